@@ -44,7 +44,7 @@ public:
         db::TIBDataSet& t = TabelaPrincipal;
         auto campo = [&](const char* nome, TFieldType tipo, int tamanho, const char* rotulo, const char* origem,
                          int tag = 0) { return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag); };
-        campo("NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº Documento", "PG.NUMERO_DOCUMENTO");
+        campo("NUMERO_DOCUMENTO", TFieldType::ftString, 60, "Nº Documento", "PG.NUMERO_DOCUMENTO");
         campo("DATAEMISSAO", TFieldType::ftDate, 0, "Emissão", "PG.DATAEMISSAO");
         campo("DATALANCTO", TFieldType::ftDate, 0, "Lançamento", "PG.DATALANCTO");
         campo("FORNECEDOR", TFieldType::ftInteger, 0, "Fornecedor", "PG.FORNECEDOR");
@@ -186,7 +186,7 @@ TDMCheques::TDMCheques(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool
     p.SetTransaction(&TRLocal);
     p.SetCachedUpdates(true);
     AdicionarCampo(p, "CHEQUE_NUMLANCTO", TFieldType::ftInteger, 0, "Cheque", 1, true)->Visible = false;
-    AdicionarCampo(p, "NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº Documento");
+    AdicionarCampo(p, "NUMERO_DOCUMENTO", TFieldType::ftString, 60, "Nº Documento");
     AdicionarCampo(p, "DATAEMISSAO", TFieldType::ftDate, 0, "Emissão");
     AdicionarCampo(p, "FORNECEDOR", TFieldType::ftInteger, 0, "Fornecedor")->DisplayFormat = "00000";
     AdicionarCampo(p, "NOME_CREDOR", TFieldType::ftString, 120, "Credor");

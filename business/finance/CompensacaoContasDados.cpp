@@ -132,7 +132,7 @@ void TDMCompensacaoContas::prepararLinhas() {
     AdicionarCampo(p, "PAGAR_ID", TFieldType::ftInteger, 0, "ID", 1, true)->OnValidate =
         [this](db::TField& f) { validarTitulo(f, true); };
     AdicionarCampo(p, "PAGAMENTO_NUMPAG", TFieldType::ftInteger, 0, "#")->ReadOnly = true;
-    AdicionarCampo(p, "NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº documento")->ReadOnly = true;
+    AdicionarCampo(p, "NUMERO_DOCUMENTO", TFieldType::ftString, 60, "Nº documento")->ReadOnly = true;
     AdicionarCampo(p, "DATAPAGTO", TFieldType::ftDate, 0, "Data");
     dinheiro(p, "JUROPAGO", "Juros R$")->Visible = false;
     dinheiro(p, "DESCONTO", "Desconto R$")->Visible = false;

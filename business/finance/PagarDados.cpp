@@ -108,7 +108,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool Mod
     };
     campo("ID", TFieldType::ftInteger, 0, "ID", "PG.ID", 1);
     campo("EMPRESA", TFieldType::ftInteger, 0, "Empresa", "PG.EMPRESA")->DisplayFormat = "00000";
-    campo("NUMERO_DOCUMENTO", TFieldType::ftString, 30, "Nº do documento", "PG.NUMERO_DOCUMENTO")->OnValidate =
+    campo("NUMERO_DOCUMENTO", TFieldType::ftString, 60, "Nº do documento", "PG.NUMERO_DOCUMENTO")->OnValidate =
         [this](db::TField&) {
             if (!FInterno) ValidarDocumentoDuplicado();
         };

@@ -485,7 +485,7 @@ private:
     // NF-e charges (ValorCobradoNFe), else the entry's total.
     rtl::Currency ValorDoParcelamento(bool& PelaNFe);
     void itensDaNFe(const TNFe& NFe);
-    void itemDaNFe(const TDetCollectionItem& Det, int I, int Crt, bool CreditoICMS, bool CreditoSN);
+    void itemDaNFe(const TDetCollectionItem& Det, int I, int Crt, bool CreditoICMS, bool CreditoSN, bool Direto);
     // The units an imported note brought that UNIDADES lacks: the items take
     // them at once, the register gets them with the entry's save (a given-up
     // entry leaves none behind).

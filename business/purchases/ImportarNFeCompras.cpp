@@ -429,9 +429,13 @@ void TDMCompras::itensDaNFe(const TNFe& nfe) {
     const int crt = static_cast<int>(nfe.Emit.CRT);
     SemControles sc(TabelaDetalhe);
     const int total = nfe.Det.Count();
+    // A vehicle billed by its maker straight to its buyer: the note's total
+    // leaves the ST and the returned IPI out.
+    bool direto = false;
+    for (int i = 0; i < total; ++i) direto = direto || nfe.Det[i].Prod.veicProd.tpOP == toFaturamentoDireto;
     std::unique_ptr<TFProgresso, LiberarProgresso> progresso(TFProgresso::Inicializar("Carregando itens", total, false));
     for (int i = 0; i < total; ++i) {
-        itemDaNFe(nfe.Det[i], i, crt, creditoICMS, creditoSN);
+        itemDaNFe(nfe.Det[i], i, crt, creditoICMS, creditoSN, direto);
         if ((i + 1) % 10 == 0 || i + 1 == total) {
             progresso->SetStatus(rtl::Format("Carregando itens - %d de %d", {i + 1, total}));
             progresso->SetProgresso(i + 1);
@@ -440,8 +444,10 @@ void TDMCompras::itensDaNFe(const TNFe& nfe) {
 }
 
 // One item of the NF-e (its position `i`, from 0) appended to the entry's
-// items and posted; `crt` the issuer's tax regime.
-void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool creditoICMS, bool creditoSN) {
+// items and posted; `crt` the issuer's tax regime, `direto` a note of a
+// vehicle's direct billing.
+void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool creditoICMS, bool creditoSN,
+                           bool direto) {
     const TProd& p = det.Prod;
     const TICMS& icms = det.Imposto.ICMS;
     db::TIBDataSet& d = TabelaDetalhe;
@@ -492,9 +498,18 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
     m("VALOR_FRETE", p.vFrete);
     m("VALOR_SEGURO", p.vSeg);
     m("VALOR_DESPESAS", p.vOutro);
-    Currency outros;
-    if (det.Imposto.PISST.indSomaPISST == ispPISSTCompoe) outros += det.Imposto.PISST.vPIS;
-    if (det.Imposto.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) outros += det.Imposto.COFINSST.vCOFINS;
+    // What else of the item makes up the note's total (vNF) and has no
+    // column of its own: the import tax (vII), the IPI of a return
+    // (vIPIDevol), the ST's PIS and COFINS the note adds; an item the note
+    // does not add to its total (indTot 0) takes its value and its ST off
+    // it again, as the layout's totals leave them out.
+    Currency outros = det.Imposto.II.vII + det.vIPIDevol;
+    const bool compoe = p.IndTot == itSomaTotalNFe;
+    if (compoe && det.Imposto.PISST.indSomaPISST == ispPISSTCompoe) outros += det.Imposto.PISST.vPIS;
+    if (compoe && det.Imposto.COFINSST.indSomaCOFINSST == iscCOFINSSTCompoe) outros += det.Imposto.COFINSST.vCOFINS;
+    if (!compoe) outros -= p.vProd;
+    if (!compoe || direto) outros -= icms.vICMSST + icms.vFCPST + icms.vICMSMonoReten;
+    if (direto) outros -= det.vIPIDevol;
     m("VALOR_OUTROS", outros);
     m("VDESCONTO", p.vDesc);
     m("BASECALC_ICMS", icms.vBC);

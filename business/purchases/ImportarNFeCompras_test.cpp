@@ -2,10 +2,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 
@@ -192,6 +194,72 @@ const xml::teste::TCertificadoTeste& CertificadoOutraEmpresa() {
 
 int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
 
+namespace {
+
+// Money in cents and their layout's text.
+std::string Centavos(int64_t c) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%lld.%02lld", static_cast<long long>(c / 100), static_cast<long long>(c % 100));
+    return t;
+}
+// A number of the layout's text in ten-thousandths, as the column keeps it
+// (half up from the fifth decimal on).
+std::string QuatroCasas(const std::string& t) {
+    const size_t p = t.find('.');
+    std::string inteiro = t.substr(0, p), fracao = p == std::string::npos ? "" : t.substr(p + 1);
+    fracao.resize(std::max<size_t>(fracao.size(), 5), '0');
+    int64_t v = std::stoll(inteiro) * 10000 + std::stoll(fracao.substr(0, 4));
+    if (fracao[4] >= '5') ++v;
+    char r[40];
+    std::snprintf(r, sizeof r, "%lld.%04lld", static_cast<long long>(v / 10000), static_cast<long long>(v % 10000));
+    return r;
+}
+
+// The items of a note as its XML says them, read apart from the program:
+// quantity, unit value, value, ICMS, ST, single-phase ICMS (own and
+// retained), freight, insurance, discount, other expenses, PIS and COFINS,
+// as the entry's columns keep them.
+std::string ItensDaNota(const xml::TXmlDocument& doc) {
+    std::string itens;
+    for (const xml::TXmlNode& det : doc.Root().FindAll("det")) {
+        const xml::TXmlNode prod = det.Child("prod");
+        const auto lido = [](const xml::TXmlNode& no, const char* campo) {
+            const std::string v = no ? no.ChildText(campo) : std::string();
+            return QuatroCasas(v.empty() ? "0" : v);
+        };
+        const xml::TXmlNode imposto = det.Child("imposto");
+        const xml::TXmlNode icms = imposto.Child("ICMS") ? imposto.Child("ICMS").FirstChild() : xml::TXmlNode();
+        const auto tributo = [&](const char* grupo, const char* campo) {
+            return lido(imposto.Child(grupo) ? imposto.Child(grupo).FirstChild() : xml::TXmlNode(), campo);
+        };
+        itens += QuatroCasas(prod.ChildText("qCom")) + " " + QuatroCasas(prod.ChildText("vUnCom")) + " " +
+                 prod.ChildText("vProd") + " " + lido(icms, "vICMS") + " " + lido(icms, "vICMSST") + " " +
+                 lido(icms, "vICMSMono") + " " + lido(icms, "vICMSMonoReten") + " " + lido(prod, "vFrete") + " " +
+                 lido(prod, "vSeg") + " " + lido(prod, "vDesc") + " " + lido(prod, "vOutro") + " " +
+                 tributo("PIS", "vPIS") + " " + tributo("COFINS", "vCOFINS") + "|";
+    }
+    return itens;
+}
+
+// A rural producer's e-CPF, of the suppliers' authority: its CPF in the
+// person's data after the birth date, as the authorities write it.
+const xml::teste::TCertificadoTeste& CertificadoProdutor() {
+    static const auto c = [] {
+        xml::teste::TOpcoesCertificadoTeste o;
+        o.CommonName = "JOSE DA SILVA:12345678909";
+        o.Organization = "ICP-Brasil";
+        o.AltNames = {"otherName:2.16.76.1.3.1;OCTETSTRING:150319701234567890900000000000000000001234567SSPSP"};
+        o.Emissor = &teste::AutoridadeFornecedor();
+        o.DiasInicio = -3000;
+        o.DiasValidade = 6000;
+        o.Serial = 92;
+        return xml::teste::GerarCertificadoTeste(o);
+    }();
+    return c;
+}
+
+}  // namespace
+
 class ImportacaoNFe : public teste::TesteProdutos {
 protected:
     void SetUp() override {
@@ -247,6 +315,25 @@ protected:
         EXPECT_TRUE(dm->TabelaDetalhe.IsEmpty());
     }
     db::TField& I(const char* c) { return *dm->TabelaDetalhe.FieldByName(c); }
+    // The entry just saved against the note it came from, read apart: its
+    // items, its instalments (`parcelas`, "value|" each in their order), its
+    // supplier's document and its total, the note's vNF.
+    void ConferirEntrada(const std::string& proc, const std::string& documento, const std::string& parcelas) {
+        const xml::TXmlDocument doc = xml::TXmlDocument::Parse(proc);
+        const std::string numero = T("NUMPEDIDO").AsString();
+        EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
+                        "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN || ' ' || VALOR_FRETE "
+                        "|| ' ' || VALOR_SEGURO || ' ' || VDESCONTO || ' ' || VALOR_DESPESAS || ' ' || VALOR_PIS || ' ' "
+                        "|| VALOR_COFINS, '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " + numero +
+                        " order by ITEM)"),
+                  ItensDaNota(doc));
+        EXPECT_EQ(Texto("select coalesce(list(VALOR, '|') || '|', '') from (select VALOR from PCCOMPRA where "
+                        "NUMPEDIDO = " + numero + " order by PARCELA)"),
+                  parcelas);
+        EXPECT_EQ(Texto("select P.CPF_CNPJ || ' ' || C.TOTAL_NOTA from COMPRAS C join PESSOAS P on P.CODIGO = "
+                        "C.FORNECEDOR where C.NUMPEDIDO = " + numero),
+                  documento + " " + QuatroCasas(doc.Root().Find("ICMSTot").ChildText("vNF")));
+    }
     // What a refused import leaves as it was: entries, units, people, payables.
     std::string Guardado() {
         return Texto("select (select count(*) from COMPRAS) || '|' || (select count(*) from UNIDADES) || '|' || "
@@ -1438,22 +1525,29 @@ namespace {
 // Sound notes of every shape the NF-e layout allows, made by a walk of the
 // official schema (every optional group taken and left, every choice's
 // branches in turn, the CSTs and CSOSNs among them, repeated elements at
-// their least, a few and their most, 120 duplicates once), their values made
-// to agree as the authority's receipt rules hold them, and judged by xmllint
-// against the official schema, not by the build's tables: each one, signed
-// by the supplier and in UTF-8, ISO-8859-1 or UTF-16, becomes the entry with
-// its items and its duplicates; each single mutation that xmllint refuses
-// (a required element or attribute taken out, an element beyond its
-// maximum, a value not of its form) is refused naming what it changed, with
-// nothing stored. The seed is fixed: the same notes every run.
-TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutationRefusedByName) {
+// their least, a few and their most, 120 duplicates once), made consistent
+// as their issuers make them and drawn apart per note (a company by its
+// CNPJ or a producer by its CPF, signed each by its own certificate; its
+// state; its environment; the whole billed, a part paid in cash, interest,
+// a discount), and judged by xmllint against the official schema, not by
+// the build's tables: each one, in UTF-8, ISO-8859-1 or UTF-16, is imported,
+// its new supplier registered in the people window, completed where the
+// import says what its duplicates leave, saved, and what is stored read
+// against the note by a reading of its XML apart from the program's; the
+// pairs of the interacting choices met are printed. Each single mutation
+// that xmllint refuses (a required element or attribute taken out, an
+// element beyond its maximum, a value not of its form) is refused naming
+// what it changed, with nothing stored. The seed is fixed: the same notes
+// every run.
+TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedSavedAsItSaysAndEachForbiddenMutationRefusedByName) {
     const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30/nfe_v4.00.xsd";
     const auto corpus = xml::teste::GerarCorpus(
         std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py", esquema, pasta + "/corpus",
         {"--raiz", "NFe", "--semente", "174", "--quantos", "36", "--mutacoes", "4", "--exigir", "dest", "--grande",
          "dup=120", "--acerto", std::string(QUARV_SOURCE_DIR) + "/fiscal/nfe/testing/acerto_nfe.py"});
-    // The generated signature gives way to the supplier's; the note goes in
-    // its authorisation, whose digVal follows the new digest.
+    // The generated signature gives way to the issuer's own (the producer's
+    // e-CPF for a note by a CPF); the note goes in its authorisation, of its
+    // environment, whose digVal follows the new digest.
     const auto assinada = [](std::string nota) {
         if (nota.rfind("<?xml", 0) == 0) nota = nota.substr(nota.find("?>") + 2);
         const size_t a = nota.find("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"");
@@ -1461,12 +1555,16 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
         if (b != std::string::npos) nota.erase(a, b + 12 - a);
         const size_t id = nota.find("Id=\"NFe");
         const std::string chave = id == std::string::npos ? std::string(44, '0') : nota.substr(id + 7, 44);
+        const size_t amb = nota.find("<tpAmb>");
+        const std::string tpAmb = amb == std::string::npos ? "2" : nota.substr(amb + 7, 1);
         const std::string proc =
-            "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota +
-            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
+            "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + nota + "<protNFe versao=\"4.00\">"
+            "<infProt><tpAmb>" + tpAmb + "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
             "</chNFe><dhRecbto>2026-12-15T10:35:00-03:00</dhRecbto><nProt>135260000000001</nProt><digVal>x</digVal>"
             "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
-        return teste::Reassinar(proc, CertificadoFornecedor());
+        return teste::Reassinar(proc, nota.find("<CPF>12345678909</CPF>") != std::string::npos
+                                          ? CertificadoProdutor()
+                                          : teste::CertificadoFornecedor());
     };
     const auto codificada = [](const std::string& proc, int i) {
         if (i % 3 == 1)
@@ -1475,6 +1573,12 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
         if (i % 3 == 2) return Utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + proc);
         return proc;
     };
+    const auto centavos = [](const std::string& t) {
+        return t.empty() ? int64_t{0}
+                         : std::stoll(t.substr(0, t.find('.'))) * 100 +
+                               (t.find('.') == std::string::npos ? 0 : std::stoll((t.substr(t.find('.') + 1) + "00").substr(0, 2)));
+    };
+    std::map<std::string, int> pares;
     int sons = 0, mutacoes = 0;
     for (const auto& d : corpus) {
         SCOPED_TRACE(d.Arquivo + " " + d.Tipo + " " + d.Campo);
@@ -1483,24 +1587,85 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
             const std::string proc = assinada(rtl::ReadFileBytes(d.Arquivo));
             const xml::TXmlDocument doc = xml::TXmlDocument::Parse(proc);
             const xml::TXmlNode inf = doc.Root().Find("infNFe");
+            // The note read apart: its issuer, what it bills and what its
+            // duplicates leave of that for the user to complete.
+            const xml::TXmlNode emit = inf.Child("emit");
+            const bool produtor = static_cast<bool>(emit.Child("CPF"));
+            const std::string d14 = emit.ChildText("CNPJ");
+            const std::string documento = produtor ? "123.456.789-09"
+                                                   : d14.substr(0, 2) + "." + d14.substr(2, 3) + "." + d14.substr(5, 3) +
+                                                         "/" + d14.substr(8, 4) + "-" + d14.substr(12);
+            const xml::TXmlNode cobr = inf.Child("cobr"), fat = cobr ? cobr.Child("fat") : xml::TXmlNode();
+            const int64_t vNF = centavos(inf.Child("total").Child("ICMSTot").ChildText("vNF"));
+            int64_t cobrado = vNF, duplicatas = 0;
+            if (fat && fat.Child("vLiq")) cobrado = centavos(fat.ChildText("vLiq"));
+            else if (fat && fat.Child("vOrig")) cobrado = centavos(fat.ChildText("vOrig")) - centavos(fat.ChildText("vDesc"));
+            std::string parcelas;
+            for (const xml::TXmlNode& dup : cobr ? cobr.Children("dup") : std::vector<xml::TXmlNode>{}) {
+                duplicatas += centavos(dup.ChildText("vDup"));
+                parcelas += QuatroCasas(dup.ChildText("vDup")) + "|";
+            }
+            const int64_t resto = cobrado > duplicatas ? cobrado - duplicatas : 0;
+            if (resto) parcelas += QuatroCasas(Centavos(resto)) + "|";
+            const std::string cobranca =
+                std::string(!cobr ? "sem cobrança" : fat ? "fatura" : "só duplicatas") +
+                (fat && centavos(fat.ChildText("vDesc")) > 0 ? " com desconto" : "") +
+                (duplicatas > cobrado ? " com juros" : "") + (resto && duplicatas ? " e parte à vista" : "");
+            // The choices that interact, each item's ICMS group with the
+            // note's billing, issuer, state and environment, in pairs.
+            const std::vector<std::string> escolhas = {
+                "cobrança " + cobranca, std::string("emitente ") + (produtor ? "CPF" : "CNPJ"),
+                "cUF " + inf.Child("ide").ChildText("cUF"), "tpAmb " + inf.Child("ide").ChildText("tpAmb")};
+            for (size_t x = 0; x < escolhas.size(); ++x)
+                for (size_t y = x + 1; y < escolhas.size(); ++y) ++pares[escolhas[x] + " × " + escolhas[y]];
+            for (const xml::TXmlNode& det : inf.Children("det")) {
+                const xml::TXmlNode icms = det.Child("imposto").Child("ICMS");
+                const std::string grupo =
+                    "ICMS " + (icms ? icms.FirstChild().LocalName() : std::string("nenhum (ISSQN)"));
+                for (const std::string& e : escolhas) ++pares[grupo + " × " + e];
+            }
+
             dm->Novo();
             T("FORNECEDOR").SetAsInteger(7001);
             dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
             const std::string pessoa =
                 Texto("select trim(coalesce(max(iif(F.CODIGO is null, 'pessoa', 'fornecedor')), 'nenhuma')) from PESSOAS P "
-                      "left join FORNECEDORES F on F.CODIGO = P.CODIGO where P.CPF_CNPJ = '12.345.678/0001-95'");
-            if (pessoa == "nenhuma") dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
-            if (pessoa == "pessoa") dialogs->ExpectMessage("deve ser marcado como fornecedor", ui::mrNo);
+                      "left join FORNECEDORES F on F.CODIGO = P.CODIGO where P.CPF_CNPJ = '" + documento + "'");
+            if (pessoa == "nenhuma")
+                dialogs->ExpectMessage("não está cadastrado", ui::mrYes)
+                    .ExpectModal("FormContatos",
+                                 [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
+            if (pessoa == "pessoa") dialogs->ExpectMessage("deve ser marcado como fornecedor", ui::mrYes);
+            if (resto && duplicatas) dialogs->ExpectMessage("informe no parcelamento", ui::mrOk);
             try {
                 dm->ImportarXMLNFe(Gravar("som.xml", codificada(proc, sons)), true);
                 EXPECT_EQ(T("CHAVE_DFE").AsString(), inf.Attribute("Id").substr(3));
-                EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), static_cast<int>(inf.Children("det").size()));
-                const auto dups = inf.Child("cobr") ? inf.Child("cobr").Children("dup") : std::vector<xml::TXmlNode>{};
-                EXPECT_EQ(dm->dstParcelamento.RecordCount(), static_cast<int>(dups.size()));
+                EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+                // The user links each item to its product (giving the
+                // factor of a unit the product lacks) and adds what the
+                // duplicates leave, paid in cash.
+                for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next()) {
+                    dm->TabelaDetalhe.Edit();
+                    I("PRODUTO").SetAsString("X2");
+                    if (I("FATOR_CONVERSAO").AsFloat() == 0) I("FATOR_CONVERSAO").SetAsFloat(1);
+                    dm->TabelaDetalhe.Post();
+                }
+                if (resto) {
+                    dm->NovaParcela();
+                    dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+                    dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(Currency::FromRaw(resto * 100));
+                    dm->dstParcelamento.Post();
+                }
+                const bool gravada = dm->Gravar();
+                EXPECT_TRUE(gravada) << "a sound note not saved: "
+                                     << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+                if (gravada) ConferirEntrada(proc, documento, parcelas);
+                else dm->Desistir();
             } catch (const std::exception& e) {
                 ADD_FAILURE() << "a sound note refused: " << e.what();
+                dm->Desistir();
             }
-            dm->Desistir();
+            dialogs->Clear();
             ++sons;
         } else if (!d.Valido) {
             dm->Novo();
@@ -1513,6 +1678,18 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
             ++mutacoes;
         }
     }
+    std::cout << "Pares das escolhas da população gerada:\n";
+    for (const auto& [par, n] : pares) std::cout << "  " << par << ": " << n << "\n";
+    for (const char* par : {"emitente CNPJ × tpAmb 1", "emitente CNPJ × tpAmb 2", "emitente CPF × tpAmb 1",
+                            "emitente CPF × tpAmb 2", "cobrança fatura × emitente CNPJ",
+                            "cobrança fatura com juros × emitente CPF",
+                            "cobrança só duplicatas e parte à vista × emitente CNPJ",
+                            "cobrança só duplicatas e parte à vista × emitente CPF",
+                            "cobrança sem cobrança × emitente CPF"})
+        EXPECT_TRUE(pares.count(par)) << par;
+    EXPECT_TRUE(std::any_of(pares.begin(), pares.end(),
+                            [](const auto& p) { return p.first.find("com desconto") != std::string::npos; }))
+        << "an invoice discount";
     EXPECT_GE(sons, 30);
     EXPECT_GE(mutacoes, 100);
 }
@@ -1520,23 +1697,6 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedAndEachForbiddenMutatio
 }  // namespace
 
 namespace {
-
-// A rural producer's e-CPF, of the suppliers' authority: its CPF in the
-// person's data after the birth date, as the authorities write it.
-const xml::teste::TCertificadoTeste& CertificadoProdutor() {
-    static const auto c = [] {
-        xml::teste::TOpcoesCertificadoTeste o;
-        o.CommonName = "JOSE DA SILVA:12345678909";
-        o.Organization = "ICP-Brasil";
-        o.AltNames = {"otherName:2.16.76.1.3.1;OCTETSTRING:150319701234567890900000000000000000001234567SSPSP"};
-        o.Emissor = &teste::AutoridadeFornecedor();
-        o.DiasInicio = -3000;
-        o.DiasValidade = 6000;
-        o.Serial = 92;
-        return xml::teste::GerarCertificadoTeste(o);
-    }();
-    return c;
-}
 
 // A supplier's sound note of the cases met: what is stored after the
 // import and the save, as the note says it.
@@ -1765,12 +1925,6 @@ TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
 
 namespace {
 
-// Money in cents and their layout's text.
-std::string Centavos(int64_t c) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%lld.%02lld", static_cast<long long>(c / 100), static_cast<long long>(c % 100));
-    return t;
-}
 int64_t Parte(int64_t base, int64_t milesimos) { return (base * milesimos + 500) / 1000; }
 
 // One item of a supplier of the population: its CST or CSOSN's group with
@@ -1889,19 +2043,6 @@ TItemSorteado ItemSorteado(std::mt19937& sorte, const std::string& cst, bool sim
                      "<vICMSMonoRet>" + valor + "</vICMSMonoRet></ICMS61>";
         }
     } else i.icms = "<ICMS90>" + orig + c + "</ICMS90>";
-    return r;
-}
-
-// A number of the layout's text in ten-thousandths, as the column keeps it
-// (half up from the fifth decimal on).
-std::string QuatroCasas(const std::string& t) {
-    const size_t p = t.find('.');
-    std::string inteiro = t.substr(0, p), fracao = p == std::string::npos ? "" : t.substr(p + 1);
-    fracao.resize(std::max<size_t>(fracao.size(), 5), '0');
-    int64_t v = std::stoll(inteiro) * 10000 + std::stoll(fracao.substr(0, 4));
-    if (fracao[4] >= '5') ++v;
-    char r[40];
-    std::snprintf(r, sizeof r, "%lld.%04lld", static_cast<long long>(v / 10000), static_cast<long long>(v % 10000));
     return r;
 }
 
@@ -2082,46 +2223,12 @@ TEST_F(ImportacaoNFe, APopulationOfSuppliersNotesIsSavedAsEachNoteSays) {
             dm->Desistir();
             continue;
         }
-        // The note read apart: its items and billing as it says them.
+        std::string parcelas;
         const xml::TXmlDocument doc = xml::TXmlDocument::Parse(proc);
-        std::string itens, parcelas;
-        for (const xml::TXmlNode& det : doc.Root().FindAll("det")) {
-            const xml::TXmlNode prod = det.Child("prod");
-            const xml::TXmlNode icms = det.Child("imposto").Child("ICMS").FirstChild();
-            const auto valor = [&](const char* campo) {
-                const std::string v = icms.ChildText(campo);
-                return QuatroCasas(v.empty() ? "0" : v);
-            };
-            const auto doProduto = [&](const char* campo) {
-                const std::string v = prod.ChildText(campo);
-                return QuatroCasas(v.empty() ? "0" : v);
-            };
-            const auto tributo = [&](const char* grupo, const char* campo) {
-                const std::string v = det.Child("imposto").Child(grupo).FirstChild().ChildText(campo);
-                return QuatroCasas(v.empty() ? "0" : v);
-            };
-            itens += QuatroCasas(prod.ChildText("qCom")) + " " + QuatroCasas(prod.ChildText("vUnCom")) + " " +
-                     prod.ChildText("vProd") + " " + valor("vICMS") + " " + valor("vICMSST") + " " +
-                     valor("vICMSMono") + " " + valor("vICMSMonoReten") + " " + doProduto("vFrete") + " " +
-                     doProduto("vSeg") + " " + doProduto("vDesc") + " " + doProduto("vOutro") + " " +
-                     tributo("PIS", "vPIS") + " " + tributo("COFINS", "vCOFINS") + "|";
-        }
-        for (const xml::TXmlNode& d : doc.Root().FindAll("dup")) parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
+        for (const xml::TXmlNode& d : doc.Root().FindAll("dup"))
+            parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
         if (vista) parcelas += QuatroCasas(Centavos(vista)) + "|";
-        const std::string numero = T("NUMPEDIDO").AsString();
-        EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
-                        "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN || ' ' || VALOR_FRETE "
-                        "|| ' ' || VALOR_SEGURO || ' ' || VDESCONTO || ' ' || VALOR_DESPESAS || ' ' || VALOR_PIS || ' ' "
-                        "|| VALOR_COFINS, '|') || '|' from "
-                        "(select * from ITCOMPRA where NUMPEDIDO = " + numero +
-                        " order by ITEM)"),
-                  itens);
-        EXPECT_EQ(Texto("select list(VALOR, '|') || '|' from (select VALOR from PCCOMPRA where NUMPEDIDO = " + numero +
-                        " order by PARCELA)"),
-                  parcelas);
-        EXPECT_EQ(Texto("select P.CPF_CNPJ || ' ' || C.TOTAL_NOTA from COMPRAS C join PESSOAS P on P.CODIGO = "
-                        "C.FORNECEDOR where C.NUMPEDIDO = " + numero),
-                  documento + " " + QuatroCasas(doc.Root().Find("ICMSTot").ChildText("vNF")));
+        ConferirEntrada(proc, documento, parcelas);
     }
     std::string cobertura;
     for (const std::string& v : vistos) cobertura += v + "; ";

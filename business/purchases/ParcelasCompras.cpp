@@ -64,7 +64,7 @@ void TDMCompras::definirParcelas() {
     fp->OnValidate = [this](db::TField& f) { validarFormaPagamento(f); };
     campo("DESCRICAO_FP", TFieldType::ftString, 60, "Forma de Pagto.");
     campo("TIPO_CONVENIO", TFieldType::ftInteger, 0, "Tipo do convênio");
-    campo("NUMERO_DOC", TFieldType::ftString, 20, "Nº Documento");
+    campo("NUMERO_DOC", TFieldType::ftString, 60, "Nº Documento");
     campo("DATAVENCTO", TFieldType::ftDate, 0, "Data Vencto")->EditMask = "!99/99/9999;1;_";
     db::TField* valor = campo("VALOR", TFieldType::ftBCD, 4, "Valor R$");
     valor->DisplayFormat = ",0.00";

@@ -29,13 +29,7 @@ OUTRA_EMPRESA = "12345678000195"
 DESTINATARIOS = (("CNPJ", "45123987000170"), ("CPF", "31846502942"), ("CNPJ", "58173426000127"))
 
 
-def cnpj(base):
-    """A CNPJ's twelve first characters (digits or, as the new ones may be,
-    letters, each worth its code less 48) and its two check digits."""
-    for pesos in ((5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2), (6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2)):
-        r = sum((ord(c) - 48) * p for c, p in zip(base, pesos)) % 11
-        base += str(0 if r < 2 else 11 - r)
-    return base
+cnpj = acerto_nfe.cnpj
 
 
 def cpf(base):
@@ -46,7 +40,7 @@ def cpf(base):
 
 
 def acertar(nfe, rnd, i):
-    acerto_nfe.acertar(nfe, rnd, i)
+    acerto_nfe.acertar(nfe, rnd, i, fornecedor=False)
     inf = filho(nfe, "infNFe")
     ide = filho(inf, "ide")
     modelo = "65" if i % 3 == 2 else "55"
