@@ -70,7 +70,8 @@ struct TItemFornecedor {
                        "<vICMS>18.00</vICMS></ICMS00>";
     std::string pis = "<PISNT><CST>07</CST></PISNT>";
     std::string cofins = "<COFINSNT><CST>07</CST></COFINSNT>";
-    std::string especifico;   // after indTot: a fuel's comb, a medicine's med
+    std::string impostos;     // after ICMS: the IPI and the import tax (II) groups
+    std::string especifico;   // after indTot: an import's DI, a batch's rastro, a fuel's comb, a medicine's med
 };
 
 // The note: its issuer (a CNPJ, or a CPF with a series from 920 to 969), the
@@ -99,14 +100,15 @@ inline std::string DiaDoLeiaute(int dias) {
 // The ICMSTot with the values given and every other required one zero.
 struct TTotaisFornecedor {
     std::string vBC = "0.00", vICMS = "0.00", vICMSDeson = "0.00", vBCST = "0.00", vST = "0.00", vFCPST = "0.00",
-                vProd = "0.00", vFrete = "0.00", vSeg = "0.00", vDesc = "0.00", vIPI = "0.00", vPIS = "0.00",
+                vProd = "0.00", vFrete = "0.00", vSeg = "0.00", vDesc = "0.00", vII = "0.00", vIPI = "0.00",
+                vPIS = "0.00",
                 vCOFINS = "0.00", vOutro = "0.00", vNF = "0.00";
     std::string monofasico;   // qBCMono .. vICMSMonoRet, when a fuel's single-phase ICMS is there
     std::string Texto() const {
         return "<vBC>" + vBC + "</vBC><vICMS>" + vICMS + "</vICMS><vICMSDeson>" + vICMSDeson +
                "</vICMSDeson><vFCP>0.00</vFCP><vBCST>" + vBCST + "</vBCST><vST>" + vST + "</vST><vFCPST>" + vFCPST +
                "</vFCPST><vFCPSTRet>0.00</vFCPSTRet>" + monofasico + "<vProd>" + vProd + "</vProd><vFrete>" + vFrete +
-               "</vFrete><vSeg>" + vSeg + "</vSeg><vDesc>" + vDesc + "</vDesc><vII>0.00</vII><vIPI>" + vIPI +
+               "</vFrete><vSeg>" + vSeg + "</vSeg><vDesc>" + vDesc + "</vDesc><vII>" + vII + "</vII><vIPI>" + vIPI +
                "</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + vPIS + "</vPIS><vCOFINS>" + vCOFINS +
                "</vCOFINS><vOutro>" + vOutro + "</vOutro><vNF>" + vNF + "</vNF>";
     }
@@ -159,7 +161,7 @@ inline std::string NotaDoFornecedor(const TNotaFornecedor& n, const xml::teste::
              "</CFOP><uCom>" + i.uCom + "</uCom><qCom>" + i.qCom + "</qCom><vUnCom>" + i.vUnCom +
              "</vUnCom><vProd>" + i.vProd + "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>" + i.uCom +
              "</uTrib><qTrib>" + i.qCom + "</qTrib><vUnTrib>" + i.vUnCom + "</vUnTrib>" + i.valores +
-             "<indTot>1</indTot>" + i.especifico + "</prod><imposto><ICMS>" + i.icms + "</ICMS><PIS>" + i.pis + "</PIS><COFINS>" +
+             "<indTot>1</indTot>" + i.especifico + "</prod><imposto><ICMS>" + i.icms + "</ICMS>" + i.impostos + "<PIS>" + i.pis + "</PIS><COFINS>" +
              i.cofins + "</COFINS></imposto></det>";
     x += "<total><ICMSTot>" + n.icmsTot + "</ICMSTot></total><transp><modFrete>9</modFrete></transp>" + n.cobr +
          "<pag>" + n.detPag + "</pag></infNFe></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>"
@@ -217,8 +219,8 @@ std::string QuatroCasas(const std::string& t) {
 
 // The items of a note as its XML says them, read apart from the program:
 // quantity, unit value, value, ICMS, ST, single-phase ICMS (own and
-// retained), freight, insurance, discount, other expenses, PIS and COFINS,
-// as the entry's columns keep them.
+// retained), freight, insurance, discount, other expenses, PIS, COFINS,
+// IPI and the ST's FCP, as the entry's columns keep them.
 std::string ItensDaNota(const xml::TXmlDocument& doc) {
     std::string itens;
     for (const xml::TXmlNode& det : doc.Root().FindAll("det")) {
@@ -236,7 +238,9 @@ std::string ItensDaNota(const xml::TXmlDocument& doc) {
                  prod.ChildText("vProd") + " " + lido(icms, "vICMS") + " " + lido(icms, "vICMSST") + " " +
                  lido(icms, "vICMSMono") + " " + lido(icms, "vICMSMonoReten") + " " + lido(prod, "vFrete") + " " +
                  lido(prod, "vSeg") + " " + lido(prod, "vDesc") + " " + lido(prod, "vOutro") + " " +
-                 tributo("PIS", "vPIS") + " " + tributo("COFINS", "vCOFINS") + "|";
+                 tributo("PIS", "vPIS") + " " + tributo("COFINS", "vCOFINS") + " " +
+                 lido(imposto.Child("IPI") ? imposto.Child("IPI").Child("IPITrib") : xml::TXmlNode(), "vIPI") + " " +
+                 lido(icms, "vFCPST") + "|";
     }
     return itens;
 }
@@ -324,7 +328,7 @@ protected:
         EXPECT_EQ(Texto("select list(QUANT || ' ' || VALORUNIT || ' ' || VALORTOTAL || ' ' || VALOR_ICMS || ' ' || "
                         "VALOR_ICMS_ST || ' ' || VALOR_ICMS_MONO || ' ' || VALOR_ICMS_MONO_RETEN || ' ' || VALOR_FRETE "
                         "|| ' ' || VALOR_SEGURO || ' ' || VDESCONTO || ' ' || VALOR_DESPESAS || ' ' || VALOR_PIS || ' ' "
-                        "|| VALOR_COFINS, '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " + numero +
+                        "|| VALOR_COFINS || ' ' || VALOR_IPI || ' ' || VALOR_ICMS_FCP_ST, '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " + numero +
                         " order by ITEM)"),
                   ItensDaNota(doc));
         EXPECT_EQ(Texto("select coalesce(list(VALOR, '|') || '|', '') from (select VALOR from PCCOMPRA where "
@@ -1814,6 +1818,93 @@ std::vector<TCasoDeNota> CasosDeNotas() {
         c.total = totais[k].c_str();
         c.unitarios = unitarios[k].c_str();
     }
+    // The profiles of the suppliers met, each of one item: the ICMS group,
+    // what else the item carries, its totals beyond vProd and vNF.
+    const auto perfil = [&](const char* nome, int numero, const std::string& vProd, const std::string& icms,
+                            const std::string& impostos, const std::string& especifico,
+                            const std::function<void(teste::TTotaisFornecedor&)>& totais, const std::string& vNF) {
+        TCasoDeNota c;
+        c.nome = nome;
+        c.nota.numero = numero;
+        teste::TItemFornecedor i;
+        i.vUnCom = i.vProd = vProd;
+        i.icms = icms;
+        i.impostos = impostos;
+        i.especifico = especifico;
+        c.nota.itens = {i};
+        teste::TTotaisFornecedor t;
+        t.vProd = vProd;
+        t.vNF = vNF;
+        totais(t);
+        c.nota.icmsTot = t.Texto();
+        c.nota.cobr = "<cobr><fat><nFat>" + std::to_string(numero) + "</nFat><vOrig>" + vNF + "</vOrig><vDesc>0.00</vDesc>"
+                      "<vLiq>" + vNF + "</vLiq></fat>" + Dup("001", 28, vNF.c_str()) + "</cobr>";
+        c.nota.detPag = "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>" + vNF + "</vPag></detPag>";
+        c.certificado = fornecedor;
+        c.desoneracao = "S";
+        return c;
+    };
+    const std::string icmsMil = "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>1000.00</vBC><pICMS>18.0000"
+                               "</pICMS><vICMS>180.00</vICMS></ICMS00>";
+    const auto proprio = [](teste::TTotaisFornecedor& t) {
+        t.vBC = "1000.00";
+        t.vICMS = "180.00";
+    };
+    static const std::string totaisPerfis[] = {"1100.00", "1100.00", "1120.00", "1000.00", "1000.00"};
+    // A wholesaler's ST with its FCP.
+    casos.push_back(perfil("atacadista com ST e FCP-ST", 18206, "1000.00",
+                           "<ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>1000.00</vBC><pICMS>18.0000</pICMS>"
+                           "<vICMS>180.00</vICMS><modBCST>4</modBCST><pMVAST>40.0000</pMVAST><vBCST>1400.00</vBCST>"
+                           "<pICMSST>18.0000</pICMSST><vICMSST>72.00</vICMSST><vBCFCPST>1400.00</vBCFCPST><pFCPST>2.0000"
+                           "</pFCPST><vFCPST>28.00</vFCPST></ICMS10>",
+                           "", "",
+                           [&](teste::TTotaisFornecedor& t) {
+                               proprio(t);
+                               t.vBCST = "1400.00";
+                               t.vST = "72.00";
+                               t.vFCPST = "28.00";
+                           },
+                           totaisPerfis[0]));
+    // An industry's IPI.
+    casos.push_back(perfil("indústria com IPI", 18207, "1000.00", icmsMil,
+                           "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>1000.00</vBC><pIPI>10.0000</pIPI><vIPI>100.00"
+                           "</vIPI></IPITrib></IPI>",
+                           "",
+                           [&](teste::TTotaisFornecedor& t) {
+                               proprio(t);
+                               t.vIPI = "100.00";
+                           },
+                           totaisPerfis[1]));
+    // An importer's goods on the company's account: its import
+    // declaration and the import tax, which the total takes.
+    casos.push_back(perfil("importador com DI e II", 18208, "1000.00", icmsMil,
+                           "<II><vBC>1000.00</vBC><vDespAdu>0.00</vDespAdu><vII>120.00</vII><vIOF>0.00</vIOF></II>",
+                           "<DI><nDI>2612345678</nDI><dDI>" + teste::DiaDoLeiaute(-20) + "</dDI><xLocDesemb>SANTOS"
+                           "</xLocDesemb><UFDesemb>SP</UFDesemb><dDesemb>" + teste::DiaDoLeiaute(-15) + "</dDesemb>"
+                           "<tpViaTransp>1</tpViaTransp><vAFRMM>25.00</vAFRMM><tpIntermedio>2</tpIntermedio><CNPJ>"
+                           "11222333000181</CNPJ><UFTerceiro>SP</UFTerceiro><cExportador>EXP-0042</cExportador><adi>"
+                           "<nAdicao>1</nAdicao><nSeqAdic>1</nSeqAdic><cFabricante>FAB-7</cFabricante></adi></DI>",
+                           [&](teste::TTotaisFornecedor& t) {
+                               proprio(t);
+                               t.vII = "120.00";
+                           },
+                           totaisPerfis[2]));
+    // A pharmacy's supplier: the medicine's batch and its registration.
+    casos.push_back(perfil("farmácia com med e rastro", 18209, "1000.00", "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>",
+                           "",
+                           "<rastro><nLote>L2026-118</nLote><qLote>40.000</qLote><dFab>" + teste::DiaDoLeiaute(-200) +
+                               "</dFab><dVal>" + teste::DiaDoLeiaute(500) + "</dVal></rastro><med><cProdANVISA>"
+                               "1234567890123</cProdANVISA><vPMC>38.90</vPMC></med>",
+                           [](teste::TTotaisFornecedor&) {}, totaisPerfis[3]));
+    casos.back().nota.itens[0].NCM = "30049099";
+    // A branch's note signed by its head office's e-CNPJ.
+    casos.push_back(perfil("filial assinada pela matriz", 18210, "1000.00", icmsMil, "", "", proprio, totaisPerfis[4]));
+    casos.back().nota.cnpj = "12345678000276";
+    for (size_t k = 0; k < 5; ++k) {
+        TCasoDeNota& c = casos[casos.size() - 5 + k];
+        c.total = c.parcelas = totaisPerfis[k].c_str();
+        c.unitarios = "1000.0000";
+    }
     {
         // Relieved ICMS (CST 20) that the note does not deduct from vNF.
         TCasoDeNota c;
@@ -1848,8 +1939,12 @@ std::vector<TCasoDeNota> CasosDeNotas() {
 
 // Sound notes the authority authorised, written from the layout by their
 // suppliers: a producer's by its CPF signed by its e-CPF, duplicates with
-// interest, a part paid in cash, an invoice discount, relieved ICMS the
-// total keeps; each imported through the entry's calls, its new supplier
+// interest, a part paid in cash, an invoice discount, a wholesaler's ST and
+// FCP-ST, an industry's IPI, an importer's DI with its import tax, a
+// pharmacy supplier's medicine and batch, a branch's note signed by its head
+// office, relieved ICMS the total keeps (every CST and CSOSN, fuel, freight,
+// insurance, discounts and other expenses per item are the population's
+// below); each imported through the entry's calls, its new supplier
 // registered in the people window, completed where the import says, saved,
 // and read back as the note says it.
 TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
@@ -1864,7 +1959,11 @@ TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
                               "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
                       0);
         }
-        const std::string documento = c.nota.cpf.empty() ? "12.345.678/0001-95" : "123.456.789-09";
+        const std::string& d14 = c.nota.cnpj;
+        const std::string documento = !c.nota.cpf.empty() ? "123.456.789-09"
+                                                          : d14.substr(0, 2) + "." + d14.substr(2, 3) + "." +
+                                                                d14.substr(5, 3) + "/" + d14.substr(8, 4) + "-" +
+                                                                d14.substr(12);
         const bool novo = Texto("select count(*) from PESSOAS where CPF_CNPJ = '" + documento + "'") == "0";
         dm->Novo();
         dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
@@ -1920,6 +2019,12 @@ TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
         EXPECT_EQ(Texto("select list(VALORUNIT, '|') from (select VALORUNIT from ITCOMPRA where NUMPEDIDO = " + numero +
                         " order by ITEM)"),
                   c.unitarios);
+        // And every item and instalment as a reading of the note apart says.
+        std::string parcelas;
+        const xml::TXmlDocument lida = xml::TXmlDocument::Parse(proc);
+        for (const xml::TXmlNode& d : lida.Root().FindAll("dup")) parcelas += QuatroCasas(d.ChildText("vDup")) + "|";
+        if (c.completar > Currency()) parcelas += QuatroCasas(Centavos(c.completar.Raw() / 100)) + "|";
+        ConferirEntrada(proc, documento, parcelas);
     }
 }
 
