@@ -16,6 +16,7 @@
 #include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMSelecRel.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBSQL.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/report/Pages.h"
@@ -214,7 +215,7 @@ TPaginasTexto MontarComprovanteMatricial(const TDadosComprovante& d, const TConf
         centro(c.NomeEmpresa);
         ++L;
         if (c.MostrarCNPJ) {
-            centro(FormatarCPFCNPJ(rtl::SomenteNumeros(c.CNPJCPF)));
+            centro(FormatarCPFCNPJ(c.CNPJCPF));
             ++L;
         }
         const std::string prefixo = c.RamoComercial == "A" ? "" : "DOCUMENTO SEM VALOR FISCAL - ";
@@ -466,7 +467,7 @@ std::vector<std::string> LinhasComprovanteMiniImpressora(const TDadosComprovante
     l.emplace_back("</zera></ce></logo>");
     l.push_back("<n>" + c.NomeEmpresa + "</n>");
     l.push_back("</fn></ce><n>" + c.RazaoSocial + "</n>");
-    const std::string doc = rtl::SomenteNumeros(c.CNPJCPF);
+    const std::string doc = rtl::CaracteresCPFCNPJ(c.CNPJCPF);
     l.push_back((doc.size() == 11 ? "CPF: " : "CNPJ: ") + FormatarCPFCNPJ(doc) + " IE: " + c.InscricaoEstadual);
     l.push_back(c.Endereco);
     l.push_back(Concatenar({c.CEP, c.Cidade, c.UF}, " - "));

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "fiscal/nfe/pcnNFeW.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -167,8 +168,8 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
 
     // The author: the CNPJ given or taken from the key; a CPF issuer (series
     // 910-969) signs with the CPF, except in the manifestations.
-    std::string autor = rtl::SomenteNumeros(ev.CNPJ);
-    if (autor.empty()) autor = rtl::SomenteNumeros(ExtrairCNPJCPFChave(ev.chNFe));
+    std::string autor = rtl::DigitosCPFCNPJ(ev.CNPJ, "autor do evento", "HP10 CNPJ");
+    if (autor.empty()) autor = rtl::DigitosCPFCNPJ(ExtrairCNPJCPFChave(ev.chNFe), "autor do evento", "HP10 CNPJ");
     const int serie = ExtrairSerieChave(ev.chNFe);
     if (autor.size() == 14 && serie >= 910 && serie <= 969 && !EhManifestacao(ev.tpEvento))
         autor = autor.substr(3);
@@ -194,7 +195,7 @@ void TEventoNFe::GerarDestEPEC(const TInfEvento& ev, bool completo) {
     if (!d.idEstrangeiro.empty() || d.UF == "EX") {
         Gerador.wCampo(tcStr, "HP30", "idEstrangeiro", 5, 20, 1, d.idEstrangeiro);
     } else {
-        GerarCampoAutor("HP28", "HP29", rtl::SomenteNumeros(d.CNPJCPF));
+        GerarCampoAutor("HP28", "HP29", rtl::DigitosCPFCNPJ(d.CNPJCPF, "destinatário", "HP28 CNPJ"));
     }
     if (completo) {
         Gerador.wCampo(tcStr, "HP31", "IE", 2, 14, 0, d.IE);
@@ -300,7 +301,7 @@ void TEventoNFe::GerarDetEvento(const TInfEvento& ev) {
             Gerador.wCampo(tcStr, "HP21", "tpAutor", 1, 1, 1, TipoAutorParaStr(d.tpAutor));
             verAplic("HP22");
             for (int i = 0; i < d.autXML.Count(); ++i) {
-                const std::string doc = rtl::SomenteNumeros(d.autXML[i].CNPJCPF);
+                const std::string doc = rtl::DigitosCPFCNPJ(d.autXML[i].CNPJCPF, "autorizado a obter o XML", "HP24 CNPJ");
                 Gerador.wGrupo("autXML");
                 if (doc.size() > 11 || doc.empty()) {
                     Gerador.wCampo(tcStr, "HP24", "CNPJ", 0, 14, 1, PreencherZerosNumero(rtl::StrToInt64Def(doc, 0), 14));

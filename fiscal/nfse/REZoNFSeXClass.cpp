@@ -1,5 +1,6 @@
 #include "fiscal/nfse/REZoNFSeXClass.h"
 
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -47,7 +48,7 @@ void TNFSe::Clear() {
 }
 
 std::string MascararCnpjCpf(std::string_view documento) {
-    const std::string d = rtl::SomenteNumeros(documento);
+    const std::string d = rtl::CaracteresCPFCNPJ(documento);
     if (d.empty()) return {};
     if (d.size() == 14)
         return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" +

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
@@ -406,12 +407,12 @@ void TNFSeWClass::DefinirIDDeclaracao() {
 }
 
 xml::TXmlElementoPtr TNFSeWClass::GerarCNPJ(std::string_view cnpj) {
-    return AdicionarCampo(fkStr, "#34", "Cnpj", 14, 14, 1, std::string_view(rtl::SomenteNumeros(cnpj)), "CNPJ(MF)");
+    return AdicionarCampo(fkStr, "#34", "Cnpj", 14, 14, 1, std::string_view(rtl::CaracteresCPFCNPJ(cnpj)), "CNPJ(MF)");
 }
 
 xml::TXmlElementoPtr TNFSeWClass::GerarCPFCNPJ(std::string_view cpfCnpj) {
     auto grupo = CriarElemento("CpfCnpj");
-    const std::string digitos = rtl::SomenteNumeros(cpfCnpj);
+    const std::string digitos = rtl::CaracteresCPFCNPJ(cpfCnpj);
     if (digitos.size() > 11)
         grupo->Adicionar(GerarCNPJ(digitos));
     else

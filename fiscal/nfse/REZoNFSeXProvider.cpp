@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Segredos.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -516,7 +518,6 @@ std::string AtributoDaTag(const std::string& tag, const std::string& nome) {
 // too; its particles refer to global elements (`ref`), each a group when
 // declared with a complex type.
 std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const TInfDaNfse& inf) {
-    std::vector<TGrupoDaNfse> r;
     std::vector<std::string> textos;
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
         std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
@@ -542,11 +543,16 @@ std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const
                    std::string::npos;
         });
     };
+    // (the elements a type requires; those of a group of a named complex
+    // type below it, to the depth a note's values lie at)
+    std::function<std::vector<TGrupoDaNfse>(const std::string&, bool, int)> exigidos =
+        [&](const std::string& tipoProcurado, bool elementoGlobal, int profundidade) {
+    std::vector<TGrupoDaNfse> r;
     for (const std::string& t : textos) {
-        size_t i = t.find(std::string("complexType name=\"") + inf.Tipo + "\"");
-        if (i == std::string::npos) {
+        size_t i = t.find("complexType name=\"" + tipoProcurado + "\"");
+        if (i == std::string::npos && elementoGlobal) {
             // (the element's own type: its particles follow its start tag)
-            i = t.find(std::string("element name=\"") + inf.Tipo + "\">");
+            i = t.find("element name=\"" + tipoProcurado + "\">");
             if (i != std::string::npos) i = t.find("complexType", i);
         }
         if (i == std::string::npos) continue;
@@ -578,18 +584,24 @@ std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const
             if (std::string ref = AtributoDaTag(tag, "ref"); !ref.empty()) {
                 if (const size_t c = ref.find(':'); c != std::string::npos) ref.erase(0, c + 1);
                 const bool grupo = grupoGlobal(ref);
-                if (grupo || inf.TodosOsElementos) r.push_back({ref, grupo});
+                if (grupo || inf.TodosOsElementos) r.push_back({ref, grupo, {}});
                 continue;
             }
             std::string tipoDoElemento = AtributoDaTag(tag, "type");
             if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
             const bool grupo = tipoDoElemento.empty() ? !vazio : tipoComplexo(tipoDoElemento);
             if (!inf.TodosOsElementos && rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
-            r.push_back({AtributoDaTag(tag, "name"), grupo});
+            TGrupoDaNfse g{AtributoDaTag(tag, "name"), grupo, {}};
+            if (grupo && !tipoDoElemento.empty() && profundidade < 5 && inf.TodosOsElementos &&
+                rtl::LowerCase(inf.Tipo).rfind("tc", 0) == 0)
+                g.Filhos = exigidos(tipoDoElemento, false, profundidade + 1);
+            r.push_back(std::move(g));
         }
         return r;
     }
     return r;
+    };
+    return exigidos(inf.Tipo, true, 0);
 }
 
 // The groups of `inf.Tipo` that every carried schema of an ABRASF 2 version
@@ -695,20 +707,99 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
     const std::string versao = FConfigWebServices.VersaoDados.empty()
                                    ? VersaoNFSeToStr(FAOwner->Configuracoes().Geral().Versao)
                                    : FConfigWebServices.VersaoDados;
-    for (const TGrupoDaNfse& g : grupos)
-        if (inf.Child(g.Nome).IsNull())
-            throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
-                                    "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + g.Nome +
-                                    (FVersoesDosGrupos.empty()
-                                         ? ", que o seu leiaute (" + versao + ") exige"
-                                         : ", que os schemas ABRASF " + FVersoesDosGrupos +
-                                               " exigem todos (o seu leiaute, " + versao +
-                                               ", não tem schema próprio aqui)") +
-                                    "; nada foi guardado.");
+    // (the groups and values the note's own type requires; below them, the
+    // values each group present requires. A value present with no text is
+    // as absent in the ABRASF and national layouts, whose simple types take
+    // none empty)
+    const bool semVazios = rtl::LowerCase(leiaute.Tipo).rfind("tc", 0) == 0;
+    std::function<void(const xml::TXmlNode&, const std::vector<TGrupoDaNfse>&, const std::string&)> conferir =
+        [&](const xml::TXmlNode& pai, const std::vector<TGrupoDaNfse>& exigidos, const std::string& acima) {
+            for (const TGrupoDaNfse& g : exigidos) {
+                const xml::TXmlNode filho = pai.Child(g.Nome);
+                const std::string caminho = acima.empty() ? g.Nome : acima + "/" + g.Nome;
+                if (filho.IsNull() && g.Grupo && !acima.empty()) continue;
+                if (filho.IsNull() || (!g.Grupo && semVazios && rtl::Trim(filho.Text()).empty()))
+                    throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
+                                            "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + caminho +
+                                            (FVersoesDosGrupos.empty()
+                                                 ? ", que o seu leiaute (" + versao + ") exige"
+                                                 : ", que os schemas ABRASF " + FVersoesDosGrupos +
+                                                       " exigem todos (o seu leiaute, " + versao +
+                                                       ", não tem schema próprio aqui)") +
+                                            "; nada foi guardado.");
+                if (!g.Filhos.empty()) conferir(filho, g.Filhos, caminho);
+            }
+        };
+    conferir(inf, grupos, {});
 }
 
-void TREZoNFSeXProvider::ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas) {
+namespace {
+
+// The text of the first of the paths ("a/b/c") below the element that
+// holds one ("" when none does).
+std::string PrimeiroTexto(const xml::TXmlNode& inf, std::initializer_list<const char*> caminhos) {
+    for (const char* c : caminhos) {
+        xml::TXmlNode n = inf;
+        std::string resto = c;
+        for (size_t barra; !n.IsNull() && (barra = resto.find('/')) != std::string::npos; resto.erase(0, barra + 1))
+            n = n.Child(resto.substr(0, barra));
+        if (n.IsNull()) continue;
+        const std::string d = rtl::Trim(TNFSeRClass::Texto(n, resto));
+        if (!d.empty()) return d;
+    }
+    return {};
+}
+
+// The provider's CPF/CNPJ an NFS-e's information names, where its layout
+// puts it ("" when none of them is there).
+std::string PrestadorDaNfse(const xml::TXmlNode& inf) {
+    return PrimeiroTexto(inf, {"PrestadorServico/IdentificacaoPrestador/CpfCnpj/Cnpj",
+                               "PrestadorServico/IdentificacaoPrestador/CpfCnpj/Cpf",
+                               "PrestadorServico/IdentificacaoPrestador/Cnpj",
+                               "DeclaracaoPrestacaoServico/InfDeclaracaoPrestacaoServico/Prestador/CpfCnpj/Cnpj",
+                               "DeclaracaoPrestacaoServico/InfDeclaracaoPrestacaoServico/Prestador/CpfCnpj/Cpf",
+                               "emit/CNPJ", "emit/CPF", "CPFCNPJPrestador/CNPJ", "CPFCNPJPrestador/CPF"});
+}
+
+// The number of the RPS an NFS-e's information answers ("" when none).
+std::string RpsDaNfse(const xml::TXmlNode& inf) {
+    return PrimeiroTexto(inf, {"DeclaracaoPrestacaoServico/InfDeclaracaoPrestacaoServico/Rps/IdentificacaoRps/Numero",
+                               "IdentificacaoRps/Numero", "DPS/infDPS/nDPS"});
+}
+
+}  // namespace
+
+void TREZoNFSeXProvider::ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas, bool daEmpresa) {
     for (const xml::TXmlNode& n : notas) ConferirGruposDaNfse(n);
+    if (!daEmpresa) return;
+    const std::string empresa = rtl::CaracteresCPFCNPJ(FAOwner->Configuracoes().Geral().Emitente.CNPJ);
+    std::set<std::string> numeros;
+    for (const xml::TXmlNode& n : notas) {
+        const xml::TXmlNode inf = InfNfseDe(n, "InfNfse").IsNull() ? InfNfseDe(n, "infNFSe") : InfNfseDe(n, "InfNfse");
+        if (inf.IsNull()) continue;
+        const std::string numero = rtl::Trim(TNFSeRClass::Texto(inf, inf.LocalName() == "InfNfse" ? "Numero" : "nNFSe"));
+        const std::string prestador = PrestadorDaNfse(inf);
+        if (!empresa.empty() && !prestador.empty() && rtl::CaracteresCPFCNPJ(prestador) != empresa)
+            throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
+                                    "na resposta é do prestador " + MascararCnpjCpf(prestador) +
+                                    ", não da empresa (" + MascararCnpjCpf(empresa) + "); nada foi guardado.");
+        if (numero.empty()) continue;
+        if (!numeros.insert(numero).second)
+            throw EREZoDFeException("o número de NFS-e " + numero +
+                                    " aparece em mais de uma nota da resposta; nada foi guardado.");
+        // (a number another RPS of the list already holds is not this one's;
+        // a note of no RPS, "0", is matched by its number)
+        const std::string rps = RpsDaNfse(inf);
+        if (rps.find_first_not_of('0') == std::string::npos) continue;
+        TNotasFiscais& lista = FAOwner->NotasFiscais();
+        for (int i = 0; i < lista.Count(); ++i) {
+            const TNFSe& outra = lista[i].NFSe();
+            if (rtl::Trim(outra.Numero) == numero && !rps.empty() && rtl::Trim(outra.IdentificacaoRps.Numero) != rps)
+                throw EREZoDFeException("o número de NFS-e " + numero + " da resposta ao RPS " + rps +
+                                        " já é o da NFS-e do RPS " + outra.IdentificacaoRps.Numero +
+                                        "; nada foi guardado.");
+        }
+    }
 }
 
 bool TREZoNFSeXProvider::ValorLegivel(std::string_view texto) {
@@ -1134,6 +1225,39 @@ bool TREZoNFSeXProvider::NaturezaAceita(TnfseNaturezaOperacao v) {
     return v >= noNenhum || CodigoAceitoPeloSchema(FConfigSchemas.TipoNatureza, NaturezaOperacaoToStr(v));
 }
 
+namespace {
+std::string RecusaCNPJComLetras(const std::string& documento, std::string_view parte, const std::string& provedor) {
+    return "O CNPJ " + MascararCnpjCpf(documento) + " do " + std::string(parte) +
+           " é alfanumérico, e o leiaute do provedor " + provedor +
+           " só admite CPF/CNPJ de dígitos; nada foi enviado.";
+}
+}  // namespace
+
+void TREZoNFSeXProvider::ConferirDocumentosDasPartes(const TNFSe& n, TNFSeWebserviceResponse& r) {
+    if (CNPJComLetras()) return;
+    const std::string& provedor = FAOwner->Configuracoes().Geral().xProvedor();
+    const struct {
+        const std::string& Documento;
+        std::string_view Parte;
+    } partes[] = {{n.Prestador.IdentificacaoPrestador.CpfCnpj, "prestador"},
+                  {n.Tomador.IdentificacaoTomador.CpfCnpj, "tomador"},
+                  {n.Intermediario.Identificacao.CpfCnpj, "intermediário"},
+                  {n.Transportadora.xCpfCnpjTrans, "transportador"}};
+    for (const auto& p : partes)
+        if (rtl::TemLetraCPFCNPJ(p.Documento))
+            r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                              "O RPS " + n.IdentificacaoRps.Numero + ": " +
+                                  RecusaCNPJComLetras(p.Documento, p.Parte, provedor));
+}
+
+bool TREZoNFSeXProvider::ConferirDocumentoDaEmpresa(TNFSeWebserviceResponse& r) {
+    const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
+    if (CNPJComLetras() || !rtl::TemLetraCPFCNPJ(g.Emitente.CNPJ)) return true;
+    r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
+                      RecusaCNPJComLetras(g.Emitente.CNPJ, "prestador", g.xProvedor()));
+    return false;
+}
+
 bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) {
     const TGeralConfNFSe& g = FAOwner->Configuracoes().Geral();
     TNotasFiscais& notas = FAOwner->NotasFiscais();
@@ -1155,6 +1279,7 @@ bool TREZoNFSeXProvider::ConferirCamposObrigatorios(TNFSeWebserviceResponse& r) 
                                   CampoDaJanela("Regime Especial de Tributação") + ", em " +
                                   std::string(PaginaDaNFSe) + "; nada foi enviado.");
         ConferirCamposDoMembro(n, r);
+        ConferirDocumentosDasPartes(n, r);
         // A nature of operation its city's schema refuses.
         if (!NaturezaAceita(n.NaturezaOperacao))
             r.Erros.Adicionar(std::string(erros::CampoObrigatorio.Codigo),
@@ -1176,6 +1301,8 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         return true;
     };
     ConferirTabela(resposta, passos.Servico);
+    if (parar()) return;
+    ConferirDocumentoDaEmpresa(resposta);
     if (parar()) return;
     passos.Montar();
     if (parar()) return;

@@ -165,6 +165,8 @@ using TProvedorNFSePtr = std::shared_ptr<IREZoNFSeXProvider>;
 struct TGrupoDaNfse {
     std::string Nome;
     bool Grupo = true;
+    // What a group of a named complex type requires in turn.
+    std::vector<TGrupoDaNfse> Filhos;
 };
 
 class TREZoNFSeXProvider : public IREZoNFSeXProvider {
@@ -304,6 +306,17 @@ public:
     // RPS (the municipal taxation code, where ExigeCodigoTributacaoMunicipio)
     // refused ("X012") naming it, before anything is built.
     bool ConferirCamposObrigatorios(TNFSeWebserviceResponse& resposta);
+    // Whether the member's layout takes a CNPJ of the alphanumeric form (its
+    // schema's CNPJ a string of fourteen characters, as ABRASF's tsCnpj):
+    // elsewhere a party's CNPJ with a letter is refused by name before
+    // anything is built, never written as its digits.
+    virtual bool CNPJComLetras() const { return false; }
+    // The parties of an RPS whose CPF/CNPJ the member's layout cannot hold,
+    // each an X012 naming the party and the RPS.
+    void ConferirDocumentosDasPartes(const TNFSe& nfse, TNFSeWebserviceResponse& resposta);
+    // The company's own CNPJ where the layout cannot hold it, before any
+    // operation is built.
+    bool ConferirDocumentoDaEmpresa(TNFSeWebserviceResponse& resposta);
     // The fields of an RPS the member's own layout cannot do without, each
     // missing one an X012 naming it (none by default).
     virtual void ConferirCamposDoMembro(const TNFSe& nfse, TNFSeWebserviceResponse& resposta) {
@@ -324,8 +337,11 @@ public:
     TNotaFiscal* CarregarXmlNfse(TNotaFiscal* nota, const xml::TXmlNode& no);
     // Every NFS-e of an answer's list held to its layout's groups (as
     // CarregarXmlNfse holds one) before any is taken: one that lacks one
-    // raises naming it, and no note of the list is taken or saved.
-    void ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas);
+    // raises naming it, and no note of the list is taken or saved. With
+    // daEmpresa (the answer to the company's own RPS: an emission, a batch
+    // query), each note is also held to be the company's (its provider the
+    // company's CNPJ) and each number to appear once in the answer.
+    void ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas, bool daEmpresa = false);
     void SalvarXmlRps(TNotaFiscal& nota);
     void SalvarXmlNfse(TNotaFiscal& nota);
     void SalvarPDFNfse(std::string_view nome, std::string_view pdf);

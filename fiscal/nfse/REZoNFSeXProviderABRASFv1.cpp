@@ -1,8 +1,11 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv1.h"
 
+#include <type_traits>
+
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -54,7 +57,7 @@ void TREZoNFSeProviderABRASFv1::Configuracao() {
 
 std::string TREZoNFSeProviderABRASFv1::IdentificacaoEmitente(const std::string& t) const {
     const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
-    return Elem1(t + "Cnpj", Txt1(rtl::SomenteNumeros(e.CNPJ))) + GetInscMunic(e.InscMun, t);
+    return Elem1(t + "Cnpj", Txt1(rtl::CaracteresCPFCNPJ(e.CNPJ))) + GetInscMunic(e.InscMun, t);
 }
 
 TNFSeParamsResponse TREZoNFSeProviderABRASFv1::Parametros(const TDocElement& e) const {
@@ -205,7 +208,8 @@ void TREZoNFSeProviderABRASFv1::LerListaNfse(const xml::TXmlNode& raiz, R& r, F&
     for (const xml::TXmlNode& c : comps)
         for (const xml::TXmlNode& t : Tratados1(c)) tratados.push_back(t);
     // (every note held to its layout's groups before any is taken)
-    ConferirNotasDaResposta(tratados);
+    // (a batch's notes are the company's own RPS)
+    ConferirNotasDaResposta(tratados, std::is_same_v<R, TNFSeConsultaLoteRpsResponse>);
     for (const xml::TXmlNode& t : tratados) {
         LerConfirmacaoCancelamento(t, r);
         LerNfseSubstituicao(t, r);
@@ -420,7 +424,7 @@ void TREZoNFSeProviderABRASFv1::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
     }
     const TEmitenteConfNFSe& emit = FAOwner->Configuracoes().Geral().Emitente;
     TNFSeParamsResponse p = Parametros(FConfigMsgDados.CancelarNFSe);
-    p.IdAttr = AtributoIdCancelamento(rtl::SomenteNumeros(emit.CNPJ), rtl::SomenteNumeros(emit.InscMun), i.NumeroNFSe);
+    p.IdAttr = AtributoIdCancelamento(rtl::CaracteresCPFCNPJ(emit.CNPJ), rtl::SomenteNumeros(emit.InscMun), i.NumeroNFSe);
     if (FConfigGeral.CancelamentoExigeMotivo) {
         if (i.MotCancelamento.empty()) {
             r.Erros.Adicionar(erros::MotCancelamento);
@@ -460,9 +464,32 @@ void TREZoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
             return;
         }
         TRetCancelamento& rc = *r.RetCancelamento;
+        // The city's confirmation or nothing: a success it does not state,
+        // or states false, or a cancellation without its date confirms
+        // nothing, and the note stays authorised.
+        const auto naoConfirmado = [&](const std::string& motivo) {
+            rc.Situacao.clear();
+            r.Erros.Adicionar("X204", "O provedor não confirmou o cancelamento: " + motivo +
+                                          "; a NFS-e continua autorizada.");
+        };
+        const xml::TXmlNode infConf = conf.Child("InfConfirmacaoCancelamento");
         rc.DataHora = TNFSeRClass::DataPorTipo(conf, "DataHoraCancelamento", TipoDataHoraCancelamento);
         if (rc.DataHora == 0) rc.DataHora = TNFSeRClass::DataPorTipo(conf, "DataHora", TipoDataHoraCancelamento);
-        rc.Situacao = rc.DataHora > 0 ? "Cancelado" : "";
+        if (!infConf.IsNull()) {
+            rc.Sucesso = Texto1(infConf, "Sucesso");
+            if (!rtl::SameText(rtl::Trim(rc.Sucesso), "true") && rtl::Trim(rc.Sucesso) != "1") {
+                naoConfirmado(rc.Sucesso.empty() ? "a confirmação não traz o campo Sucesso"
+                                                 : "Sucesso=" + rtl::Trim(rc.Sucesso));
+                return;
+            }
+            rc.DataHora = TNFSeRClass::DataPorTipo(infConf, "DataHora", TipoDataHoraCancelamento);
+        }
+        if (rc.DataHora <= 0) {
+            naoConfirmado(infConf.IsNull() ? "a confirmação não traz o campo DataHoraCancelamento"
+                                           : "a confirmação não traz o campo DataHora");
+            return;
+        }
+        rc.Situacao = "Cancelado";
         const xml::TXmlNode infPedido = conf.Child("Pedido").Child("InfPedidoCancelamento");
         if (infPedido.IsNull()) return;
         rc.Pedido.InfID.ID = infPedido.Attribute(NomeAtributoId());
@@ -474,15 +501,7 @@ void TREZoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
         in.Cnpj = Texto1(ident, "Cnpj");
         in.InscricaoMunicipal = Texto1(ident, "InscricaoMunicipal");
         in.CodigoMunicipio = Texto1(ident, "CodigoMunicipio");
-        const xml::TXmlNode infConf = conf.Child("InfConfirmacaoCancelamento");
         if (infConf.IsNull()) return;
-        rc.Sucesso = Texto1(infConf, "Sucesso");
-        rc.DataHora = TNFSeRClass::DataPorTipo(infConf, "DataHora", TipoDataHoraCancelamento);
-        if (rc.DataHora <= 0) {
-            rc.Situacao.clear();
-            return;
-        }
-        rc.Situacao = "Cancelado";
         std::string atributos = AtributosInicio(r.ArquivoEnvio, "CancelarNfseEnvio");
         const std::string documento = "<Cancelamento" + atributos + ">" + ElementoComTags(r.ArquivoEnvio, "Pedido") +
                                       ExtrairConteudoTag(r.ArquivoRetorno, "InfConfirmacaoCancelamento", true, true) +

@@ -3,6 +3,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -125,7 +126,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaEmite(TNFSeEmiteResponse& r) {
             return;
         }
         // (every note held to its layout's groups before any is taken)
-        ConferirNotasDaResposta(comps);
+        ConferirNotasDaResposta(comps, true);
         for (const xml::TXmlNode& comp : comps) {
             const xml::TXmlNode nfse = NfseDoComp(comp);
             if (nfse.IsNull()) return;
@@ -203,7 +204,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
-        ConferirNotasDaResposta(comps);
+        ConferirNotasDaResposta(comps, true);
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);
@@ -617,7 +618,7 @@ void TREZoNFSeProviderABRASFv2::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse
     p.Prefixo2 = ns.T;
     p.NameSpace = ns.N;
     p.NameSpace2 = ns.NElemento;
-    p.IdAttr = AtributoIdCancelamento(rtl::SomenteNumeros(emit.CNPJ), rtl::SomenteNumeros(emit.InscMun), i.NumeroNFSe);
+    p.IdAttr = AtributoIdCancelamento(rtl::CaracteresCPFCNPJ(emit.CNPJ), rtl::SomenteNumeros(emit.InscMun), i.NumeroNFSe);
     if (FConfigGeral.CancelamentoExigeSerie) {
         if (i.SerieNFSe.empty()) {
             r.Erros.Adicionar(erros::SerieNFSe);
@@ -672,10 +673,20 @@ void TREZoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
             r.Erros.Adicionar(erros::NfseCancelamento);
             return;
         }
+        // The city's confirmation (tcCancelamentoNfse: Confirmacao, its
+        // Pedido and DataHora required) or nothing: the note stays authorised.
         xml::TXmlNode conf = canc.Child("Confirmacao");
         if (conf.IsNull()) conf = canc.Child("ConfirmacaoCancelamento");
-        if (conf.IsNull()) conf = canc;
         TRetCancelamento& rc = *r.RetCancelamento;
+        rc.Sucesso.clear();
+        rc.Situacao.clear();
+        if (conf.IsNull() || rtl::Trim(TextoDe(conf, "DataHora")).empty()) {
+            r.Erros.Adicionar("X204", std::string("O provedor não confirmou o cancelamento: ") +
+                                          (conf.IsNull() ? "a resposta não traz o grupo NfseCancelamento/Confirmacao"
+                                                         : "a confirmação não traz o campo DataHora") +
+                                          "; a NFS-e continua autorizada.");
+            return;
+        }
         rc.DataHora = TNFSeRClass::DataPorTipo(conf, "DataHora", TipoDataHoraCancelamento);
         const std::string atributo = NomeAtributoId();
         xml::TXmlNode pedido = conf.Child("Pedido");

@@ -31,6 +31,8 @@ public:
     uint8_t TipoDataHoraCancelamento = 4;
 
     void Configuracao() override;
+    // (ABRASF's tsCnpj: fourteen characters)
+    bool CNPJComLetras() const override { return true; }
 
     void MontarPedidoEmite(TNFSeEmiteResponse& r) override;
     void MontarMensagemEmite(TNFSeEmiteResponse& r, TNFSeParamsResponse& p) override;

@@ -343,6 +343,41 @@ TEST_F(ABRASFv2Provedor, NfseQueries) {
     }
 }
 
+// A cancellation answer is the city's confirmation only with its
+// Confirmacao and its DataHora: an NfseCancelamento without them confirms
+// nothing, says so and records no cancellation.
+TEST_F(ABRASFv2Provedor, ACancellationWithoutItsConfirmationIsRefused) {
+    const std::string pedido = "<Pedido><InfPedidoCancelamento Id=\"Can1\"><IdentificacaoNfse><Numero>903</Numero>"
+                               "</IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento>"
+                               "</Pedido>";
+    const struct {
+        std::string Cancelamento, Recusa;
+    } casos[] = {
+        {"<DataHora>2024-03-05T08:00:00</DataHora>", "a resposta não traz o grupo NfseCancelamento/Confirmacao"},
+        {"<Confirmacao>" + pedido + "</Confirmacao>", "a confirmação não traz o campo DataHora"},
+        {"<Confirmacao/>", "a confirmação não traz o campo DataHora"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Cancelamento);
+        Responder("CancelarNfse", [&](const auto&) {
+            return "<CancelarNfseResposta xmlns=\"" + NS + "\"><RetCancelamento><NfseCancelamento>" + c.Cancelamento +
+                   "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>";
+        });
+        TInfCancelamento k;
+        k.NumeroNFSe = "903";
+        k.CodCancelamento = "1";
+        a.Componente.SolicitarCancelamento(k);
+        const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_NE(r.Erros.Texto().find("O provedor não confirmou o cancelamento: " + c.Recusa +
+                                       "; a NFS-e continua autorizada."),
+                  std::string::npos)
+            << r.Erros.Texto();
+        EXPECT_EQ(r.RetCancelamento->Situacao, "");
+        EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+    }
+}
+
 TEST_F(ABRASFv2Provedor, CancellationAndSubstitution) {
     std::string cancelamento, substituicao;
     Responder("CancelarNfse", [&](const auto& q) {

@@ -1,5 +1,6 @@
 #include "platform/rtl/DocumentosBR.h"
 
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 
 namespace rtl {
@@ -86,6 +87,15 @@ bool TemLetraCPFCNPJ(std::string_view documento) {
     return std::any_of(documento.begin(), documento.end(),
                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
+
+std::string DigitosCPFCNPJ(std::string_view documento, std::string_view parte, std::string_view campo) {
+    if (TemLetraCPFCNPJ(documento))
+        throw Exception("O CNPJ " + Trim(documento) + " do " + std::string(parte) +
+                        " é alfanumérico, e o campo " + std::string(campo) +
+                        " deste leiaute só admite CPF/CNPJ de dígitos; nada foi enviado.");
+    return CaracteresCPFCNPJ(documento);
+}
+
 // ---------------------------------------------------------------------------
 // State registration: each state's published rule.
 

@@ -102,6 +102,11 @@ bool ValidarCNPJouCPF(std::string_view documento);
 std::string CaracteresCPFCNPJ(std::string_view documento);
 // A CNPJ of the alphanumeric form: a letter among its characters.
 bool TemLetraCPFCNPJ(std::string_view documento);
+// A party's CPF/CNPJ for a field whose layout holds digits alone: its digits,
+// or, for an alphanumeric CNPJ (which its digits would turn into another
+// document, a CPF even), an rtl::Exception naming the party (parte: "tomador",
+// "pagador") and the field.
+std::string DigitosCPFCNPJ(std::string_view documento, std::string_view parte, std::string_view campo);
 // State registration for the state uf (each state's published check-digit
 // rule); "ISENTO" is accepted for every state.
 bool ValidarIE(std::string_view ie, std::string_view uf);

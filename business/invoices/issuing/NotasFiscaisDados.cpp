@@ -26,6 +26,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/Interfaces.h"
 #include "registers/parameters/ParametrosDados.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -712,7 +713,7 @@ void TDMNotasFiscais::ConfigurarNFSe() {
     FPathConfigNFSe = UsarTabelaCidadesNFSe(*FNFSe, bd);
     nfse::TGeralConfNFSe& geral = cfg.Geral();
     geral.CNPJPrefeitura = rtl::SomenteNumeros(par.GetNFSeCNPJPrefeitura());
-    geral.Emitente.CNPJ = rtl::SomenteNumeros(par.GetCNPJCPF());
+    geral.Emitente.CNPJ = rtl::CaracteresCPFCNPJ(par.GetCNPJCPF());
     geral.Emitente.InscMun = par.GetInscricaoMunicipal();
     geral.Emitente.RazSocial = par.GetRazaoSocial();
     geral.Emitente.WSUser = par.GetNFSeUsuario();

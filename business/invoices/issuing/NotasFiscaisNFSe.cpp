@@ -16,6 +16,7 @@
 #include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "common/UnitDados.h"
 #include "business/invoices/issuing/CarregamentoNFSe.h"
 #include "business/invoices/issuing/DocumentosFiscais.h"
 #include "fiscal/dfe/pcnGerador.h"
@@ -24,6 +25,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -336,7 +338,9 @@ void TDMNotasFiscais::GerarNFSe() {
 
     // 10. Provider: the company.
     nfse::TDadosPrestador& p = x.Prestador;
-    p.IdentificacaoPrestador.CpfCnpj = rtl::SomenteNumeros(par.GetCNPJCPF());
+    // A CPF/CNPJ as it is: the member refuses by name a CNPJ with letters its
+    // layout cannot hold, where its digits alone would be another document.
+    p.IdentificacaoPrestador.CpfCnpj = rtl::CaracteresCPFCNPJ(par.GetCNPJCPF());
     p.IdentificacaoPrestador.InscricaoMunicipal = par.GetInscricaoMunicipal();
     p.Endereco.CodigoMunicipio = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
     p.Endereco.UF = par.GetUF();
@@ -348,7 +352,7 @@ void TDMNotasFiscais::GerarNFSe() {
 
     // 11. Taker: the recipient.
     nfse::TDadosTomador& t = x.Tomador;
-    const std::string documento = rtl::SomenteNumeros(textoCampo(N, "CPFCNPJ_DESTINATARIO"));
+    const std::string documento = rtl::CaracteresCPFCNPJ(textoCampo(N, "CPFCNPJ_DESTINATARIO"));
     t.IdentificacaoTomador.CpfCnpj = documento;
     t.IdentificacaoTomador.InscricaoMunicipal = NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText("select first 1 IM from PESSOAS where CPF_CNPJ = :CPF_CNPJ");
@@ -702,7 +706,8 @@ void TDMNotasFiscais::registrarCancelamentoNFSe(const std::string& Protocolo, rt
     Alterar();
     N.FieldByName("SITUACAO")->SetAsInteger(1);
     N.FieldByName("NFE_PROTOCOLO_CANCELAMENTO")->SetAsString(Protocolo);
-    N.FieldByName("NFE_DATAHORA_CANCELAMENTO")->SetAsDateTime(Quando > 0 ? Quando : rtl::Now());
+    // (the city's date, else the shop's clock: São Paulo's answer has none)
+    N.FieldByName("NFE_DATAHORA_CANCELAMENTO")->SetAsDateTime(Quando > 0 ? Quando : AgoraLoja(FBancoDados));
     if (!Gravar()) rtl::Abort();
 }
 

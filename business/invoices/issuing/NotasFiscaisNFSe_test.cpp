@@ -202,6 +202,26 @@ TEST_F(EmissaoNFSe, ARefusedSendingIsShownAndChangesNothing) {
     EXPECT_EQ(nota(id, "NUMERO"), "51");
 }
 
+// A client of an alphanumeric CNPJ: the national DPS holds a CNPJ of digits,
+// so the note is refused naming the taker and nothing is sent, never a CPF
+// made of its digits; the note stays as it was.
+TEST_F(EmissaoNFSe, AClientOfAnAlphanumericCNPJIsRefusedNamingTheTaker) {
+    Executar(bd, {"update NOTASFISCAIS set CPFCNPJ_DESTINATARIO = '12.ABC.345/01DE-35' where ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    const size_t enviados = cidade.Recebidas().size();
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes)
+        .ExpectMessage("O CNPJ 12.ABC.345/01DE-35 do tomador é alfanumérico, e o leiaute do provedor", ui::mrOk,
+                       ui::mtError);
+    dm->EmitirImprimirNFSe(false);
+    EXPECT_EQ(cidade.Recebidas().size(), enviados);
+    EXPECT_TRUE(dpsRecebida.empty()) << dpsRecebida;
+    EXPECT_EQ(nota(id, "MODELO"), "3E");
+    EXPECT_EQ(nota(id, "NUMERO"), "51");
+    EXPECT_EQ(nota(id, "coalesce(REPOSITORIO_ID, 0)"), "0");
+    EXPECT_TRUE(spooler.jobs.empty());
+}
+
 // On its last day, a minute after the certificate's end (the station in São
 // Paulo), a service note's DPS is not signed, nor the cancellation of one
 // authorised a minute before the end: each shows when it ended, on the

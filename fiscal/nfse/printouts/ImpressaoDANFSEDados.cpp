@@ -9,6 +9,7 @@
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/printouts/ImpressaoComum.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -75,7 +76,7 @@ void TImpressaoDANFSE::CarregarConfiguracoes() {
 
     nfse::TGeralConfNFSe& geral = cfg.Geral();
     geral.Salvar = true;
-    geral.Emitente.CNPJ = rtl::SomenteNumeros(p.GetCNPJCPF());
+    geral.Emitente.CNPJ = rtl::CaracteresCPFCNPJ(p.GetCNPJCPF());
     geral.Emitente.InscMun = p.GetInscricaoMunicipal();
     geral.Emitente.RazSocial = p.GetRazaoSocial();
     geral.CNPJPrefeitura = rtl::SomenteNumeros(p.GetNFSeCNPJPrefeitura());
@@ -115,7 +116,7 @@ void TImpressaoDANFSE::CarregarConfiguracoes() {
 void TImpressaoDANFSE::CarregarDadosEmitente() {
     TParametros& p = P();
     nfse::TEmitenteConfNFSe& e = NFSe.Configuracoes().Geral().Emitente;
-    e.CNPJ = rtl::SomenteNumeros(p.GetCNPJCPF());
+    e.CNPJ = rtl::CaracteresCPFCNPJ(p.GetCNPJCPF());
     e.InscMun = p.GetInscricaoMunicipal();
     e.RazSocial = p.GetRazaoSocial();
     nfse::TDadosEmitente& d = e.DadosEmitente;

@@ -389,10 +389,12 @@ TEST_F(ABRASFv1, AnswerReading) {
     TNFSe& nota = Nota("15").NFSe();
     nota.Numero = "901";
     const std::string inf1 = "<Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>A</CodigoVerificacao>"
+                             "<DataEmissao>2024-03-02T10:30:00</DataEmissao>"
                              "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps>" +
                              teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     const std::string inf2 = "<Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>B</CodigoVerificacao>"
-                             "<IdentificacaoRps><Numero>0</Numero></IdentificacaoRps>" + teste::ServicoV1() +
+                             "<DataEmissao>2024-03-02T10:30:00</DataEmissao><IdentificacaoRps><Numero>0</Numero>"
+                             "</IdentificacaoRps>" + teste::ServicoV1() +
                              teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     TNFSeConsultaLoteRpsResponse l;
     l.ArquivoRetorno = "<R><SituacaoLoteRps>4</SituacaoLoteRps><ListaNfse><ComplNfse><tcCompNfse>" + inf1 +
@@ -438,6 +440,54 @@ TEST_F(ABRASFv1, CancellationDocument) {
     const std::vector<std::string> docs = a.Arquivos("-procCancNFSe.xml");
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(rtl::ReadFileBytes(docs[0]).find("<Cancelamento><Pedido>"), 0u) << rtl::ReadFileBytes(docs[0]);
+}
+
+// A cancellation answer is the city's confirmation only with its success
+// and date: Sucesso=false (Belo Horizonte's refusal), an empty Confirmacao,
+// an InfConfirmacaoCancelamento without DataHora confirm nothing, say so and
+// keep no record of a cancellation.
+TEST_F(ABRASFv1, ACancellationTheCityDoesNotConfirmIsRefused) {
+    const std::string pedido =
+        "<Pedido><InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>900</Numero></IdentificacaoNfse>"
+        "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>";
+    const struct {
+        std::string Confirmacao, Recusa;
+    } casos[] = {
+        {pedido + "<InfConfirmacaoCancelamento><Sucesso>false</Sucesso><DataHora>2024-03-03T09:00:00</DataHora>"
+                  "</InfConfirmacaoCancelamento>",
+         "Sucesso=false"},
+        {"", "a confirmação não traz o campo DataHoraCancelamento"},
+        {pedido + "<InfConfirmacaoCancelamento><Sucesso>true</Sucesso></InfConfirmacaoCancelamento>",
+         "a confirmação não traz o campo DataHora"},
+        {pedido + "<InfConfirmacaoCancelamento><DataHora>2024-03-03T09:00:00</DataHora></InfConfirmacaoCancelamento>",
+         "a confirmação não traz o campo Sucesso"},
+        {pedido + "<InfConfirmacaoCancelamento><Sucesso>true</Sucesso><DataHora>2024-03-03T09:00:00</DataHora>"
+                  "</InfConfirmacaoCancelamento>",
+         ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Recusa);
+        for (const std::string& f : a.Arquivos("-procCancNFSe.xml")) rtl::DeleteFile(f);
+        TNFSeCancelaNFSeResponse r;
+        r.InfCancelamento->NumeroNFSe = "900";
+        r.InfCancelamento->CodCancelamento = "1";
+        p->MontarPedidoCancelaNFSe(r);
+        r.ArquivoRetorno = "<CancelarNfseResposta><Cancelamento><Confirmacao>" + c.Confirmacao +
+                           "</Confirmacao></Cancelamento></CancelarNfseResposta>";
+        p->LerRespostaCancelaNFSe(r);
+        if (c.Recusa.empty()) {
+            EXPECT_TRUE(r.Erros.Empty()) << r.Erros.Texto();
+            EXPECT_EQ(r.RetCancelamento->Situacao, "Cancelado");
+            EXPECT_EQ(a.Arquivos("-procCancNFSe.xml").size(), 1u);
+            continue;
+        }
+        EXPECT_NE(r.Erros.Texto().find("X204 - O provedor não confirmou o cancelamento: " + c.Recusa +
+                                       "; a NFS-e continua autorizada."),
+                  std::string::npos)
+            << r.Erros.Texto();
+        EXPECT_EQ(r.RetCancelamento->Situacao, "");
+        EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+    }
 }
 
 // ---------------------------------------------------------------------------

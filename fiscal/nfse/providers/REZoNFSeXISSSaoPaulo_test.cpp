@@ -670,6 +670,32 @@ TEST_F(SaoPaulo, AnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
     }
 }
 
+// A cancellation is the city's "Sucesso" true: false without an Erro, or
+// none, confirms nothing and says so; true confirms it.
+TEST_F(SaoPaulo, ACancellationIsConfirmedByItsSuccessAlone) {
+    for (const char* sucesso : {"false", "", "true"}) {
+        SCOPED_TRACE(sucesso);
+        s.Rota("POST", "/sp", [&](const TRequisicaoTeste&) {
+            return Retorno("CancelamentoNFe",
+                           Doc("RetornoCancelamentoNFe", "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>" +
+                                                             std::string(sucesso) + "</Sucesso></Cabecalho>"));
+        });
+        TInfCancelamento k;
+        k.NumeroNFSe = "900";
+        a.Componente.SolicitarCancelamento(k);
+        const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+        if (std::string(sucesso) == "true") {
+            EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+            continue;
+        }
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_TRUE(Contem(r.Erros.Texto(), std::string("O provedor não confirmou o cancelamento: ") +
+                                                (*sucesso ? "Sucesso=false" : "a resposta não traz o campo Cabecalho/Sucesso") +
+                                                "; a NFS-e continua autorizada."))
+            << r.Erros.Texto();
+    }
+}
+
 TEST_F(SaoPaulo, BadAnswers) {
     struct Caso {
         TRespostaTeste Resposta;

@@ -61,8 +61,8 @@ std::string Corpo(const TRequisicaoTeste& q) {
 std::string CompNfse(const std::string& numero, const std::string& rps) {
     return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
            "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
-           "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
-           "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
+           "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" +
+           teste::ValoresV1({}, false) + "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
            "</Servico>" + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse></CompNfse>";
 }
 

@@ -55,14 +55,19 @@ std::string GruposDaNfseTeste() {
 }
 
 std::string CompNfseTeste(const std::string& numero, const std::string& rps) {
-    return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+    return "<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
            "</Numero><CodigoVerificacao>CV" + numero +
            "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao>" + GruposDaNfseTeste() +
            "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>" +
            rps +
-           "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00"
-           "</ValorServicos></Valores><ItemListaServico>01.07</ItemListaServico><Discriminacao>x</Discriminacao>"
-           "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+           "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-02</DataEmissao>"
+           "<Status>1</Status></Rps><Competencia>2024-03-02</Competencia><Servico><Valores><ValorServicos>100.00"
+           "</ValorServicos></Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico>"
+           "<Discriminacao>x</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1"
+           "</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
+           "<InscricaoMunicipal>123</InscricaoMunicipal></Prestador><OptanteSimplesNacional>2</OptanteSimplesNacional>"
+           "<IncentivoFiscal>2</IncentivoFiscal></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico>"
+           "</InfNfse></Nfse></CompNfse>";
 }
 
 // The text of the SOAP body of a request (its first element and all it holds).
@@ -1305,6 +1310,63 @@ TEST_F(Membro, AbrasfTwoNfseWithoutAGroupEverySchemaRequiresIsRefused) {
     std::string lista;
     for (const std::string& c : semSchema) lista += " " + c;
     std::cout << "held to every ABRASF 2 schema's groups:" << lista << "\n";
+}
+
+// A batch answer is held to every value its schema requires of a note (the
+// plain ones as well as the groups, below them too) and to the RPS asked
+// about: its provider the company, each number once in the answer and no
+// other RPS's of the list. Otherwise no note of it is taken, the value named.
+TEST_F(Membro, ABatchAnswerIsHeldToItsValuesAndToTheRequest) {
+    const std::string c15 = CompNfseTeste("901", "15"), c16 = CompNfseTeste("902", "16");
+    struct TCaso {
+        std::string Nome, Lista, Recusa;
+        std::string JaNumerado = {};   // the NFS-e number RPS 16 holds before
+    };
+    const std::vector<TCaso> casos = {
+        {"whole", c15 + c16, ""},
+        {"another provider", Substituir(c15, "<Cnpj>12345678000195</Cnpj>", "<Cnpj>99888777000161</Cnpj>") + c16,
+         "a NFS-e 901 na resposta é do prestador 99.888.777/0001-61, não da empresa (12.345.678/0001-95); "
+         "nada foi guardado."},
+        {"one number for two RPS", c15 + CompNfseTeste("901", "16"),
+         "o número de NFS-e 901 aparece em mais de uma nota da resposta; nada foi guardado."},
+        {"a number RPS 16 holds", c15, "o número de NFS-e 901 da resposta ao RPS 15 já é o da NFS-e do RPS 16", "901"},
+    };
+    for (const char* versao : {"2.00", "2.01"}) {
+        Cidade(versao == std::string("2.00") ? "Mitra" : "Coplan", versao);
+        for (const TCaso& c : casos) {
+            SCOPED_TRACE(std::string(versao) + " " + c.Nome);
+            a.Componente.NotasFiscais().Clear();
+            for (const std::string& f : a.Arquivos("-nfse.xml")) rtl::DeleteFile(f);
+            Responder([&](const TRequisicaoTeste&) {
+                return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + c.Lista +
+                                               "</ListaNfse></ConsultarLoteRpsResposta>");
+            });
+            Nota("15");
+            Nota("16").NFSe().Numero = c.JaNumerado;
+            a.Componente.ConsultarLoteRps("P1", "10");
+            const TNFSeConsultaLoteRpsResponse& r = a.Componente.WebService().ConsultaLoteRps;
+            TNotasFiscais& notas = a.Componente.NotasFiscais();
+            if (c.Recusa.empty()) {
+                // (the whole answer as the published 2.01 schema holds it)
+                const std::string inteira = "<ConsultarLoteRpsResposta xmlns=\"" + NsAbrasf +
+                                            "\"><Situacao>4</Situacao><ListaNfse>" + c.Lista +
+                                            "</ListaNfse></ConsultarLoteRpsResposta>";
+                EXPECT_TRUE(teste::XmlValidoNoSchema(
+                    rtl::teste::GuardarAmostra("nfse/ABRASFv2", std::string("lote-inteiro-") + versao + ".xml", inteira),
+                    std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/2.01/nfse_v201.xsd"));
+                EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+                EXPECT_EQ(notas[0].NFSe().Numero, "901");
+                EXPECT_EQ(notas[1].NFSe().Numero, "902");
+                EXPECT_EQ(a.Arquivos("-nfse.xml").size(), 2u);
+                continue;
+            }
+            EXPECT_FALSE(r.Sucesso);
+            EXPECT_NE(r.Erros.Texto().find(c.Recusa), std::string::npos) << r.Erros.Texto();
+            EXPECT_EQ(notas[0].NFSe().Numero, "");
+            EXPECT_EQ(notas[1].NFSe().Numero, c.JaNumerado);
+            EXPECT_TRUE(a.Arquivos("-nfse.xml").empty());
+        }
+    }
 }
 
 TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {

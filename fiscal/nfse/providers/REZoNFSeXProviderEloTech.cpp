@@ -14,6 +14,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -85,7 +86,7 @@ private:
         if (d.TipoDeducao != tdNenhum) {
             TNo g = CriarElemento("DadosDeducao");
             g->Adicionar(AdicionarCampo(fkStr, "#", "TipoDeducao", 1, 1, 1, p.TipoDeducaoToStr(d.TipoDeducao), ""));
-            const std::string doc = rtl::SomenteNumeros(d.CpfCnpj);
+            const std::string doc = rtl::CaracteresCPFCNPJ(d.CpfCnpj);
             if (doc.size() > 11)
                 g->Adicionar(AdicionarCampo(fkStr, "#", "Cnpj", 14, 14, 1, doc, "CNPJ(MF)"));
             else

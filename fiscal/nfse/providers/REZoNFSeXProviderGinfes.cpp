@@ -15,6 +15,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -158,7 +159,7 @@ public:
                          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><Pedido xmlns=\"\">"
                          "<InfPedidoCancelamento xmlns=\"" + xml::EscapeAttribute(m.XmlRps.xmlns) +
                          "\"><IdentificacaoNfse><Numero>" + xml::EscapeText(i.NumeroNFSe) + "</Numero><Cnpj>" +
-                         rtl::SomenteNumeros(e.CNPJ) + "</Cnpj>" +
+                         rtl::CaracteresCPFCNPJ(e.CNPJ) + "</Cnpj>" +
                          (im.empty() ? std::string() : "<InscricaoMunicipal>" + xml::EscapeText(im) + "</InscricaoMunicipal>") +
                          "<CodigoMunicipio>" + xml::EscapeText(FConfigGeral.CodIBGE) +
                          "</CodigoMunicipio></IdentificacaoNfse><CodigoCancelamento>" + cod +
@@ -343,7 +344,7 @@ public:
         TREZoNFSeProviderV03::MontarMensagemConsultaNFSe(r, p);
         const std::string raiz = "<" + p.Prefixo + p.TagEnvio;
         if (r.ArquivoEnvio.rfind(raiz, 0) != 0) return;
-        const std::string cnpj = rtl::SomenteNumeros(FAOwner->Configuracoes().Geral().Emitente.CNPJ);
+        const std::string cnpj = rtl::CaracteresCPFCNPJ(FAOwner->Configuracoes().Geral().Emitente.CNPJ);
         r.ArquivoEnvio.insert(raiz.size(), " Id=\"" + cnpj + "\"");
     }
 };

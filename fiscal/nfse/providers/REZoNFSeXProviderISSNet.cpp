@@ -29,6 +29,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -150,7 +151,7 @@ public:
         const TInfCancelamento& i = *r.InfCancelamento;
         const TEmitenteConfNFSe& e = Componente().Configuracoes().Geral().Emitente;
         const std::string ident = Elemento("tc:Numero", xml::EscapeText(i.NumeroNFSe)) +
-                                  Elemento("tc:Cnpj", rtl::SomenteNumeros(e.CNPJ)) + GetInscMunic(e.InscMun, "tc:") +
+                                  Elemento("tc:Cnpj", rtl::CaracteresCPFCNPJ(e.CNPJ)) + GetInscMunic(e.InscMun, "tc:") +
                                   Elemento("tc:CodigoMunicipio", xml::EscapeText(FConfigGeral.CodIBGE));
         r.ArquivoEnvio = Elemento("Pedido",
                                   Elemento("tc:InfPedidoCancelamento",

@@ -19,6 +19,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderABRASFv2.h"
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -377,7 +378,7 @@ public:
         const TEmitenteConfNFSe& e = Componente().Configuracoes().Geral().Emitente;
         const std::string& ns = FConfigMsgDados.ConsultarNFSe.xmlns;
         r.ArquivoEnvio = Elemento("ConsultarNfseFaixaEnvio",
-                                  Elemento("Prestador", Elemento("Cnpj", rtl::SomenteNumeros(e.CNPJ)) +
+                                  Elemento("Prestador", Elemento("Cnpj", rtl::CaracteresCPFCNPJ(e.CNPJ)) +
                                                             Elemento("InscricaoMunicipal", rtl::SomenteNumeros(e.InscMun))) +
                                       Elemento("Faixa", faixa) + Elemento("Pagina", std::to_string(i.Pagina)),
                                   ns.empty() ? "" : DeclaracaoPadrao(ns));

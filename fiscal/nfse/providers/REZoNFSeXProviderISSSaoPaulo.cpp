@@ -780,7 +780,17 @@ void TREZoNFSeProviderISSSaoPaulo::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResp
     LerRetorno(r, [&](const xml::TXmlNode& raiz) { CarregarNotas(r, raiz, false); });
 }
 
-void TREZoNFSeProviderISSSaoPaulo::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerRetorno(r); }
+void TREZoNFSeProviderISSSaoPaulo::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+    LerRetorno(r, [&](const xml::TXmlNode&) {
+        // Its answer's Cabecalho/Sucesso is the city's verdict: anything but
+        // "true", an Erro or not, confirms no cancellation.
+        if (!r.Erros.Empty() || rtl::SameText(rtl::Trim(r.Situacao), "true")) return;
+        r.Erros.Adicionar("X204", "O provedor não confirmou o cancelamento: " +
+                                      (rtl::Trim(r.Situacao).empty() ? std::string("a resposta não traz o campo Cabecalho/Sucesso")
+                                                                     : "Sucesso=" + rtl::Trim(r.Situacao)) +
+                                      "; a NFS-e continua autorizada.");
+    });
+}
 
 namespace membros {
 void RegistrarISSSaoPaulo() {

@@ -15,6 +15,7 @@
 #include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -136,7 +137,7 @@ public:
         TNo e = CriarElemento("IdentificacaoTomador");
         if (!id.CpfCnpj.empty()) {
             TNo doc = CriarElemento("CpfCnpj");
-            doc->Adicionar(AdicionarCampo(fkStr, "#36", "Cnpj", 11, 14, 1, rtl::SomenteNumeros(id.CpfCnpj), "CNPJ"));
+            doc->Adicionar(AdicionarCampo(fkStr, "#36", "Cnpj", 11, 14, 1, rtl::CaracteresCPFCNPJ(id.CpfCnpj), "CNPJ"));
             e->Adicionar(std::move(doc));
         }
         e->Adicionar(AdicionarCampo(fkStr, "#37", "InscricaoMunicipal", 1, 15, OcorrenciaInscricaoMunicipalTomador,

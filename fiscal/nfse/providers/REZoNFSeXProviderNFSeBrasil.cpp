@@ -18,6 +18,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -354,7 +355,7 @@ private:
     std::string CamposIdentificacao(const std::string& tipo) const {
         const TGeralConfNFSe& g = Configuracoes().Geral();
         return Elemento("codMunicipio", std::to_string(g.CodigoMunicipio()), tipo) +
-               Elemento("cnpjPrestador", rtl::SomenteNumeros(g.Emitente.CNPJ), tipo) +
+               Elemento("cnpjPrestador", rtl::CaracteresCPFCNPJ(g.Emitente.CNPJ), tipo) +
                Elemento("hashValidador", xml::EscapeText(rtl::LowerCase(g.Emitente.WSChaveAcesso)), tipo);
     }
 };
@@ -406,7 +407,7 @@ public:
         }
         const TEmitenteConfNFSe& e = Componente().Configuracoes().Geral().Emitente;
         const std::string lote =
-            Elemento("NumeroLote", xml::EscapeText(r.NumeroLote)) + Elemento("Cnpj", rtl::SomenteNumeros(e.CNPJ)) +
+            Elemento("NumeroLote", xml::EscapeText(r.NumeroLote)) + Elemento("Cnpj", rtl::CaracteresCPFCNPJ(e.CNPJ)) +
             GetInscMunic(e.InscMun) + Elemento("QuantidadeRps", std::to_string(Componente().NotasFiscais().Count())) +
             Elemento("ListaRps", p.Xml);
         r.ArquivoEnvio = Elemento("EnviarLoteRpsEnvio",

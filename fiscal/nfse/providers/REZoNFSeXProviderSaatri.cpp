@@ -8,6 +8,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
@@ -31,7 +32,7 @@ public:
     // of each refers to its own).
     void DefinirIDDeclaracao() override {
         const TIdentificacaoRps& i = FNFSe->IdentificacaoRps;
-        FNFSe->InfID.ID = "Declaracao_" + rtl::SomenteNumeros(FNFSe->Prestador.IdentificacaoPrestador.CpfCnpj) + "_" +
+        FNFSe->InfID.ID = "Declaracao_" + rtl::CaracteresCPFCNPJ(FNFSe->Prestador.IdentificacaoPrestador.CpfCnpj) + "_" +
                           rtl::SomenteNumeros(i.Numero) + i.Serie;
     }
 };

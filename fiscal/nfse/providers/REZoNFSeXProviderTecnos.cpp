@@ -12,6 +12,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXFamiliaABRASFv2.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
 
@@ -74,7 +75,7 @@ public:
     // "1", the provider's CPF/CNPJ digits and the RPS number padded to 16.
     void DefinirIDDeclaracao() override {
         TNFSe& n = *FNFSe;
-        n.InfID.ID = "1" + rtl::SomenteNumeros(n.Prestador.IdentificacaoPrestador.CpfCnpj) +
+        n.InfID.ID = "1" + rtl::CaracteresCPFCNPJ(n.Prestador.IdentificacaoPrestador.CpfCnpj) +
                      Preencher(n.IdentificacaoRps.Numero, 16);
     }
     void ObterNamespaceDeclaracao(std::string& ns) override { ns = NameSpaceABRASFv2; }
@@ -199,7 +200,7 @@ public:
 
     std::string AtributoIdLote(std::string_view numeroLote) override {
         return " " + FConfigGeral.Identificador + "=\"1" + rtl::FormatDateTime("yyyy", rtl::Now()) +
-               rtl::SomenteNumeros(FAOwner->Configuracoes().Geral().Emitente.CNPJ) + Preencher(numeroLote, 16) + "\"";
+               rtl::CaracteresCPFCNPJ(FAOwner->Configuracoes().Geral().Emitente.CNPJ) + Preencher(numeroLote, 16) + "\"";
     }
     std::string AtributoIdCancelamento(std::string_view cnpj, std::string_view, std::string_view numero) override {
         return " " + FConfigGeral.Identificador + "=\"" + std::string(cnpj) + Preencher(numero, 9) + "\"";

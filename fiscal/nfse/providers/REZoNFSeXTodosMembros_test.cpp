@@ -408,6 +408,7 @@ protected:
     void NovaNota(const std::string& numero) {
         TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
         PreencherRps(n, numero);
+        if (!Tomador.empty()) n.Tomador.IdentificacaoTomador.CpfCnpj = Tomador;
         // Prescon numbers the note before it is sent; the national code of
         // the service is the list item and its breakdown.
         if (GetParam().Provedor == proPrescon) n.Numero = "900";
@@ -555,6 +556,8 @@ protected:
 
     TServidorCidade s;
     TAmbienteNFSe a{"todos-" + NomeCaso(GetParam())};
+    // The taker's CPF/CNPJ of the notes (empty: PreencherRps's).
+    std::string Tomador;
 };
 
 // One check run beside the others: what it says when it fails.
@@ -843,6 +846,56 @@ TEST_P(TodosOsMembros, UmValorIlegivelDoRpsEhRecusado) {
             erro = e.what();
         }
         EXPECT_EQ(erro, "Valor inválido em " + elemento + ": '" + ruim + "'");
+    }
+}
+
+// The taker's CPF/CNPJ as it is, through the member's emission: a CNPJ of
+// digits and a CPF go in its message; a CNPJ with letters goes with its
+// letters where the member's layout takes them (ABRASF's fourteen
+// characters), otherwise the RPS is refused naming the taker and nothing is
+// sent; never as its digits alone, a CPF that is another person's.
+TEST_P(TodosOsMembros, ODocumentoDoTomadorVaiComoEh) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    const TServicosDispobilizados servicos = a.Componente.Provider()->ConfigGeral().ServicosDisponibilizados;
+    // (the first emission the member's transport carries)
+    int operacao = -1;
+    Tomador = "11222333000181";
+    for (const TOperacao o : {opUnitario, opLoteSincrono, opLoteAssincrono}) {
+        if (operacao >= 0 || !Oferece(servicos, o) || NuncaEnvia(nome, o)) continue;
+        const size_t antes = s.Recebidas().size();
+        const std::string erros = Executar(o).Erros.Texto();
+        if (s.Recebidas().size() > antes || erros.find("não implementado") == std::string::npos) operacao = o;
+    }
+    if (operacao < 0) GTEST_SKIP() << "issues no note";
+    const auto o = static_cast<TOperacao>(operacao);
+    const struct {
+        const char *Documento, *Digitos;
+    } casos[] = {{"11222333000181", "11222333000181"}, {"12345678909", "12345678909"},
+                 {"12ABC34501DE35", "123450135"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(nome) + " " + c.Documento);
+        Tomador = c.Documento;
+        const size_t antes = s.Recebidas().size();
+        const TNFSeWebserviceResponse& r = Executar(o);
+        const std::string erros = r.Erros.Texto();
+        const bool alfanumerico = std::string(c.Documento) != c.Digitos;
+        const std::string mensagem = r.ArquivoEnvio;
+        if (alfanumerico && s.Recebidas().size() == antes) {
+            EXPECT_NE(erros.find("O CNPJ 12.ABC.345/01DE-35 do tomador é alfanumérico"), std::string::npos) << erros;
+            EXPECT_EQ(mensagem.find(c.Digitos), std::string::npos) << "built though refused";
+            continue;
+        }
+        EXPECT_EQ(erros.find("alfanumérico"), std::string::npos) << erros;
+        ASSERT_GT(s.Recebidas().size(), antes) << erros.substr(0, 300);
+        if (mensagem.find("11222333000181") == std::string::npos && std::string(c.Documento) == "11222333000181")
+            GTEST_SKIP() << "its message does not carry the taker's document as text";
+        EXPECT_NE(mensagem.find(c.Documento), std::string::npos) << mensagem.substr(0, 600);
+        if (alfanumerico) {
+            EXPECT_EQ(mensagem.find("00" + std::string(c.Digitos)), std::string::npos) << "a CPF of its digits";
+        }
     }
 }
 

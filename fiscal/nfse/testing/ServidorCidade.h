@@ -68,11 +68,21 @@ inline std::string OrgaoGeradorV1(const std::string& prefixo = {}, const std::st
     return "<" + p + "OrgaoGerador><" + p + "CodigoMunicipio>" + municipio + "</" + p + "CodigoMunicipio><" + p + "Uf>" +
            uf + "</" + p + "Uf></" + p + "OrgaoGerador>";
 }
+// The plain values an ABRASF 1.00 NFS-e carries after its verification
+// code, which the layout requires of InfNfse.
+inline std::string ValoresV1(const std::string& prefixo = {}, bool comDataEmissao = true) {
+    const auto e = [&](const std::string& nome, const std::string& valor) {
+        return "<" + prefixo + nome + ">" + valor + "</" + prefixo + nome + ">";
+    };
+    return (comDataEmissao ? e("DataEmissao", "2024-03-02T10:30:00") : std::string()) + e("NaturezaOperacao", "1") +
+           e("OptanteSimplesNacional", "2") + e("IncentivadorCultural", "2") + e("Competencia", "2024-03-02T00:00:00");
+}
 // The service of an ABRASF 1.00 NFS-e of one 100,00 item, for a note whose
-// values the test does not look at.
+// values the test does not look at, after the plain values the layout
+// requires before it (but the issue date).
 inline std::string ServicoV1(const std::string& prefixo = {}) {
     const std::string& p = prefixo;
-    return "<" + p + "Servico><" + p + "Valores><" + p + "ValorServicos>100.00</" + p + "ValorServicos></" + p +
+    return ValoresV1(prefixo, false) + "<" + p + "Servico><" + p + "Valores><" + p + "ValorServicos>100.00</" + p + "ValorServicos></" + p +
            "Valores><" + p + "ItemListaServico>0107</" + p + "ItemListaServico><" + p + "Discriminacao>x</" + p +
            "Discriminacao><" + p + "CodigoMunicipio>4204202</" + p + "CodigoMunicipio></" + p + "Servico>";
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -71,7 +72,7 @@ std::string nossoNumeroDoNumero(const std::string& numero) {
 }
 
 void inscricao(TJSONObject& o, const std::string& documento, bool zeroSemDigitos, const char* quem) {
-    const std::string d = rtl::SomenteNumeros(documento);
+    const std::string d = rtl::DigitosCPFCNPJ(documento, quem, "numeroInscricao");
     if (d.empty() && !zeroSemDigitos)
         throw EREZoBoletoWSException(rtl::Format("CPF/CNPJ do %s não informado", {quem}));
     o.AddPair("tipoInscricao", d.size() == 11 ? 1 : 2);
@@ -476,7 +477,7 @@ std::string TBoletoW_BancoBrasil_API::MontarFiltroConsulta() const {
     if (f.CarteiraConvenio > 0) add("carteiraConvenio", std::to_string(f.CarteiraConvenio));
     if (f.VariacaoCarteiraConvenio > 0) add("variacaoCarteiraConvenio", std::to_string(f.VariacaoCarteiraConvenio));
     if (f.ModalidadeCobranca > 0) add("modalidadeCobranca", std::to_string(f.ModalidadeCobranca));
-    const std::string doc = rtl::SomenteNumeros(f.CNPJCPFPagador);
+    const std::string doc = rtl::DigitosCPFCNPJ(f.CNPJCPFPagador, "pagador", "cnpjPagador/cpfPagador");
     if (doc.size() == 14) {
         add("cnpjPagador", doc.substr(0, 12));
         add("digitoCNPJPagador", doc.substr(12));

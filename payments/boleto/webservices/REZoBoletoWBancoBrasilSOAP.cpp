@@ -1,5 +1,6 @@
 #include "payments/boleto/webservices/REZoBoletoWBancoBrasilSOAP.h"
 
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -141,7 +142,7 @@ void TBoletoW_BancoBrasil::GerarDados() {
     }
     const TREZoSacado& s = t.Sacado();
     e("codigoTipoInscricaoPagador", s.Pessoa != pFisica ? "2" : "1");
-    e("numeroInscricaoPagador", rtl::SomenteNumeros(s.CNPJCPF));
+    e("numeroInscricaoPagador", rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "numeroInscricaoPagador"));
     e("nomePagador", s.NomeSacado);
     e("textoEnderecoPagador", s.Logradouro);
     e("numeroCepPagador", s.CEP);
@@ -152,7 +153,7 @@ void TBoletoW_BancoBrasil::GerarDados() {
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
     if (!rtl::Trim(a.CNPJCPF).empty()) {
         e("codigoTipoInscricaoAvalista", a.Pessoa != pFisica ? "2" : "1");
-        e("numeroInscricaoAvalista", rtl::SomenteNumeros(a.CNPJCPF));
+        e("numeroInscricaoAvalista", rtl::DigitosCPFCNPJ(a.CNPJCPF, "sacador avalista", "numeroInscricaoAvalista"));
         e("nomeAvalistaTitulo", a.NomeAvalista);
     }
     e("codigoChaveUsuario", c.CedenteWS.KeyUser.empty() ? EnderecoWS(*REZoBoleto, kBBWSChaveUsuario, "J5080913")

@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWBanrisul.h"
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -132,7 +133,7 @@ std::string TBoletoW_Banrisul::registro() {
     x.AddPair("id_titulo_empresa", cortadoBanrisul(rtl::AnsiUpperCase(t.SeuNumero), 25));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = x.AddObject("pagador");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "cpf_cnpj");
     p.AddPair("tipo_pessoa", doc.size() == 11 ? "F" : "J");
     p.AddPair("cpf_cnpj", doc);
     p.AddPair("nome", cortadoBanrisul(s.NomeSacado, 40));

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -204,7 +205,7 @@ void TBoletoW_Bradesco::GerarHeader() {
     AddHeaderParam("X-Brad-Timestamp", timestamp);
     AddHeaderParam("X-Brad-Algorithm", "SHA256");
     AddHeaderParam("acess-token", REZoBoleto->Cedente.CedenteWS.ClientID);
-    AddHeaderParam("cpf-cnpj", rtl::SomenteNumeros(REZoBoleto->Cedente.GetCNPJCPF()));
+    AddHeaderParam("cpf-cnpj", rtl::DigitosCPFCNPJ(REZoBoleto->Cedente.GetCNPJCPF(), "beneficiário", "cpf-cnpj"));
 }
 
 void TBoletoW_Bradesco::DefinirURL() {
@@ -257,7 +258,7 @@ struct TDocumento {
 };
 
 TDocumento documento(const TREZoCedente& c) {
-    const std::string d = rtl::SomenteNumeros(c.GetCNPJCPF());
+    const std::string d = rtl::DigitosCPFCNPJ(c.GetCNPJCPF(), "beneficiário", "nuCPFCNPJ");
     return {trecho(d, 0, 8), trecho(d, 8, 4), trecho(d, 12, 2)};
 }
 
@@ -274,7 +275,7 @@ std::string TBoletoW_Bradesco::registro() {
     TREZoTitulo& t = *Titulo;
     const TREZoCedente& c = REZoBoleto->Cedente;
     const TDocumento d = documento(c);
-    const std::string docDigitos = rtl::SomenteNumeros(c.GetCNPJCPF());
+    const std::string docDigitos = rtl::DigitosCPFCNPJ(c.GetCNPJCPF(), "beneficiário", "nuCPFCNPJ");
     const std::string nn = rtl::SomenteNumeros(t.GetNossoNumero());
     TJSONObject o;
     o.AddPair("registrarTitulo", 1);
@@ -334,7 +335,7 @@ std::string TBoletoW_Bradesco::registro() {
     o.AddPair("imunSacdoTitlo", limpo(s.Cidade, 30));
     o.AddPair("csglUfSacdo", limpo(s.UF, 2));
     o.AddPair("indCpfCnpjSacdo", s.Pessoa == pJuridica ? "2" : "1");
-    o.AddPair("nroCpfCnpjSacdo", rtl::SomenteNumeros(s.CNPJCPF));
+    o.AddPair("nroCpfCnpjSacdo", rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "nroCpfCnpjSacdo"));
     o.AddPair("renderEletrSacdo", s.Email.substr(0, std::min<size_t>(70, s.Email.size())));
     o.AddPair("cdddFoneSacdo", trecho(fone, 0, 3));
     o.AddPair("cfoneSacdoTitlo", trecho(fone, 0, 11));
@@ -343,7 +344,7 @@ std::string TBoletoW_Bradesco::registro() {
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
     const std::string acep = rtl::SomenteNumeros(a.CEP), afone = rtl::SomenteNumeros(a.Fone);
     o.AddPair("isacdrAvalsTitlo", limpo(a.NomeAvalista, 40));
-    o.AddPair("nroCpfCnpjSacdr", trecho(rtl::SomenteNumeros(a.CNPJCPF), 0, 14));
+    o.AddPair("nroCpfCnpjSacdr", trecho(rtl::DigitosCPFCNPJ(a.CNPJCPF, "sacador avalista", "nroCpfCnpjSacdr"), 0, 14));
     o.AddPair("ccepSacdrTitlo", trecho(acep, 0, 5));
     o.AddPair("ccomplCepSacdr", trecho(acep, 5, 3));
     o.AddPair("elogdrSacdrAvals", limpo(a.Logradouro, 10));

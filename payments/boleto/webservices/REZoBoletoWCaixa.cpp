@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -36,7 +37,7 @@ std::string especieCaixa(const std::string& especie) {
 // The document element of a person: CNPJ (14) for more than 11 digits or
 // none, else CPF (11).
 void documento(xml::TXmlWriter& g, const std::string& cnpjcpf) {
-    const std::string d = rtl::SomenteNumeros(cnpjcpf);
+    const std::string d = rtl::DigitosCPFCNPJ(cnpjcpf, "pagador ou sacador avalista", "CNPJ/CPF");
     if (d.size() > 11 || d.empty()) g.Element("CNPJ", zerosAEsquerda(d, 14));
     else g.Element("CPF", zerosAEsquerda(d, 11));
 }
@@ -134,7 +135,7 @@ std::string TBoletoW_Caixa::TextoAutenticacao() const {
     if (codigo.empty() || !rtl::IsDigits(codigo) || !rtl::TryStrToInt64(codigo, beneficiario))
         throw EREZoBoletoWSException(classe + "Código do beneficiário \"" + c.CodigoCedente +
                                      "\" deve ser um número inteiro.");
-    const std::string cnpj = rtl::SomenteNumeros(c.GetCNPJCPF());
+    const std::string cnpj = rtl::DigitosCPFCNPJ(c.GetCNPJCPF(), "beneficiário", "CNPJ");
     int64_t documento = 0;
     if (cnpj.empty() || !rtl::TryStrToInt64(cnpj, documento))
         throw EREZoBoletoWSException(classe + "CNPJ/CPF do beneficiário sem dígitos.");

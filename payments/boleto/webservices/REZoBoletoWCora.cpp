@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -233,7 +234,7 @@ std::string TBoletoW_Cora::registro() {
     c.AddPair("name", s.NomeSacado);
     c.AddPair("email", s.Email);
     TJSONObject& d = c.AddObject("document");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "identity");
     d.AddPair("identity", doc);
     d.AddPair("type", doc.size() == 11 ? "CPF" : "CNPJ");
     TJSONObject& e = c.AddObject("address");

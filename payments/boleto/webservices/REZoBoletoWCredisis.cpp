@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/net/Soap.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -37,7 +38,7 @@ std::string escaparXml(const std::string& s) {
 }  // namespace
 
 std::string DigitoDocumentoCredisis(const std::string& documento) {
-    const std::string d = rtl::SomenteNumeros(documento);
+    const std::string d = rtl::DigitosCPFCNPJ(documento, "beneficiário", "código do documento");
     int soma = 0, peso = 2;
     for (auto it = d.rbegin(); it != d.rend(); ++it) {
         soma += (*it - '0') * peso;
@@ -97,7 +98,7 @@ void TBoletoW_Credisis::GerarDados() {
     if (!a.CNPJCPF.empty()) {
         g.StartElement("avalista");
         texto("nome", a.NomeAvalista);
-        const std::string d = rtl::SomenteNumeros(a.CNPJCPF);
+        const std::string d = rtl::DigitosCPFCNPJ(a.CNPJCPF, "sacador avalista", "CNPJ/CPF");
         if (d.size() > 11 || d.empty()) campo("CNPJ", preencher(d, 14));
         else campo("CPF", preencher(d, 11));
         g.EndElement();

@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWCresol.h"
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -128,7 +129,7 @@ std::string TBoletoW_Cresol::registro() {
     TJSONObject o;
     o.AddPair("idEmissao", 2);
     o.AddPair("idEspecie", rtl::StrToIntDef(t.EspecieDoc, 2));
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "docPagador");
     o.AddPair("tipoPagador", doc.size() == 11 ? "0" : "1");
     o.AddPair("docPagador", doc);
     o.AddPair("pagadorNome", cortadoCresol(s.NomeSacado, 50));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -355,7 +356,7 @@ std::string TBoletoW_Inter_API::registro() {
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& pg = o.AddObject("pagador");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "cpfCnpj");
     pg.AddPair("cpfCnpj", doc);
     pg.AddPair("tipoPessoa", doc.size() == 11 ? "FISICA" : "JURIDICA");
     pg.AddPair("nome", s.NomeSacado);
@@ -378,7 +379,7 @@ std::string TBoletoW_Inter_API::registro() {
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
     if (!a.CNPJCPF.empty()) {
         TJSONObject& bf = o.AddObject("beneficiarioFinal");
-        const std::string d = rtl::SomenteNumeros(a.CNPJCPF);
+        const std::string d = rtl::DigitosCPFCNPJ(a.CNPJCPF, "beneficiário final", "cpfCnpj");
         bf.AddPair("nome", a.NomeAvalista);
         bf.AddPair("cpfCnpj", d);
         bf.AddPair("tipoPessoa", d.size() == 11 ? "FISICA" : "JURIDICA");

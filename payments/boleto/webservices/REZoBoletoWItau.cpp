@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -78,7 +79,7 @@ void TBoletoW_Itau::GerarHeader() {
     DefinirContentType();
     ListaHeaders.clear();
     ListaHeaders.push_back("itau-chave: " + REZoBoleto->Cedente.CedenteWS.KeyUser);
-    if (Titulo) ListaHeaders.push_back("identificador: " + rtl::SomenteNumeros(REZoBoleto->Cedente.GetCNPJCPF()));
+    if (Titulo) ListaHeaders.push_back("identificador: " + rtl::DigitosCPFCNPJ(REZoBoleto->Cedente.GetCNPJCPF(), "beneficiário", "identificador"));
 }
 
 void TBoletoW_Itau::GerarDados() {
@@ -100,7 +101,7 @@ std::string TBoletoW_Itau::registro() {
     o.AddPair("tipo_produto", "00006");
     o.AddPair("subproduto", "00008");
     TJSONObject& be = o.AddObject("beneficiario");
-    be.AddPair("cpf_cnpj_beneficiario", rtl::SomenteNumeros(c.GetCNPJCPF()));
+    be.AddPair("cpf_cnpj_beneficiario", rtl::DigitosCPFCNPJ(c.GetCNPJCPF(), "beneficiário", "cpf_cnpj_beneficiario"));
     be.AddPair("agencia_beneficiario", c.GetAgencia());
     const std::string conta = c.GetConta();
     be.AddPair("conta_beneficiario", conta.size() >= 7 ? conta.substr(0, 7) : std::string(7 - conta.size(), '0') + conta);
@@ -116,7 +117,7 @@ std::string TBoletoW_Itau::registro() {
     o.AddPair("titulo_aceite", "S");
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
-    p.AddPair("cpf_cnpj_pagador", rtl::SomenteNumeros(s.CNPJCPF));
+    p.AddPair("cpf_cnpj_pagador", rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "cpf_cnpj_pagador"));
     p.AddPair("nome_pagador", inicio(s.NomeSacado, 30));
     p.AddPair("logradouro_pagador", rtl::Trim(inicio(s.Logradouro + " " + s.Numero, 40)));
     p.AddPair("bairro_pagador", inicio(s.Bairro, 15));

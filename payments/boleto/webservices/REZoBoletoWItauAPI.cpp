@@ -4,6 +4,7 @@
 
 #include "payments/boleto/webservices/LeituraJSON.h"
 #include "payments/boleto/webservices/REZoBoletoWItau.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -92,7 +93,7 @@ std::string campoAlteracao(int tipo) {
 }
 
 std::string pessoaItau(TJSONObject& pessoa, const std::string& documento) {
-    const std::string d = rtl::SomenteNumeros(documento);
+    const std::string d = rtl::DigitosCPFCNPJ(documento, "pagador", "numero_cadastro_nacional_pessoa");
     TJSONObject& tipo = pessoa.AddObject("tipo_pessoa");
     if (d.size() > 11) {
         tipo.AddPair("codigo_tipo_pessoa", "J");

@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWKobana.h"
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -188,7 +189,7 @@ std::string TBoletoW_Kobana::consulta() const {
         const size_t z = nn.find_first_not_of('0');
         if (!nn.empty() && nn != "00000000" && z != std::string::npos) p.push_back("our_number=" + nn.substr(z));
         const std::string& doc = Titulo->Sacado().CNPJCPF;
-        if (!rtl::SomenteNumeros(doc).empty()) p.push_back("cnpj_cpf=" + rtl::UrlEncode(doc));
+        if (!rtl::DigitosCPFCNPJ(doc, "pagador", "cnpj_cpf").empty()) p.push_back("cnpj_cpf=" + rtl::UrlEncode(doc));
     } else {
         p.push_back("updated_from=" + dataKobana(rtl::Date() - 1));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -240,7 +241,7 @@ std::string TBoletoW_PenseBank_API::registro() {
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "numeroInscricao");
     p.AddPair("tipoInscricao", doc.size() == 11 ? 1 : 2);
     p.AddPair("numeroInscricao", doc);
     p.AddPair("nome", s.NomeSacado);
@@ -257,7 +258,7 @@ std::string TBoletoW_PenseBank_API::registro() {
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
     if (!a.CNPJCPF.empty()) {
         TJSONObject& bf = o.AddObject("beneficiarioFinal");
-        const std::string d = rtl::SomenteNumeros(a.CNPJCPF);
+        const std::string d = rtl::DigitosCPFCNPJ(a.CNPJCPF, "beneficiário final", "numeroInscricao");
         int64_t n = 0;
         if (!rtl::TryStrToInt64(d, n)) n = 0;
         bf.AddPair("tipoInscricao", d.size() == 11 ? 1 : 2);

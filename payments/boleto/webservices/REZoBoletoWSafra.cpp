@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSafra.h"
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Currency.h"
@@ -165,7 +166,7 @@ std::string TBoletoW_Safra::registro() {
     }
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = d.AddObject("pagador");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "numeroDocumento");
     p.AddPair("nome", cortadoSafra(s.NomeSacado, 40));
     p.AddPair("tipoPessoa", doc.size() == 11 ? "F" : "J");
     p.AddPair("numeroDocumento", doc);

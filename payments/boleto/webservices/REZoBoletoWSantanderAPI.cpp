@@ -4,6 +4,7 @@
 
 #include "payments/boleto/webservices/LeituraJSON.h"
 #include "payments/boleto/webservices/REZoBoletoWSantanderSOAP.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -220,7 +221,7 @@ std::string TBoletoW_Santander_API::registro() {
     o.AddPair("nominalValue", valorSantander(t.GetValorDocumento()));
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("payer");
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "documentNumber");
     p.AddPair("name", cortado(s.NomeSacado, 40));
     p.AddPair("documentType", tipoDocumento(doc));
     p.AddPair("documentNumber", doc);
@@ -232,7 +233,7 @@ std::string TBoletoW_Santander_API::registro() {
     cep = cep.size() >= 8 ? cep.substr(0, 8) : std::string(8 - cep.size(), '0') + cep;
     p.AddPair("zipCode", cep.substr(0, 5) + "-" + cep.substr(5));
     const TREZoSacadoAvalista& a = s.SacadoAvalista();
-    if (const std::string d = rtl::SomenteNumeros(a.CNPJCPF); !d.empty()) {
+    if (const std::string d = rtl::DigitosCPFCNPJ(a.CNPJCPF, "beneficiário final", "documentNumber"); !d.empty()) {
         TJSONObject& be = o.AddObject("beneficiary");
         be.AddPair("name", a.NomeAvalista);
         be.AddPair("documentType", tipoDocumento(d));

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -333,7 +334,7 @@ std::string TBoletoW_Sicoob_V3::registro() {
     multa(o, t, data);
     const TREZoSacado& s = t.Sacado();
     TJSONObject& p = o.AddObject("pagador");
-    p.AddPair("numeroCpfCnpj", rtl::SomenteNumeros(s.CNPJCPF));
+    p.AddPair("numeroCpfCnpj", rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "numeroCpfCnpj"));
     p.AddPair("nome", s.NomeSacado);
     p.AddPair("endereco", s.Logradouro + " " + s.Numero);
     p.AddPair("bairro", s.Bairro);
@@ -348,7 +349,7 @@ std::string TBoletoW_Sicoob_V3::registro() {
     if (!a.CNPJCPF.empty()) {
         TJSONObject& b = o.AddObject("beneficiarioFinal");
         b.AddPair("nome", a.NomeAvalista);
-        b.AddPair("numeroCpfCnpj", rtl::SomenteNumeros(a.CNPJCPF));
+        b.AddPair("numeroCpfCnpj", rtl::DigitosCPFCNPJ(a.CNPJCPF, "beneficiário final", "numeroCpfCnpj"));
     }
     if (!t.Instrucao1.empty()) {
         json::TJSONArray* m = nullptr;

@@ -4,6 +4,7 @@
 
 #include "payments/boleto/webservices/LeituraJSON.h"
 #include "payments/boleto/webservices/REZoBoletoWSicrediECommerce.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -65,7 +66,7 @@ std::string especieSicredi(const std::string& e) {
 }
 
 void pessoa(TJSONObject& o, const std::string& documento, const std::string& nome) {
-    const std::string d = rtl::SomenteNumeros(documento);
+    const std::string d = rtl::DigitosCPFCNPJ(documento, "pagador ou beneficiário final", "documento");
     o.AddPair("tipoPessoa", d.size() == 11 ? "PESSOA_FISICA" : "PESSOA_JURIDICA");
     o.AddPair("documento", d);
     o.AddPair("nome", nome);

@@ -1,6 +1,7 @@
 #include "payments/boleto/webservices/REZoBoletoWSicrediECommerce.h"
 
 #include "payments/boleto/webservices/LeituraJSON.h"
+#include "platform/rtl/DocumentosBR.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
@@ -194,7 +195,7 @@ std::string TBoletoW_Sicredi_APIECOMM::registro() const {
     o.AddPair("juros", ws::Quantia(t.ValorMoraJuros));
     if (t.PercentualMulta > 0) o.AddPair("multas", ws::Quantia(t.PercentualMulta));
     const TREZoSacado& s = t.Sacado();
-    const std::string doc = rtl::SomenteNumeros(s.CNPJCPF);
+    const std::string doc = rtl::DigitosCPFCNPJ(s.CNPJCPF, "pagador", "cpfCnpj");
     o.AddPair("tipoPessoa", doc.size() == 11 ? 1 : 2);
     o.AddPair("cpfCnpj", doc);
     o.AddPair("nome", s.NomeSacado);
