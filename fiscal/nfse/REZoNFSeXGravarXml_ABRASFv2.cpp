@@ -384,9 +384,11 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverPrestador() {
                                 "Razão social ou Nome"));
     e->Adicionar(AdicionarCampo(fkStr, "#35", "InscricaoMunicipal", 1, 15, 0,
                                 pr.IdentificacaoPrestador.InscricaoMunicipal, "Inscrição Municipal"));
-    e->Adicionar(AdicionarCampo(fkStr, "#35", "Token", 1, 255, OcorrenciaToken, ChaveAutoriz, "Chave de segurança"));
-    e->Adicionar(AdicionarCampo(fkStr, "#36", "Senha", 1, 255, OcorrenciaSenha, Senha, "Senha"));
-    e->Adicionar(AdicionarCampo(fkStr, "#37", "FraseSecreta", 1, 255, OcorrenciaFraseSecreta, FraseSecreta,
+    // (the credentials as typed: a phrase whose accents were taken off is
+    // another phrase)
+    e->Adicionar(AdicionarCampo(fkStrOrig, "#35", "Token", 1, 255, OcorrenciaToken, ChaveAutoriz, "Chave de segurança"));
+    e->Adicionar(AdicionarCampo(fkStrOrig, "#36", "Senha", 1, 255, OcorrenciaSenha, Senha, "Senha"));
+    e->Adicionar(AdicionarCampo(fkStrOrig, "#37", "FraseSecreta", 1, 255, OcorrenciaFraseSecreta, FraseSecreta,
                                 "Frase Secreta"));
     return e;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
@@ -93,9 +94,28 @@ std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
     // A secret inside a request that travels escaped as the text of an
     // element is escaped twice in the envelope: its escaped form is masked
     // in its escaped forms too.
+    // A writer that cleans its texts for the layout (its accents taken
+    // off, a dash beyond the layout's characters made ASCII) sends that form:
+    // it is masked as well, escaped once and twice.
+    const auto semEntidades = [](std::string t) {
+        for (const auto& [de, para] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"},
+                                       {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}})
+            t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
+        return t;
+    };
     std::vector<std::string> escapados;
-    for (const std::string* s : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz})
-        if (!s->empty()) escapados.push_back(xml::EscapeText(*s));
+    for (const std::string* s : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz}) {
+        if (s->empty()) continue;
+        const std::string escapado = xml::EscapeText(*s);
+        escapados.push_back(escapado);
+        for (const bool semAcentos : {false, true}) {
+            const std::string limpo = LimparTextoXml(*s, false, semAcentos, false, "");
+            if (limpo.empty() || limpo == escapado) continue;
+            escapados.push_back(limpo);
+            escapados.push_back(xml::EscapeText(limpo));
+            escapados.push_back(semEntidades(limpo));
+        }
+    }
     std::vector<std::string_view> segredos = {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz};
     segredos.insert(segredos.end(), escapados.begin(), escapados.end());
     return rtl::MascararSegredos(std::move(texto), segredos);

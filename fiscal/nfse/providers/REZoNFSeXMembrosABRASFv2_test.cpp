@@ -1405,6 +1405,37 @@ TEST_F(Membro, ISSDigitalSecretsInTheProviderIdentification) {
     }
 }
 
+// A secret phrase of accents and a dash: the city receives it as typed
+// (whatever the texts' accent setting), and no file the component saves
+// holds it in any form, as typed or with its accents taken off.
+TEST_F(Membro, ISSDigitalAccentedPhraseSentAsTypedAndSavedInNoForm) {
+    Cidade("ISSDigital", "2.00");
+    TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+    e.WSFraseSecr = "ação–sigilosa";
+    a.Componente.Configuracoes().Geral().RetirarAcentos = true;
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
+    a.Componente.Configuracoes().WebServices().Salvar = true;
+    a.Componente.Configuracoes().Arquivos().Salvar = true;
+    std::vector<std::string> corpos;
+    Responder([&](const TRequisicaoTeste& q) {
+        corpos.push_back(teste::DesescaparXml(CorpoDe(q)));
+        return TServidorCidade::Soap11("<r/>");
+    });
+    Nota("15");
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    a.Componente.ConsultarLoteRps("P1", "10");
+    ASSERT_EQ(corpos.size(), 2u);
+    for (const std::string& c : corpos)
+        EXPECT_NE(c.find("<FraseSecreta>ação–sigilosa</FraseSecreta>"), std::string::npos) << c.substr(0, 600);
+    const std::vector<std::string> salvos = a.Arquivos(".xml");
+    EXPECT_FALSE(salvos.empty());
+    for (const std::string& f : salvos) {
+        const std::string t = rtl::ReadFileBytes(f);
+        for (const char* forma : {"sigilosa", "ação–", "acao-", "acao–", "a&#231;"})
+            EXPECT_EQ(t.find(forma), std::string::npos) << forma << " in " << f;
+    }
+}
+
 TEST_F(Membro, IsanetoRootContentAndPlainLetters) {
     Cidade("Isaneto", "2.03");
     a.Componente.Configuracoes().Geral().ConsultaAposCancelar = false;
