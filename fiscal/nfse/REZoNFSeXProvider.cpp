@@ -473,18 +473,19 @@ namespace {
 // The layouts whose NFS-e is held to its schema: the complex type of the
 // note (or of its information) and its element, where the note's number is
 // ("ChaveNFe/NumeroNFe": a child's child), whether every element the type
-// requires is held (the layouts whose note carries its values itself) or
-// only those of a group type (ABRASF's "tc...", the national standard's
-// "TC..."), and the lists the element is an NFS-e in where the layout gives
-// another element that name (none: wherever it stands).
+// requires is held, plain values as well as groups (ABRASF's "tc..." and
+// the national standard's "TC...", whose required values are also held
+// inside the groups present, and the layouts of their own), or only those
+// of a group type, and the lists the element is an NFS-e in where the
+// layout gives another element that name (none: wherever it stands).
 struct TInfDaNfse {
     const char *Tipo, *Elemento, *Numero;
     bool TodosOsElementos;
     const char* Listas[2];
 };
 const TInfDaNfse InfsDasNfse[] = {
-    {"tcInfNfse", "InfNfse", "Numero", false, {}},
-    {"TCInfNFSe", "infNFSe", "nNFSe", false, {}},
+    {"tcInfNfse", "InfNfse", "Numero", true, {}},
+    {"TCInfNFSe", "infNFSe", "nNFSe", true, {}},
     // Infisc 1.01: a global element of a type of its own
     {"infNFSe", "infNFSe", "Id/nNFS-e", false, {}},
     // São Paulo's own layout: the NFe of its answers
@@ -727,7 +728,9 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
                                                        " exigem todos (o seu leiaute, " + versao +
                                                        ", não tem schema próprio aqui)") +
                                             "; nada foi guardado.");
-                if (!g.Filhos.empty()) conferir(filho, g.Filhos, caminho);
+                // (the declaration is the RPS the company sent, echoed for its
+                // identification: its values are the company's own)
+                if (!g.Filhos.empty() && g.Nome != "DeclaracaoPrestacaoServico") conferir(filho, g.Filhos, caminho);
             }
         };
     conferir(inf, grupos, {});

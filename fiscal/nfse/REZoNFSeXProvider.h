@@ -325,7 +325,8 @@ public:
 
     // An NFS-e of an answer into the note (a new one when null). An NFS-e of
     // an ABRASF layout (1.00 or 2), of the national standard or of Infisc's
-    // 1.01 that lacks a group its schema requires of InfNfse or infNFSe (the
+    // 1.01 that lacks a group or (but Infisc's) a value its schema requires
+    // of InfNfse or infNFSe, or a value a group of it requires (the
     // member's own carried schema, else the published ABRASF one of its
     // layout's version, else, for an ABRASF 2 version no schema here states,
     // every ABRASF 2 schema here), or one of a layout of its own (São Paulo's NFe,

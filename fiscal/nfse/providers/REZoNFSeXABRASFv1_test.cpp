@@ -540,8 +540,7 @@ protected:
                "</ns3:Numero><ns3:CodigoVerificacao>CV" + numero +
                "</ns3:CodigoVerificacao><ns3:DataEmissao>2024-03-02T10:31:00</ns3:DataEmissao><ns3:IdentificacaoRps>"
                "<ns3:Numero>" + rps + "</ns3:Numero><ns3:Serie>A</ns3:Serie><ns3:Tipo>1</ns3:Tipo></ns3:IdentificacaoRps>"
-               "<ns3:Servico><ns3:Valores><ns3:ValorServicos>100.00</ns3:ValorServicos></ns3:Valores>"
-               "<ns3:Discriminacao>x</ns3:Discriminacao></ns3:Servico>" + teste::PrestadorV1("ns3:") +
+               "" + teste::ServicoV1("ns3:") + teste::PrestadorV1("ns3:") +
                "<ns3:TomadorServico><ns3:RazaoSocial>A &amp; B</ns3:RazaoSocial></ns3:TomadorServico>" +
                teste::OrgaoGeradorV1("ns3:") + "</ns3:InfNfse></ns3:Nfse>" +
                extra + "</ns3:CompNfse>";
@@ -702,7 +701,8 @@ TEST_F(Betha, Version202RoundTrip) {
         // The 2.0x default is the synchronous batch.
         if (acao == "RecepcionarLoteRpsSincronoEnvio")
             return ret("<EnviarLoteRpsSincronoResposta" + ns + "><NumeroLote>10</NumeroLote><Protocolo>P2</Protocolo>"
-                       "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>" +
+                       "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>"
+                       "<DataEmissao>2024-03-02T10:30:00</DataEmissao>" +
                        GruposV2 + "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
                        "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Tomador><RazaoSocial>A &amp; B</RazaoSocial>"
                        "</Tomador></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
@@ -795,7 +795,8 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
     n.Tomador.RazaoSocial = "A & B";
     s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
         const std::string r = "<" + c.Resposta + " xmlns=\"" + NsV1 + "\"><NumeroLote>10</NumeroLote><Protocolo>P1"
-                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero>" + GruposV2 +
+                              "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>CV900"
+                              "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao>" + GruposV2 +
                               "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
                               "15</Numero></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
                               "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></" + c.Resposta + ">";
@@ -1190,9 +1191,11 @@ TEST_F(FixtureV1, ThemaSynchronousBatch) {
     ASSERT_NE(a.Componente.Provider(), nullptr);
     a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = false;
     const std::string grupos = teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1();
-    std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><IdentificacaoRps><Numero>15</Numero>"
-                        "</IdentificacaoRps>" + grupos + "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse><Numero>901"
-                        "</Numero><IdentificacaoRps><Numero>16</Numero></IdentificacaoRps>" + grupos +
+    std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>CV900"
+                        "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><IdentificacaoRps><Numero>15"
+                        "</Numero></IdentificacaoRps>" + grupos + "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse>"
+                        "<Numero>901</Numero><CodigoVerificacao>CV901</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00"
+                        "</DataEmissao><IdentificacaoRps><Numero>16</Numero></IdentificacaoRps>" + grupos +
                         "</InfNfse></Nfse></CompNfse></ListaNfse>";
     s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
         const std::string r = "<ns2:EnviarLoteRpsResposta xmlns:ns2=\"" + NsV1 + "\">\n <ns2:Protocolo>P2</ns2:Protocolo>" +
@@ -1403,7 +1406,11 @@ TEST_F(FixtureV1, ISSNetMessages) {
         } else if (Contem(q.Corpo, "<ConsultarLoteRps ")) {
             res = "ConsultarLoteRpsResult";
             r = "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><tc:Nfse xmlns:tc=\"y\"><tc:InfNfse><tc:Numero>900</tc:Numero>"
-                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps>" + teste::ServicoV1("tc:") +
+                "<tc:CodigoVerificacao>CV900</tc:CodigoVerificacao><tc:DataEmissao>2024-03-02T10:30:00</tc:DataEmissao>"
+                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps>" +
+                // (ISSNet's service names its city as MunicipioPrestacaoServico)
+                rtl::StringReplace(teste::ServicoV1("tc:"), "</tc:Servico>",
+                           "<tc:MunicipioPrestacaoServico>4204202</tc:MunicipioPrestacaoServico></tc:Servico>", rtl::rfReplaceAll) +
                 teste::PrestadorV1("tc:") + "<tc:TomadorServico><tc:RazaoSocial>A &amp; B</tc:RazaoSocial>"
                 "</tc:TomadorServico>" + teste::OrgaoGeradorV1("tc:") + "</tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
                 "</ConsultarLoteRpsResposta>";
@@ -1454,7 +1461,8 @@ TEST_F(FixtureV1, ISSNetMessages) {
                              "</tc:InscricaoMunicipal></Prestador><Protocolo>P1</Protocolo>"))
         << lote;
     ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
-    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900")
+        << a.Componente.WebService().ConsultaLoteRps.Erros.Texto();
     EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Tomador.RazaoSocial, "A & B");
 
     TInfCancelamento c;

@@ -62,8 +62,7 @@ std::string CompNfse(const std::string& numero, const std::string& rps) {
     return "<CompNfse><Nfse><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
            "</Numero><CodigoVerificacao>CV</CodigoVerificacao><DataEmissao>2024-03-02T10:31:00</DataEmissao>"
            "<IdentificacaoRps><Numero>" + rps + "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" +
-           teste::ValoresV1({}, false) + "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><Discriminacao>x</Discriminacao>"
-           "</Servico>" + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse></CompNfse>";
+           teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse></CompNfse>";
 }
 
 class Grupo : public ::testing::Test {
@@ -1498,9 +1497,11 @@ protected:
     static std::string Nota(const std::string& numero, const std::string& valor = "1.234,56") {
         return "<nota><xml><CompNfse><Nfse><InfNfse Id=\" N" + numero + " \"><Numero>" + numero +
                "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>25/05/2023</DataEmissao>"
-               "<NumeroRps>00123</NumeroRps><Competencia>202305</Competencia><Servico><Valores><ValorServicos>" + valor +
-               "</ValorServicos><ValorLiquidoNFSe>0,00</ValorLiquidoNFSe><AliquotaServicos>2,5</AliquotaServicos>"
-               "</Valores><Discriminacao>A &amp; B</Discriminacao></Servico>" + teste::PrestadorV1() +
+               "<NumeroRps>00123</NumeroRps><NaturezaOperacao>1</NaturezaOperacao><OptanteSimplesNacional>2"
+               "</OptanteSimplesNacional><IncentivadorCultural>2</IncentivadorCultural><Competencia>202305</Competencia>"
+               "<Servico><Valores><ValorServicos>" + valor + "</ValorServicos><IssRetido>2</IssRetido><ValorLiquidoNFSe>0,00</ValorLiquidoNFSe><AliquotaServicos>2,5</AliquotaServicos>"
+               "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>A &amp; B</Discriminacao>"
+               "<CodigoMunicipio>4204202</CodigoMunicipio></Servico>" + teste::PrestadorV1() +
                "<TomadorServico><RazaoSocial>Cliente</RazaoSocial></TomadorServico>" + teste::OrgaoGeradorV1() +
                "</InfNfse></Nfse></CompNfse></xml></nota>";
     }

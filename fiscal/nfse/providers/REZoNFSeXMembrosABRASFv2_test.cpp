@@ -1317,6 +1317,10 @@ TEST_F(Membro, AbrasfTwoNfseWithoutAGroupEverySchemaRequiresIsRefused) {
 // about: its provider the company, each number once in the answer and no
 // other RPS's of the list. Otherwise no note of it is taken, the value named.
 TEST_F(Membro, ABatchAnswerIsHeldToItsValuesAndToTheRequest) {
+    const auto sem = [](const std::string& comp, const std::string& elemento) {
+        const size_t i = comp.find("<" + elemento + ">"), f = comp.find("</" + elemento + ">", i);
+        return comp.substr(0, i) + comp.substr(f + elemento.size() + 3);
+    };
     const std::string c15 = CompNfseTeste("901", "15"), c16 = CompNfseTeste("902", "16");
     struct TCaso {
         std::string Nome, Lista, Recusa;
@@ -1324,6 +1328,12 @@ TEST_F(Membro, ABatchAnswerIsHeldToItsValuesAndToTheRequest) {
     };
     const std::vector<TCaso> casos = {
         {"whole", c15 + c16, ""},
+        {"no DataEmissao", sem(c15, "DataEmissao") + c16, "a NFS-e 901 na resposta não traz o campo DataEmissao, que "},
+        {"no CodigoVerificacao", c15 + sem(c16, "CodigoVerificacao"),
+         "a NFS-e 902 na resposta não traz o campo CodigoVerificacao, que "},
+        {"empty ValorLiquidoNfse", Substituir(c15, "<ValorLiquidoNfse>100.00</ValorLiquidoNfse>",
+                                              "<ValorLiquidoNfse> </ValorLiquidoNfse>") + c16,
+         "a NFS-e 901 na resposta não traz o campo ValoresNfse/ValorLiquidoNfse, que "},
         {"another provider", Substituir(c15, "<Cnpj>12345678000195</Cnpj>", "<Cnpj>99888777000161</Cnpj>") + c16,
          "a NFS-e 901 na resposta é do prestador 99.888.777/0001-61, não da empresa (12.345.678/0001-95); "
          "nada foi guardado."},

@@ -59,8 +59,8 @@ private:
 // answer's prefix of the layout's namespace ("ns3:").
 inline std::string PrestadorV1(const std::string& prefixo = {}, const std::string& cnpj = "12345678000195") {
     const std::string& p = prefixo;
-    return "<" + p + "PrestadorServico><" + p + "IdentificacaoPrestador><" + p + "Cnpj>" + cnpj + "</" + p + "Cnpj></" +
-           p + "IdentificacaoPrestador><" + p + "RazaoSocial>EMPRESA</" + p + "RazaoSocial></" + p + "PrestadorServico>";
+    return "<" + p + "PrestadorServico><" + p + "IdentificacaoPrestador><" + p + "Cnpj>" + cnpj + "</" + p + "Cnpj><" + p +
+           "InscricaoMunicipal>123</" + p + "InscricaoMunicipal></" + p + "IdentificacaoPrestador><" + p + "RazaoSocial>EMPRESA</" + p + "RazaoSocial></" + p + "PrestadorServico>";
 }
 inline std::string OrgaoGeradorV1(const std::string& prefixo = {}, const std::string& municipio = "4204202",
                                   const std::string& uf = "SC") {
@@ -82,8 +82,9 @@ inline std::string ValoresV1(const std::string& prefixo = {}, bool comDataEmissa
 // requires before it (but the issue date).
 inline std::string ServicoV1(const std::string& prefixo = {}) {
     const std::string& p = prefixo;
-    return ValoresV1(prefixo, false) + "<" + p + "Servico><" + p + "Valores><" + p + "ValorServicos>100.00</" + p + "ValorServicos></" + p +
-           "Valores><" + p + "ItemListaServico>0107</" + p + "ItemListaServico><" + p + "Discriminacao>x</" + p +
+    return ValoresV1(prefixo, false) + "<" + p + "Servico><" + p + "Valores><" + p + "ValorServicos>100.00</" + p + "ValorServicos><" + p +
+           "IssRetido>2</" + p + "IssRetido></" + p + "Valores><" + p + "ItemListaServico>0107</" + p + "ItemListaServico><" + p + "CodigoTributacaoMunicipio>0107</" + p +
+           "CodigoTributacaoMunicipio><" + p + "Discriminacao>x</" + p +
            "Discriminacao><" + p + "CodigoMunicipio>4204202</" + p + "CodigoMunicipio></" + p + "Servico>";
 }
 
