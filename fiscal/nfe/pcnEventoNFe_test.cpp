@@ -221,6 +221,47 @@ TEST(EventoNFe, OneSignedBatchPerKindIsValidAndVerifies) {
     }
 }
 
+// The author, the EPEC recipient and the party allowed the XML, each a
+// CNPJ of digits or a CPF written as it is; an alphanumeric CNPJ, which the
+// events' layout (TCnpj, fourteen digits) cannot hold, refused naming the
+// party and the field, never written as its digits.
+TEST(EventoNFe, EachPartysDocumentAsItIsOrRefused) {
+    const struct {
+        const char *Documento, *Escrito;
+    } documentos[] = {{"11.222.333/0001-81", "<CNPJ>11222333000181</CNPJ>"},
+                      {"123.456.789-09", "<CPF>12345678909</CPF>"},
+                      {"12.ABC.345/01DE-35", nullptr}};
+    const struct {
+        const char* Parte;
+        std::function<void(TInfEvento&, const std::string&)> preencher;
+    } partes[] = {
+        {"do autor do evento", [](TInfEvento& e, const std::string& d) { Basico(e, teManifDestCiencia), e.CNPJ = d; }},
+        {"do destinatário", [](TInfEvento& e, const std::string& d) { Casos()[4].preencher(e), e.detEvento.dest.CNPJCPF = d; }},
+        {"do autorizado a obter o XML",
+         [](TInfEvento& e, const std::string& d) { Casos()[8].preencher(e), e.detEvento.autXML[0].CNPJCPF = d; }},
+    };
+    for (const auto& p : partes)
+        for (const auto& d : documentos) {
+            SCOPED_TRACE(std::string(p.Parte) + " " + d.Documento);
+            TEventoNFe lote;
+            p.preencher(lote.Evento.New().InfEvento, d.Documento);
+            std::string erro;
+            try {
+                lote.GerarXml();
+            } catch (const std::exception& x) {
+                erro = x.what();
+            }
+            if (d.Escrito) {
+                EXPECT_EQ(erro, "");
+                EXPECT_NE(lote.XmlEnvio.find(d.Escrito), std::string::npos) << lote.XmlEnvio;
+                continue;
+            }
+            EXPECT_EQ(erro.rfind(std::string("O CNPJ 12.ABC.345/01DE-35 ") + p.Parte + " é alfanumérico, e o campo HP", 0), 0u)
+                << erro;
+            EXPECT_EQ(lote.XmlEnvio.find("123450135"), std::string::npos) << lote.XmlEnvio;
+        }
+}
+
 TEST(EventoNFe, IdAuthorAndLimits) {
     TEventoNFe lote;
     lote.Gerador.Opcoes.TimeZoneConf.ModoDeteccao = tzPCN;

@@ -3569,6 +3569,43 @@ TEST_F(Cora, RegistroEmCentavosComChaveDeIdempotencia) {
     GuardarCorpos("registro");
 }
 
+// The payer's CPF/CNPJ goes as it is: a CNPJ of digits and a CPF with their
+// kind; an alphanumeric CNPJ, which the bank's "identity" of digits cannot
+// hold, refused naming the payer, and no title registered under a CPF made
+// of its digits.
+TEST_F(Cora, ODocumentoDoPagadorComoEhOuRecusado) {
+    const struct {
+        const char *Documento, *Enviado;
+    } casos[] = {{"11.222.333/0001-81", R"("identity":"11222333000181","type":"CNPJ")"},
+                 {"123.456.789-09", R"("identity":"12345678909","type":"CPF")"},
+                 {"12.ABC.345/01DE-35", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Documento);
+        b.LimparTitulos();
+        TREZoTitulo& t = Titulo("0");
+        t.Sacado().CNPJCPF = c.Documento;
+        const size_t antes = banco.Recebidas().size();
+        std::string erro;
+        try {
+            Enviar(tpInclui);
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        for (const auto& r : t.RetornoWeb().ListaRejeicao) erro += r.Mensagem;
+        std::string corpos;
+        const auto recebidas = banco.Recebidas();
+        for (size_t i = antes; i < recebidas.size(); ++i) corpos += recebidas[i].Corpo;
+        if (c.Enviado) {
+            EXPECT_NE(corpos.find(c.Enviado), std::string::npos) << corpos << erro;
+            continue;
+        }
+        EXPECT_EQ(erro.rfind("O CNPJ 12.ABC.345/01DE-35 do pagador ", 0), 0u) << erro;
+        EXPECT_NE(erro.find("é alfanumérico"), std::string::npos) << erro;
+        EXPECT_EQ(corpos.find("/v2/invoices"), std::string::npos);
+        EXPECT_EQ(corpos.find("123450135"), std::string::npos) << corpos;
+    }
+}
+
 TEST_F(Cora, ConsultaListaECancelamento) {
     TREZoTitulo& t = Titulo("0");
     ASSERT_TRUE(Enviar(tpInclui));
