@@ -13,6 +13,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBScript.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/Format.h"
 #include "schema/Esquema.h"
 
 using namespace db;
@@ -128,6 +129,209 @@ TEST(SaldoPessoas, StoredBalancesAreCarriedOverAndMoveAsBefore) {
     test::ExecuteStatements(bd, {"delete from PESSOAS where CODIGO = 7"});
     EXPECT_EQ(Valor(bd, "select count(*) from PESSOAS_SALDO where PESSOA in (2, 7)"), "0");
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    bd.DropDatabase();
+}
+
+// A new database made by the tool, as a shop starts with.
+void BaseNova(TIBDatabase& bd, const std::string& nome) {
+    (void)test::TempFolder();
+    static test::TempFolderCleanup limpeza;
+    const std::string caminho = test::TempFolder() + "/" + nome;
+    TOpcoesBaseDados o;
+    o.SenhaInicial = "segredo";
+    o.GravacaoForcada = false;
+    CriarBaseDados(caminho, o);
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+}
+
+constexpr int Cliente = 10, Fornecedor = 20;
+
+// What the test reads of a person, each by a query of its own: the stored
+// balance, the statement's sum, and what the open titles owe (receivables
+// as a debit, payables as a credit).
+struct TLeitura {
+    std::string Saldo, Extrato, Titulos;
+};
+TLeitura Ler(TIBDatabase& bd, int pessoa) {
+    const std::string p = std::to_string(pessoa);
+    return {Valor(bd, "select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = " + p),
+            Valor(bd, "select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from SP_HISTORICO_PESSOA("
+                      "'0100-01-01', '9999-12-31 23:59:59', " + p + ")"),
+            Valor(bd, "select cast(cast(coalesce((select -sum(VALOR_DEVIDO) from RECEBER where CLIENTE = " + p +
+                      " and SITUACAO = 0), 0) + coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = " + p +
+                      " and QUITADO = 'N'), 0) as numeric(18,2)) as varchar(20)) from RDB$DATABASE")};
+}
+
+// Dates relative to today, so the verdict is the same on any day.
+std::string Dia(int dias) { return "(current_date + " + std::to_string(dias) + ")"; }
+
+std::string Titulo(const std::string& numdoc, const char* valor, const char* fatura = "null") {
+    return "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, TAXAMULTA, TAXAJUROS, "
+           "CARENCIA, NUMFATURA) values ('" + numdoc + "', " + Dia(-60) + ", " + Dia(-60) + ", 10, " + Dia(-30) +
+           ", " + valor + ", 2, 1, 5, " + fatura + ")";
+}
+// A receipt as the settlement writes it: what was received, with the fine,
+// interest and discount it carried.
+std::string Recebimento(const std::string& numdoc, int numrec, int dia, const char* multa, const char* juros,
+                        const char* desconto, const char* recebido) {
+    return rtl::Format("insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, MULTAREC, JUROREC, DESCONTO, VALORREC, "
+                       "FORMA_PAGAMENTO, CONTA) values ('%s', %d, %s, %s, %s, %s, %s, 1, 99999)",
+                       {numdoc, numrec, Dia(dia), multa, juros, desconto, recebido});
+}
+std::string Conta(int id, const char* valor) {
+    return rtl::Format("insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, FORNECEDOR, DATAVENCTO, VALOR) values "
+                       "(%d, %s, %s, 20, %s, %s)",
+                       {id, Dia(-40), Dia(-40), Dia(-10), valor});
+}
+std::string Pagamento(int id, const char* juros, const char* desconto, const char* pago) {
+    return rtl::Format("insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, JUROPAGO, DESCONTO, VALORPAGO, "
+                       "FORMA_PAGAMENTO, CONTA) values (%d, 1, %s, %s, %s, %s, 1, 99999)",
+                       {id, Dia(-5), juros, desconto, pago});
+}
+
+struct TPasso {
+    const char* Nome;
+    std::vector<std::string> Comandos;
+    int Pessoa;
+    const char* Saldo;
+};
+
+// The roads that move a title, each in turn: a term sale, settled on time,
+// within the grace, late with fine and interest, twice in part, with a
+// discount, with the interest waived, three titles renegotiated into four,
+// a sale cancelled after a part of it was received; a supplier's four
+// payables settled with discounts and interest.
+std::vector<TPasso> Caminhos() {
+    return {
+        {"venda a prazo",
+         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (1, " + Dia(-60) +
+              ", 10, 1, 'V', 500)",
+          Titulo("V1/1", "100", "1"), Titulo("V1/2", "100", "1"), Titulo("V1/3", "100", "1"),
+          Titulo("V1/4", "100", "1"), Titulo("V1/5", "100", "1")},
+         Cliente, "-500.00"},
+        {"quitado em dia", {Recebimento("V1/1", 1, -30, "0", "0", "0", "100")}, Cliente, "-400.00"},
+        {"na carência", {Recebimento("V1/2", 1, -26, "0", "0", "0", "100")}, Cliente, "-300.00"},
+        {"com atraso, multa e juros", {Recebimento("V1/3", 1, -20, "2", "0.80", "0", "102.80")}, Cliente, "-200.00"},
+        {"em parte, a primeira", {Recebimento("V1/4", 1, -20, "2", "0.40", "0", "42.40")}, Cliente, "-160.00"},
+        {"em parte, a segunda", {Recebimento("V1/4", 2, -10, "0", "0.30", "0", "60.30")}, Cliente, "-100.00"},
+        {"com desconto", {Recebimento("V1/5", 1, -30, "0", "0", "10", "90")}, Cliente, "0.00"},
+        {"juros dispensados",
+         {Titulo("D1", "150"), Recebimento("D1", 1, -15, "0", "0", "0", "150")}, Cliente, "0.00"},
+        {"três títulos", {Titulo("R1", "100"), Titulo("R2", "100"), Titulo("R3", "100")}, Cliente, "-300.00"},
+        {"renegociados em quatro",
+         {"insert into RENEGOCIACAO_RECEBER (NUMERO, DATA, PESSOA, QTD_PARCELAS, VALOR_TOTAL) values (1, " + Dia(-1) +
+              ", 10, 4, 305.70)",
+          "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, VALOR_MULTA, VALOR_JUROS, "
+          "VALOR_RENEGOCIADO, VALOR_QUITADO) values (1, 'R1', 2, 0.90, 102.90, 100)",
+          "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, VALOR_MULTA, VALOR_JUROS, "
+          "VALOR_RENEGOCIADO, VALOR_QUITADO) values (1, 'R2', 2, 0.90, 102.90, 100)",
+          "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, VALOR_MULTA, VALOR_JUROS, "
+          "VALOR_RENEGOCIADO, VALOR_QUITADO) values (1, 'R3', 2, 0.90, 99.90, 100)",
+          "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, RENEGOCIACAO_NUMERO, "
+          "RENEGOCIACAO_PARCELA) select 'RN00001/0' || P, " + Dia(-1) + ", " + Dia(-1) + ", 10, " + Dia(29) +
+              " + 30 * P, iif(P < 3, 76.43, 76.42), 1, P from (select 1 P from RDB$DATABASE union all select 2 "
+              "from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE)"},
+         Cliente, "-305.70"},
+        {"parcela paga com juros", {Recebimento("RN00001/01", 1, 0, "0", "0.25", "0", "76.68")}, Cliente, "-229.27"},
+        {"venda cancelada depois de um recebimento",
+         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (2, " + Dia(-60) +
+              ", 10, 1, 'V', 80)",
+          Titulo("V2/1", "80", "2"), Recebimento("V2/1", 1, -20, "1", "0", "0", "31"),
+          "delete from RECEBER where NUMFATURA = 2", "delete from VENDAS where NUMERO = 2"},
+         Cliente, "-229.27"},
+        {"quatro contas a pagar",
+         {Conta(1, "500"), Conta(2, "400"), Conta(3, "463.83"), Conta(4, "300")}, Fornecedor, "1663.83"},
+        {"pagas com descontos e juros",
+         {Pagamento(1, "0", "10", "490"), Pagamento(2, "0", "3.33", "396.67"), Pagamento(3, "3.21", "0", "467.04"),
+          Pagamento(4, "0", "0", "300")},
+         Fornecedor, "0.00"},
+    };
+}
+
+void Pessoas(TIBDatabase& bd) {
+    test::ExecuteStatements(bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (10, 'CLIENTE')",
+                                 "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (20, 'FORNECEDOR')"});
+}
+
+TEST(SaldoPessoas, AfterEveryRoadThatMovesATitleTheBalanceIsWhatTheOpenTitlesOwe) {
+    TIBDatabase bd;
+    BaseNova(bd, "saldo_caminhos.fdb");
+    Pessoas(bd);
+    for (const TPasso& passo : Caminhos()) {
+        test::ExecuteStatements(bd, passo.Comandos);
+        const TLeitura l = Ler(bd, passo.Pessoa);
+        EXPECT_EQ(l.Titulos, passo.Saldo) << passo.Nome << ": the fixture's own sum";
+        EXPECT_EQ(l.Saldo, l.Titulos) << passo.Nome;
+        EXPECT_EQ(l.Extrato, l.Titulos) << passo.Nome;
+    }
+    // The statement tells the receipt, its charges and its discount apart.
+    EXPECT_EQ(Valor(bd, "select list(HISTORICO || ' ' || DC || ' ' || VALOR, '; ') from (select * from "
+                        "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 10) where NUMDOC in ('V1/3', "
+                        "'V1/5', 'R3') order by NUMDOC, HISTORICO)"),
+              "DOCUMENTO R3 D 100.00; RENEGOCIAÇÃO DO DOCUMENTO R3 C 100.00; MULTA, JUROS E TAXAS DO DOCUMENTO "
+              "V1/3 D 2.80; RECEBIMENTO DO DOCUMENTO V1/3 C 102.80; DESCONTO NO DOCUMENTO V1/5 C 10.00; "
+              "RECEBIMENTO DO DOCUMENTO V1/5 C 90.00");
+    // A receipt removed gives the title back its debt.
+    test::ExecuteStatements(bd, {"delete from RECEBIMENTOS where NUMDOC = 'V1/3'",
+                                 "delete from PAGAMENTOS where ID = 1"});
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-329.27");
+    EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "500.00");
+    bd.DropDatabase();
+}
+
+// The balance's triggers and statement as the first finance step made them:
+// each taken from that step's own text.
+void DefinicoesAntigas(TIBDatabase& bd) {
+    std::string_view texto;
+    for (const TPassoEsquema& passo : PassosEsquema())
+        if (passo.Numero == 170) texto = passo.Script;
+    ASSERT_FALSE(texto.empty());
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    q.SetParamCheck(false);
+    for (const char* inicio : {"create procedure SP_HISTORICO_PESSOA ", "create trigger RECEBER_SALDO for",
+                               "create trigger RECEBIMENTOS_SALDO for", "create trigger PAGAR_SALDO for",
+                               "create trigger PAGAMENTOS_SALDO for"}) {
+        const size_t de = texto.find(inicio);
+        ASSERT_NE(de, std::string_view::npos) << inicio;
+        const size_t ate = texto.find("end^", de);
+        ASSERT_NE(ate, std::string_view::npos) << inicio;
+        q.SQL().SetText("create or alter " + std::string(texto.substr(de + 7, ate + 3 - de - 7)));
+        q.ExecQuery();
+    }
+    tr.Commit();
+}
+
+// A database whose balances moved by the former rule, through a discount,
+// a late settlement with fine and interest, a renegotiation and a
+// supplier's payments with discounts and interest, with a balance an older
+// program stored beyond its movements: the step brings each to what its
+// titles owe and keeps what no movement explains.
+TEST(SaldoPessoas, TheStepBringsEveryStoredBalanceToWhatTheTitlesOwe) {
+    TIBDatabase bd;
+    BaseNova(bd, "saldo_passo.fdb");
+    Pessoas(bd);
+    DefinicoesAntigas(bd);
+    test::ExecuteStatements(bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (30, 'SALDO TRAZIDO')",
+                                 "execute procedure SP_SALDO_PESSOA_SOMAR 30, 12.34",
+                                 "execute procedure SP_SALDO_PESSOA_SOMAR 10, -5"});
+    for (const TPasso& passo : Caminhos()) test::ExecuteStatements(bd, passo.Comandos);
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-538.52") << "as the former rule left it";
+    EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "10.12") << "as the former rule left it";
+    test::ExecuteStatements(bd, {"delete from GERAL_ESQUEMA where PASSO = 1380"});
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    for (int pessoa : {Cliente, Fornecedor}) {
+        const TLeitura l = Ler(bd, pessoa);
+        EXPECT_EQ(l.Extrato, l.Titulos) << pessoa;
+    }
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-234.27") << "what the titles owe, and the 5,00 no movement explains";
+    EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "0.00");
+    EXPECT_EQ(Valor(bd, "select cast(SALDO as varchar(20)) from PESSOAS where CODIGO = 30"), "12.34");
+    // The definitions as the step left them move the balance by the rule.
+    test::ExecuteStatements(bd, {Titulo("N1", "50"), Recebimento("N1", 1, -10, "1", "0.50", "2", "49.50")});
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-234.27");
     bd.DropDatabase();
 }
 
