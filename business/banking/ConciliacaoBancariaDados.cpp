@@ -79,9 +79,21 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         proximo[i] = e;
         e = static_cast<uint32_t>(i + 1);
     }
-    for (const TLinhaConciliacao& l : Linhas) {
+    // Each line undone by a later one of the same document and value on the
+    // other side, paired in order.
+    std::vector<bool> desfeita(Linhas.size(), false);
+    for (size_t i = 0; i < Linhas.size(); ++i) {
+        if (desfeita[i] || Linhas[i].Valor == rtl::Currency()) continue;
+        for (size_t j = i + 1; j < Linhas.size(); ++j)
+            if (!desfeita[j] && Linhas[j].Documento == Linhas[i].Documento && Linhas[j].Valor == -Linhas[i].Valor) {
+                desfeita[i] = desfeita[j] = true;
+                break;
+            }
+    }
+    for (size_t k = 0; k < Linhas.size(); ++k) {
+        const TLinhaConciliacao& l = Linhas[k];
         int64_t numero = 0;
-        if (!numeroDocumento(l.Documento, numero)) continue;
+        if (desfeita[k] || !numeroDocumento(l.Documento, numero)) continue;
         const uint32_t primeiro = posicao(numero, l.Valor.Raw());
         for (uint32_t i = primeiro; i != kFim; i = proximo[i - 1]) {
             TMovimentoConciliacao& m = Movimentos[i - 1];
@@ -363,7 +375,7 @@ void TDMConciliacaoBancaria::Conciliar() {
     try {
         const db::TBookmark linhaAtual = e.IsEmpty() ? 0 : e.GetBookmark();
         for (e.First(); !e.Eof(); e.Next())
-            linhas.push_back({e.FieldByName("NUMDOC")->AsString(), Moeda(*e.FieldByName("VALOR")),
+            linhas.push_back({e.FieldByName("NUMDOC")->AsString(), Moeda(*e.FieldByName("VALOR_DC")),
                               e.FieldByName("DATA")->AsDateTime(), e.FieldByName("LINHA")->AsInteger()});
         if (linhaAtual && e.BookmarkValid(linhaAtual)) e.GotoBookmark(linhaAtual);
         db::TField& cheque = *m.FieldByName("NUMCHEQUE");
@@ -372,7 +384,7 @@ void TDMConciliacaoBancaria::Conciliar() {
         for (m.First(); !m.Eof(); m.Next()) {
             TMovimentoConciliacao mv;
             mv.NumCheque = cheque.IsNull() ? 0 : cheque.AsLargeInt();
-            mv.ValorBase = Moeda(base);
+            mv.ValorBase = m.FieldByName("DC")->AsString() == "D" ? -Moeda(base) : Moeda(base);
             mv.Conciliado = conciliado.AsInteger();
             movimentos.push_back(mv);
             marcas.push_back(m.GetBookmark());

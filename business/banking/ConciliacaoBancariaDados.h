@@ -26,21 +26,24 @@ class TOFXReader;
 // What the automatic matching reads of a statement line and of a movement.
 struct TLinhaConciliacao {
     std::string Documento;
-    rtl::Currency Valor;   // absolute
+    rtl::Currency Valor;   // a debit negative
     rtl::TDateTime Data = 0;
     int Id = 0;            // the line's number in the statement
 };
 struct TMovimentoConciliacao {
     int64_t NumCheque = 0;   // 0: no cheque
-    rtl::Currency ValorBase;
+    rtl::Currency ValorBase;   // a debit negative
     int Conciliado = 0;
     rtl::TDateTime Data = 0;
     int Id = 0;
     bool Alterado = false;
 };
 // For each line whose document is a number other than 0: the first movement
-// of that cheque number and base value is marked with the line (whatever
-// its mark), then every one of them not yet marked. Exact values only.
+// of that cheque number and base value on the same side (a debit only with a
+// debit) is marked with the line (whatever its mark), then every one of them
+// not yet marked. Exact values only. A line undone by a later one of the
+// same document and value on the other side (a cheque cleared and then
+// returned) marks nothing, nor does the line that undoes it.
 void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<TMovimentoConciliacao>& Movimentos);
 
 // The account number a statement's account stands for, by its bank.

@@ -35,25 +35,35 @@ TEST(ContaExtrato, TheAccountNumberByBank) {
         EXPECT_EQ(NumeroContaExtrato(c.banco, c.conta), c.numero) << c.banco << " " << c.conta;
 }
 
-// One line of a cheque marks every movement of that cheque; documents that
-// are not a number, or 0, never match; values must be equal.
+// One line of a cheque marks every movement of that cheque on its side;
+// documents that are not a number, or 0, never match; values must be equal;
+// a cheque cleared and then returned reconciles nothing, and a deposited
+// cheque never matches an issued one of the same number and value.
 TEST(ContaExtrato, MatchingCheques) {
-    std::vector<TLinhaConciliacao> linhas = {{"123", Currency(300), EncodeDate(2024, 1, 31), 1},
-                                             {"ABC", Currency(50), EncodeDate(2024, 2, 1), 2},
-                                             {"0", Currency(70), EncodeDate(2024, 2, 1), 3},
-                                             {"124", Currency(99), EncodeDate(2024, 2, 2), 4}};
-    std::vector<TMovimentoConciliacao> m(6);
-    for (int i : {0, 1, 2}) m[i].NumCheque = 123, m[i].ValorBase = Currency(300);
-    m[3].NumCheque = 0, m[3].ValorBase = Currency(50);
-    m[4].NumCheque = 124, m[4].ValorBase = Currency(100);
-    m[5].NumCheque = 0, m[5].ValorBase = Currency(70);
+    std::vector<TLinhaConciliacao> linhas = {{"123", Currency(-300), EncodeDate(2024, 1, 31), 1},
+                                             {"ABC", Currency(-50), EncodeDate(2024, 2, 1), 2},
+                                             {"0", Currency(-70), EncodeDate(2024, 2, 1), 3},
+                                             {"124", Currency(-99), EncodeDate(2024, 2, 2), 4},
+                                             {"125", Currency(-80), EncodeDate(2024, 2, 3), 5},
+                                             {"126", Currency(40), EncodeDate(2024, 2, 3), 6},
+                                             {"125", Currency(80), EncodeDate(2024, 2, 5), 7},
+                                             {"127", Currency(-60), EncodeDate(2024, 2, 6), 8}};
+    std::vector<TMovimentoConciliacao> m(9);
+    for (int i : {0, 1, 2}) m[i].NumCheque = 123, m[i].ValorBase = Currency(-300);
+    m[3].NumCheque = 0, m[3].ValorBase = Currency(-50);
+    m[4].NumCheque = 124, m[4].ValorBase = Currency(-100);
+    m[5].NumCheque = 0, m[5].ValorBase = Currency(-70);
+    m[6].NumCheque = 125, m[6].ValorBase = Currency(-80);    // cleared, then returned
+    m[7].NumCheque = 126, m[7].ValorBase = Currency(-40);    // issued; the line is a deposit
+    m[8].NumCheque = 127, m[8].ValorBase = Currency(-60);
     ConciliarCheques(linhas, m);
     for (int i : {0, 1, 2}) {
         EXPECT_EQ(m[i].Conciliado, 1);
         EXPECT_EQ(m[i].Id, 1);
         EXPECT_EQ(m[i].Data, EncodeDate(2024, 1, 31));
     }
-    for (int i : {3, 4, 5}) EXPECT_FALSE(m[i].Alterado) << i;
+    for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(m[i].Alterado) << i;
+    EXPECT_EQ(m[8].Id, 8) << "a cheque cleared after a returned one still reconciles";
 }
 
 class Conciliacao : public teste::TesteBanco {

@@ -176,7 +176,9 @@ TEST_F(QuitacaoPagar, SettlingNumbersThePaymentsAndMovesTheAccount) {
     EXPECT_EQ(Texto("select count(*) from MOVCONTAS where CONTA_DEBITO = 21 and PAGAR_ID is not null and "
                     "TIPOLANCTO not in ('LD', 'TA', 'FP')"),
               "4");
-    EXPECT_EQ(Texto("select cast(sum(VALOR) as integer) from MOVCONTAS where CONTA_DEBITO = 21"), "137");
+    EXPECT_EQ(Texto("select cast(cast(sum(VALOR) as numeric(18,2)) as varchar(20)) from MOVCONTAS "
+                    "where CONTA_DEBITO = 21"),
+              "137.00");
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'PAGAR' and CHAVE = '9003' and TIPO = 'A'"),
               "2");
 }
