@@ -272,6 +272,59 @@ TEST_F(Vendas, CreditExposureOfANewAndOfAStoredSale) {
     dm->Desistir();
 }
 
+// A client with a limit of 500,00 whose three titles of 100,00 were
+// renegotiated into four instalments of 305,70 in all owes 305,70: a term
+// sale of 50,00 is within what is left of the limit. A debit of 200,00 the
+// statement books ten days on counts on the final balance and not on the
+// sale's day ("Saldo do dia").
+TEST_F(Vendas, TheCreditLimitReadsWhatTheOpenTitlesOweOnTheBalanceChosen) {
+    const std::string hoje = DataSQL(rtl::Date()), depois = DataSQL(rtl::IncDay(rtl::Date(), 10));
+    teste::Executar(*bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (251, 'CLIENTE EVA', 0)",
+                          "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (251, 'P', 500)"});
+    for (const char* t : {"R1", "R2", "R3"})
+        teste::Executar(*bd, {std::string("insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, "
+                                          "VALOR) values ('") + t + "', " + hoje + ", " + hoje + ", 251, " + hoje +
+                                  ", 100)"});
+    teste::Executar(*bd, {"insert into RENEGOCIACAO_RECEBER (NUMERO, DATA, PESSOA, QTD_PARCELAS, VALOR_TOTAL) values "
+                          "(901, " + hoje + ", 251, 4, 305.70)",
+                          "insert into RENEGOCIACAO_RECEBER_TITULO (NUMERO, NUMDOC_RECEBER, VALOR_MULTA, VALOR_JUROS, "
+                          "VALOR_RENEGOCIADO, VALOR_QUITADO) select 901, NUMDOC, 2, 0.90, 102.90, 100 from RECEBER "
+                          "where CLIENTE = 251",
+                          "insert into RECEBER (NUMDOC, DATAEMISSAO, DATALANCTO, CLIENTE, DATAVENCTO, VALOR, "
+                          "RENEGOCIACAO_NUMERO, RENEGOCIACAO_PARCELA) select 'RN00901/0' || P, " + hoje + ", " + hoje +
+                              ", 251, " + depois + ", iif(P < 3, 76.43, 76.42), 901, P from (select 1 P from "
+                              "RDB$DATABASE union all select 2 from RDB$DATABASE union all select 3 from RDB$DATABASE "
+                              "union all select 4 from RDB$DATABASE)"});
+    EXPECT_EQ(Numero("select SALDO from PESSOAS where CODIGO = 251"), -305.70);
+    NovaVenda(251, 2);
+    NovoItem("P2", 1);   // 50.00
+    UsuarioComum();
+    ASSERT_TRUE(dm->Gravar()) << "within the limit: no message, no release";
+    EXPECT_TRUE(Pedidos.empty());
+    EXPECT_EQ(Numero("select SALDO from PESSOAS where CODIGO = 251"), -355.70) << "the sale stored";
+    Usuario.Master = 1;
+    teste::Executar(*bd, {"insert into FICHA_PESSOA (NUMLANCTO, DATA, NUMDOC, PESSOA, HISTORICO, DC, VALOR) values "
+                          "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), " + depois + ", 'F9', 251, 'ADIANTAMENTO', 'D', 200)"});
+    for (const char* base : {"1", "0"}) {
+        teste::Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                              "('parametros.valor_base_limite_credito', 0, '" + std::string(base) + "') matching (NOME)"});
+        ui::Free(dm);
+        dm = ui::New<TDMVendas>(nullptr, bd);
+        // Over the limit on the final balance only: told when the client is chosen.
+        if (base[0] == '1')
+            VendasTeste::dialogs->ExpectMessage("Limite de crédito ultrapassado.\r\nSaldo Atual: -555,70", ui::mrOk,
+                                                ui::mtInformation);
+        NovaVenda(251, 2);
+        EXPECT_EQ(dm->TotalAPrazo(), Reais(base[0] == '1' ? 555.70 : 355.70)) << base;
+        dm->Desistir();
+    }
+    teste::Executar(*bd, {"delete from CONFIGURACAO where NOME = 'parametros.valor_base_limite_credito'",
+                          "delete from FICHA_PESSOA where PESSOA = 251", "delete from RENEGOCIACAO_RECEBER where NUMERO = 901",
+                          "delete from RECEBER where NUMFATURA is not null", "delete from VENDAS where CLIENTE = 251",
+                          "delete from RECEBER where CLIENTE = 251", "delete from CLIENTES where CODIGO = 251",
+                          "delete from PESSOAS where CODIGO = 251"});
+}
+
 // The highest rate of a sale commission is MAXPCOMV, whatever MAXPCOMP holds.
 TEST_F(Vendas, TheSaleCommissionLimitIsMAXPCOMV) {
     UsuarioComum();

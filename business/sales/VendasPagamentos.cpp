@@ -253,14 +253,20 @@ void TDMVendas::RecalcularTotais(bool verificarSeries) {
     }
 }
 
-Currency TDMVendas::SaldoCliente(int cliente, rtl::TDateTime, int modo) {
+Currency TDMVendas::SaldoCliente(int cliente, rtl::TDateTime dia, int modo) {
     if (modo != 0 && modo != 1) return Currency();
-    // The balance of the person's account as the database keeps it; the
-    // statement at a date is the people registers' and reads the same
-    // balance until their statement procedure is there.
+    // The balance of the person's account as the database keeps it ("Saldo
+    // final"); on the sale's day ("Saldo do dia"), less what the statement
+    // moved after that day.
     Currency saldo;
-    ExecutarConsulta("select coalesce(SALDO, 0) from PESSOAS where CODIGO = :CLIENTE",
-                     [&](db::TIBSQL& q) { q.ParamByName("CLIENTE")->SetAsInteger(cliente); },
+    ExecutarConsulta(modo == 1 ? "select coalesce(SALDO, 0) from PESSOAS where CODIGO = :CLIENTE"
+                               : "select coalesce(P.SALDO, 0) - coalesce((select sum(H.VALOR_DC) from "
+                                 "SP_HISTORICO_PESSOA(:DEPOIS, '9999-12-31 23:59:59', :CLIENTE) H), 0)\n"
+                                 "from PESSOAS P where P.CODIGO = :CLIENTE",
+                     [&](db::TIBSQL& q) {
+                         q.ParamByName("CLIENTE")->SetAsInteger(cliente);
+                         if (modo == 0) q.ParamByName("DEPOIS")->SetAsDateTime(rtl::DateOf(dia) + 1);
+                     },
                      [&](db::TIBSQL& q) { saldo = q.Fields(0)->AsCurrency(); });
     return saldo;
 }
