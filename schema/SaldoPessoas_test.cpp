@@ -201,7 +201,8 @@ struct TPasso {
 // The roads that move a title, each in turn: a term sale, settled on time,
 // within the grace, late with fine and interest, twice in part, with a
 // discount, with the interest waived, three titles renegotiated into four,
-// a sale cancelled after a part of it was received; a supplier's four
+// a sale cancelled after a part of it was received, a term sale returned
+// and the refund paid in part; a supplier's four
 // payables settled with discounts and interest.
 std::vector<TPasso> Caminhos() {
     return {
@@ -241,6 +242,16 @@ std::vector<TPasso> Caminhos() {
           Titulo("V2/1", "80", "2"), Recebimento("V2/1", 1, -20, "1", "0", "0", "31"),
           "delete from RECEBER where NUMFATURA = 2", "delete from VENDAS where NUMERO = 2"},
          Cliente, "-229.27"},
+        {"venda a prazo devolvida",
+         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (3, " + Dia(-20) +
+              ", 10, 1, 'V', 60)",
+          Titulo("V3/1", "60", "3"),
+          "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (3, 'DV', 10, " + Dia(-5) + ")",
+          "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, VALOR, DATAVENCTO) values (3, 1, 1, 60, " + Dia(25) + ")",
+          "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, FORNECEDOR, DATAVENCTO, VALOR, COMPRA, PARCELA) values "
+          "(30, " + Dia(-5) + ", " + Dia(-5) + ", 10, " + Dia(25) + ", 60, 3, 1)"},
+         Cliente, "-229.27"},
+        {"reembolso em parte", {Pagamento(30, "0", "0", "25")}, Cliente, "-254.27"},
         {"quatro contas a pagar",
          {Conta(1, "500"), Conta(2, "400"), Conta(3, "463.83"), Conta(4, "300")}, Fornecedor, "1663.83"},
         {"pagas com descontos e juros",
@@ -276,7 +287,7 @@ TEST(SaldoPessoas, AfterEveryRoadThatMovesATitleTheBalanceIsWhatTheOpenTitlesOwe
     // A receipt removed gives the title back its debt.
     test::ExecuteStatements(bd, {"delete from RECEBIMENTOS where NUMDOC = 'V1/3'",
                                  "delete from PAGAMENTOS where ID = 1"});
-    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-329.27");
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-354.27");
     EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "500.00");
     bd.DropDatabase();
 }
@@ -293,7 +304,8 @@ void DefinicoesAntigas(TIBDatabase& bd) {
     q.SetParamCheck(false);
     for (const char* inicio : {"create procedure SP_HISTORICO_PESSOA ", "create trigger RECEBER_SALDO for",
                                "create trigger RECEBIMENTOS_SALDO for", "create trigger PAGAR_SALDO for",
-                               "create trigger PAGAMENTOS_SALDO for"}) {
+                               "create trigger PAGAMENTOS_SALDO for", "create trigger COMPRAS_SALDO for",
+                               "create trigger PCCOMPRA_SALDO for"}) {
         const size_t de = texto.find(inicio);
         ASSERT_NE(de, std::string_view::npos) << inicio;
         const size_t ate = texto.find("end^", de);
@@ -305,7 +317,8 @@ void DefinicoesAntigas(TIBDatabase& bd) {
 }
 
 // A database whose balances moved by the former rule, through a discount,
-// a late settlement with fine and interest, a renegotiation and a
+// a late settlement with fine and interest, a renegotiation, a sale's
+// return and its refund, and a
 // supplier's payments with discounts and interest, with a balance an older
 // program stored beyond its movements: the step brings each to what its
 // titles owe and keeps what no movement explains.
@@ -318,7 +331,7 @@ TEST(SaldoPessoas, TheStepBringsEveryStoredBalanceToWhatTheTitlesOwe) {
                                  "execute procedure SP_SALDO_PESSOA_SOMAR 30, 12.34",
                                  "execute procedure SP_SALDO_PESSOA_SOMAR 10, -5"});
     for (const TPasso& passo : Caminhos()) test::ExecuteStatements(bd, passo.Comandos);
-    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-538.52") << "as the former rule left it";
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-623.52") << "as the former rule left it";
     EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "10.12") << "as the former rule left it";
     test::ExecuteStatements(bd, {"delete from GERAL_ESQUEMA where PASSO = 1380"});
     EXPECT_EQ(AtualizarBaseDados(bd), 1);
@@ -326,12 +339,12 @@ TEST(SaldoPessoas, TheStepBringsEveryStoredBalanceToWhatTheTitlesOwe) {
         const TLeitura l = Ler(bd, pessoa);
         EXPECT_EQ(l.Extrato, l.Titulos) << pessoa;
     }
-    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-234.27") << "what the titles owe, and the 5,00 no movement explains";
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-259.27") << "what the titles owe, and the 5,00 no movement explains";
     EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "0.00");
     EXPECT_EQ(Valor(bd, "select cast(SALDO as varchar(20)) from PESSOAS where CODIGO = 30"), "12.34");
     // The definitions as the step left them move the balance by the rule.
     test::ExecuteStatements(bd, {Titulo("N1", "50"), Recebimento("N1", 1, -10, "1", "0.50", "2", "49.50")});
-    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-234.27");
+    EXPECT_EQ(Ler(bd, Cliente).Saldo, "-259.27");
     bd.DropDatabase();
 }
 

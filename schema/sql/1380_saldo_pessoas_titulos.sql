@@ -7,7 +7,9 @@
    VALOR_DEVIDO gives it. A payable the same way (DEVIDO): a payment moves the
    balance by the principal it settles, whatever its interest and discount.
    The title of a sale, a note or a typed entry leaves its face value to that
-   document and counts for the rest of what it owes. The balance follows the
+   document and counts for the rest of what it owes. A sale's return (an
+   entry of type "DV") owes the client its instalments as a purchase owes the
+   supplier, its refunds paid as payments. The balance follows the
    title's row, so that every road that writes the row (a receipt, its
    removal, a renegotiation, the title's own edit) moves it by what the row
    now owes. The statement tells the same story line by line. */
@@ -86,6 +88,37 @@ begin
   if (not deleting) then execute procedure SP_SALDO_PESSOA_SOMAR new.FORNECEDOR, DEPOIS;
 end^
 
+/* Purchases and sales' returns: the instalments on term (TIPO other than 0)
+   of the entries that owe the person. */
+create or alter trigger COMPRAS_SALDO for COMPRAS active after update position 0 as
+  declare variable DEVIDO numeric(18,4) = 0;
+begin
+  if (old.FORNECEDOR is not distinct from new.FORNECEDOR and old.TIPO is not distinct from new.TIPO) then exit;
+  select coalesce(sum(VALOR), 0) from PCCOMPRA where NUMPEDIDO = new.NUMPEDIDO and coalesce(TIPO, 1) <> 0
+    into :DEVIDO;
+  if (old.TIPO in ('CP', 'CM', 'CC', 'DV')) then execute procedure SP_SALDO_PESSOA_SOMAR old.FORNECEDOR, -DEVIDO;
+  if (new.TIPO in ('CP', 'CM', 'CC', 'DV')) then execute procedure SP_SALDO_PESSOA_SOMAR new.FORNECEDOR, DEVIDO;
+end^
+
+create or alter trigger PCCOMPRA_SALDO for PCCOMPRA active after insert or update or delete position 0 as
+  declare variable FORNECEDOR integer;
+begin
+  if (not inserting and coalesce(old.TIPO, 1) <> 0) then
+  begin
+    FORNECEDOR = null;
+    select FORNECEDOR from COMPRAS where NUMPEDIDO = old.NUMPEDIDO and TIPO in ('CP', 'CM', 'CC', 'DV')
+      into :FORNECEDOR;
+    execute procedure SP_SALDO_PESSOA_SOMAR FORNECEDOR, -coalesce(old.VALOR, 0);
+  end
+  if (not deleting and coalesce(new.TIPO, 1) <> 0) then
+  begin
+    FORNECEDOR = null;
+    select FORNECEDOR from COMPRAS where NUMPEDIDO = new.NUMPEDIDO and TIPO in ('CP', 'CM', 'CC', 'DV')
+      into :FORNECEDOR;
+    execute procedure SP_SALDO_PESSOA_SOMAR FORNECEDOR, coalesce(new.VALOR, 0);
+  end
+end^
+
 /* The statement: each receipt credits what was received, debits the
    charges it paid and credits the discount it was given; each renegotiated
    title is credited with what the renegotiations closed of it (its new
@@ -114,6 +147,7 @@ as
   declare variable NOTA integer;
   declare variable ENCARGOS numeric(18,4);
   declare variable DESCONTO numeric(18,4);
+  declare variable TIPO char(2);
 begin
   INICIO = cast(DATA_INICIAL as date);
   FIM = cast(DATA_FINAL as date);
@@ -237,15 +271,18 @@ begin
     suspend;
   end
 
-  /* Purchases: their instalments a credit, those paid at once a debit. */
-  for select CP.NUMPEDIDO, CP.DATAENTRADA, CP.NOTAFISCAL
+  /* Purchases and sales' returns: their instalments a credit, those paid at
+     once a debit. */
+  for select CP.NUMPEDIDO, CP.DATAENTRADA, CP.NOTAFISCAL, CP.TIPO
         from COMPRAS CP
-       where CP.FORNECEDOR = :CODIGO and CP.TIPO in ('CP', 'CM', 'CC') and CP.DATAENTRADA between :INICIO and :FIM
-        into :NUMERO, :DATA, :NOTA do
+       where CP.FORNECEDOR = :CODIGO and CP.TIPO in ('CP', 'CM', 'CC', 'DV')
+         and CP.DATAENTRADA between :INICIO and :FIM
+        into :NUMERO, :DATA, :NOTA, :TIPO do
   begin
     NUMDOC = lpad(NUMERO, 7, '0');
-    DESPESA = 'COMPRAS';
-    HISTORICO = 'COMPRA Nº ' || NUMDOC || iif(NOTA is null, '', ', NF ' || NOTA);
+    DESPESA = iif(TIPO = 'DV', 'DEVOLUÇÕES DE VENDAS', 'COMPRAS');
+    HISTORICO = iif(TIPO = 'DV', 'DEVOLUÇÃO DE VENDA Nº ', 'COMPRA Nº ') || NUMDOC
+      || iif(NOTA is null, '', ', NF ' || NOTA);
     select coalesce(sum(P.VALOR), 0) from PCCOMPRA P where P.NUMPEDIDO = :NUMERO into :TOTAL;
     DC = 'C';
     VALOR = TOTAL;
@@ -254,7 +291,8 @@ begin
     select coalesce(sum(P.VALOR), 0) from PCCOMPRA P where P.NUMPEDIDO = :NUMERO and P.TIPO = 0 into :TOTAL;
     if (TOTAL <> 0) then
     begin
-      HISTORICO = 'PAGAMENTO À VISTA DA COMPRA Nº ' || NUMDOC;
+      HISTORICO = iif(TIPO = 'DV', 'REEMBOLSO À VISTA DA DEVOLUÇÃO Nº ', 'PAGAMENTO À VISTA DA COMPRA Nº ')
+        || NUMDOC;
       DC = 'D';
       VALOR = TOTAL;
       VALOR_DC = -VALOR;
