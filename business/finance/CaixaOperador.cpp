@@ -139,10 +139,15 @@ const std::string& SQLMovimentoCaixa() {
     // before the acquirer's fee): a PIX once paid, on the day it was paid; a
     // refund, a late confirmation or a payment changed on a later sale's row
     // on its own day. A row changed later leaves an earlier day as it was.
-    // Term sales, receipts, purchases paid at once, payments and the cash's
-    // own entries (supplies, withdrawals, vouchers, tariffs) count what was
-    // booked for them on the day (CAIXA_OPERADOR_LANCTOS): changing or
-    // undoing one later is booked on that later day.
+    // A cash row whose method moves no account (a card or PIX of a method
+    // given none) is listed with the cash sales by its method from what was
+    // booked for it on the day. Term sales, receipts, purchases paid at once,
+    // payments and the cash's own entries (supplies, withdrawals, vouchers,
+    // tariffs) count what was booked for them on the day
+    // (CAIXA_OPERADOR_LANCTOS): changing or undoing one later is booked on
+    // that later day. The SALDO is every taking listed, whatever its method
+    // or account, with the supplies, less what was refunded, paid and
+    // withdrawn: what the operator answers for, not the notes in the drawer.
     static const std::string sql =
         "select 1 ORDEM, 'VV' TIPO, M.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
         "  sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA) VALOR\n"
@@ -175,11 +180,19 @@ const std::string& SQLMovimentoCaixa() {
         "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
         "union\n"
+        "select 1, 'VV', J.FORMA_PAGAMENTO, F.DESCRICAO, sum(J.VALOR)\n"
+        "from CAIXA_OPERADOR_LANCTOS J\n"
+        "inner join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
+        "where J.GRUPO = 'VS' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
+        "group by 1, 2, 3, 4\n"
+        "having sum(J.VALOR) <> 0\n"
+        "union\n"
         "select decode(J.GRUPO, 'VP', 5, 'RB', 6, 'CV', 7, 'PM', 8, 'OC', 9, 10), J.GRUPO,\n"
         "  coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO), sum(J.VALOR)\n"
         "from CAIXA_OPERADOR_LANCTOS J\n"
         "left join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO and J.GRUPO not in ('OC', 'OD'))\n"
         "where J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR and (J.GRUPO <> 'VP' or F.CODIGO is not null)\n"
+        "  and J.GRUPO <> 'VS'\n"
         "group by J.GRUPO, coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO)\n"
         "having J.GRUPO not in ('OC', 'OD') or sum(J.VALOR) <> 0\n"
         "order by 1, 4";

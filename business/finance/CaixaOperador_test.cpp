@@ -153,6 +153,47 @@ TEST_F(CaixaOperador, MovementReport) {
         << t;
 }
 
+// A day of cash, card and PIX sales on the methods as the database ships
+// them (cards and PIX without an account): each is listed by its method and
+// counted in the SALDO; a PIX charge still unpaid is not, nor a row moved to
+// another operator.
+TEST_F(CaixaOperador, EveryTakingIsListedByItsMethodWhateverItsAccount) {
+    ASSERT_EQ(teste::Valor(*bd, "select count(*) from FORMA_PAGAMENTO where CODIGO in (4, 7, 8) and CONTA is null"),
+              "3");
+    std::vector<std::string> comandos = {"delete from VENDAS where NUMERO between 9701 and 9709"};
+    const struct {
+        int numero, forma, pix;
+        const char *recebido, *troco, *conta;
+    } linhas[] = {{9701, 1, 0, "50", "5", "99999"}, {9702, 4, 0, "120", "0", "null"}, {9703, 7, 0, "30", "0", "null"},
+                  {9704, 8, 2, "42.50", "0", "null"}, {9705, 8, 1, "77", "0", "null"}};
+    for (const auto& l : linhas) {
+        comandos.push_back(rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (%d, 'V', "
+                                       "DIA_LOJA(), 501, 7)",
+                                       {l.numero}));
+        comandos.push_back(rtl::Format("insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, "
+                                       "VALOR_TROCO, CONTA, PIX_SITUACAO) values (%d, 1, 'VV', %d, %s, %s, %s, %d)",
+                                       {l.numero, l.forma, l.recebido, l.troco, l.conta, l.pix}));
+    }
+    teste::Executar(*bd, comandos);
+    const std::string t = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
+    const auto linha = [](const std::string& nome, const std::string& valor) {
+        return "     " + nome + std::string(static_cast<size_t>(43 - rtl::Length(nome) - rtl::Length(valor)), ' ') +
+               valor + "\n";
+    };
+    for (const auto& [nome, valor] : {std::pair<std::string, std::string>{"DINHEIRO", "45,00"},
+                                      {"CARTÃO DE CRÉDITO", "120,00"},
+                                      {"CARTÃO DE DÉBITO", "30,00"},
+                                      {"PIX", "42,50"}})
+        EXPECT_NE(t.find(linha(nome, valor)), std::string::npos) << nome << "\n" << t;
+    EXPECT_NE(t.find("VENDAS À VISTA" + std::string(48 - 14 - 6, ' ') + "237,50\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("SALDO R$" + std::string(48 - 8 - 6, ' ') + "237,50\n"), std::string::npos) << t;
+    // Moved to another operator: booked back on the day, gone from this report.
+    teste::Executar(*bd, {"update VENDA_AVISTA set RESPONSAVEL = 8 where NUMERO = 9703"});
+    const std::string depois = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
+    EXPECT_EQ(depois.find("CARTÃO DE DÉBITO"), std::string::npos) << depois;
+    EXPECT_NE(depois.find("SALDO R$" + std::string(48 - 8 - 6, ' ') + "207,50\n"), std::string::npos) << depois;
+}
+
 // The report of a day is what was booked that day: printed on the day and
 // again the next day, after the day's receipt and supply were undone and
 // its term sale and withdrawal changed, it is the same; the undoing is the

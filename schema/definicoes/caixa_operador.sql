@@ -3,7 +3,9 @@
    a purchase's instalment paid at once "CV", a payment "PM", one of the
    cash's own entries of one side on the cash account 99999: a supply, a
    voucher "OC", a withdrawal, a tariff "OD") counts now, under its
-   responsible and method (for the cash's entries, the revenue or expense
+   responsible and method (a sale's cash row whose method moves no account,
+   a card or PIX of a method given none, "VS"; for the cash's entries, the
+   revenue or expense
    they are listed by, DESCRICAO), less what was booked for it before, is
    booked on the shop's day; what was booked under another responsible or
    method goes back on that day. A day's bookings never change. */
@@ -26,6 +28,17 @@ begin
     select V.FUNCIONARIO, P.FORMA_PAGAMENTO, coalesce(P.VALOR, 0) - coalesce(P.PROMOCIONAL, 0)
     from PCVENDA P inner join VENDAS V on (V.NUMERO = P.NUMERO)
     where P.NUMERO = cast(:DOCUMENTO as integer) and P.PARCELA = :PARTE and V.TIPO = 'V'
+    into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
+  else if (GRUPO = 'VS') then
+    -- What the row took, while it makes no movement of an account (the rows
+    -- that make one are counted from their movement).
+    select coalesce(A.RESPONSAVEL, V.FUNCIONARIO), A.FORMA_PAGAMENTO,
+      iif(V.TIPO = 'V' and A.CONTA is null
+          and (F.TIPO_NFCE is distinct from '17' or coalesce(A.PIX_SITUACAO, 0) in (0, 2, 6)),
+          coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0), 0)
+    from VENDA_AVISTA A inner join VENDAS V on (V.NUMERO = A.NUMERO)
+    left join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)
+    where A.NUMERO = cast(:DOCUMENTO as integer) and A.ITEM = :PARTE
     into :V_RESPONSAVEL, :V_FORMA, :V_VALOR;
   else if (GRUPO = 'RB') then
     select RESPONSAVEL, FORMA_PAGAMENTO, coalesce(VALORREC, 0) from RECEBIMENTOS
@@ -92,6 +105,22 @@ begin
   if (new.TIPO is not distinct from old.TIPO and new.FUNCIONARIO is not distinct from old.FUNCIONARIO) then exit;
   for select PARCELA from PCVENDA where NUMERO = new.NUMERO into :V_PARCELA do
     execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VP', new.NUMERO, :V_PARCELA;
+  for select ITEM from VENDA_AVISTA where NUMERO = new.NUMERO into :V_PARCELA do
+    execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VS', new.NUMERO, :V_PARCELA;
+end^
+
+create or alter trigger VENDA_AVISTA_CAIXA_OPERADOR for VENDA_AVISTA active after insert or update or delete
+  position 30 as
+begin
+  if (updating and new.NUMERO = old.NUMERO and new.ITEM = old.ITEM
+      and new.VALOR_RECEBIDO is not distinct from old.VALOR_RECEBIDO
+      and new.VALOR_TROCO is not distinct from old.VALOR_TROCO and new.CONTA is not distinct from old.CONTA
+      and new.RESPONSAVEL is not distinct from old.RESPONSAVEL
+      and new.PIX_SITUACAO is not distinct from old.PIX_SITUACAO
+      and new.FORMA_PAGAMENTO is not distinct from old.FORMA_PAGAMENTO) then
+    exit;
+  if (not inserting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VS', old.NUMERO, old.ITEM;
+  if (not deleting) then execute procedure SP_CAIXA_OPERADOR_ACERTAR 'VS', new.NUMERO, new.ITEM;
 end^
 
 create or alter trigger RECEBIMENTOS_CAIXA_OPERADOR for RECEBIMENTOS active after insert or update or delete
