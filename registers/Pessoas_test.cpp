@@ -201,7 +201,7 @@ TEST_F(CadastroPessoas, ASuppliersStateRegistrationIsCheckedForItsMainAddressSta
     EXPECT_EQ(ie.AsString(), "123");
     EXPECT_THROW(dm->ValidarIE(true), rtl::Exception);
     // A valid one of the state, and the exempt mark, pass without a word.
-    for (const char* valida : {"110.042.490.114", "ISENTO"}) {
+    for (const char* valida : {"110.042.490.114", "ISENTO", "isento", "Isento"}) {
         ie.SetAsString(valida);
         EXPECT_NO_THROW(dm->ValidarIE(true)) << valida;
     }

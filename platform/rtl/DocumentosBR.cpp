@@ -296,7 +296,7 @@ bool IE_TO(std::string_view d) {
 }  // namespace
 
 bool ValidarIE(std::string_view ie, std::string_view uf) {
-    if (ie == "ISENTO") return true;
+    if (rtl::UpperCase(ie) == "ISENTO") return true;   // as the NF-e and SPED take it, in any case
     const std::string s = SemSeparadores(ie);
     const std::string_view d = s;
     if (uf == "SP") return IE_SP(d);
