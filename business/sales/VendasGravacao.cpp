@@ -126,6 +126,18 @@ void TDMVendas::AntesGravar(bool& Cancelar) {
         return;
     }
     AtualizarSituacaoOS();
+    // An exchange credit above the goods leaves nothing to pay and no place
+    // for the rest: refused, saying so (before the down payment's check,
+    // which it would fail with no down payment typed).
+    if (const Currency credito = Cab("CREDITOTROCAS").AsCurrency();
+        credito > Currency() && Cab("VALORTOTAL").AsCurrency() < Currency()) {
+        ui::MessageDlg(rtl::Format("O crédito das trocas (R$ %.2f) é superior ao valor da venda (R$ %.2f). Inclua "
+                                   "itens até o valor do crédito ou retire a troca da venda.",
+                                   {credito.ToDouble(), (Cab("VALORTOTAL").AsCurrency() + credito).ToDouble()}),
+                       ui::mtError, ui::mbOK);
+        Cancelar = true;
+        return;
+    }
     if (Entrada() > Cab("VALORTOTAL").AsCurrency()) {
         ui::MessageDlg("Valor da Entrada não pode ser superior ao Total Geral da venda", ui::mtError, ui::mbOK);
         FecharVenda();

@@ -103,6 +103,27 @@ TEST_F(TrocasVenda, UmCreditoUmaVenda) {
     EXPECT_EQ(Texto("select coalesce(PEDIDO, 0) || '/' || SITUACAO from TROCAS where NUMERO = 701"), "0/P");
 }
 
+// An exchange credit of 103,50 taken by a sale of 50,00 is refused saying
+// why, nothing stored and the exchange still pending; a sale worth the
+// credit is saved.
+TEST_F(TrocasVenda, UmCreditoAcimaDaVendaEhRecusadoDizendoPorque) {
+    TrocaPendente(702, 103.50);
+    NovaVenda(201, 2);
+    NovoItem("P2", 1);   // 50.00
+    dm->AdicionarTroca(702);
+    dialogs->ExpectMessage("O crédito das trocas (R$ 103,50) é superior ao valor da venda (R$ 50,00). Inclua itens "
+                           "até o valor do crédito ou retire a troca da venda.",
+                           ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto("select count(*) from VENDAS"), "0");
+    EXPECT_EQ(Texto("select SITUACAO from TROCAS where NUMERO = 702"), "P");
+    NovoItem("P3", 1);   // 33.33
+    NovoItem("P3", 1);
+    EXPECT_EQ(Cab("VALORTOTAL").AsCurrency(), Reais(13.16));
+    Gravada();
+    EXPECT_EQ(Texto("select SITUACAO from TROCAS where NUMERO = 702"), "E");
+}
+
 TEST_F(TrocasVenda, ItensAEntregarEDevolucaoSoSemEntregaParcial) {
     MenuPrincipal();
     NovaVenda(201, 2);
