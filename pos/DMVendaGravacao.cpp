@@ -150,6 +150,7 @@ void TDMVenda::GravarDadosVenda() {
         int forma;
         Currency valor, troco;
         db::TBookmark marca;
+        bool dinheiro;   // change is given from money only
     };
     std::vector<TLinha> linhas;
     Currency soma;
@@ -159,14 +160,16 @@ void TDMVenda::GravarDadosVenda() {
         const Currency valor = ValorPagoPagamento();
         if (LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", true) &&
             FqryFormaPagto->FieldByName("TIPO")->AsInteger() == 0)
-            linhas.push_back({P("FORMA_PAGAMENTO").AsInteger(), valor, Currency(), cdsPagamento.GetBookmark()});
+            linhas.push_back({P("FORMA_PAGAMENTO").AsInteger(), valor, Currency(), cdsPagamento.GetBookmark(),
+                              P("FORMA_PAGAMENTO").AsInteger() == 1 ||
+                                  rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "01"});
         soma += valor;
         cdsPagamento.Next();
     }
     Currency troco = soma - TotalGeral();
     for (TLinha& l : linhas) {
         if (troco <= Currency()) break;
-        if (l.forma != 1) continue;
+        if (!l.dinheiro) continue;
         l.troco = l.valor < troco ? l.valor : troco;
         troco -= l.troco;
     }

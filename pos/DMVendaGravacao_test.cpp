@@ -277,6 +277,21 @@ TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     EXPECT_FALSE(venda->VendaAberta());
 }
 
+// Change is given from any money method (NFC-e kind "01"), not from method
+// 1 alone; a card still gives none.
+TEST_F(Gravacao, OTrocoSaiDeQualquerFormaEmDinheiro) {
+    ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                "values (24, 'DINHEIRO SEGUNDA GAVETA', 'DG2', 1, 0, 99999, '01') matching (CODIGO)");
+    Abrir();
+    const int numero = V("NUMERO").AsInteger();
+    Item("P1", 2, Currency(10));
+    ASSERT_TRUE(Fechar({{24, 50}}));
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select cast(VALOR_RECEBIDO as integer) || '/' || cast(VALOR_TROCO as integer) from VENDA_AVISTA "
+                    "where NUMERO = " + std::to_string(numero)),
+              "50/30");
+}
+
 // A card whose method gives its money on the next working day: days that
 // land on a Saturday move on to the following working day, as QUARVERP
 // counts them.

@@ -322,7 +322,12 @@ bool TDMVenda::NovoPagamento() {
 }
 
 void TDMVenda::ValidarValorPagamentoVenda() {
-    if (P("FORMA_PAGAMENTO").AsInteger() != 1 && P("VALOR").AsCurrency() > TotalGeral())
+    // Money (the cash method, or another of NFC-e kind "01") may exceed the
+    // total: the rest is change.
+    const int forma = P("FORMA_PAGAMENTO").AsInteger();
+    if (forma != 1 && P("VALOR").AsCurrency() > TotalGeral() &&
+        !(LocalizarFormaPagamento(forma, "", "", false) &&
+          rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "01"))
         throw rtl::Exception("Valor do pagamento não pode ser superior ao valor total");
 }
 
@@ -394,7 +399,10 @@ void TDMVenda::ValidarPagamentos() {
         const int tipo = FqryFormaPagto->FieldByName("TIPO")->AsInteger();
         if (tipo == 0) {
             vista += valor;
-            if (P("FORMA_PAGAMENTO").AsInteger() == 1) dinheiro += valor;
+            // Money: the cash method, or any other whose NFC-e kind is money ("01").
+            if (P("FORMA_PAGAMENTO").AsInteger() == 1 ||
+                rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "01")
+                dinheiro += valor;
         } else if (tipo == 1) {
             prazo += valor;
             TParcelamento t;
