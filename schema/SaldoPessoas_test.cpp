@@ -284,6 +284,13 @@ TEST(SaldoPessoas, AfterEveryRoadThatMovesATitleTheBalanceIsWhatTheOpenTitlesOwe
               "DOCUMENTO R3 D 100.00; RENEGOCIAÇÃO DO DOCUMENTO R3 C 100.00; MULTA, JUROS E TAXAS DO DOCUMENTO "
               "V1/3 D 2.80; RECEBIMENTO DO DOCUMENTO V1/3 C 102.80; DESCONTO NO DOCUMENTO V1/5 C 10.00; "
               "RECEBIMENTO DO DOCUMENTO V1/5 C 90.00");
+    // A receipt and a payment of an offset are told as one.
+    test::ExecuteStatements(bd, {"insert into COMPENSACAO_CONTAS (ID, DATA, PESSOA) values (1, current_date, 10)",
+                                 "insert into COMPENSACAO_RECEBIMENTOS (COMPENSACAO_ID, RECEBER_NUMDOC, "
+                                 "RECEBIMENTO_NUMREC) values (1, 'V1/1', 1)"});
+    EXPECT_EQ(Valor(bd, "select list(distinct DESPESA) from SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', "
+                        "10) where NUMDOC in ('V1/1', 'V1/2')"),
+              "COMPENSAÇÃO,RECEBIMENTOS");
     // A receipt removed gives the title back its debt.
     test::ExecuteStatements(bd, {"delete from RECEBIMENTOS where NUMDOC = 'V1/3'",
                                  "delete from PAGAMENTOS where ID = 1"});

@@ -124,7 +124,8 @@ end^
    title is credited with what the renegotiations closed of it (its new
    instalments are receivables of their own), and a promotional discount is
    a credit while the title's due amount gives it; each payment debits what
-   was paid, credits its interest and debits its discount. */
+   was paid, credits its interest and debits its discount. A receipt or a
+   payment of an offset is told as "COMPENSAÇÃO". */
 create or alter procedure SP_HISTORICO_PESSOA (DATA_INICIAL timestamp, DATA_FINAL timestamp, CODIGO integer)
 returns (
   PESSOA integer,
@@ -209,13 +210,14 @@ begin
   for select RC.NUMDOC, RC.DATAREC, coalesce(RC.VALORREC, 0),
              coalesce(RC.MULTAREC, 0) + coalesce(RC.JUROREC, 0) + coalesce(RC.TAXA_COBRANCA, 0)
                + iif(RC.REPASSAR_VALOR_COMISSAO = 1, coalesce(RC.VALOR_COMISSAO, 0), 0),
-             coalesce(RC.DESCONTO, 0)
+             coalesce(RC.DESCONTO, 0),
+             iif(exists(select 1 from COMPENSACAO_RECEBIMENTOS CR where CR.RECEBER_NUMDOC = RC.NUMDOC
+                        and CR.RECEBIMENTO_NUMREC = RC.NUMREC), cast('COMPENSAÇÃO' as varchar(50)), 'RECEBIMENTOS')
         from RECEBER R
         join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC
        where R.CLIENTE = :CODIGO and RC.DATAREC between :INICIO and :FIM
-        into :NUMDOC, :DATA, :TOTAL, :ENCARGOS, :DESCONTO do
+        into :NUMDOC, :DATA, :TOTAL, :ENCARGOS, :DESCONTO, :DESPESA do
   begin
-    DESPESA = 'RECEBIMENTOS';
     HISTORICO = 'RECEBIMENTO DO DOCUMENTO ' || NUMDOC;
     DC = 'C';
     VALOR = TOTAL;
@@ -314,14 +316,15 @@ begin
     VALOR_DC = VALOR;
     if (VALOR <> 0) then suspend;
   end
-  for select P.ID, PG.DATAPAGTO, coalesce(PG.VALORPAGO, 0), coalesce(PG.JUROPAGO, 0), coalesce(PG.DESCONTO, 0)
+  for select P.ID, PG.DATAPAGTO, coalesce(PG.VALORPAGO, 0), coalesce(PG.JUROPAGO, 0), coalesce(PG.DESCONTO, 0),
+             iif(exists(select 1 from COMPENSACAO_PAGAMENTOS CP where CP.PAGAR_ID = PG.ID
+                        and CP.PAGAMENTO_NUMPAG = PG.NUMPAG), cast('COMPENSAÇÃO' as varchar(50)), 'PAGAMENTOS')
         from PAGAR P
         join PAGAMENTOS PG on PG.ID = P.ID
        where P.FORNECEDOR = :CODIGO and PG.DATAPAGTO between :INICIO and :FIM
-        into :NUMERO, :DATA, :TOTAL, :ENCARGOS, :DESCONTO do
+        into :NUMERO, :DATA, :TOTAL, :ENCARGOS, :DESCONTO, :DESPESA do
   begin
     NUMDOC = NUMERO;
-    DESPESA = 'PAGAMENTOS';
     HISTORICO = 'PAGAMENTO DA CONTA Nº ' || NUMERO;
     DC = 'D';
     VALOR = TOTAL;
