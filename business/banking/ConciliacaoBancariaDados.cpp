@@ -80,15 +80,22 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         e = static_cast<uint32_t>(i + 1);
     }
     // Each line undone by a later one of the same document and value on the
-    // other side, paired in order.
+    // other side, paired in order: the lines still unpaired kept by document
+    // and absolute value.
     std::vector<bool> desfeita(Linhas.size(), false);
+    std::unordered_map<std::string, std::vector<size_t>> semPar;
     for (size_t i = 0; i < Linhas.size(); ++i) {
-        if (desfeita[i] || Linhas[i].Valor == rtl::Currency()) continue;
-        for (size_t j = i + 1; j < Linhas.size(); ++j)
-            if (!desfeita[j] && Linhas[j].Documento == Linhas[i].Documento && Linhas[j].Valor == -Linhas[i].Valor) {
-                desfeita[i] = desfeita[j] = true;
-                break;
-            }
+        const rtl::Currency v = Linhas[i].Valor;
+        if (v == rtl::Currency()) continue;
+        const int64_t absoluto = v < rtl::Currency() ? -v.Raw() : v.Raw();
+        std::vector<size_t>& abertas = semPar[Linhas[i].Documento + '\x1f' + std::to_string(absoluto)];
+        const auto par = std::find_if(abertas.begin(), abertas.end(), [&](size_t j) { return Linhas[j].Valor == -v; });
+        if (par == abertas.end()) {
+            abertas.push_back(i);
+            continue;
+        }
+        desfeita[i] = desfeita[*par] = true;
+        abertas.erase(par);
     }
     for (size_t k = 0; k < Linhas.size(); ++k) {
         const TLinhaConciliacao& l = Linhas[k];
