@@ -475,7 +475,7 @@ void TFormCentralCaixa::AtualizarResumo() {
     edDebitos->SetText(dinheiro(debitos));
     edCreditos->SetText(dinheiro(creditos));
     edSaldo->SetText(dinheiro(FSaldo));
-    const bool hoje = static_cast<int>(FDia) == static_cast<int>(rtl::DateOf(DataHoraServidor(bd_)));
+    const bool hoje = static_cast<int>(FDia) == static_cast<int>(DiaLoja(bd_));
     const bool aviso = responsavel > 0 && FSaldoMaximo > rtl::Currency() && hoje && FSaldo > FSaldoMaximo;
     shAviso->SetVisible(aviso);
     lbAviso->SetVisible(aviso);
