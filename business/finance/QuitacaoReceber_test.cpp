@@ -421,6 +421,56 @@ TEST_F(Quitacao, PostingInCash) {
     EXPECT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'X1'"), "1");
 }
 
+// After each settlement the client's balance is what its open titles still
+// owe (read by a query of the test's own) and the statement's running sum
+// agrees: a discount, a late title's fine and interest, and a title received
+// twice in part move it by the principal they settle, whatever else the
+// receipt carried.
+TEST_F(Quitacao, TheBalanceFollowsTheOpenTitlesThroughEverySettlement) {
+    constexpr int kCliente = 990410;
+    const std::string c = std::to_string(kCliente);
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c +
+                   ", 'F', 'CLIENTE DO SALDO') matching (CODIGO)"});
+    Usuario.AlterarJurosDescRec = true;
+    Titulo("DESC", 100, 5, 0, kCliente);
+    Titulo("ATRASO", 100, -10, 5, kCliente);
+    Titulo("PARTES", 100, -40, 0, kCliente);
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = " + c) + " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from SP_HISTORICO_PESSOA("
+                     "'0100-01-01', '9999-12-31 23:59:59', " + c + ")") + " " +
+               Texto("select cast(cast(-coalesce(sum(VALOR_DEVIDO), 0) as numeric(18,2)) as varchar(20)) from RECEBER where CLIENTE = " +
+                     c + " and SITUACAO = 0");
+    };
+    EXPECT_EQ(ler(), "-300.00 -300.00 -300.00");
+    struct TPasso {
+        const char* Titulo;
+        const char* Campo;   // the value typed in the list, or none
+        double Valor;
+        const char* Leitura;   // balance, statement, open titles
+    };
+    // ATRASO: 10 days late past 5 of grace: 2,00 of fine, 1,00 of interest.
+    // PARTES: 40 days late: 2,00 and 4,00; then 50,00 and 30,00 received.
+    for (const TPasso& p : {TPasso{"DESC", "DESCONTO", 10, "-200.00 -200.00 -200.00"},
+                            TPasso{"ATRASO", nullptr, 0, "-100.00 -100.00 -100.00"},
+                            TPasso{"PARTES", "VALOR_RECEBIDO", 50, "-56.00 -56.00 -56.00"},
+                            TPasso{"PARTES", "VALOR_RECEBIDO", 30, "-26.00 -26.00 -26.00"}}) {
+        dm->NovaQuitacao();
+        dm->ValidarDataQuitacao(kHoje);
+        dm->AdicionarTitulo(p.Titulo);
+        if (p.Campo) {
+            dm->cdsSelecao.Edit();
+            S(p.Campo).SetAsCurrency(C(p.Valor));
+            dm->cdsSelecao.Post();
+        }
+        dm->Executar(1, 99999, 7, "", false, false);
+        EXPECT_EQ(ler(), p.Leitura) << p.Titulo << " " << Recebimentos();
+    }
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER where CLIENTE = " + c +
+                    " order by NUMDOC)"),
+              "ATRASO:1 DESC:1 PARTES:0");
+}
+
 // A wallet leaves the receipt pending, credited on the next working day;
 // refusals write nothing; a failing insert rolls the whole settlement back
 // and keeps the list for a new try.

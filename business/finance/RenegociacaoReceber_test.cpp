@@ -243,6 +243,41 @@ TEST_F(Renegociacao, InstalmentsBecomeReceivablesAndReceiptsMove) {
     EXPECT_EQ(Texto("select count(*) from RECEBER where NUMDOC starting with 'RN'"), "3");
 }
 
+// Three overdue titles renegotiated into four instalments: the client's
+// balance, the statement's running sum and the open titles (by a query of
+// the test's own) tell the same debt, the fine and interest of the
+// renegotiation counted once; a receipt of an instalment keeps them agreed.
+TEST_F(Renegociacao, TheBalanceIsWhatTheNewInstalmentsOwe) {
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 501") +
+               " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
+                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 501)") +
+               " " +
+               Texto("select cast(cast(-coalesce(sum(VALOR_DEVIDO), 0) as numeric(18,2)) as varchar(20)) from "
+                     "RECEBER where CLIENTE = 501 and SITUACAO = 0");
+    };
+    const std::string antes = ler();
+    Titulo("T1", 100, -30);
+    Titulo("T2", 100, -30);
+    Titulo("T3", 100, -30);
+    ASSERT_EQ(antes, "0.00 0.00 0.00") << "the client starts owing nothing";
+    EXPECT_EQ(ler(), "-300.00 -300.00 -300.00");
+    Nova();
+    dm->AdicionarTitulos(0, false, Currency(), 0, 0, 0, 0);
+    Gerar(4);
+    ASSERT_TRUE(dm->Gravar());
+    // Each title: 2,00 of fine and 3,00 of interest for 30 days.
+    EXPECT_EQ(Texto("select cast(sum(VALOR) as numeric(18,2)) from RECEBER where NUMDOC starting with 'RN'"),
+              "315");
+    EXPECT_EQ(ler(), "-315.00 -315.00 -315.00");
+    const std::string rn = rtl::Format("RN%5.5d/", {P("NUMERO").AsInteger()});
+    Executar(*bd, {rtl::Format("insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, MULTAREC, JUROREC, VALORREC, "
+                               "FORMA_PAGAMENTO, CONTA) values ('%s01', 1, '2026-07-31', 0, 0.50, 79.25, 1, 99999)",
+                               {rn})});
+    EXPECT_EQ(ler(), "-236.25 -236.25 -236.25");
+}
+
 // A title taken whole is closed whatever the renegotiation granted or
 // charged: nothing is left due, it is settled and no window offers it again
 // (the settlement, the renegotiation and the cash flow read VALOR_DEVIDO and
