@@ -69,9 +69,10 @@ inline std::string RetornoBB240(const std::vector<TTituloRetorno>& titulos, cons
 // nosso número and tariff (cents): a settlement of 150,75.
 
 // Itaú CNAB 400: agency 1234, account 12345-6; titles of wallet 109.
-// `pago`: what each payer paid (the principal at 254-266), in cents.
+// `pago`: the principal each payer paid (254-266) and `juros` the interest
+// and fine paid beside it (267-279), in cents.
 inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::string>>& titulos,
-                                  const std::string& pago = "15075") {
+                                  const std::string& pago = "15075", const std::string& juros = "0") {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, "1234").Em(29, "00").Em(33, "12345").Em(38, "6")
         .Em(47, E("COMERCIO AVILA", 30)).Em(77, "341").Em(80, E("BANCO ITAU SA", 15)).Em(95, "210524")
@@ -85,7 +86,7 @@ inline std::string RetornoItau400(const std::vector<std::pair<std::string, std::
             .Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06").Em(111, "210524")
             .Em(117, E("NF" + nn, 10)).Em(127, D(nn, 8)).Em(135, std::string(12, ' ')).Em(147, "200524")
             .Em(153, D("15075", 13)).Em(166, "341").Em(169, "0000").Em(173, " ").Em(174, "01")
-            .Em(176, D(tarifa, 13)).Em(254, D(pago, 13)).Em(267, D("0", 13)).Em(296, "230524")
+            .Em(176, D(tarifa, 13)).Em(254, D(pago, 13)).Em(267, D(juros, 13)).Em(296, "230524")
             .Em(325, E("JOSE DA SILVA", 30)).Em(395, rtl::Format("%.6d", {++seq}));
         r += d.s + "\r\n";
     }

@@ -189,6 +189,25 @@ TEST_F(RetornosBancos, PagoAMenosLiquidaOPagoEDeixaOSaldo) {
     }
 }
 
+// Itaú's 400 return gives the principal (254-266) and, beside it, the
+// interest and fine the payer paid (267-279): a title paid late with 5,00 of
+// interest is paid whole, settled at 155,75 with its interest, and nobody is
+// told of a short payment.
+TEST_F(RetornosBancos, Itau400PagoComJurosLiquidaOTodo) {
+    Boleto(1, 41, "109", "", 12345678, "IT1");
+    const std::string nome = "itau-cnab400-com-juros.ret";
+    const std::string conteudo = RetornoItau400({{"12345678", "250"}}, "15075", "500");
+    rtl::WriteFileBytes(pasta + nome, conteudo);
+    rtl::teste::GuardarAmostra("boleto/retorno", nome, conteudo);
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(pasta + nome);
+    dm.Processar(41);
+    EXPECT_EQ(T("select sum(RC.VALORREC) || ':' || sum(RC.JUROREC) || ':' || max(R.SITUACAO) from RECEBIMENTOS RC "
+                "join RECEBER R on R.NUMDOC = RC.NUMDOC where RC.NUMDOC = 'IT1'"),
+              "155.7500:5.0000:1");
+    EXPECT_EQ(dm.Avisos(), std::vector<std::string>{});
+}
+
 // Bradesco CNAB 400 (agency 0321, account 4567-8, wallet 09): per title the
 // occurrence, its reason at 319-320 (a refusal may come without one) and
 // what was paid.

@@ -268,6 +268,9 @@ bool TLegBanco341::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.EspecieDocumento = EspecieRetorno341(Sub(l, 174, 175));
         t.ValorIOF = ValorCampo(l, 215, 227);
         t.ValorOutrosCreditos = ValorCampo(l, 280, 292);
+        // 254-266 is the principal the payer paid; the interest and fine
+        // paid beside it (267-279) are part of what was paid.
+        if (t.ValorPago != rtl::Currency()) t.ValorPago = t.ValorPago + t.ValorMoraJuros;
         t.DataCredito = Data(Campo(l, 296, 301), false);
         t.Sacado.Nome = Sub(l, 325, 354);
         t.Sacado.TipoInscricao = tiOutro;
