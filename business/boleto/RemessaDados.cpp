@@ -932,9 +932,17 @@ void TDMRemessa::GerarRemessaBoleto() {
     b.DirArqRemessa = pasta;
     if (nome.empty()) nome = rtl::ExtractFileName(b.Banco.GetNomeArquivoRemessa());
     b.NomeArqRemessa = nome;
-    const std::string caminho = b.GerarRemessa(f("NUM_REMESSA").AsInteger());
-    AtualizarDirNomeArquivoRemessa(f("ID").AsInteger(), pasta, nome);
     const std::string contaTexto = cobranca::Juntar({b.Cedente.GetConta(), b.Cedente.ContaDigito}, "-");
+    std::string caminho;
+    try {
+        caminho = b.GerarRemessa(f("NUM_REMESSA").AsInteger());
+    } catch (const EREZoBoleto& e) {
+        // The layout's refusal names the account whose data it lacks.
+        throw rtl::Exception(rtl::Format("%s (conta %s, agência %s do banco %3.3d - %s)",
+                                         {e.Message(), contaTexto, b.Cedente.GetAgencia(), b.Banco.Numero(),
+                                          b.Banco.Nome()}));
+    }
+    AtualizarDirNomeArquivoRemessa(f("ID").AsInteger(), pasta, nome);
     informarArquivoGerado(avisoArquivoGerado(rtl::Format("%3.3d - %s", {b.Banco.Numero(), b.Banco.Nome()}), contaTexto,
                                              ultimaCarteira, b.LayoutRemessa == c400 ? "CNAB400" : "CNAB240", caminho));
 }

@@ -365,8 +365,8 @@ protected:
         return std::stoi(Texto(rtl::Format("select max(CODIGO) from CONTAS where NUMBANCO = '%s' and NUMERO = '%s'",
                                            {std::string(b.banco), std::string(b.numero)})));
     }
-    // Boletos of the open receivables, and their remittance written.
-    std::string EmitirERemeter(int conta, const TBancoDaLoja& b) {
+    // Boletos of the open receivables, and a remittance of them to save.
+    auto EmitirEPrepararRemessa(int conta, const TBancoDaLoja& b) {
         const TCarteiraBoleto carteira{conta, b.carteira, b.padrao, ""};
         {
             auto dm = teste::NovoModulo<TDMBoleto>(*bd);
@@ -379,6 +379,11 @@ protected:
         r->NovaRemessa(conta, b.carteira);
         r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(b.formato);
         EXPECT_EQ(r->AdicionarBoletos({}), 2);
+        return r;
+    }
+    // Boletos of the open receivables, and their remittance written.
+    std::string EmitirERemeter(int conta, const TBancoDaLoja& b) {
+        auto r = EmitirEPrepararRemessa(conta, b);
         dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
         EXPECT_TRUE(r->Gravar());
         const auto lista = Arquivos();
@@ -450,6 +455,21 @@ TEST_F(RetornoDeCadaBanco, CadaBancoLiquidaOsSeusTitulosUmaVez) {
         EXPECT_EQ(T("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"), "2:210.7500") << "read again";
         EXPECT_EQ(avisos.size(), 0u) << "nothing booked, nothing to tell";
     }
+}
+
+// A Sicredi account typed with the cooperative alone (no posto): the
+// layout needs the posto beside it, and the refusal names the account whose
+// agency lacks it; no file is written.
+TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
+    const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", 0, 1,
+                         nullptr, {}};
+    NovaLoja();
+    auto r = EmitirEPrepararRemessa(RegistrarConta(b), b);
+    dialogs->ExpectMessage("Dígito da agência não informado (conta 54321-7, agência 0710 do banco 748 - ", ui::mrOk,
+                           ui::mtError);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_EQ(Arquivos().size(), 0u);
+    EXPECT_EQ(T("select count(*) from REMESSA"), "0");
 }
 
 // "(automático)", the remittance's default format, is the format the bank
