@@ -192,20 +192,35 @@ TEST_F(RetornosBancos, PagoAMenosLiquidaOPagoEDeixaOSaldo) {
 // Itaú's 400 return gives the principal (254-266) and, beside it, the
 // interest and fine the payer paid (267-279): a title paid late with 5,00 of
 // interest is paid whole, settled at 155,75 with its interest, and nobody is
-// told of a short payment.
-TEST_F(RetornosBancos, Itau400PagoComJurosLiquidaOTodo) {
-    Boleto(1, 41, "109", "", 12345678, "IT1");
-    const std::string nome = "itau-cnab400-com-juros.ret";
-    const std::string conteudo = RetornoItau400({{"12345678", "250"}}, "15075", "500");
-    rtl::WriteFileBytes(pasta + nome, conteudo);
-    rtl::teste::GuardarAmostra("boleto/retorno", nome, conteudo);
-    TDMTratarRetorno dm(bd);
-    dm.LerArquivoRetorno(pasta + nome);
-    dm.Processar(41);
-    EXPECT_EQ(T("select sum(RC.VALORREC) || ':' || sum(RC.JUROREC) || ':' || max(R.SITUACAO) from RECEBIMENTOS RC "
-                "join RECEBER R on R.NUMDOC = RC.NUMDOC where RC.NUMDOC = 'IT1'"),
-              "155.7500:5.0000:1");
-    EXPECT_EQ(dm.Avisos(), std::vector<std::string>{});
+// told of a short payment. A face value the bank left blank (153-165) is the
+// boleto's own: the return is not refused, and the title is settled at what
+// was paid.
+TEST_F(RetornosBancos, Itau400LiquidaOQueFoiPago) {
+    std::string emBranco = RetornoItau400({{"12345679", "250"}});
+    emBranco.replace(402 + 152, 13, std::string(13, ' '));
+    struct {
+        const char *nome, *numdoc;
+        int64_t nosso;
+        std::string conteudo, recebido;
+    } casos[] = {
+        {"itau-cnab400-com-juros.ret", "IT1", 12345678, RetornoItau400({{"12345678", "250"}}, "15075", "500"),
+         "155.7500:5.0000:1"},
+        {"itau-cnab400-valor-em-branco.ret", "IT2", 12345679, emBranco, "150.7500:0.0000:1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Boleto(c.nosso % 100, 41, "109", "", c.nosso, c.numdoc);
+        rtl::WriteFileBytes(pasta + c.nome, c.conteudo);
+        rtl::teste::GuardarAmostra("boleto/retorno", c.nome, c.conteudo);
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(pasta + c.nome);
+        dm.Processar(41);
+        EXPECT_EQ(T(rtl::Format("select sum(RC.VALORREC) || ':' || sum(RC.JUROREC) || ':' || max(R.SITUACAO) from "
+                                "RECEBIMENTOS RC join RECEBER R on R.NUMDOC = RC.NUMDOC where RC.NUMDOC = '%s'",
+                                {std::string(c.numdoc)})),
+                  c.recebido);
+        EXPECT_EQ(dm.Avisos(), std::vector<std::string>{});
+    }
 }
 
 // Bradesco CNAB 400 (agency 0321, account 4567-8, wallet 09): per title the

@@ -334,6 +334,7 @@ struct TDMTratarRetorno::TBoletoEncontrado {
     rtl::TDateTime Vencimento = 0;
     bool Achou = false;
     int64_t NossoNumero = 0;
+    Currency Valor;   // the face value the shop issued
 };
 
 TDMTratarRetorno::TDMTratarRetorno(db::TIBDatabase* BancoDados)
@@ -534,7 +535,8 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
                                                                       int64_t NossoNumero) {
     // Prepared once per connection, on a read-committed read transaction of its own.
     const bool sicoob = contaSicoob(Conta);
-    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, B.VALOR_DOCUMENTO,\n"
+                                       "PE.NOME_RAZAOSOCIAL\n"
                                        "from BOLETOS_BANCARIOS B\n"
                                        "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
                                        "where ",
@@ -551,6 +553,7 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
             r.Vencimento =
                 q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
             r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+            r.Valor = q.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
         });
     return r;
 }
@@ -566,7 +569,7 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarPorSeuNumero(int 
     int quantos = 0;
     db::ConsultarCacheada(
         *FBancoDados,
-        "select B.ID, B.NOSSO_NUMERO, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, PE.NOME_RAZAOSOCIAL\n"
+        "select B.ID, B.NOSSO_NUMERO, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, B.VALOR_DOCUMENTO, PE.NOME_RAZAOSOCIAL\n"
         "from BOLETOS_BANCARIOS B\n"
         "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
         "where B.CONTA = :CONTA and B.CARTEIRA = cast(:CARTEIRA as varchar(100))\n"
@@ -585,6 +588,7 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarPorSeuNumero(int 
             r.Vencimento =
                 q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
             r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
+            r.Valor = q.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
         });
     return quantos == 1 ? r : TBoletoEncontrado{};
 }
@@ -634,7 +638,8 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("ID")->SetAsInteger(b.ID);
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
         GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
-        const Currency valor = t.GetValorDocumento();
+        // A face value the bank left blank is the boleto's own.
+        const Currency valor = t.GetValorDocumento() == Currency() && b.Achou ? b.Valor : t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
         // The fine is a fixed amount or a percentage of the face value.
         const Currency multa = t.MultaValorFixo ? t.PercentualMulta : valor * t.PercentualMulta / 100;
@@ -701,7 +706,8 @@ void TDMTratarRetorno::carregarLegado() {
         }
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
         GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
-        s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(t.ValorDocumento);
+        s.FieldByName("VALOR_DOCUMENTO")
+            ->SetAsCurrency(t.ValorDocumento == Currency() && b.Achou ? b.Valor : t.ValorDocumento);
         s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(t.ValorMulta + t.ValorMoraJuros + t.ValorOutrosCreditos);
         s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);

@@ -517,8 +517,6 @@ TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
         {"juros-em-branco-no-meio", trocar(u + 17, "0000000  000010"),
          "Valor inválido em linha 4, posições 18 a 32: '0000000  000010'"},
         // What a settlement pays is never read from blanks.
-        {"valor-em-branco", trocar(t + 81, std::string(15, ' ')),
-         "Valor inválido em linha 3, posições 82 a 96: '" + std::string(15, ' ') + "'"},
         {"valor-pago-em-branco", trocar(u + 77, std::string(15, ' ')),
          "Valor inválido em linha 4, posições 78 a 92: '" + std::string(15, ' ') + "'"},
     };
@@ -542,9 +540,10 @@ TEST_F(Retornos, ArquivoEstragadoRecusadoSemMudarNada) {
         EXPECT_EQ(erro, c.erro);
         EXPECT_EQ(estado(), antes);
     }
-    // The sound file still settles.
+    // The sound file still settles, even with the face value left blank
+    // (what was paid is there; the face value is the boleto's own).
     TDMTratarRetorno dm(bd);
-    dm.LerArquivoRetorno(Arquivo("estragado-nao.ret", bom));
+    dm.LerArquivoRetorno(Arquivo("estragado-nao-valor-em-branco.ret", trocar(t + 81, std::string(15, ' '))));
     dm.Processar(10);
     EXPECT_EQ(T("select list(NUMDOC || ':' || VALORREC, ' ') from (select * from RECEBIMENTOS order by NUMDOC)"),
               "R1:103.3300 R2:103.3300 R3:103.3500");

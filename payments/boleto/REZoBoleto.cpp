@@ -568,9 +568,14 @@ void TREZoBoleto::LerRetorno(rtl::TStream* stream) {
     else
         Banco.Layout().LerRetorno400(linhas);
     // A settlement says what was paid: one whose value or payment was blank
-    // refuses the return.
-    for (const auto& t : ListadeBoletos)
-        ExigirValorLiquidacao(t->ValorEmBranco, TipoOcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo));
+    // refuses the return, unless what was paid is there (a blank face value
+    // is then the boleto's own). A CNAB 400 line gives what was paid where a
+    // 240 gives the net credit.
+    for (const auto& t : ListadeBoletos) {
+        const bool pago = t->ValorPago != rtl::Currency() ||
+                          (LayoutRemessa != c240 && t->ValorRecebido != rtl::Currency());
+        ExigirValorLiquidacao(t->ValorEmBranco, TipoOcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo) && !pago);
+    }
 }
 
 bool TREZoBoleto::Enviar() {

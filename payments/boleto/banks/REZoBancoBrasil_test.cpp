@@ -447,10 +447,11 @@ TEST_F(BancoBrasil, Retorno400FormasCurtaELonga) {
     EXPECT_EQ(b.ListadeBoletos[0]->GetNossoNumero(), "0000000099");
 }
 
-// What a settlement pays is never read from blanks: the title's value and
-// the credited amount, blank on a settled title, refuse the return by their
-// place; an optional amount blank, or a title the occurrence does not
-// settle, reads 0.
+// What a settlement pays is never read from blanks: the credited amount
+// blank on a settled title refuses the return by its place, and so does its
+// face value when nothing paid is there either; a blank face value beside
+// what was paid, an optional amount blank, or a title the occurrence does
+// not settle, reads 0.
 TEST_F(BancoBrasil, ValorEmBrancoSoRecusaALiquidacao) {
     b.Cedente.Convenio = "123456";
     const std::string brancos(13, ' ');
@@ -461,7 +462,9 @@ TEST_F(BancoBrasil, ValorEmBrancoSoRecusaALiquidacao) {
         std::string erro;
         const char* recebido;
     } casos[] = {
-        {"liquidado-sem-valor", "06", {153}, "Valor inválido em linha 2, posições 153 a 165: '" + brancos + "'", ""},
+        {"liquidado-sem-valor", "06", {153}, "", "152,25"},
+        {"liquidado-sem-valor-nem-credito", "06", {153, 254},
+         "Valor inválido em linha 2, posições 153 a 165: '" + brancos + "'", ""},
         {"liquidado-sem-credito", "06", {254}, "Valor inválido em linha 2, posições 254 a 266: '" + brancos + "'", ""},
         {"liquidado-sem-iof-nem-juros", "06", {215, 267}, "", "152,25"},
         {"confirmado-sem-valores", "02", {153, 254}, "", "0"},

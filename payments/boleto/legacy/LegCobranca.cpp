@@ -288,10 +288,11 @@ bool TLegCobranca::LerRetorno() {
     const TRetornoEmLeitura leitura(linhas);
     d.operacao->Retorno(*this, linhas);
     // A settlement says what was paid: one whose value was blank refuses the
-    // return.
+    // return, unless what was paid is there (the face value is then the
+    // boleto's own).
     for (int i = 0; i < Titulos.Count(); ++i) {
         const TLegTitulo& t = Titulos.Items(i);
-        ExigirValorLiquidacao(t.ValorEmBranco, OcorrenciaLiquidacao(t.TipoOcorrencia));
+        ExigirValorLiquidacao(t.ValorEmBranco, OcorrenciaLiquidacao(t.TipoOcorrencia) && t.ValorPago == rtl::Currency());
     }
     return true;
 }
