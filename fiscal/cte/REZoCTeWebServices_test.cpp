@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <random>
 
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
@@ -14,6 +16,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnProcDFe.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
+#include "fiscal/dfe/testing/RespostaGerada.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
@@ -471,6 +474,98 @@ TEST_F(CTeServicosFalsos, GenericSenderReachesOnlyTheAuthority) {
     g.URLEnvio = "https://outro.exemplo.com/CTeStatusServicoV4";
     EXPECT_THROW(g.Executar(), EREZoCTeException);
     EXPECT_EQ(autoridade.Requisicoes("CTeStatusServicoV4"), 0);
+}
+
+// Answers generated over the forms the CT-e 4.00 return layouts (retCTe,
+// retConsSitCTe) and SOAP allow (RespostaGerada.h), the optional group the
+// protocol's infFisco, run through the component's calls.
+namespace gerada {
+
+std::string Protocolo(const quarv::teste::TConstrutorResposta& b, const std::string& chave, const std::string& digVal,
+                      const std::string& nProt, int cStat) {
+    const bool comNumero = cStat == 100 || cStat == 150;
+    std::string inf = b.E("tpAmb", "2") + b.E("verAplic", "SP-CTe-2024") + b.E("chCTe", chave) +
+                      b.E("dhRecbto", quarv::teste::Agora());
+    if (comNumero) inf += b.E("nProt", nProt) + b.E("digVal", digVal);
+    inf += b.E("cStat", std::to_string(cStat)) +
+           b.E("xMotivo", comNumero ? "Autorizado o uso do CT-e" : "Rejeicao: codigo " + std::to_string(cStat));
+    const std::string id = b.Forma().semId || !comNumero ? "" : " Id=\"CTe" + nProt + "\"";
+    const std::string fisco =
+        b.Forma().opcional ? b.Grupo("infFisco", "", b.E("cMsg", "201") + b.E("xMsg", "Mensagem do Fisco")) : "";
+    return b.Grupo("protCTe", " versao=\"4.00\"", b.Grupo("infProt", id, inf) + fisco);
+}
+
+}  // namespace gerada
+
+// Each generated answer ends as its codes say: a CT-e answered 100 or 150
+// authorised with its protocol and its cteProc stored valid by the schema, a
+// refused one left unauthorised with no cteProc, whatever form carried it.
+TEST_F(CTeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
+    const unsigned semente = 18801;
+    std::mt19937 sorteio(semente);
+    const auto um = [&](int n) { return static_cast<int>(sorteio() % static_cast<unsigned>(n)); };
+    const int recusas[] = {539, 225, 233, 204};
+    std::map<std::string, int> cobertura;
+    int numero = 0;
+    for (int caso = 0; caso < 32; ++caso) {
+        const quarv::teste::TConstrutorResposta b(quarv::teste::TFormaResposta::Sortear(sorteio, "cte"),
+                                                  "http://www.portalfiscal.inf.br/cte");
+        const bool consulta = um(2);
+        const int cStat = um(3) == 0 ? recusas[um(4)] : (um(2) ? 100 : 150);
+        const bool autorizado = cStat == 100 || cStat == 150;
+        SCOPED_TRACE(std::string(consulta ? "consulta " : "envio ") + std::to_string(cStat) + " " + b.Forma().Nome());
+        cte.Conhecimentos().Clear();
+        Conhecimento& d = Novo(teste::Rodo, ++numero);
+        cte.Conhecimentos().Assinar();
+        const std::string chave = d.NumID(), nProt = "13527" + std::to_string(1000000000 + numero);
+        const std::string protocolo = gerada::Protocolo(b, chave, d.CTe().Signature.DigestValue, nProt, cStat);
+        quarv::teste::TAutoridadeFalsaTransporte::TPasso p;
+        try {
+            if (!consulta) {
+                p.Servico = "CTeRecepcaoSincV4";
+                const std::string corpo = b.Envelope(
+                    "CTeRecepcaoSincV4", "cteRecepcaoResult",
+                    b.Raiz("retCTe", b.E("tpAmb", "2") + b.E("cUF", "35") + b.E("verAplic", "SP-CTe-2024") +
+                                         b.E("cStat", "104") + b.E("xMotivo", "Lote processado") + protocolo));
+                p.Resposta = [corpo](const std::string&) { return corpo; };
+                autoridade.Roteiro(p);
+                cte.WebServices().Envia(numero);
+            } else {
+                p.Servico = "CTeConsultaV4";
+                // A CT-e the authority has not got answers 217, without protocol.
+                const std::string corpo = b.Envelope(
+                    "CTeConsultaV4", "cteConsultaCTResult",
+                    b.Raiz("retConsSitCTe",
+                           b.E("tpAmb", "2") + b.E("verAplic", "SP-CTe-2024") +
+                               b.E("cStat", std::to_string(autorizado ? cStat : 217)) +
+                               b.E("xMotivo", autorizado ? "Autorizado o uso do CT-e"
+                                                         : "Rejeicao: CT-e nao consta na base de dados da SEFAZ") +
+                               b.E("cUF", "35") + (autorizado ? protocolo : "")));
+                p.Resposta = [corpo](const std::string&) { return corpo; };
+                autoridade.Roteiro(p);
+                cte.Consultar();
+            }
+        } catch (const std::exception& e) {
+            if (autorizado) ADD_FAILURE() << e.what();
+        }
+        cobertura[std::string(consulta ? "consulta " : "envio ") + (autorizado ? std::to_string(cStat) : "recusa")]++;
+        b.Forma().Contar(cobertura);
+        EXPECT_EQ(d.Confirmado(), autorizado);
+        const std::string arquivo = d.CalcularNomeArquivoCompleto();
+        if (autorizado) {
+            EXPECT_EQ(d.CTe().protCTe.nProt, nProt);
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(d.XMLOriginal(), Schemas + "/procCTe_v4.00.xsd", erros))
+                << erros << d.XMLOriginal();
+            EXPECT_EQ(rtl::ReadFileBytes(arquivo), d.XMLOriginal());
+        } else {
+            EXPECT_TRUE(d.CTe().protCTe.nProt.empty()) << d.CTe().protCTe.nProt;
+            EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("cteProc"), std::string::npos) << "stored as authorised";
+        }
+    }
+    std::string resumo = "semente " + std::to_string(semente) + ":";
+    for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
+    std::printf("%s\n", resumo.c_str());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "fiscal/dfe/testing/RespostaGerada.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -874,74 +875,31 @@ TEST_F(NFeServicosFalsos, PrefixedQuerySettlesTheNoteAndAnUnreadableOneIsRefused
 }
 
 // Answers generated over the forms the return layouts (retEnviNFe,
-// retConsReciNFe, retConsSitNFe 4.00) and SOAP allow: a prefix or none on
-// the payload, on the result wrapper and on the envelope, each on its own;
-// the payload's prefix declared on it or on the envelope; SOAP 1.1 or 1.2; a
-// byte order mark or none; infProt's Id and the optional cMsg/xMsg present
-// or absent; the receipt's protocols in any order. Written by a builder of
-// its own, run through the component's calls.
+// retConsReciNFe, retConsSitNFe 4.00) and SOAP allow (RespostaGerada.h), the
+// optional group the receipt's cMsg/xMsg, the receipt's protocols in any
+// order, run through the component's calls.
 namespace gerada {
-
-const std::string NsNFe = "http://www.portalfiscal.inf.br/nfe";
-
-struct TForma {
-    std::string payload;     // the payload's prefix ("" the default namespace)
-    bool noEnvelope = false; // its declaration made on the envelope
-    std::string wrapper;     // the result wrapper's prefix
-    std::string envelope;    // the envelope's prefix ("" the default namespace)
-    bool soap11 = false;
-    bool bom = false;
-    bool semId = false;      // infProt without its Id
-    bool comMsg = false;     // the optional cMsg/xMsg of the receipt's answer
-};
 
 struct TProtocolo {
     std::string chave, digVal, nProt;
     int cStat = 100;
+    bool Autorizado() const { return cStat == 100 || cStat == 150; }
 };
 
-class TConstrutor {
-public:
-    explicit TConstrutor(TForma f) : f_(std::move(f)) {}
-    std::string E(const std::string& tag, const std::string& v) const { return "<" + q() + tag + ">" + v + "</" + q() + tag + ">"; }
-    std::string Raiz(const std::string& raiz, const std::string& corpo) const {
-        std::string d;
-        if (!f_.noEnvelope) d = f_.payload.empty() ? " xmlns=\"" + NsNFe + "\"" : " xmlns:" + f_.payload + "=\"" + NsNFe + "\"";
-        return "<" + q() + raiz + d + " versao=\"4.00\">" + corpo + "</" + q() + raiz + ">";
-    }
-    std::string Cabeca(int cStat, const std::string& xMotivo) const {
-        return E("tpAmb", "2") + E("verAplic", "SVRS202401") + E("cStat", std::to_string(cStat)) + E("xMotivo", xMotivo) +
-               E("cUF", "35") + E("dhRecbto", teste::Agora());
-    }
-    std::string Protocolo(const TProtocolo& p) const {
-        const bool comNumero = p.cStat == 100 || p.cStat == 150;
-        std::string inf = E("tpAmb", "2") + E("verAplic", "SVRS202401") + E("chNFe", p.chave) +
-                          E("dhRecbto", teste::Agora());
-        if (comNumero) inf += E("nProt", p.nProt) + E("digVal", p.digVal);
-        inf += E("cStat", std::to_string(p.cStat)) +
-               E("xMotivo", comNumero ? "Autorizado o uso da NF-e" : "Rejeicao: codigo " + std::to_string(p.cStat));
-        const std::string id = f_.semId || !comNumero ? "" : " Id=\"ID" + p.nProt + "\"";
-        return "<" + q() + "protNFe versao=\"4.00\"><" + q() + "infProt" + id + ">" + inf + "</" + q() + "infProt></" +
-               q() + "protNFe>";
-    }
-    std::string Msg() const { return f_.comMsg ? E("cMsg", "1") + E("xMsg", "Mensagem da SEFAZ") : ""; }
-    std::string Envelope(const std::string& servico, const std::string& payload) const {
-        const std::string ns = NsNFe + "/wsdl/" + servico;
-        const std::string w = f_.wrapper.empty() ? "" : f_.wrapper + ":";
-        const std::string env = f_.envelope.empty() ? "" : f_.envelope + ":";
-        const std::string nsEnv = f_.soap11 ? "http://schemas.xmlsoap.org/soap/envelope/" : "http://www.w3.org/2003/05/soap-envelope";
-        std::string declaracoes = f_.envelope.empty() ? " xmlns=\"" + nsEnv + "\"" : " xmlns:" + f_.envelope + "=\"" + nsEnv + "\"";
-        if (f_.noEnvelope) declaracoes += " xmlns:" + f_.payload + "=\"" + NsNFe + "\"";
-        const std::string wDecl = f_.wrapper.empty() ? " xmlns=\"" + ns + "\"" : " xmlns:" + f_.wrapper + "=\"" + ns + "\"";
-        return std::string(f_.bom ? "\xEF\xBB\xBF" : "") + "<?xml version=\"1.0\" encoding=\"utf-8\"?><" + env +
-               "Envelope" + declaracoes + "><" + env + "Body><" + w + "nfeResultMsg" + wDecl + ">" + payload + "</" +
-               w + "nfeResultMsg></" + env + "Body></" + env + "Envelope>";
-    }
+std::string Protocolo(const teste::TConstrutorResposta& b, const TProtocolo& p) {
+    std::string inf = b.E("tpAmb", "2") + b.E("verAplic", "SVRS202401") + b.E("chNFe", p.chave) +
+                      b.E("dhRecbto", teste::Agora());
+    if (p.Autorizado()) inf += b.E("nProt", p.nProt) + b.E("digVal", p.digVal);
+    inf += b.E("cStat", std::to_string(p.cStat)) +
+           b.E("xMotivo", p.Autorizado() ? "Autorizado o uso da NF-e" : "Rejeicao: codigo " + std::to_string(p.cStat));
+    const std::string id = b.Forma().semId || !p.Autorizado() ? "" : " Id=\"ID" + p.nProt + "\"";
+    return b.Grupo("protNFe", " versao=\"4.00\"", b.Grupo("infProt", id, inf));
+}
 
-private:
-    std::string q() const { return f_.payload.empty() ? "" : f_.payload + ":"; }
-    TForma f_;
-};
+std::string Cabeca(const teste::TConstrutorResposta& b, int cStat, const std::string& xMotivo) {
+    return b.E("tpAmb", "2") + b.E("verAplic", "SVRS202401") + b.E("cStat", std::to_string(cStat)) +
+           b.E("xMotivo", xMotivo) + b.E("cUF", "35") + b.E("dhRecbto", teste::Agora());
+}
 
 }  // namespace gerada
 
@@ -953,31 +911,15 @@ TEST_F(NFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
     const unsigned semente = 18800;
     std::mt19937 sorteio(semente);
     const auto um = [&](int n) { return static_cast<int>(sorteio() % static_cast<unsigned>(n)); };
-    const std::vector<std::string> prefixos = {"", "ns2", "nfe", "ns0"};
-    const std::vector<std::string> envelopes = {"soap", "env", "S", ""};
     const int recusas[] = {539, 225, 233, 204};
     std::map<std::string, int> cobertura;
     int numero = 0;
     for (int caso = 0; caso < 48; ++caso) {
-        g::TForma f;
-        f.payload = prefixos[static_cast<size_t>(um(4))];
-        f.noEnvelope = !f.payload.empty() && um(2);
-        f.wrapper = prefixos[static_cast<size_t>(um(4))];
-        // A prefix declared on the envelope is not declared again between it and the payload.
-        if (f.noEnvelope && f.wrapper == f.payload) f.wrapper = "ns9";
-        f.envelope = envelopes[static_cast<size_t>(um(4))];
-        f.soap11 = um(2);
-        f.bom = um(2);
-        f.semId = um(2);
-        f.comMsg = um(2);
+        const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
+                                           "http://www.portalfiscal.inf.br/nfe");
         const int servico = um(3);   // 0 synchronous, 1 asynchronous batch of two, 2 query
-        const std::string nome = std::string(servico == 0 ? "sincrono" : servico == 1 ? "lote" : "consulta") +
-                                 " payload '" + f.payload + (f.noEnvelope ? "' no envelope" : "'") + " wrapper '" +
-                                 f.wrapper + "' envelope '" + f.envelope + "' SOAP " + (f.soap11 ? "1.1" : "1.2") +
-                                 (f.bom ? " BOM" : "") + (f.semId ? " sem Id" : "") + (f.comMsg ? " cMsg" : "");
-        SCOPED_TRACE(nome);
+        SCOPED_TRACE(std::string(servico == 0 ? "sincrono " : servico == 1 ? "lote " : "consulta ") + b.Forma().Nome());
         nfe.NotasFiscais().Clear();
-        const g::TConstrutor b(f);
         std::vector<NotaFiscal*> notas;
         std::vector<g::TProtocolo> protocolos;
         for (int k = 0; k < (servico == 1 ? 2 : 1); ++k) {
@@ -995,23 +937,23 @@ TEST_F(NFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
         try {
             if (servico == 0) {
                 passo("NFeAutorizacao4",
-                      b.Envelope("NFeAutorizacao4", b.Raiz("retEnviNFe", b.Cabeca(104, "Lote processado") +
-                                                                           b.Protocolo(protocolos[0]))));
+                      b.Envelope("NFeAutorizacao4", "nfeResultMsg",
+                                 b.Raiz("retEnviNFe", g::Cabeca(b, 104, "Lote processado") + g::Protocolo(b, protocolos[0]))));
                 nfe.WebServices().Envia(numero, true);
             } else if (servico == 1) {
                 const std::string recibo = "35100000" + std::to_string(1000000 + numero);
                 passo("NFeAutorizacao4",
-                      b.Envelope("NFeAutorizacao4",
-                                 b.Raiz("retEnviNFe", b.Cabeca(103, "Lote recebido com sucesso") + "<" +
-                                                          (f.payload.empty() ? "" : f.payload + ":") + "infRec>" +
-                                                          b.E("nRec", recibo) + b.E("tMed", "1") + "</" +
-                                                          (f.payload.empty() ? "" : f.payload + ":") + "infRec>")));
+                      b.Envelope("NFeAutorizacao4", "nfeResultMsg",
+                                 b.Raiz("retEnviNFe", g::Cabeca(b, 103, "Lote recebido com sucesso") +
+                                                          b.Grupo("infRec", "", b.E("nRec", recibo) + b.E("tMed", "1")))));
                 const auto retorno = [&](int cStat, const std::string& xMotivo, const std::string& prots) {
-                    return b.Envelope("NFeRetAutorizacao4",
+                    const std::string msg =
+                        b.Forma().opcional ? b.E("cMsg", "1") + b.E("xMsg", "Mensagem da SEFAZ") : "";
+                    return b.Envelope("NFeRetAutorizacao4", "nfeResultMsg",
                                       b.Raiz("retConsReciNFe", b.E("tpAmb", "2") + b.E("verAplic", "SVRS202401") +
                                                                    b.E("nRec", recibo) + b.E("cStat", std::to_string(cStat)) +
                                                                    b.E("xMotivo", xMotivo) + b.E("cUF", "35") +
-                                                                   b.E("dhRecbto", teste::Agora()) + b.Msg() + prots));
+                                                                   b.E("dhRecbto", teste::Agora()) + msg + prots));
                 };
                 if (um(2)) {
                     passo("NFeRetAutorizacao4", retorno(105, "Lote em processamento", ""));
@@ -1021,38 +963,36 @@ TEST_F(NFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
                 cobertura[invertidos ? "protocolos invertidos" : "protocolos em ordem"]++;
                 passo("NFeRetAutorizacao4",
                       retorno(104, "Lote processado",
-                              invertidos ? b.Protocolo(protocolos[1]) + b.Protocolo(protocolos[0])
-                                         : b.Protocolo(protocolos[0]) + b.Protocolo(protocolos[1])));
+                              invertidos ? g::Protocolo(b, protocolos[1]) + g::Protocolo(b, protocolos[0])
+                                         : g::Protocolo(b, protocolos[0]) + g::Protocolo(b, protocolos[1])));
                 nfe.WebServices().Envia(numero, false);
             } else {
                 const g::TProtocolo& p = protocolos[0];
-                const bool temProtocolo = p.cStat == 100 || p.cStat == 150;
                 // A note the authority has not got answers 217, without protocol.
                 passo("NFeConsultaProtocolo4",
-                      b.Envelope("NFeConsultaProtocolo4",
+                      b.Envelope("NFeConsultaProtocolo4", "nfeResultMsg",
                                  b.Raiz("retConsSitNFe",
-                                        b.Cabeca(temProtocolo ? p.cStat : 217,
-                                                 temProtocolo ? "Autorizado o uso da NF-e"
-                                                              : "Rejeicao: NF-e nao consta na base de dados da SEFAZ") +
-                                            b.E("chNFe", p.chave) + (temProtocolo ? b.Protocolo(p) : ""))));
+                                        g::Cabeca(b, p.Autorizado() ? p.cStat : 217,
+                                                  p.Autorizado() ? "Autorizado o uso da NF-e"
+                                                                 : "Rejeicao: NF-e nao consta na base de dados da SEFAZ") +
+                                            b.E("chNFe", p.chave) + (p.Autorizado() ? g::Protocolo(b, p) : ""))));
                 nfe.WebServices().Consulta.SetNFeChave(p.chave);
                 nfe.WebServices().Consulta.Executar();
             }
         } catch (const std::exception& e) {
             // A refusal may be raised; an authorisation never is.
             bool recusada = false;
-            for (const auto& p : protocolos) recusada = recusada || !(p.cStat == 100 || p.cStat == 150);
+            for (const auto& p : protocolos) recusada = recusada || !p.Autorizado();
             if (!recusada) ADD_FAILURE() << e.what();
         }
         for (size_t k = 0; k < notas.size(); ++k) {
             const NotaFiscal& n = *notas[k];
             const g::TProtocolo& p = protocolos[k];
-            const bool autorizada = p.cStat == 100 || p.cStat == 150;
             cobertura[std::string(servico == 0 ? "sincrono " : servico == 1 ? "lote " : "consulta ") +
-                      (autorizada ? std::to_string(p.cStat) : "recusa")]++;
-            EXPECT_EQ(n.Confirmada(), autorizada) << p.cStat;
+                      (p.Autorizado() ? std::to_string(p.cStat) : "recusa")]++;
+            EXPECT_EQ(n.Confirmada(), p.Autorizado()) << p.cStat;
             const std::string arquivo = n.CalcularNomeArquivoCompleto();
-            if (autorizada) {
+            if (p.Autorizado()) {
                 EXPECT_EQ(n.NFe().procNFe.nProt, p.nProt);
                 std::string erros;
                 EXPECT_TRUE(xml::ValidarXml(n.XMLOriginal(), Schemas + "/procNFe_v4.00.xsd", erros))
@@ -1066,13 +1006,7 @@ TEST_F(NFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
                 }
             }
         }
-        cobertura[std::string("payload ") + (f.payload.empty() ? "sem prefixo" : f.noEnvelope ? "prefixo no envelope" : "prefixado")]++;
-        cobertura[std::string("wrapper ") + (f.wrapper.empty() ? "sem prefixo" : "prefixado")]++;
-        cobertura[std::string("envelope ") + (f.envelope.empty() ? "sem prefixo" : "prefixado")]++;
-        cobertura[f.soap11 ? "SOAP 1.1" : "SOAP 1.2"]++;
-        cobertura[f.bom ? "BOM" : "sem BOM"]++;
-        cobertura[f.semId ? "infProt sem Id" : "infProt com Id"]++;
-        if (servico == 1) cobertura[f.comMsg ? "cMsg presente" : "cMsg ausente"]++;
+        b.Forma().Contar(cobertura);
     }
     std::string resumo = "semente " + std::to_string(semente) + ":";
     for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
