@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <random>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
+#include "fiscal/dfe/testing/RespostaGerada.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
@@ -316,6 +320,89 @@ TEST_F(MDFeServicosFalsos, DistributionSavesOnlyWellNamedDocuments) {
     EXPECT_TRUE(mdfe.DistribuicaoDFePorUltNSU(teste::CNPJTransp, "1"));
     EXPECT_EQ(dist.retDistDFeInt->cStat, 137);
     SemErros();
+}
+
+// Answers generated over the forms the MDF-e 3.00 return layouts (retMDFe,
+// retConsSitMDFe) and SOAP allow (RespostaGerada.h), the optional group the
+// protocol's infFisco: a manifest answered 100 ends authorised with its
+// protocol and its mdfeProc stored valid by the schema, a refused one is
+// never stored as authorised, whatever form carried it.
+TEST_F(MDFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
+    const unsigned semente = 18802;
+    std::mt19937 sorteio(semente);
+    const auto um = [&](int n) { return static_cast<int>(sorteio() % static_cast<unsigned>(n)); };
+    const int recusas[] = {539, 225, 233};
+    std::map<std::string, int> cobertura;
+    int numero = 0;
+    for (int caso = 0; caso < 24; ++caso) {
+        const quarv::teste::TConstrutorResposta b(quarv::teste::TFormaResposta::Sortear(sorteio, "mdfe"),
+                                                  "http://www.portalfiscal.inf.br/mdfe");
+        const bool consulta = um(2);
+        const int cStat = um(3) == 0 ? recusas[um(3)] : 100;
+        const bool autorizado = cStat == 100;
+        SCOPED_TRACE(std::string(consulta ? "consulta " : "envio ") + std::to_string(cStat) + " " + b.Forma().Nome());
+        mdfe.Manifestos().Clear();
+        Manifesto& m = Novo(++numero);
+        mdfe.Manifestos().Assinar();
+        const std::string chave = m.NumID(), nProt = "94127" + std::to_string(1000000000 + numero);
+        const std::string inf = b.E("tpAmb", "2") + b.E("verAplic", "RS-MDFe-2024") + b.E("chMDFe", chave) +
+                                b.E("dhRecbto", quarv::teste::Agora()) + b.E("nProt", nProt) +
+                                b.E("digVal", m.MDFe().signature.DigestValue) + b.E("cStat", "100") +
+                                b.E("xMotivo", "Autorizado o uso do MDF-e");
+        const std::string protocolo = b.Grupo(
+            "protMDFe", " versao=\"3.00\"",
+            b.Grupo("infProt", b.Forma().semId ? "" : " Id=\"MDFe" + nProt + "\"", inf) +
+                (b.Forma().opcional ? b.Grupo("infFisco", "", b.E("cMsg", "201") + b.E("xMsg", "Mensagem do Fisco"))
+                                    : ""));
+        const std::string motivo = autorizado ? "Autorizado o uso do MDF-e" : "Rejeicao: codigo " + std::to_string(cStat);
+        quarv::teste::TAutoridadeFalsaMDFe::TPasso p;
+        std::string corpo;
+        if (!consulta) {
+            p.Servico = "MDFeRecepcaoSinc";
+            corpo = b.Envelope("MDFeRecepcaoSinc", "mdfeRecepcaoResult",
+                               b.Raiz("retMDFe", b.E("tpAmb", "2") + b.E("cUF", "35") + b.E("verAplic", "RS-MDFe-2024") +
+                                                     b.E("cStat", std::to_string(cStat)) + b.E("xMotivo", motivo) +
+                                                     (autorizado ? protocolo : ""),
+                                      "3.00"));
+        } else {
+            p.Servico = "MDFeConsulta";
+            // A manifest the authority has not got answers 217, without protocol.
+            corpo = b.Envelope("MDFeConsulta", "mdfeConsultaMDFResult",
+                               b.Raiz("retConsSitMDFe",
+                                      b.E("tpAmb", "2") + b.E("verAplic", "RS-MDFe-2024") +
+                                          b.E("cStat", autorizado ? "100" : "217") +
+                                          b.E("xMotivo", autorizado ? motivo
+                                                                    : "Rejeicao: MDF-e nao consta na base de dados da SEFAZ") +
+                                          b.E("cUF", "35") + (autorizado ? protocolo : ""),
+                                      "3.00"));
+        }
+        p.Resposta = [corpo](const std::string&) { return corpo; };
+        autoridade.Roteiro(p);
+        try {
+            if (consulta)
+                mdfe.Consultar();
+            else
+                mdfe.WebServices().Envia(numero);
+        } catch (const std::exception& e) {
+            if (autorizado) ADD_FAILURE() << e.what();
+        }
+        cobertura[std::string(consulta ? "consulta " : "envio ") + (autorizado ? "100" : "recusa")]++;
+        b.Forma().Contar(cobertura);
+        EXPECT_EQ(m.Confirmado(), autorizado);
+        const std::string arquivo = m.CalcularNomeArquivoCompleto();
+        if (autorizado) {
+            EXPECT_EQ(m.MDFe().procMDFe.nProt, nProt);
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(m.XMLOriginal(), Schemas + "/procMDFe_v3.00.xsd", erros))
+                << erros << m.XMLOriginal();
+            EXPECT_EQ(rtl::ReadFileBytes(arquivo), m.XMLOriginal());
+        } else {
+            EXPECT_EQ(rtl::ReadFileBytes(arquivo).find("mdfeProc"), std::string::npos) << "stored as authorised";
+        }
+    }
+    std::string resumo = "semente " + std::to_string(semente) + ":";
+    for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
+    std::printf("%s\n", resumo.c_str());
 }
 
 }  // namespace

@@ -74,11 +74,11 @@ public:
         return "<" + Q() + tag + atributos + ">" + corpo + "</" + Q() + tag + ">";
     }
     // The payload's root, its namespace declared on it unless the envelope does.
-    std::string Raiz(const std::string& raiz, const std::string& corpo) const {
+    std::string Raiz(const std::string& raiz, const std::string& corpo, const std::string& versao = "4.00") const {
         std::string d;
         if (!f_.noEnvelope)
             d = f_.payload.empty() ? " xmlns=\"" + ns_ + "\"" : " xmlns:" + f_.payload + "=\"" + ns_ + "\"";
-        return Grupo(raiz, d + " versao=\"4.00\"", corpo);
+        return Grupo(raiz, d + " versao=\"" + versao + "\"", corpo);
     }
     // The whole body: envelope, body and the operation's result wrapper.
     std::string Envelope(const std::string& servico, const std::string& resultado, const std::string& payload) const {
