@@ -1516,6 +1516,15 @@ TEST_F(JanelaManifestacao, TheWindowManifestsTheSelectedRows) {
         j.btnConfirmacao->Click();
         EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(4) + "'"),
                   "2");
+        // "Operação não realizada": a justification under the layout's 15
+        // characters is asked again with a plain message, one of 15 is sent.
+        ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(ChaveNFe(2))));
+        dialogs->ExpectInput("Operação não realizada", std::string("NAO HOUVE VENDA").substr(0, 14) + "  ");
+        dialogs->ExpectMessage("A justificativa deve ter de 15 a 255 caracteres (informados: 14).", ui::mrOk);
+        dialogs->ExpectInput("Operação não realizada", std::string(" NAO HOUVE VENDA "));
+        j.btnNaoRealizada->Click();
+        EXPECT_EQ(Valor("select SITUACAO_MANIFESTACAO from DFE_DESTINADOS where CHAVE_DFE = '" + ChaveNFe(2) + "'"),
+                  "4");
         // The key copied and the XML exported.
         ASSERT_TRUE(q.Locate("CHAVE_DFE", rtl::Variant(chaveCompleta)));
         EXPECT_TRUE(j.btnLancarEntrada->Enabled());

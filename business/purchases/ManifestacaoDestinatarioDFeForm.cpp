@@ -324,16 +324,29 @@ std::vector<db::TBookmark> TFormManifestacaoDestinatarioDFe::selecionados() {
 
 void TFormManifestacaoDestinatarioDFe::Manifestar(TManifestacaoDFe Tipo) {
     std::string texto;
+    // The event's justification (the taker's observations) runs from 15 to
+    // 255 characters: a shorter or longer one is asked again, kept as typed.
+    const auto perguntar = [&](const char* titulo, const char* pergunta, const char* nome) {
+        while (ui::InputQuery(titulo, pergunta, texto)) {
+            const int n = rtl::Length(rtl::Trim(texto));
+            if (n >= 15 && n <= 255) return true;
+            ui::MessageBox("Atenção",
+                           rtl::Format("%s deve ter de 15 a 255 caracteres (informados: %d).", {nome, n}),
+                           ui::mtWarning, ui::mbOK);
+        }
+        return false;
+    };
     if (Tipo == TManifestacaoDFe::NaoRealizada &&
-        !ui::InputQuery("Manifestação do destinatário",
-                        "Informe a justificativa para o tipo de manifestação \"Operação não realizada\"", texto))
+        !perguntar("Manifestação do destinatário",
+                   "Informe a justificativa para o tipo de manifestação \"Operação não realizada\"", "A justificativa"))
         return;
     if (Tipo == TManifestacaoDFe::Desacordo &&
-        !ui::InputQuery("Manifestação do tomador",
-                        "Informe as observações do tomador para o tipo de manifestação \"Prestação de serviço em "
-                        "desacordo\"",
-                        texto))
+        !perguntar("Manifestação do tomador",
+                   "Informe as observações do tomador para o tipo de manifestação \"Prestação de serviço em "
+                   "desacordo\"",
+                   "A observação do tomador"))
         return;
+    texto = rtl::Trim(texto);
     TOcupado ocupado(nullptr);
     const std::vector<db::TBookmark> linhas = selecionados();
     grdDFe->SelectedRows().Clear();
