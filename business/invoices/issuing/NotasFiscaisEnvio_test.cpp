@@ -26,6 +26,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/os/Folders.h"
@@ -193,6 +194,47 @@ TEST_F(EnvioNFe, AnAnswerThatNeverCameIsAskedForBeforeTheDocumentGoesAgain) {
         EXPECT_NE(xml.find(assinado.substr(a, 60)), std::string::npos);
     }
     semErros();
+}
+
+// The refresh of pending notes meets an answer it cannot read (a
+// retConsSitNFe without its cStat): the note counted among the errors with
+// its log line, left pending; the next refresh, answered soundly, settles it.
+TEST_F(EnvioNFe, AnUnreadableQueryAnswerIsAnErrorOfTheRefresh) {
+    const int id = teste::NotaDeVenda(bd, "55", 9620, 9201, {{"NF1", "UN", 1, 2, "10"}}, 120);
+    novoModulo();
+    dm->NFE().Configuracoes().WebServices().SetTimeOut(1500);
+    autoridade.Roteiro({"NFeAutorizacao4", F::Demorar, 0, 4000, true});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->GerarNFe();
+    EXPECT_ANY_THROW(dm->EnviarNFe());
+    ASSERT_TRUE(dm->Gravar());
+    const std::string chave = dm->TabelaPrincipal.FieldByName("NFE_CHAVE")->AsString();
+    dm.reset();
+    novoModulo();
+    // Written from the retConsSitNFe 4.00 layout, its cStat left out.
+    teste::TAutoridadeFalsa::TPasso ilegivel;
+    ilegivel.Servico = "NFeConsultaProtocolo4";
+    ilegivel.Resposta = [chave](const std::string&) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+               "soap-envelope\"><soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+               "NFeConsultaProtocolo4\"><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+               "<tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+               "<cUF>35</cUF><dhRecbto>" + teste::Agora() + "</dhRecbto><chNFe>" + chave +
+               "</chNFe></retConsSitNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+    };
+    autoridade.Roteiro(ilegivel);
+    dialogs->ExpectMessage("0 notas autorizadas\r\n1 notas com erro", ui::mrOk);
+    TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
+    EXPECT_EQ(r.Autorizadas, 0);
+    EXPECT_EQ(r.Erros, 1);
+    EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    dialogs->ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
+    r = dm->AtualizarSituacaoNFeEmEdicao();
+    EXPECT_EQ(r.Autorizadas, 1);
+    conferirAutorizada(id, "55");
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 1);
 }
 
 // The note holds another version of its document than the authorised one
