@@ -750,7 +750,7 @@ conferir_pdf danfe-conferencia.pdf "NFe sem Autorização de Uso da SEFAZ" "111.
   "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" "ARROZ TIPO 1 5KG" \
   "Nº 001 Venc." "Nº 002 Venc." "Nº 003 Venc." "Valor original: 75,00"
 # The certificate's summary is confirmed; the certificate installed in the
-# user's store, the station's authorities in the user's settings; the
+# station's store (sealed, the group's), the station's authorities in the user's settings; the
 # environment as a new company has it.
 conferir 20-parametros "the company's state registration, certificate, authorities and environment" \
   "select P.INSCEST, (select VALOR from CONFIGURACAO where NOME = 'parametros.certificado_digital') CERTIFICADO,
@@ -764,8 +764,12 @@ AMBIENTE 2
 IDCSC 1" \
   "Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?"
 usuario_config="$raiz/casa/.config/Teralim Rudaziza"
-cmp -s "$raiz/casa/.local/share/Teralim Rudaziza/Certificados/03E9.pfx" "$raiz/autoridade/certificado.pfx" ||
-  falha "the certificate is not in the user's store"
+estacao_pfx="$raiz/maquina/Teralim Rudaziza/Certificados/03E9.pfx"
+[ -f "$estacao_pfx" ] || falha "the certificate is not in the station's store"
+head -c 5 "$estacao_pfx" | grep -qxF '{qv2}' || falha "the station's certificate is not sealed"
+[ "$(stat -c %a "$estacao_pfx")" = 640 ] || falha "the station's certificate is not the group's to read alone"
+[ ! -e "$raiz/casa/.local/share/Teralim Rudaziza/Certificados/03E9.pfx" ] ||
+  falha "the certificate was put in the user's own store"
 tr -d '\r' < "$usuario_config/QUARVERP/QUARVERP.ini" | grep -qxF "ArquivoCA=$raiz/autoridade/ca.pem" ||
   falha "the station's authorities are not in the user's settings"
 # Asked to confirm the sending; the approximate taxes still not set up.

@@ -242,6 +242,8 @@ bool Decifrar(const std::string& chave, const std::string& dados, std::string& s
 }  // namespace
 
 std::string ArquivoChaveCredenciaisMaquina() { return ArquivoChaveEm(os::TSpecialFolder::MachineConfig); }
+std::string GrupoDaMaquina() { return GrupoDaPastaMaquina(); }
+std::string NomeDaConta() { return NomeDoUsuario(); }
 std::string ArquivoChaveCredenciaisUsuario() { return ArquivoChaveEm(os::TSpecialFolder::UserConfig); }
 
 std::string TextoChaveIlegivel(const std::string& Motivo) {

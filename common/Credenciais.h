@@ -70,6 +70,12 @@ std::string TextoChaveIlegivel(const std::string& Motivo = {});
 // administrator does.
 std::string TextoChaveDoUsuario();
 
+// The group of the programs' users that the machine-wide folder has (the
+// key's, else the folder's, else GrupoProgramas), and this account's name:
+// for the texts that tell what the administrator does.
+std::string GrupoDaMaquina();
+std::string NomeDaConta();
+
 // The sealed form of a secret ("{qv2}" + Base64 of nonce, text and tag);
 // empty stays empty. The key is made when there is none yet.
 std::string CodificarSegredo(const std::string& texto);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "common/CertificadosUsuario.h"
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/IniComum.h"
@@ -531,6 +532,11 @@ std::string ArquivoIniPDV() {
 }
 
 std::string ArquivoAutoridadesEstacao() {
+    // The station's, set once for every account of the group; else what an
+    // older version kept in the settings of this account.
+    if (const std::string guardadas = ArquivoAutoridadesGuardadas();
+        ::access(ToNativePath(guardadas).c_str(), R_OK) == 0)
+        return guardadas;
     std::string v;
     auto ler = [&v](const TCustomIniFile& ini) {
         if (v.empty()) v = Trim(ini.ReadString("Certificado", "ArquivoCA", ""));
@@ -769,6 +775,13 @@ TIBDatabase* TParametros::Principal() const {
 
 std::string TParametros::LerTexto(const TPropriedade& p) {
     if (p.Armazem == Empresa) return GetParametro(p.Chave);
+    if (&p == &Propriedade(TIdPropriedade::ArquivoAutoridades)) {
+        // The file this account chose, else the station's copy another
+        // account of the group set.
+        const std::string escolhido = LerIni(p, "");
+        if (!escolhido.empty() || !FileExists(ArquivoAutoridadesGuardadas())) return escolhido;
+        return ArquivoAutoridadesGuardadas();
+    }
     if (EmIni(p)) return LerIni(p, ExpandirPastas(p.Padrao));
     TIBDatabase* bd = (p.Opcoes & LerPrincipal) ? Principal() : FDatabase;
     const bool gravar = !(p.Opcoes & SemGravarSeNaoExiste);
@@ -863,9 +876,35 @@ Variant TParametros::lerValor(const TPropriedade& p) {
     return Variant();
 }
 
+namespace {
+// The authorities set in the fiscal page go to the station's store, for
+// every account of the group: a file chosen is copied there (one missing is
+// only named, as before: its use says it is not there), the station's copy
+// is renewed from the file it came from, the copy shown back is kept, and
+// an emptied field takes the copy away. A file an older version named in
+// this account's settings stays the account's until chosen again. An
+// account outside the group keeps them in its own settings alone, as the
+// certificate it keeps in its own store (choosing that told it so).
+void GravarAutoridades(const std::string& valor) {
+    const std::string arquivo = Trim(valor), guardadas = ArquivoAutoridadesGuardadas();
+    if (arquivo == guardadas || !PodeGravarArquivo(guardadas)) return;
+    const bool haCopia = FileExists(guardadas);
+    if (arquivo.empty()) {
+        if (haCopia) RemoverAutoridadesEstacao();
+        return;
+    }
+    const bool escolhido = arquivo != Trim(GetIniFile().ReadString("Certificado", "ArquivoCA", ""));
+    const std::string nativo = ToNativePath(arquivo);
+    if ((escolhido || haCopia) && FileExists(nativo) &&
+        ReadFileBytes(nativo) != (haCopia ? ReadFileBytes(guardadas) : std::string()))
+        InstalarAutoridadesEstacao(nativo);
+}
+}  // namespace
+
 void TParametros::Gravar(const TPropriedade& p, const Variant& valor) {
     if (p.Armazem == Empresa || p.TipoGravacao < 0)
         throw Exception(std::string("A configuração não é gravada por aqui: ") + p.Nome);
+    if (&p == &Propriedade(TIdPropriedade::ArquivoAutoridades)) GravarAutoridades(valor.AsString());
     if (EmIni(p)) {
         const TLugarIni l = LugaresIni(p).front();
         TCustomIniFile& ini = IniDe(p);

@@ -96,8 +96,10 @@ rtl::TCustomIniFile& GetIniFile3();
 std::string ArquivoIniPDV();
 
 // The file of the authorities this station trusts besides the system's (the
-// tax authorities' and the banks' chains), key "ArquivoCA" of section
-// "Certificado", set in the parameters' fiscal page: from this user's INI of
+// tax authorities' and the banks' chains), set in the parameters' fiscal
+// page: the station's copy (ArquivoAutoridadesGuardadas) where this account
+// reads it, else key "ArquivoCA" of section "Certificado" (where an older
+// version, or an account outside the group, kept it): from this user's INI of
 // the program, else of QUARVERP (the point of sale and the ore intake take
 // the business program's), else from the machine-wide INI of either; empty
 // when none names one. Every fiscal and bank service trusts it.

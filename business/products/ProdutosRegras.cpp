@@ -1359,8 +1359,7 @@ void TDMProdutos::ConfigurarGTIN() {
             "select ARQUIVO from BINARIO where DESCRICAO = 'CERT_A1'", nullptr,
             [&](db::TIBSQL& q) { certificado = q.Fields(0)->AsString(); }, bd);
     } else {
-        const std::string arquivo = ArquivoCertificadoEmpresaUsuario(*par);
-        if (!arquivo.empty()) certificado = rtl::ReadFileBytes(arquivo);
+        certificado = DadosCertificadoEmpresa(*par);
     }
     if (!certificado.empty()) c.SetCertificado(certificado, par->GetSenhaCertificado());
     // The authorities the station trusts besides the system's.

@@ -21,6 +21,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
+#include "common/CertificadosUsuario.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
@@ -29,6 +30,7 @@
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Encoding.h"
@@ -1232,8 +1234,10 @@ TEST_F(ImportacaoNFe, TheStationsAuthoritiesFileIsTrustedAsWell) {
     ExcluirConfiguracao("compras.pasta_autoridades_confiaveis", bd);
     const std::string ca = pasta + "/autoridades-estacao.pem";
     xml::teste::GravarArquivo(ca, teste::AutoridadeFornecedor().CertPem);
-    TParametros(bd).Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(ca));
-    ASSERT_EQ(ArquivoAutoridadesEstacao(), ca);
+    // Kept in the station's store for every account, by an account of the group.
+    quarv::vigia::ComoAdministradorDaEstacao(
+        [&] { TParametros(bd).Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(ca)); });
+    ASSERT_EQ(ArquivoAutoridadesEstacao(), ArquivoAutoridadesGuardadas());
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
     auto perguntado = [&] { return dialogs->Shown().back().Text; };
@@ -1264,6 +1268,8 @@ TEST_F(ImportacaoNFe, TheStationsAuthoritiesFileIsTrustedAsWell) {
     EXPECT_NE(perguntado().find("Atenção: assinatura não verificada por uma autoridade confiável"), std::string::npos)
         << perguntado();
 
+    // Both the station's copy and the file of before gone.
+    quarv::vigia::ComoAdministradorDaEstacao([&] { rtl::DeleteFile(ArquivoAutoridadesGuardadas()); });
     rtl::DeleteFile(ca);
     importar(2303, CertificadoFornecedor());
     EXPECT_NE(perguntado().find("assinatura não verificada por uma autoridade confiável (Arquivo de autoridades "

@@ -50,7 +50,7 @@ void TDFeSSL::CarregarCertificado() {
     if (DadosPFX.empty() && ArquivoPFX.empty()) {
         if (!NumeroSerie.empty())
             throw EREZoDFeException("Certificado digital nº de série " + NumeroSerie +
-                                    " não encontrado no repositório de certificados deste usuário. Acesse "
+                                    " não encontrado no repositório de certificados desta estação. Acesse "
                                     "Parâmetros › Fiscal (menu Manutenção) e selecione o certificado digital.");
         if (!URLPFX.empty())
             throw EREZoDFeException(

@@ -586,7 +586,7 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
         loja.SSL().CarregarCertificado();
         FAIL() << "sem exceção";
     } catch (const EREZoDFeException& e) {
-        EXPECT_NE(e.Message().find("0A1B não encontrado no repositório de certificados deste usuário"),
+        EXPECT_NE(e.Message().find("0A1B não encontrado no repositório de certificados desta estação"),
                   std::string::npos)
             << e.Message();
         EXPECT_NE(e.Message().find("Parâmetros › Fiscal"), std::string::npos) << e.Message();

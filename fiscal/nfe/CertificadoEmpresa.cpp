@@ -31,8 +31,13 @@ bool CertificadoEmpresaConfigurado(TParametros& par) {
             return false;
         }
     }
-    // The serial number's file, found for this user.
-    return !ArquivoCertificadoEmpresaUsuario(par).empty();
+    // The serial number's, in the station's store; one there that this
+    // account cannot open is configured (its use says why it fails).
+    try {
+        return !DadosCertificadoEmpresa(par).empty();
+    } catch (const std::exception&) {
+        return true;
+    }
 }
 
 void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par) {
@@ -40,11 +45,13 @@ void ConfigurarCertificadoEmpresa(TConfiguracoes& cfg, TParametros& par) {
     if (const std::string ca = ArquivoAutoridadesEstacao(); !ca.empty()) cfg.Certificados().SetArquivoCA(ca);
     switch (par.GetBibliotecaDFe()) {
         case biWinCrypt: {
-            // The user's store stands in for the system store: the serial
-            // number's file (a serial number without one there is told when
-            // the certificate is needed).
+            // The station's store stands in for the system store: the serial
+            // number's certificate (a serial number without one there is
+            // told when the certificate is needed, one this account cannot
+            // open now).
             cfg.Certificados().SetNumeroSerie(par.GetNumeroSerieCertificado());
-            cfg.Certificados().SetArquivoPFX(ArquivoCertificadoEmpresaUsuario(par));
+            cfg.Certificados().SetArquivoPFX("");
+            cfg.Certificados().SetDadosPFX(DadosCertificadoEmpresa(par));
             cfg.Certificados().SetSenha(par.GetSenhaCertificado());
             break;
         }

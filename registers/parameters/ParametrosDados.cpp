@@ -789,11 +789,12 @@ std::string cnFormatado(const xml::TCertificado& c) {
 
 // The certificate of the station's file (library 0): the serial number
 // given must be the file's.
-xml::TCertificado certificadoEstacao(const std::string& arquivo, const std::string& NumeroSerie, const std::string& Senha,
+// The certificate read from the station (its bytes, and the file they came
+// from), held to the serial number on screen.
+xml::TCertificado certificadoEstacao(const std::string& arquivo, const std::string& dados,
+                                     const std::string& NumeroSerie, const std::string& Senha,
                                      std::string* bytes = nullptr) {
-    if (arquivo.empty() || !rtl::FileExists(arquivo))
-        throw rtl::Exception("Nenhum arquivo de certificado digital definido nesta estação.");
-    const std::string dados = rtl::ReadFileBytes(arquivo);
+    if (dados.empty()) throw rtl::Exception("Nenhum arquivo de certificado digital definido nesta estação.");
     xml::TCertificado c = xml::TCertificado::CarregarDados(dados, Senha);
     if (!NumeroSerie.empty() && !rtl::SameText(c.NumeroSerie(), NumeroSerie))
         throw rtl::Exception(rtl::Format(
@@ -843,11 +844,14 @@ std::string TDMParametros::EscolherCertificado(int Biblioteca) {
             rtl::Abort();
         }
     } else {
-        // The system store of the user: the file is installed there at once,
-        // as a store takes a certificate (the row names it by its serial
-        // number); one that cannot be kept there says so, and where a
-        // certificate can be kept instead, before anything is changed.
-        InstalarCertificadoUsuario(c.NumeroSerie(), bytes);
+        // The station's store: the file is installed there at once, as a
+        // store takes a certificate (the row names it by its serial number),
+        // for every account of the station; one that cannot be kept there
+        // says so, and where a certificate can be kept instead, before
+        // anything is changed; an account outside the group is told that it
+        // keeps it for itself alone.
+        if (const std::string aviso = InstalarCertificadoEstacao(c.NumeroSerie(), bytes); !aviso.empty())
+            ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
     }
     if (comALinha) FCertificadoEscolhido = {true, Biblioteca, dialogo.FileName, bytes, c.ValidoAte()};
     else par.SetValidadeCertificadoDigitalNfe(c.ValidoAte());
@@ -861,19 +865,25 @@ std::string TDMParametros::certificadoA1() {
     return LerCertificadoA1();
 }
 
-std::string TDMParametros::arquivoCertificadoEstacao(const std::string& NumeroSerie) {
-    if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca != biOpenSSL)
-        return FCertificadoEscolhido.Arquivo;
-    // The serial number on screen, in this user's store, else the station's
-    // file of before.
-    const std::string doUsuario = CertificadoUsuario(NumeroSerie);
-    return doUsuario.empty() ? parametros().GetArquivoCertificadoEstacao() : doUsuario;
+std::string TDMParametros::dadosCertificadoEstacao(const std::string& NumeroSerie, std::string& Origem) {
+    if (FCertificadoEscolhido.Pendente && FCertificadoEscolhido.Biblioteca != biOpenSSL) {
+        Origem = FCertificadoEscolhido.Arquivo;
+        return FCertificadoEscolhido.Bytes;
+    }
+    // The serial number on screen, in the station's store, else the
+    // station's file of before.
+    std::string dados = DadosCertificado(NumeroSerie, &Origem);
+    if (!dados.empty()) return dados;
+    Origem = rtl::ToNativePath(rtl::Trim(parametros().GetArquivoCertificadoEstacao()));
+    return !Origem.empty() && rtl::FileExists(Origem) ? rtl::ReadFileBytes(Origem) : std::string();
 }
 
 std::string TDMParametros::ResumoCertificado(int Biblioteca, const std::string& NumeroSerie,
                                              const std::string& Senha) {
     if (Biblioteca == biOpenSSL) return resumo(xml::TCertificado::CarregarDados(certificadoA1(), Senha));
-    return resumo(certificadoEstacao(arquivoCertificadoEstacao(NumeroSerie), NumeroSerie, Senha));
+    std::string origem;
+    const std::string dados = dadosCertificadoEstacao(NumeroSerie, origem);
+    return resumo(certificadoEstacao(origem, dados, NumeroSerie, Senha));
 }
 
 void TDMParametros::MostrarInformacoesCertificado(int Biblioteca, const std::string& NumeroSerie,
@@ -892,7 +902,11 @@ TConfiguracaoConsultaServico TDMParametros::configuracaoServico(int Biblioteca, 
     c.Senha = Senha;
     c.NumeroSerie = NumeroSerie;
     if (Biblioteca == biOpenSSL) c.Certificado = certificadoA1();
-    else certificadoEstacao(arquivoCertificadoEstacao(NumeroSerie), NumeroSerie, Senha, &c.Certificado);
+    else {
+        std::string origem;
+        const std::string dados = dadosCertificadoEstacao(NumeroSerie, origem);
+        certificadoEstacao(origem, dados, NumeroSerie, Senha, &c.Certificado);
+    }
     return c;
 }
 

@@ -217,7 +217,9 @@ private:
     // the serial number in the user's store (else the station's file): the
     // chosen ones while they wait for the save.
     std::string certificadoA1();
-    std::string arquivoCertificadoEstacao(const std::string& NumeroSerie);
+    // The certificate of the serial number as the station holds it (the
+    // one chosen and not yet saved first), and the file it came from.
+    std::string dadosCertificadoEstacao(const std::string& NumeroSerie, std::string& Origem);
     std::unique_ptr<TCamposComprovante> FCampos;
     std::unique_ptr<net::TConsultaCNPJ> FInfoCNPJ;
     std::unique_ptr<TParametros> FParametrosTemp;

@@ -7,6 +7,7 @@
 #include "common/BinarioDados.h"
 #include "common/CertificadosUsuario.h"
 #include "common/CamposComprovante.h"
+#include "common/Credenciais.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "framework/Interfaces.h"
@@ -15,6 +16,7 @@
 #include "platform/net/ConsultaCNPJ.h"
 #include "platform/net/Http.h"
 #include "platform/net/testing/ConsultaCNPJFalsa.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
@@ -355,6 +357,9 @@ TEST_F(Certificado, SenhaErradaNaoGuardaNada) {
     EXPECT_EQ(dm->EscolherCertificado(biOpenSSL), "") << "cancelled";
 }
 
+// With "WinCrypt" the certificate goes into the station's store, sealed
+// with the installation's key and the programs' group's to read, where
+// every account of the group finds it: the one that chose it and the next.
 TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     const std::string legado = xml::teste::Pkcs12Legado(cert, "segredo");
     if (legado.empty()) GTEST_FAIL() << "no openssl command (package openssl)";
@@ -363,20 +368,38 @@ TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     auto dm = Modulo<TDMParametros>();
     Escolher(arquivoLegado, "segredo");
     dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
-    EXPECT_EQ(dm->EscolherCertificado(biWinCrypt), "1234|segredo");
-    // Installed in the user's store (a copy, by its serial number, the
-    // user's alone), where every program of the user finds it.
-    const std::string instalado = CertificadoUsuario("1234");
-    ASSERT_FALSE(instalado.empty());
-    EXPECT_EQ(rtl::ReadFileBytes(instalado), legado);
+    // The station's administrator, an account of the group, at the fiscal page.
+    quarv::vigia::ComoAdministradorDaEstacao(
+        [&] { EXPECT_EQ(dm->EscolherCertificado(biWinCrypt), "1234|segredo"); });
+    const std::string instalado = PastaCertificadosEstacao() + "1234.pfx";
+    ASSERT_TRUE(rtl::FileExists(instalado));
+    EXPECT_TRUE(SegredoSelado(rtl::ReadFileBytes(instalado))) << "the private key never lies there in clear";
     EXPECT_EQ(std::filesystem::status(instalado).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(PastaCertificadosEstacao()).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
     rtl::DeleteFile(arquivoLegado);
-    EXPECT_NE(dm->ResumoCertificado(biWinCrypt, "1234", "segredo").find("1234"), std::string::npos);
+    EXPECT_EQ(DadosCertificado("1234"), legado);
     TParametros par(bd);
     EXPECT_TRUE(par.GetArquivoCertificadoEstacao().empty());
     par.SetNumeroSerieCertificado("1234");
-    EXPECT_EQ(ArquivoCertificadoEmpresaUsuario(par), instalado);
+    // Another account of the station, whose own folders hold nothing.
+    {
+        struct TOutraConta {
+            std::string config = std::getenv("XDG_CONFIG_HOME"), dados = std::getenv("XDG_DATA_HOME");
+            explicit TOutraConta(const std::string& raiz) {
+                ::setenv("XDG_CONFIG_HOME", (raiz + "/config").c_str(), 1);
+                ::setenv("XDG_DATA_HOME", (raiz + "/dados").c_str(), 1);
+            }
+            ~TOutraConta() {
+                ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+                ::setenv("XDG_DATA_HOME", dados.c_str(), 1);
+            }
+        } joana(pasta + "/joana");
+        EXPECT_EQ(DadosCertificadoEmpresa(par), legado);
+        EXPECT_NE(dm->ResumoCertificado(biWinCrypt, "1234", "segredo").find("1234"), std::string::npos);
+    }
     // A station's file of before is still read, and one that is not the
     // serial number's is refused.
     xml::teste::GravarArquivo(arquivoLegado, legado);
@@ -387,20 +410,26 @@ TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     } catch (const rtl::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("não é o certificado informado"), std::string::npos);
     }
-    // A store the user cannot write says so, and where to keep the
-    // certificate instead; nothing is installed.
-    const std::string pastaCertificados = rtl::ExcludeTrailingPathDelimiter(PastaCertificadosUsuario());
-    std::filesystem::remove_all(pastaCertificados);
-    rtl::WriteFileBytes(pastaCertificados, "");
+    // A store this account cannot write says so plainly, naming the folder
+    // and what the administrator does; the certificate is kept in this
+    // account's own store alone, where this account still finds it.
+    const std::string pastaCertificados = rtl::ExcludeTrailingPathDelimiter(PastaCertificadosEstacao());
     Escolher(arquivoLegado, "segredo");
     dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
-    try {
-        dm->EscolherCertificado(biWinCrypt);
-        ADD_FAILURE();
-    } catch (const rtl::Exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Parâmetros › Fiscal"), std::string::npos) << e.what();
-    }
-    rtl::DeleteFile(pastaCertificados);
+    dialogs->ExpectMessage("não pode guardá-lo ali: ele fica só para esta conta", ui::mrOk, ui::mtWarning);
+    quarv::vigia::ComoAdministradorDaEstacao([&] {
+        std::filesystem::remove_all(pastaCertificados);
+        rtl::WriteFileBytes(pastaCertificados, "");
+        EXPECT_EQ(dm->EscolherCertificado(biWinCrypt), "1234|segredo");
+        const std::string texto = dialogs->Shown().back().Text;
+        EXPECT_NE(texto.find(PastaCertificadosEstacao()), std::string::npos) << texto;
+        EXPECT_NE(texto.find("adduser "), std::string::npos) << texto;
+        EXPECT_EQ(rtl::ReadFileBytes(CertificadoUsuario("1234")), legado);
+        EXPECT_EQ(std::filesystem::status(CertificadoUsuario("1234")).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        rtl::DeleteFile(pastaCertificados);
+    });
+    EXPECT_TRUE(dialogs->Failures().empty());
     // Without the fiscal services the check says it is not available.
     EXPECT_THROW(dm->ConsultarServicoCTe(biWinCrypt, 5, true, "SP", "segredo", "1234"), EServicoIndisponivel);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/CertificadosUsuario.h"
 #include "common/Credenciais.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Spin.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/ui/ComCtrls.h"
@@ -171,6 +173,39 @@ TEST_F(FormParametros, AmbienteProducaoSoConfirmadoEAutoridadesDaEstacao) {
     EXPECT_EQ(ArquivoAutoridadesEstacao(), autoridades + ".erp");
     EXPECT_THROW(AutoridadesEstacao(), rtl::Exception) << "a file named but missing";
     rtl::TIniFile(ArquivoIniUsuarioDe("QUARVERP")).DeleteKey("Certificado", "ArquivoCA");
+
+    // A file that is there, saved by an account of the group, is copied into
+    // the station's store for every account of it: another account, whose
+    // settings name none, reads the station's copy and is shown it; the
+    // field emptied takes the copy away.
+    const std::string guardadas = ArquivoAutoridadesGuardadas();
+    const std::string daEstacao = ::testing::TempDir() + "autoridades-da-estacao.pem";
+    rtl::WriteFileBytes(daEstacao, "autoridades da estação");
+    auto* edCA = static_cast<ui::TEdit*>(form->FindComponent("edArquivoCA"));
+    edCA->SelectAll();
+    ui::TypeText(edCA, daEstacao);
+    ASSERT_EQ(edCA->Text(), daEstacao);
+    quarv::vigia::ComoAdministradorDaEstacao([&] { form->BtGravar->Click(); });
+    EXPECT_TRUE(dialogs->Failures().empty());
+    ASSERT_EQ(ArquivoAutoridadesEstacao(), guardadas);
+    EXPECT_EQ(rtl::ReadFileBytes(guardadas), "autoridades da estação");
+    EXPECT_EQ(std::filesystem::status(guardadas).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    {
+        const std::string outra = ::testing::TempDir() + "outra-conta";
+        rtl::test::TVariavelDefinida config("XDG_CONFIG_HOME", outra + "/config"),
+            dados("XDG_DATA_HOME", outra + "/dados");
+        EXPECT_EQ(ArquivoAutoridadesEstacao(), guardadas);
+        EXPECT_EQ(TParametros(bd).LerTexto(Propriedade(TIdPropriedade::ArquivoAutoridades)), guardadas);
+    }
+    edCA->SelectAll();
+    ui::TypeText(edCA, "\b");
+    ASSERT_EQ(edCA->Text(), "");
+    quarv::vigia::ComoAdministradorDaEstacao([&] { form->BtGravar->Click(); });
+    EXPECT_FALSE(rtl::FileExists(guardadas));
+    EXPECT_EQ(ArquivoAutoridadesEstacao(), "");
+    rtl::DeleteFile(daEstacao);
 }
 
 // The company's address and the accountant are typed on page 1 and saved
