@@ -590,4 +590,28 @@ Currency DescontoFatura(Currency Subtotal, Currency Desconto, Currency APrazo) {
     return r2(V(cur(V(APrazo) * V(cur(p)) / (V(100) - V(cur(p))))));
 }
 
+bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total) {
+    Currency liquido;
+    for (const TPagamentoNota& p : Pagamentos) liquido += p.Valor - p.Troco;
+    const Currency resto = Total - liquido;
+    if (resto == Currency()) return true;
+    if (Pagamentos.empty()) return false;
+    for (auto p = Pagamentos.rbegin(); p != Pagamentos.rend(); ++p)
+        if (p->Forma != "01" && p->Valor + resto - p->Troco > Currency()) {
+            p->Valor += resto;
+            return true;
+        }
+    for (auto p = Pagamentos.rbegin(); p != Pagamentos.rend(); ++p)
+        if (p->Forma == "01" && p->Troco > Currency()) {
+            const Currency troco = p->Troco - resto;
+            if (troco < Currency() || troco >= p->Valor) break;
+            p->Troco = troco;
+            return true;
+        }
+    TPagamentoNota& ultimo = Pagamentos.back();
+    if (ultimo.Valor + resto - ultimo.Troco <= Currency()) return false;
+    ultimo.Valor += resto;
+    return true;
+}
+
 }  // namespace quarv

@@ -201,4 +201,19 @@ TTotaisNota TotalizarNota(const std::vector<TItemTotal>& Itens, const std::vecto
 // whole subtotal (or more).
 Currency DescontoFatura(Currency Subtotal, Currency Desconto, Currency APrazo);
 
+// A payment row of a note: its form's code (FORMA_PAGAMENTO, "01" cash),
+// what was received and the change given.
+struct TPagamentoNota {
+    std::string Forma;
+    Currency Valor, Troco;
+};
+// Brings the payments to what the note totals (what was received less the
+// change), the difference the note's own computation leaves (a cent of the
+// reverse calculation, the items' freight, a quantity edited) taken by one
+// row, in this order: the last row that is not cash (its amount is what
+// the note charges through it); else the last cash row's change (the cash
+// handed stays as received); else the last row's amount while it stays
+// above its change. False, nothing changed, when no row can take it.
+bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total);
+
 }  // namespace quarv

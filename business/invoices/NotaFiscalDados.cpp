@@ -1789,16 +1789,27 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
             if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
             parPartes(p);
         });
+        // What a sale received, brought to the note's total where the
+        // note's computation moved it (a cent of the reverse calculation,
+        // the freight spread over the items). An entry's payments are its
+        // instalments less what it withholds, and stay so.
+        std::vector<TPagamentoNota> valores;
+        for (pag.First(); !pag.Eof(); pag.Next())
+            if (moeda(pag.FieldByName("VALOR_RECEBIDO")) > Currency())
+                valores.push_back({rtl::Trim(texto(pag.FieldByName("TIPO_NFCE"))),
+                                   moeda(pag.FieldByName("VALOR_RECEBIDO")), moeda(pag.FieldByName("VALOR_TROCO"))});
+        if (TipoNF == 0) AjustarPagamentosAoTotal(valores, tot.TotalNota);
         int numeroPagamento = 0;
         for (pag.First(); !pag.Eof(); pag.Next()) {
             auto P = [&](const char* c) { return pag.FieldByName(c); };
             if (moeda(P("VALOR_RECEBIDO")) <= Currency()) continue;
+            const TPagamentoNota& valor = valores[static_cast<size_t>(numeroPagamento)];
             cmd["ITEM"].SetAsInteger(++numeroPagamento);
             cmd["TIPO_PAGAMENTO"].AssignField(*P("TIPO"));
             cmd["FORMA_PAGAMENTO"].AssignField(*P("TIPO_NFCE"));
             cmd["DESCRICAO"].AssignField(*P("DESCRICAO"));
-            cmd["VALOR"].SetAsCurrency(moeda(P("VALOR_RECEBIDO")));
-            cmd["VALOR_TROCO"].SetAsCurrency(moeda(P("VALOR_TROCO")));
+            cmd["VALOR"].SetAsCurrency(valor.Valor);
+            cmd["VALOR_TROCO"].SetAsCurrency(valor.Troco);
             const std::string cnpj = ManterCaracteres(texto(P("CNPJ_CONVENIO")),
                                                       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
             if (cnpj.empty())

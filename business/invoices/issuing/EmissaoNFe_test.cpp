@@ -17,6 +17,8 @@
 #include "business/invoices/issuing/EmissaoTeste.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -1008,6 +1010,131 @@ TEST_F(Emissao, TheTotalsFCPIsTheItemsFCPOfTheXML) {
         EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCP"), std::stod(c.vFCP)) << xml;
         EXPECT_DOUBLE_EQ(SomaDasTags(xml, "det", "vFCPUFDest"), std::stod(c.vFCPUFDest)) << xml;
     }
+}
+
+// An amount in reais, written with a decimal point (the XML's) or comma.
+rtl::Currency Reais(const std::string& v) {
+    return rtl::StrToCurr(v, v.find(',') == std::string::npos ? rtl::InvariantFormatSettings() : rtl::FormatSettings());
+}
+
+// The sum of a tag's amounts inside the groups of another in an XML text.
+rtl::Currency SomaMoeda(const std::string& xml, const std::string& grupo, const std::string& tag) {
+    rtl::Currency soma;
+    const std::regex g("<" + grupo + "[ >][\\s\\S]*?</" + grupo + ">"), t("<" + tag + ">([0-9.]+)</" + tag + ">");
+    for (auto i = std::sregex_iterator(xml.begin(), xml.end(), g); i != std::sregex_iterator(); ++i) {
+        const std::string bloco = i->str();
+        for (auto j = std::sregex_iterator(bloco.begin(), bloco.end(), t); j != std::sregex_iterator(); ++j)
+            soma += Reais((*j)[1].str());
+    }
+    return soma;
+}
+
+// A sale saved through the sale's module, paid by two methods, becomes an
+// authorised NF-e whose payments less its change are its total, though the
+// note's own computation moves the total a cent from the sale's: the
+// reverse calculation of ST by margin and IPI (137,01 paid 100,00 in cash
+// and the rest by deposit; the note totals 137,00), and a freight service
+// spread over the items (a deposit, then cash handed above what was left,
+// with change; the note totals a cent more). The cash row keeps what was
+// handed and the change given; the deposit takes the difference.
+TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
+    Executar(bd, {
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ICMS_MODALIDADE_BC_ST, "
+        "ALIQUOTA_ST, ICMS_MARGEM_ST) values (9104, '1', '0', '10', 18, 4, 18, 40) matching (CODIGO)",
+        // IPI taxed at 10 % (the entry's code, the exit's is 50).
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, CEST, PIS_CST, "
+        "COFINS_CST, IPI_CST, IPI, IPI_COD_ENQ, PVISTA) values ('NF3', 'TINTA ACRILICA 18L', 901, 'UN', 9901, 0, "
+        "'32091010', '2400400', '01', '01', '00', 10, '999', 45.67) matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF3', 'SP', 9104) "
+        "matching (PRODUTO, UF)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, PVISTA) values "
+        "('FRT', 'FRETE', 901, 'UN', 9901, 9, 10) matching (CODIGO)",
+        "update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE) values ('FRT', 1) matching (CODIGO)",
+        "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA) values "
+        "(520, 1, 'B', current_date, '88001', 'BANCO DA LOJA', 1, 0) matching (CODIGO)",
+        "update FUNCIONARIOS set VENDEDOR = 'S', USUARIO = 'S' where CODIGO = 9902",
+    });
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 9902;
+    Usuario.Nome = "ANA VENDEDORA";
+    Usuario.Master = 1;
+    struct Item {
+        const char* produto;
+        double quantidade;
+        const char* unitario;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Item> itens;
+        const char* total;      // the sale's
+        bool depositoPrimeiro;  // the deposit's row before the cash's
+        const char* deposito;
+        const char* dinheiro;   // handed
+        const char* troco;
+        const char* totalNota;
+        const char* depositoNota;
+    } casos[] = {
+        {"ST and IPI", {{"NF3", 3, "45.67"}}, "137.01", false, "37.01", "100.00", "0.00", "137.00", "37.00"},
+        {"freight service", {{"NF1", 1, "33.33"}, {"NF1", 2, "11.11"}, {"NF3", 1, "20.01"}, {"FRT", 1, "7.07"}},
+         "82.63", true, "40.00", "50.00", "7.37", "82.64", "40.01"},
+    };
+    int numero = 1;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* vendas = ui::New<TDMVendas>(nullptr, &bd);
+        struct Liberar {
+            TDMVendas* v;
+            ~Liberar() { ui::Free(v); }
+        } liberar{vendas};
+        vendas->Novo();
+        vendas->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(9201);
+        vendas->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(9901);
+        vendas->TabelaPrincipal.FieldByName("FUNCIONARIO")->SetAsInteger(9902);
+        for (const Item& i : c.itens) {
+            vendas->TabelaDetalhe.Append();
+            vendas->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(i.produto);
+            vendas->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(i.quantidade);
+            vendas->TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(Reais(i.unitario));
+            vendas->TabelaDetalhe.Post();
+        }
+        auto pagar = [&](int forma, const char* valor) {
+            vendas->dstAVista.Append();
+            vendas->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+            if (forma != 1) vendas->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
+            vendas->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(valor));
+            vendas->dstAVista.Post();
+        };
+        if (c.depositoPrimeiro) pagar(9, c.deposito);
+        pagar(1, c.dinheiro);
+        if (!c.depositoPrimeiro) pagar(9, c.deposito);
+        ASSERT_TRUE(vendas->Gravar());
+        const std::string venda = vendas->TabelaPrincipal.FieldByName("NUMERO")->AsString();
+        ASSERT_EQ(Reais(Valor(bd, "select TOTALGERAL from VENDAS where NUMERO = " + venda)), Reais(c.total));
+        ASSERT_EQ(Reais(Valor(bd, "select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + venda)), Reais(c.troco));
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {venda}, numero++, 1, 0, 1, 9, 0, hoje, hoje,
+                                         TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        ASSERT_EQ(Reais(nota(id, "VALOR_TOTAL_NOTA")), Reais(c.totalNota)) << "the note's total moved from the sale's";
+        novoModulo();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        conferirAutorizada(id, "55");
+        const std::string xml = dm->GetXMLNota();
+        const rtl::Currency vNF = SomaMoeda(xml, "ICMSTot", "vNF");
+        EXPECT_EQ(vNF, Reais(c.totalNota));
+        EXPECT_EQ(SomaMoeda(xml, "pag", "vPag") - SomaMoeda(xml, "pag", "vTroco"), vNF) << xml;
+        EXPECT_NE(xml.find("<tPag>01</tPag><vPag>" + std::string(c.dinheiro) + "</vPag>"), std::string::npos)
+            << "the cash as handed: " << xml;
+        EXPECT_NE(xml.find("<tPag>16</tPag><vPag>" + std::string(c.depositoNota) + "</vPag>"), std::string::npos)
+            << "the deposit takes the difference: " << xml;
+        EXPECT_EQ(SomaMoeda(xml, "pag", "vTroco"), Reais(c.troco)) << xml;
+        rtl::teste::GuardarAmostra("notas", std::string("nfe-dois-pagamentos-") +
+                                                (c.depositoPrimeiro ? "frete" : "st-ipi") + ".xml",
+                                   xml);
+        semErros();
+    }
+    LimparUsuario(Usuario);
 }
 
 }  // namespace

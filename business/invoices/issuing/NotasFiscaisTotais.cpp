@@ -2,6 +2,7 @@
 // apportionment of a header amount over them.
 #include <cmath>
 
+#include "business/invoices/CalculoNotaFiscal.h"
 #include "business/tax/ValorExato.h"
 #include "common/Parametro.h"
 #include "business/invoices/issuing/CamposNota.h"
@@ -56,17 +57,28 @@ bool TDMNotasFiscais::FinalidadeSemPagamento() {
 
 void TDMNotasFiscais::AcompanharPagamentos() {
     if (!db::InEditModes(TabelaPrincipal.State()) || !dstPagamentos.Active() || FinalidadeSemPagamento()) return;
-    int linhas = 0;
-    PercorrerLinhas(dstPagamentos, [&] { ++linhas; });
-    if (linhas != 1) return;
-    dstPagamentos.First();
-    const Currency total = Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA");
-    // What was paid less the change given is what the note must total.
-    if (Moeda(dstPagamentos, "VALOR") - Moeda(dstPagamentos, "VALOR_TROCO") == total) return;
-    dstPagamentos.Edit();
-    dstPagamentos.FieldByName("VALOR")->SetAsCurrency(total);
-    dstPagamentos.FieldByName("VALOR_TROCO")->SetAsCurrency(Currency());
-    dstPagamentos.Post();
+    std::vector<TPagamentoNota> antes;
+    PercorrerLinhas(dstPagamentos, [&] {
+        antes.push_back({rtl::Trim(dstPagamentos.FieldByName("FORMA_PAGAMENTO")->AsString()),
+                         Moeda(dstPagamentos, "VALOR"), Moeda(dstPagamentos, "VALOR_TROCO")});
+    });
+    // An entry's rows (its instalments less what it withholds) follow the
+    // total only when there is one. Rows no rule can bring to the total
+    // stay as typed: the sending says what does not match
+    // (ConferirPagamentos).
+    if (antes.size() != 1 && TabelaPrincipal.FieldByName("TIPO")->AsString() != "S") return;
+    std::vector<TPagamentoNota> depois = antes;
+    if (!AjustarPagamentosAoTotal(depois, Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA"))) return;
+    size_t k = 0;
+    PercorrerLinhas(dstPagamentos, [&] {
+        const TPagamentoNota &a = antes[k], &d = depois[k];
+        ++k;
+        if (a.Valor == d.Valor && a.Troco == d.Troco) return;
+        dstPagamentos.Edit();
+        dstPagamentos.FieldByName("VALOR")->SetAsCurrency(d.Valor);
+        dstPagamentos.FieldByName("VALOR_TROCO")->SetAsCurrency(d.Troco);
+        dstPagamentos.Post();
+    });
 }
 
 void TDMNotasFiscais::RecalcularTotais() {
