@@ -450,9 +450,9 @@ TEST_F(Vendas, CashSaleChangeAndInstalmentsRemoved) {
 // cash desk its row started on, naming the form, until it names a bank
 // account; the cash desk gets the cash alone, the bank account the PIX.
 TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
+    // As a new database, no bank account in use.
     teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1",
-                          "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
-                          "ANALITICA) values (520, 1, 'B', current_date, '88001', 'BANCO DA LOJA', 1, 0) matching (CODIGO)"});
+                          "update CONTAS set SITUACAO = 0 where TIPO = 'B'"});
     NovaVenda(201, 1);
     NovoItem("P1", 2);   // 20.00
     dm->dstAVista.Append();
@@ -462,16 +462,21 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
     dm->dstAVista.Append();
     dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(8);
     dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(10.5));
-    EXPECT_THROW(
-        {
-            try {
-                dm->dstAVista.Post();
-            } catch (const rtl::Exception& e) {
-                EXPECT_EQ(e.Message(), "Informe a conta bancária do pagamento em PIX");
-                throw;
-            }
-        },
-        rtl::Exception);
+    auto recusada = [&](const std::string& texto) {
+        std::string erro = "(posted)";
+        try {
+            dm->dstAVista.Post();
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, texto);
+    };
+    // Without any bank account the user is told to register one.
+    recusada("Informe a conta bancária do pagamento em PIX. Nenhuma conta bancária está cadastrada: cadastre-a em "
+             "Cadastros -> Contas e informe-a no pagamento");
+    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
+                          "ANALITICA) values (520, 1, 'B', current_date, '88001', 'BANCO DA LOJA', 1, 0) matching (CODIGO)"});
+    recusada("Informe a conta bancária do pagamento em PIX");
     EXPECT_THROW(dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999), rtl::Exception) << "the cash is no bank";
     dm->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
     dm->dstAVista.Post();

@@ -671,9 +671,19 @@ void TDMVendas::avAntesPostar(db::TDataSet& d) {
     // A bank form's money is a bank account's: the row is refused without one.
     const int forma = d.FieldByName("FORMA_PAGAMENTO")->AsInteger();
     if (!d.FieldByName("FORMA_PAGAMENTO")->IsNull() && TiposContaFormaPagamento(forma) == "B" &&
-        (d.FieldByName("CONTA")->IsNull() || !contaDosTipos(d.FieldByName("CONTA")->AsInteger(), "B")))
-        throw rtl::Exception(rtl::Format("Informe a conta bancária do pagamento em %s",
-                                         {rtl::Trim(d.FieldByName("DESCRICAO_FORMA")->AsString())}));
+        (d.FieldByName("CONTA")->IsNull() || !contaDosTipos(d.FieldByName("CONTA")->AsInteger(), "B"))) {
+        std::string texto = rtl::Format("Informe a conta bancária do pagamento em %s",
+                                        {rtl::Trim(d.FieldByName("DESCRICAO_FORMA")->AsString())});
+        // A new database has none to choose: the user is told where to
+        // register it.
+        bool algumaBancaria = false;
+        ExecutarConsulta("select first 1 1 from CONTAS where TIPO = 'B' and SITUACAO = 1", [](db::TIBSQL&) {},
+                         [&](db::TIBSQL&) { algumaBancaria = true; });
+        if (!algumaBancaria)
+            texto += ". Nenhuma conta bancária está cadastrada: cadastre-a em Cadastros -> Contas e informe-a no "
+                     "pagamento";
+        throw rtl::Exception(texto);
+    }
     if (CabecalhoEmEdicao()) Atribuir(Cab("TIPO_AVISTA"), d.FieldByName("TIPO")->AsString());
 }
 
