@@ -275,7 +275,14 @@ TEST_F(DialogoGeracao, ReferencedDocumentDialogs) {
         EXPECT_EQ(dlg->cbModelo->Text(), "");
         dlg->edNumero->SetText("000123");
         dlg->edSerie->SetText("1");
-        dlg->cbModelo->SetItemIndex(7);
+        // The models of the table, a CT-e's among them.
+        auto indice = [&](const std::string& inicio) {
+            for (int i = 0; i < dlg->cbModelo->Items().Count(); ++i)
+                if (dlg->cbModelo->Items()[i].rfind(inicio, 0) == 0) return i;
+            return -1;
+        };
+        EXPECT_GT(indice("57 - "), 0);
+        dlg->cbModelo->SetItemIndex(indice("55 - "));
         dlg->btnOk->Click();
         EXPECT_EQ(dlg->ModalResult(), ui::mrOk);
         ui::Free(dlg);
@@ -286,7 +293,7 @@ TEST_F(DialogoGeracao, ReferencedDocumentDialogs) {
     {
         auto* dlg = ui::New<TdlgDF>(nullptr, df);
         EXPECT_EQ(dlg->edSubserie->Text(), "");
-        EXPECT_EQ(dlg->cbModelo->ItemIndex(), 7);
+        EXPECT_EQ(dlg->cbModelo->Text().substr(0, 5), "55 - ");
         dlg->cbOperacao->SetItemIndex(0);
         dlg->edSerie->SetText("9");
         dlg->edNumero->SetText("77");
@@ -298,6 +305,15 @@ TEST_F(DialogoGeracao, ReferencedDocumentDialogs) {
     EXPECT_EQ(df.Serie, "1");
     EXPECT_EQ(df.Numero, "123");
     EXPECT_FALSE(df.Fixa);
+    // A model stored that the table does not list stays through OK.
+    df.Modelo = "2B";
+    {
+        auto* dlg = ui::New<TdlgDF>(nullptr, df);
+        EXPECT_EQ(dlg->cbModelo->Text(), "2B");
+        dlg->btnOk->Click();
+        ui::Free(dlg);
+    }
+    EXPECT_EQ(df.Modelo, "2B");
     TDocArrecadacao da;
     {
         auto* dlg = ui::New<TdlgDA>(nullptr, da);

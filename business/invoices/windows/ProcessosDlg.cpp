@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "business/invoices/windows/ControlesNotas.h"
+#include "common/UnitDados.h"
+#include "framework/CadastrosBasicos.h"
 #include "framework/EdicaoData.h"
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypedNumber.h"
@@ -106,18 +109,16 @@ void TdlgDA::gravar() {
 
 // ---- Documento fiscal -----------------------------------------------------------
 
-const std::vector<std::string>& ModelosDocumentoFiscal() {
-    static const std::vector<std::string> modelos = {
-        "",
-        "01 - Nota Fiscal",
-        "02 - Nota Fiscal de Venda a Consumidor",
-        "04 - Nota Fiscal de Produtor",
-        "2B - Cupom Fiscal emitido por máquina registradora",
-        "2C - Cupom Fiscal PDV",
-        "2D - Cupom Fiscal emitido por ECF",
-        "55 - Nota Fiscal Eletrônica",
-        "65 - Nota Fiscal de Consumidor Eletrônica",
-    };
+std::vector<std::string> ModelosDocumentoFiscal() {
+    std::vector<std::string> modelos = {""};
+    db::TIBDatabase* bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return modelos;
+    ConsultarLinhas(
+        "select CODIGO, DESCRICAO from TIPO_DF order by CODIGO", [](db::TIBSQL&) {},
+        [&](db::TIBSQL& q) {
+            modelos.push_back(rtl::Trim(q.Fields(0)->AsString()) + " - " + rtl::Trim(q.Fields(1)->AsString()));
+        },
+        bd);
     return modelos;
 }
 
@@ -153,6 +154,11 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
     for (int i = 1; i < cbModelo->Items().Count(); ++i)
         if (!Documento.Modelo.empty() && rtl::Copy(cbModelo->Items()[i], 1, 2) == Documento.Modelo)
             cbModelo->SetItemIndex(i);
+    // A model stored that the table no longer lists is kept as it is.
+    if (!Documento.Modelo.empty() && cbModelo->ItemIndex() == 0) {
+        cbModelo->Items().Add(Documento.Modelo);
+        cbModelo->SetItemIndex(cbModelo->Items().Count() - 1);
+    }
     edSerie->SetText(Documento.Serie);
     edSubserie->SetText(Documento.Subserie > 0 ? std::to_string(Documento.Subserie) : std::string());
     edNumero->SetValor(rtl::StrToIntDef(Documento.Numero, 0), false);

@@ -54,9 +54,9 @@ private:
     TDocArrecadacao& FDocumento;
 };
 
-// The document models offered: an empty first entry, then each model as
-// its code, " - " and its description.
-const std::vector<std::string>& ModelosDocumentoFiscal();
+// The document models offered: an empty first entry, then each model of
+// TIPO_DF as its code, " - " and its description.
+std::vector<std::string> ModelosDocumentoFiscal();
 
 class TdlgDF : public TdlgModelo {
 public:
