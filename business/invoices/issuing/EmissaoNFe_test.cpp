@@ -303,6 +303,11 @@ TEST_F(Emissao, TheOfflineBatchSendsAStoredNFCeAndCountsIt) {
     emitir(id);   // stored signed, not sent
     EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0);
     EXPECT_EQ(nota(id, "SITUACAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "4-");
+    // Its key is stored with its signed XML: the note is found by it.
+    const std::string guardado = dm->GetXMLNota();
+    const size_t k = guardado.find("Id=\"NFe");
+    ASSERT_NE(k, std::string::npos);
+    EXPECT_EQ(nota(id, "coalesce(NFE_CHAVE, '-')"), guardado.substr(k + 7, 44));
     // A sending that gets no answer shows its own error (there is no reason
     // text to show), and the note stays as it was.
     novoModulo();

@@ -217,8 +217,10 @@ void TDMNotasFiscais::AutorizarNFe() {
     guardarAntesDoEnvio(nota.XMLAssinado());
     if (AntesDeEnviarDocumento) AntesDeEnviarDocumento();
     if (contingencia) {
-        // 8. Stored without sending.
+        // 8. Stored without sending, with its key: the note is found by
+        // it while its document waits on disk.
         SetXMLNota(nota.XMLAssinado());
+        N.FieldByName("NFE_CHAVE")->SetAsString(nota.NumID());
     } else {
         // 9-10. Sending.
         ws.Retorno.Recibo.clear();
