@@ -106,6 +106,70 @@ TEST_F(NFSeBases, MoneyFieldsByTheirDecimals) {
         EXPECT_THROW(TNFSeRClass::TextoParaMoeda(ruim, "v"), ENFSeLeitura) << ruim;
 }
 
+// Every form XML Schema's decimal takes for a value (its sign, its zeros
+// before and after, a point with nothing on one side, the blanks its
+// whitespace collapse drops, and the comma some cities write) reads as that
+// value; money beyond four decimals rounds, halves away from zero. The
+// reference is the value the form was made from, not another reading.
+TEST_F(NFSeBases, EveryDecimalFormOfTheAnswersReadsAsItsValue) {
+    const struct {
+        int64_t Inteira;
+        const char* Fracao;
+        int64_t Bruto;   // in ten-thousandths
+    } valores[] = {
+        {0, "", 0}, {0, "5", 5000}, {5, "", 50000}, {1234, "56", 12345600}, {0, "00004", 0}, {0, "00005", 1},
+        {7, "123449", 71234}, {7, "12345", 71235}, {12345678901234, "5678", 123456789012345678},
+    };
+    auto formas = [](int64_t inteira, const std::string& fracao) {
+        const std::string i = std::to_string(inteira);
+        std::vector<std::string> f = {i + (fracao.empty() ? "" : "." + fracao), i + "." + fracao + "000",
+                                      "000" + i + "." + fracao, i + "," + fracao};
+        if (fracao.empty()) f.push_back(i + ".");
+        if (inteira == 0) f.push_back("." + fracao + (fracao.empty() ? "0" : ""));
+        const size_t sem = f.size();
+        for (size_t k = 0; k < sem; ++k) {
+            f.push_back("+" + f[k]);
+            f.push_back(" \t\n" + f[k] + " \r\n");
+            if (inteira == 0 && fracao.find_first_not_of('0') == std::string::npos) f.push_back("-" + f[k]);
+        }
+        return f;
+    };
+    for (const auto& v : valores) {
+        const double real = static_cast<double>(v.Inteira) +
+                            (*v.Fracao ? std::stod(std::string("0.") + v.Fracao) : 0.0);
+        for (const std::string& forma : formas(v.Inteira, v.Fracao)) {
+            SCOPED_TRACE("'" + forma + "'");
+            try {
+                EXPECT_EQ(TNFSeRClass::TextoParaMoeda(forma, "v").Raw(), v.Bruto);
+                EXPECT_NEAR(TNFSeRClass::TextoParaDecimal(forma, "v"), real, 1e-9 * (1 + real));
+                const xml::TXmlDocument d =
+                    xml::TXmlDocument::Parse("<Valores><ValorServicos>" + forma + "</ValorServicos></Valores>");
+                EXPECT_EQ(TNFSeRClass::Moeda(d.Root(), "ValorServicos").Raw(), v.Bruto);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    // What the type refuses (an amount below zero, no digit, an exponent, a
+    // thousands mark, a second mark, a blank inside) stays refused, named.
+    for (const char* ruim : {"+", "-", ".", "+.", "-5.00", "-.01", "5.5.5", "1 000", "1e2", "0x10", "--5", "+-5", "5-",
+                             "1.234,56"}) {
+        SCOPED_TRACE(ruim);
+        for (const bool moeda : {true, false}) {
+            std::string erro;
+            try {
+                moeda ? (void)TNFSeRClass::TextoParaMoeda(ruim, "ValorServicos")
+                      : (void)TNFSeRClass::TextoParaDecimal(ruim, "ValorServicos");
+            } catch (const ENFSeLeitura& e) {
+                erro = e.what();
+            }
+            EXPECT_EQ(erro, std::string("Valor inválido em ValorServicos: '") + ruim + "'");
+        }
+    }
+    // An amount beyond what money holds is refused, not wrapped.
+    EXPECT_THROW(TNFSeRClass::TextoParaMoeda("99999999999999999", "v"), ENFSeLeitura);
+}
+
 TEST_F(NFSeBases, ItemsConsolidatedAndReadBack) {
     for (int valor : {10, 20}) {
         TItemServicoCollectionItem& i = n.Servico.ItemServico.New();

@@ -426,30 +426,35 @@ namespace {
 // The element under the name, and whether it is there.
 bool Presente(const xml::TXmlNode& pai, std::string_view nome) { return !pai.IsNull() && !pai.Child(nome).IsNull(); }
 
-// The layout's decimal: digits, then at most one decimal mark ("." or ",")
-// with digits after it; no sign, no exponent, no thousands mark.
-bool FormaDecimal(std::string_view t) {
+// A decimal as the answers' schemas write it (XML Schema's decimal, its
+// blanks already collapsed): a sign if any, digits with at most one decimal
+// mark ("." or, as some cities send it, ","), one digit at least on either
+// side ("5.", ".50", "0005.50"); no exponent, no thousands mark. The value is
+// kept as its whole digits and its fraction, without the zeros that change
+// nothing. The amounts of the layouts are never below zero, so a minus sign
+// holds on a zero alone ("-0.00").
+struct TDecimal {
+    std::string Inteira;
+    std::string Fracao;
+};
+
+bool LerDecimal(std::string_view t, TDecimal& d) {
+    bool negativo = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negativo = t[0] == '-';
+        t.remove_prefix(1);
+    }
     const size_t marca = t.find_first_of(".,");
-    auto digitos = [](std::string_view d) {
-        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    return digitos(t.substr(0, marca)) && (marca == std::string_view::npos || digitos(t.substr(marca + 1)));
-}
-
-// A decimal the schemas write with its point and no fraction ("2.", a
-// decimal as XML Schema reads it) as its whole part.
-std::string SemMarcaFinal(std::string t) {
-    if (t.size() > 1 && (t.back() == '.' || t.back() == ',') && t[t.size() - 2] >= '0' && t[t.size() - 2] <= '9')
-        t.pop_back();
-    return t;
-}
-
-// "1234,56" as "1234.56".
-std::string ComPonto(std::string_view t) {
-    std::string r(t);
-    for (char& c : r)
-        if (c == ',') c = '.';
-    return r;
+    const std::string_view inteira = t.substr(0, marca);
+    const std::string_view fracao = marca == std::string_view::npos ? std::string_view() : t.substr(marca + 1);
+    auto digitos = [](std::string_view x) { return x.find_first_not_of("0123456789") == std::string_view::npos; };
+    if (inteira.empty() && fracao.empty()) return false;
+    if (!digitos(inteira) || !digitos(fracao)) return false;
+    const size_t primeiro = inteira.find_first_not_of('0');
+    d.Inteira = primeiro == std::string_view::npos ? std::string() : std::string(inteira.substr(primeiro));
+    const size_t ultimo = fracao.find_last_not_of('0');
+    d.Fracao = ultimo == std::string_view::npos ? std::string() : std::string(fracao.substr(0, ultimo + 1));
+    return !negativo || (d.Inteira.empty() && d.Fracao.empty());
 }
 
 // Whether a date-time text of the layout reads whole: "YYYY-MM-DD", then
@@ -498,25 +503,31 @@ int64_t TNFSeRClass::Inteiro64(const xml::TXmlNode& pai, std::string_view nome) 
 }
 
 double TNFSeRClass::TextoParaDecimal(std::string_view texto, std::string_view campo) {
-    const std::string t = SemMarcaFinal(rtl::Trim(texto));
+    const std::string t = rtl::Trim(texto);
     if (t.empty()) return 0;
+    TDecimal d;
     double v = 0;
-    if (!FormaDecimal(t) || !rtl::TryStrToFloat(ComPonto(t), v, rtl::InvariantFormatSettings()))
+    if (!LerDecimal(t, d) ||
+        !rtl::TryStrToFloat((d.Inteira.empty() ? "0" : d.Inteira) + "." + (d.Fracao.empty() ? "0" : d.Fracao), v,
+                            rtl::InvariantFormatSettings()))
         ilegivel("Valor inválido", campo, t);
     return v;
 }
 
 rtl::Currency TNFSeRClass::TextoParaMoeda(std::string_view texto, std::string_view campo) {
-    const std::string t = SemMarcaFinal(rtl::Trim(texto));
+    const std::string t = rtl::Trim(texto);
     if (t.empty()) return rtl::Currency();
-    // Money keeps four decimals: further ones must be zeros.
-    const size_t marca = t.find_first_of(".,");
-    rtl::Currency v;
-    if (!FormaDecimal(t) ||
-        (marca != std::string::npos && t.size() - marca - 1 > 4 && t.find_first_not_of('0', marca + 5) != std::string::npos) ||
-        !rtl::TryStrToCurr(ComPonto(t), v, rtl::InvariantFormatSettings()))
-        ilegivel("Valor inválido", campo, t);
-    return v;
+    TDecimal d;
+    if (!LerDecimal(t, d)) ilegivel("Valor inválido", campo, t);
+    // Money keeps four decimals: further ones round it, halves away from zero.
+    const std::string decimos = (d.Fracao + "0000").substr(0, 4);
+    int64_t bruto = 0;
+    bool estourou = false;
+    for (const char c : d.Inteira + decimos)
+        estourou = estourou || __builtin_mul_overflow(bruto, 10, &bruto) || __builtin_add_overflow(bruto, c - '0', &bruto);
+    if (d.Fracao.size() > 4 && d.Fracao[4] >= '5') estourou = estourou || __builtin_add_overflow(bruto, 1, &bruto);
+    if (estourou) ilegivel("Valor inválido", campo, t);
+    return rtl::Currency::FromRaw(bruto);
 }
 
 rtl::Currency TNFSeRClass::Moeda(const xml::TXmlNode& pai, std::string_view nome) {

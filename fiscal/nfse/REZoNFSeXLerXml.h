@@ -124,10 +124,13 @@ public:
     // The same of a field's text, which must read whole: empty is 0, else
     // ENFSeLeitura "Data inválida em <campo>: '<texto>'".
     static rtl::TDateTime TextoParaDataHora(std::string_view texto, std::string_view campo);
-    // A field's decimal text ("1234.56" or "1234,56"): empty is 0; anything
-    // else than the layout's form raises "Valor inválido em <campo>: '<texto>'".
+    // A field's decimal text, any form of XML Schema's decimal ("+5.00",
+    // ".50", "5.", "-0.00", blanks around) or with a comma for its point:
+    // empty is 0; a value below zero or anything else raises
+    // "Valor inválido em <campo>: '<texto>'".
     static double TextoParaDecimal(std::string_view texto, std::string_view campo);
-    // The same for money, exact to the ten-thousandth.
+    // The same for money, to the ten-thousandth (further decimals round it,
+    // halves away from zero).
     static rtl::Currency TextoParaMoeda(std::string_view texto, std::string_view campo);
 
 protected:
