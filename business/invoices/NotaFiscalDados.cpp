@@ -1081,8 +1081,42 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
             textoUnificado += (textoUnificado.empty() ? "" : "\r\n") + TextoServicoUnificado(mascaraServico, g.itens);
     }
     for (const TItemCalculo& s : servs) vservs.push_back(CalcularServico(s, FCtx));
-    if (ModeloServico(Modelo) && servs.empty())
+    if (ModeloServico(Modelo) && servs.empty()) {
+        // A service taken as something else than ISS, by the product's rule
+        // for the state whose rules apply (a client of another state) or by
+        // the client's or the CFOP's rule before it: the user is told which
+        // rule to register.
+        const std::string trib = (TipoNF >= 5 && TipoNF <= 7) || TipoNF == 9 ? "TRIB_ENTRADA" : "TRIB_SAIDA";
+        for (const int r : ordem) {
+            g.itens.SetRecNo(r);
+            if (!servicoProduto() || incidencia() == "2") continue;
+            const std::string produto = texto(F("PRODUTO"));
+            const std::string servico = produto + " - " + rtl::Trim(texto(F("DESCRICAO")));
+            TIBSQL& q = db::ConsultaCacheada(
+                *bd, "select P." + trib + ", T.INCIDENCIA from PRODUTOS_TRIBUTACOES P left join TRIBUTACOES T on "
+                     "(T.CODIGO = P." + trib + ") where P.PRODUTO = :P and P.UF = :UF");
+            q.ParamByName("P")->SetAsString(produto);
+            q.ParamByName("UF")->SetAsString(ufTributacao);
+            q.ExecQuery();
+            const bool temRegra = !q.Eof();
+            const std::string regra = temRegra ? q.Fields(0)->AsString() : std::string();
+            const bool regraISS = temRegra && rtl::Trim(q.Fields(1)->AsString()) == "2";
+            q.Close();
+            const std::string motivo =
+                !temRegra ? rtl::Format("o serviço %s não tem tributação para a UF %s", {servico, ufTributacao})
+                : !regraISS
+                    ? rtl::Format("a tributação %s do serviço %s para a UF %s não é de incidência ISS",
+                                  {regra, servico, ufTributacao})
+                    : rtl::Format("o serviço %s segue a tributação do cliente ou do CFOP da nota, que não é de "
+                                  "incidência ISS",
+                                  {servico});
+            throw rtl::Exception(
+                "Nenhum item tributado pelo ISSQN foi localizado na origem informada: " + motivo + ". " +
+                (regraISS ? std::string("Cadastre essa tributação com incidência ISS ou retire-a do cliente.")
+                          : rtl::Format("Cadastre no produto a tributação da UF %s, de incidência ISS.", {ufTributacao})));
+        }
         throw rtl::Exception("Nenhum item tributado pelo ISSQN foi localizado na origem informada");
+    }
     std::vector<TItemTotal> totalItens;
     for (const TItem& it : itens) totalItens.push_back({&it.c, &it.v, it.difal});
     std::vector<TServicoTotal> totalServicos;

@@ -549,6 +549,48 @@ TEST_F(GeracaoNota, ServicesOfAnRPSOneRowEachOrUnified) {
               "SV1 - INSTALACAO (QTD: 1 VL. UNIT: 30,00 VL. TOTAL: 30,00)");
 }
 
+// A service to a client of another state takes the product's rule for that
+// state: without one of ISS incidence (or under a client's rule of ICMS) the
+// generation names the service, the state and the rule to register, and
+// writes nothing; with it registered, the note is made.
+TEST_F(GeracaoNota, AServiceToAClientOfAnotherStateNeedsTheProductsRuleForThatState) {
+    Executar(bd, {
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values "
+        "(9105, '2', '0', '41', 3) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, PIS_CST, COFINS_CST, "
+        "LST, NBS) values ('SV2', 'MANUTENCAO', 901, 'UN', 9901, 9, '01', '01', '1401', '') matching (CODIGO)",
+        "delete from PRODUTOS_TRIBUTACOES where PRODUTO = 'SV2'",
+        "insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('SV2', 'SP', 9105)",
+        // a company of Belo Horizonte whose client record carries an ICMS rule
+        "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9203, 'AV. AFONSO PENA', "
+        "'1500', 'CENTRO', '30130-005', (select first 1 CODIGO from CIDADES where IBGE = 3106200)) matching (ID)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, RG_IE, TIPO_IE, SITUACAO, "
+        "ENDERECO) values (9203, 'OFICINA MINEIRA LTDA', 'J', '11.222.333/0001-81', '0623079040081', '1', 0, 9203) "
+        "matching (CODIGO)",
+        "update or insert into CLIENTES (CODIGO, PADTRIBUTACAO) values (9203, 9103) matching (CODIGO)",
+    });
+    teste::VendaTeste(bd, 9312, 9202, {{"SV2", "UN", 1, 1, "80"}});
+    teste::VendaTeste(bd, 9313, 9203, {{"SV2", "UN", 1, 1, "80"}});
+    const std::string antes = nada();
+    const std::string nenhum = "Nenhum item tributado pelo ISSQN foi localizado na origem informada: ";
+    const std::string cadastre = ". Cadastre no produto a tributação da UF MG, de incidência ISS.";
+    EXPECT_EQ(erro([&] { gerar("3R", {"9312"}, 1); }),
+              "Tributação não definida para a UF do remetente/destinatário.\r\rCódigo do produto: 'SV2'\r"
+              "UF do remetente/destinatário: 'MG'");
+    Executar(bd, {"insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('SV2', 'MG', 9103)"});
+    EXPECT_EQ(erro([&] { gerar("3R", {"9312"}, 1); }),
+              nenhum + "a tributação 9103 do serviço SV2 - MANUTENCAO para a UF MG não é de incidência ISS" + cadastre);
+    Executar(bd, {"update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = 9105 where PRODUTO = 'SV2' and UF = 'MG'"});
+    EXPECT_EQ(erro([&] { gerar("3R", {"9313"}, 1); }),
+              nenhum + "o serviço SV2 - MANUTENCAO segue a tributação do cliente ou do CFOP da nota, que não é de "
+                       "incidência ISS. Cadastre essa tributação com incidência ISS ou retire-a do cliente.");
+    EXPECT_EQ(nada(), antes);
+    const int id = gerar("3R", {"9312"}, 1);
+    EXPECT_EQ(Valor(bd, "select COD_ITEM || ' ' || VALOR_TOTAL || ' ' || VALOR_ISS from SERVICOS_NOTAFISCAL where "
+                        "ID_NOTAFISCAL = " + std::to_string(id)),
+              "SV2 80.00 2.40");
+}
+
 // A benefit code with a reduced base collects what the reduction leaves out;
 // a note linked to an NFC-e collects its base and ICMS per product.
 TEST_F(GeracaoNota, ICMSAdjustmentsOfABenefitAndOfANoteLinkedToAnNFCe) {
