@@ -69,12 +69,27 @@ void TREZoNFSeX::Esperar(unsigned ms) {
 // ---------------------------------------------------------------------------
 // Operations
 
+bool TREZoNFSeX::ObterToken(TNFSeWebserviceResponse& r) {
+    if (!FProvider->ConfigGeral().TokenAntesDasOperacoes) return true;
+    TNFSeGerarTokenResponse& t = FWebService.GerarToken;
+    if (!t.Token.empty() && t.Erros.Empty() && (t.DataExpiracao == 0 || t.DataExpiracao > rtl::Now())) return true;
+    t.Clear();
+    FProvider->ExecutarGerarToken();
+    if (!t.Token.empty() && t.Erros.Empty()) return true;
+    if (t.Erros.Empty()) r.Erros.Adicionar("X999", "A prefeitura não forneceu o token de acesso (GerarToken).");
+    for (int i = 0; i < t.Erros.Count(); ++i)
+        r.Erros.Adicionar(t.Erros.GetItem(i).Codigo, t.Erros.GetItem(i).Descricao, t.Erros.GetItem(i).Correcao);
+    t.Token.clear();
+    return false;
+}
+
 void TREZoNFSeX::EmitirLote(const std::string& numeroLote, TModoEnvio modo, bool imprimir) {
     ExigirProvedor();
     TNFSeEmiteResponse& e = FWebService.Emite;
     e.Clear();
     e.NumeroLote = numeroLote;
     e.ModoEnvio = modo;
+    if (!ObterToken(e)) return;
     FProvider->ExecutarEmite();
     if (!e.Erros.Empty()) return;
 
@@ -209,6 +224,7 @@ void TREZoNFSeX::SolicitarCancelamento(TInfCancelamento& info) {
     TInfCancelamento& c = *r.InfCancelamento;
     c.MotCancelamento = MotivoPlano(info.MotCancelamento);
     if (c.NumeroNFSe.empty() && !c.ChaveNFSe.empty()) c.NumeroNFSe = c.ChaveNFSe.substr(std::min<size_t>(21, c.ChaveNFSe.size()), 9);
+    if (!ObterToken(r)) return;
     FProvider->ExecutarCancelaNFSe();
 
     // The NFS-e is looked up after its cancellation, but not without a number:
@@ -235,6 +251,7 @@ void TREZoNFSeX::SubstituirNFSe(const TInfCancelamento& info) {
     if (r.InfCancelamento->CodMunicipio == 0)
         r.InfCancelamento->CodMunicipio = Configuracoes().Geral().CodigoMunicipio();
     r.InfCancelamento->MotCancelamento = MotivoPlano(info.MotCancelamento);
+    if (!ObterToken(r)) return;
     FProvider->ExecutarSubstituiNFSe();
 }
 

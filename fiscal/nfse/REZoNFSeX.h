@@ -113,6 +113,11 @@ public:
     std::string ValidarXml(std::string_view xml, const std::string& arquivoSchema);
 
 private:
+    // The login token of a member whose operations ride on it, asked for
+    // when there is none or it has expired; false, with the city's messages
+    // in r, when none was given.
+    bool ObterToken(TNFSeWebserviceResponse& r);
+
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
     TWebServices FWebService;
     TProvedorNFSePtr FProvider;

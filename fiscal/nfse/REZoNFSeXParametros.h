@@ -109,6 +109,10 @@ public:
     // (its layout has no service code but that one, or its schema requires
     // it): an RPS without one is refused before it is built.
     bool ExigeCodigoTributacaoMunicipio = false;
+    // The member's emission and cancellation ride on the login token
+    // (GerarToken): the component asks the city for one before the first of
+    // them and keeps it until it expires.
+    bool TokenAntesDasOperacoes = false;
     TREZoNFSeXConfigParams Params;
     TnfseProvedor Provedor = proNenhum;
     TVersaoNFSe Versao = ve100;

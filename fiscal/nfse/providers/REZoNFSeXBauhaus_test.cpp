@@ -464,10 +464,15 @@ TEST_F(eISS, TokenThenBatch) {
     n.Tomador.Endereco.CodigoMunicipio = "4205407";
     n.Prestador.Endereco.CodigoMunicipio = "4204202";
     Nota("16");
-    // Without a token nothing is sent.
+    // The emission asks for the token first; refused, no batch is sent.
+    s.Rota("POST", "/e/Api/Integracao/Token", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Json("{\"message\":\"Chave de acesso inválida\"}");
+    });
     a.Componente.EmitirLote("10");
-    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Token de acesso")) << a.Componente.WebService().Emite.Erros.Texto();
-    EXPECT_TRUE(s.Recebidas().empty());
+    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Chave de acesso inválida"))
+        << a.Componente.WebService().Emite.Erros.Texto();
+    ASSERT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_EQ(s.Recebidas()[0].Caminho, "/e/Api/Integracao/Token");
 
     s.Rota("POST", "/e/Api/Integracao/Token", [](const TRequisicaoTeste&) {
         teste::TRespostaTeste r;
@@ -480,12 +485,12 @@ TEST_F(eISS, TokenThenBatch) {
         return TServidorCidade::Json(q.Cabecalho("Authorization") == "Bearer tok-123" ? "{\"message\":\"\"}"
                                                                                          : "{\"message\":\"401\"}");
     });
-    a.Componente.Provider()->ExecutarGerarToken();
-    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "tok-123");
     a.Componente.EmitirLote("10");
+    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "tok-123");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
-    const auto q = s.Recebidas();
+    auto q = s.Recebidas();
+    q.erase(q.begin());
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].Cabecalho("Authorization"), "");
     const json::TJSONObject t = json::TJSONObject::Parse(q[0].Corpo);
@@ -511,6 +516,9 @@ TEST_F(eISS, TokenThenBatch) {
     ASSERT_EQ(e.Erros.Count(), 1);
     EXPECT_EQ(e.Erros[0].Codigo, "X999");
     EXPECT_EQ(e.Erros[0].Descricao, "Lote recusado");
+    // (the token kept: the second batch asked for none)
+    EXPECT_EQ(s.Recebidas().size(), 4u);
+    EXPECT_EQ(s.Recebidas().back().Caminho, "/e/Api/Importacao/NotaFiscal/Prestador");
 }
 
 }  // namespace

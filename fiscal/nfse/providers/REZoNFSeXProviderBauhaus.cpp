@@ -999,6 +999,7 @@ public:
         g.Autenticacao.RequerCertificado = false;
         g.Autenticacao.RequerChaveAcesso = true;
         g.ServicosDisponibilizados.EnviarLoteAssincrono = g.ServicosDisponibilizados.GerarToken = true;
+        g.TokenAntesDasOperacoes = true;
         SetXmlNameSpace("");
         FConfigSchemas.Validar = false;
         SchemasDisponiveis = false;

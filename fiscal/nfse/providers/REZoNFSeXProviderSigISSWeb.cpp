@@ -287,6 +287,7 @@ public:
         g.Autenticacao.RequerLogin = true;
         TServicosDispobilizados& s = g.ServicosDisponibilizados;
         s.EnviarUnitario = s.CancelarNfse = s.GerarToken = true;
+        g.TokenAntesDasOperacoes = true;
         SetXmlNameSpace("");
         FConfigSchemas.Validar = false;
         SchemasDisponiveis = false;

@@ -61,11 +61,19 @@ protected:
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
+// The emission logs in first, keeps the token for the cancellation, and
+// posts nothing when the city gives no token.
 TEST_F(SigISSWeb, LoginIssueAndCancel) {
     Nota();
+    s.Rota("POST", "/rest/login", [](const TRequisicaoTeste&) {
+        return TServidorCidade::Texto("<r><erros><erro><codigo>E1</codigo><descricao>Usuário inválido</descricao></erro>"
+                                      "</erros></r>");
+    });
     a.Componente.EmitirLote("1");
-    EXPECT_TRUE(Contem(a.Componente.WebService().Emite.Erros.Texto(), "Token de acesso"));
-    EXPECT_TRUE(s.Recebidas().empty());
+    EXPECT_EQ(a.Componente.WebService().Emite.Erros.Texto(), "E1 - Usuário inválido");
+    ASSERT_EQ(s.Recebidas().size(), 1u);
+    EXPECT_EQ(s.Recebidas()[0].Caminho, "/rest/login");
+    EXPECT_TRUE(a.Componente.NotasFiscais()[0].NFSe().Numero.empty());
 
     s.Rota("POST", "/rest/login", [](const TRequisicaoTeste&) { return TServidorCidade::Texto("Bearer abc.def", "text/plain"); });
     s.Rota("POST", "/rest/nfes", [](const TRequisicaoTeste& q) {
@@ -78,15 +86,17 @@ TEST_F(SigISSWeb, LoginIssueAndCancel) {
         return TServidorCidade::Texto("<retorno><protocolo>PC" + std::to_string(q.Caminho.size()) + "</protocolo><codigoStatus>200"
                      "</codigoStatus></retorno>");
     });
-    a.Componente.Provider()->ExecutarGerarToken();
-    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "Bearer abc.def");
     a.Componente.EmitirLote("1");
+    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "Bearer abc.def");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
     EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
     EXPECT_EQ(e.NumeroNota, "900");
     EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "900");
     auto q = s.Recebidas();
+    q.erase(q.begin());
     ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].Caminho, "/rest/login");
+    EXPECT_EQ(q[1].Caminho, "/rest/nfes");
     const json::TJSONObject login = json::TJSONObject::Parse(q[0].Corpo);
     EXPECT_EQ(login.GetString("login"), "12345678909");
     EXPECT_EQ(login.GetString("senha"), "se\"nha");
@@ -109,7 +119,9 @@ TEST_F(SigISSWeb, LoginIssueAndCancel) {
     const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
     EXPECT_EQ(k.Situacao, "200");
+    // (the token kept: no second login)
     q = s.Recebidas();
+    q.erase(q.begin());
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[2].Metodo, "GET");
     // The blanks of the reason reach the service inside its one segment (the
