@@ -19,16 +19,30 @@ std::string LerTextoConfiguracao(const std::string& chave, const std::string& pa
     return v;
 }
 
+namespace {
+
+// Each entry may be a list ("a@x;b@y", as the people register keeps them).
+std::vector<std::string> enderecosSeparados(const std::string& email, const rtl::TStringList& cc) {
+    std::vector<std::string> r = net::SepararEnderecos(email);
+    for (int i = 0; i < cc.Count(); ++i)
+        for (std::string& a : net::SepararEnderecos(cc[i])) r.push_back(std::move(a));
+    return r;
+}
+
+}  // namespace
+
 void ExigirEnderecosEmail(const std::string& email, const rtl::TStringList& cc) {
     auto quebra = [](const std::string& a) { return a.find_first_of("\r\n") != std::string::npos; };
     bool invalido = quebra(email);
     for (int i = 0; i < cc.Count(); ++i) invalido = invalido || quebra(cc[i]);
     if (invalido) throw rtl::Exception("Endereço de e-mail inválido: quebra de linha no endereço");
+    // The SMTP client's own rule, before the user is asked to confirm.
+    for (const std::string& a : enderecosSeparados(email, cc)) net::ExigirEnderecoEmail(a);
 }
 
 bool ConfirmarEnvioEmail(TParametros& p, const std::string& email, const rtl::TStringList& cc, std::string& senha) {
-    std::string pergunta = "Destinatários do e-mail:\r\r" + email;
-    for (int i = 0; i < cc.Count(); ++i) pergunta += "\r" + cc[i];
+    std::string pergunta = "Destinatários do e-mail:\r";
+    for (const std::string& a : enderecosSeparados(email, cc)) pergunta += "\r" + a;
     pergunta += "\r\rConfirma o envio?";
     if (!Confirmar(pergunta, true)) return false;
     senha = p.GetSenhaSMTP();

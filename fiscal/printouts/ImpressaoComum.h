@@ -41,10 +41,12 @@ private:
 };
 
 // Addresses go into the message's headers: one holding a line break raises.
+// Each entry may be a list ("a@x;b@y"); every address in it is checked by the
+// SMTP client's rule, raising "E-mail '<a>' inválido".
 void ExigirEnderecosEmail(const std::string& email, const rtl::TStringList& cc);
 
-// Asks, default No, whether to send to the address and the copies (each on
-// its own line); then the SMTP password, asked for when none is stored.
+// Asks, default No, whether to send to the address and the copies (every
+// single address on its own line); then the SMTP password, asked for when none is stored.
 // False when the user declines or no password is given.
 bool ConfirmarEnvioEmail(TParametros& p, const std::string& email, const rtl::TStringList& cc, std::string& senha);
 

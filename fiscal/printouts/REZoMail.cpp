@@ -8,7 +8,18 @@ void TREZoMail::Clear() {
     FCorpoAlt.clear();
 }
 
-void TREZoMail::AddAddress(std::string_view endereco, std::string_view) { FMensagem.Para.emplace_back(endereco); }
+// An entry may be a list of addresses ("a@x;b@y"): each goes on its own.
+void TREZoMail::AddAddress(std::string_view endereco, std::string_view) {
+    for (std::string& a : net::SepararEnderecos(endereco)) FMensagem.Para.push_back(std::move(a));
+}
+
+void TREZoMail::AddCC(std::string_view endereco) {
+    for (std::string& a : net::SepararEnderecos(endereco)) FMensagem.Copia.push_back(std::move(a));
+}
+
+void TREZoMail::AddBCC(std::string_view endereco) {
+    for (std::string& a : net::SepararEnderecos(endereco)) FMensagem.CopiaOculta.push_back(std::move(a));
+}
 
 void TREZoMail::AddAttachment(std::string_view dados, std::string_view nome) {
     net::TAnexoEmail a;

@@ -37,8 +37,8 @@ public:
     void ClearAttachments() override { FMensagem.Anexos.clear(); }
     void AddAttachment(std::string_view dados, std::string_view nome) override;
     void AddAttachmentFile(std::string_view arquivo) override;
-    void AddCC(std::string_view endereco) override { FMensagem.Copia.emplace_back(endereco); }
-    void AddBCC(std::string_view endereco) override { FMensagem.CopiaOculta.emplace_back(endereco); }
+    void AddCC(std::string_view endereco) override;
+    void AddBCC(std::string_view endereco) override;
     void AddReplyTo(std::string_view endereco) override { FMensagem.ResponderPara.emplace_back(endereco); }
     // Raises net::ENetError with the server's refusal; nothing is sent over a
     // connection without TLS.

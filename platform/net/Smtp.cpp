@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -33,10 +34,12 @@ void checkHeader(std::string_view value, const char* what) {
         throw ENetError(std::string("Quebra de linha não permitida em ") + what + " do e-mail", TTipoFalhaRede::Outro);
 }
 
-void checkAddress(const std::string& a) {
+void checkAddress(std::string_view a) {
     checkHeader(a, "endereço");
-    if (a.empty() || a.find_first_of("<>\" ,;") != std::string::npos || a.find('@') == std::string::npos)
-        throw ENetError("E-mail '" + a + "' inválido", TTipoFalhaRede::Outro);
+    const size_t arroba = a.find('@');
+    if (a.empty() || a.find_first_of("<>\" ,;\t") != std::string_view::npos || arroba == std::string_view::npos ||
+        arroba == 0 || arroba + 1 == a.size())
+        throw ENetError("E-mail '" + std::string(a) + "' inválido", TTipoFalhaRede::Outro);
 }
 
 std::string wrap76(const std::string& b64) {
@@ -112,6 +115,7 @@ std::string multipart(const std::string& subtype, const std::string& boundary, c
 struct TLeitura {
     const std::string* dados;
     size_t pos = 0;
+    bool entregue = false;   // every byte handed over: the final "." goes next
 };
 
 size_t lerDados(char* buf, size_t size, size_t n, void* user) {
@@ -119,7 +123,51 @@ size_t lerDados(char* buf, size_t size, size_t n, void* user) {
     size_t k = std::min(size * n, l->dados->size() - l->pos);
     std::memcpy(buf, l->dados->data() + l->pos, k);
     l->pos += k;
+    if (k == 0) l->entregue = true;
     return k;
+}
+
+constexpr long kRespostasAoConectar = 8;
+
+// What the dialogue last said: the command sent (never its arguments for
+// AUTH) and the server's last answer line.
+struct TDialogo {
+    std::string comando;      // "MAIL", "RCPT", "DATA", ...
+    std::string destinatario; // of the last RCPT
+    std::string resposta;     // last answer line, as the server wrote it
+    bool saindo = false;      // QUIT sent
+};
+
+std::string semFimDeLinha(const char* p, size_t n) {
+    std::string s(p, n);
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+
+int observarDialogo(CURL*, curl_infotype tipo, char* dados, size_t n, void* user) {
+    auto* d = static_cast<TDialogo*>(user);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        std::string linha = semFimDeLinha(dados, n);
+        std::string verbo = rtl::UpperCase(linha.substr(0, linha.find(' ')));
+        static const char* const verbos[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
+                                             "RCPT", "DATA", "RSET", "NOOP", "QUIT"};
+        if (std::find(std::begin(verbos), std::end(verbos), verbo) == std::end(verbos))
+            return 0;   // an AUTH continuation (credentials): never kept
+        // The farewell after a failure: what it answers is not the failure.
+        if (verbo == "QUIT") {
+            d->saindo = true;
+            return 0;
+        }
+        d->comando = verbo;
+        if (verbo == "RCPT") {
+            const size_t a = linha.find('<'), b = linha.rfind('>');
+            d->destinatario = a != std::string::npos && b > a ? linha.substr(a + 1, b - a - 1) : std::string();
+        }
+    } else if (tipo == CURLINFO_HEADER_IN && !d->saindo) {
+        std::string linha = semFimDeLinha(dados, n);
+        if (!linha.empty()) d->resposta = std::move(linha);
+    }
+    return 0;
 }
 
 CURLcode addAuthorities(CURL*, void* sslctx, void* user) {
@@ -241,6 +289,8 @@ std::vector<std::string> SepararEnderecos(std::string_view lista) {
     return r;
 }
 
+void ExigirEnderecoEmail(std::string_view endereco) { checkAddress(endereco); }
+
 TSmtpClient::TSmtpClient(TConfiguracaoSmtp configuracao) : cfg_(std::move(configuracao)) {}
 
 void TSmtpClient::Enviar(const TMensagemEmail& m) {
@@ -270,7 +320,17 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(cfg_.TimeoutMs));
+    // The account's time-out bounds each wait (connecting, every answer, an
+    // upload that stalls), never the whole send: a large attachment on a slow
+    // line takes what it takes.
+    const long espera = cfg_.TimeoutMs > 0 ? cfg_.TimeoutMs : 60000;
+    const long esperaSegundos = (espera + 999) / 1000;
+    // Connecting takes in the greeting, EHLO, STARTTLS and the login: as
+    // many waits as it has answers.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, espera * kRespostasAoConectar);
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, esperaSegundos);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, esperaSegundos);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string autoridades = cfg_.AutoridadesPem;
@@ -302,11 +362,22 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &lerDados);
     curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    char erro[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    TDialogo dialogo;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &observarDialogo);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     CURLcode rc = curl_easy_perform(c);
     if (rc == CURLE_OK) return;
-    std::string detalhe = erro[0] ? erro : curl_easy_strerror(rc);
+    long codigo = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
+    // The data went out and no answer came to the final ".": the server may
+    // hold the message, so it is never sent again on a guess.
+    if (leitura.entregue && dialogo.comando == "DATA" && codigo == 354)
+        throw ENetError("A conexão com o servidor SMTP " + servidor +
+                            " caiu depois de enviada a mensagem, antes da confirmação: o servidor pode tê-la "
+                            "recebido. Confira com o destinatário antes de enviar de novo.",
+                        TTipoFalhaRede::Outro, rc);
+    const std::string resposta = dialogo.resposta.empty() ? std::string() : " (resposta: " + dialogo.resposta + ")";
     if (rc == CURLE_LOGIN_DENIED)
         throw ENetError("Usuário ou senha do SMTP recusados por " + servidor, TTipoFalhaRede::Outro, rc);
     if (rc == CURLE_USE_SSL_FAILED && cfg_.Seguranca == TSegurancaSmtp::Nenhuma)
@@ -314,9 +385,40 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
                             " não oferece conexão segura (SSL ou STARTTLS): a senha não é enviada sem criptografia. "
                             "Configure a conta de e-mail com SSL ou TLS.",
                         TTipoFalhaRede::Certificado, rc);
+    if (codigo >= 400 && codigo < 500)   // put off: another attempt may pass
+        throw ENetError("O servidor SMTP " + servidor + " não aceitou o e-mail agora" + resposta +
+                            ". Tente de novo mais tarde.",
+                        TTipoFalhaRede::Conexao, rc);
+    if (codigo >= 500 && codigo < 600) {   // refused for good
+        if (dialogo.comando == "RCPT")
+            throw ENetError("E-mail não enviado: destinatário recusado pelo servidor SMTP " + servidor + ": " +
+                                dialogo.destinatario + resposta,
+                            TTipoFalhaRede::Outro, rc);
+        if (codigo == 552 || dialogo.resposta.find("5.3.4") != std::string::npos)
+            throw ENetError("E-mail não enviado: mensagem grande demais para o servidor SMTP " + servidor + resposta +
+                                ". Diminua os anexos.",
+                            TTipoFalhaRede::Outro, rc);
+        if (dialogo.comando == "MAIL")
+            throw ENetError("E-mail não enviado: remetente " + m.De + " recusado pelo servidor SMTP " + servidor +
+                                resposta,
+                            TTipoFalhaRede::Outro, rc);
+        throw ENetError("E-mail não enviado: o servidor SMTP " + servidor + " recusou a mensagem" + resposta,
+                        TTipoFalhaRede::Outro, rc);
+    }
     TTipoFalhaRede tipo = detail::TipoFalhaCurl(rc);
     if (rc == CURLE_USE_SSL_FAILED) tipo = TTipoFalhaRede::Certificado;
-    throw ENetError("Falha ao enviar e-mail por " + servidor + " (" + detalhe + ")", tipo, rc);
+    std::string texto;
+    switch (tipo) {
+        case TTipoFalhaRede::TempoEsgotado: texto = "Tempo esgotado esperando o servidor SMTP " + servidor; break;
+        case TTipoFalhaRede::Certificado:
+            texto = "Falha de certificado na conexão segura com o servidor SMTP " + servidor;
+            break;
+        case TTipoFalhaRede::Conexao: texto = "Falha na conexão com o servidor SMTP " + servidor; break;
+        default:
+            texto = "Falha ao enviar e-mail por " + servidor + " (erro " + std::to_string(static_cast<int>(rc)) + ")";
+            break;
+    }
+    throw ENetError(texto + resposta, tipo, rc);
 }
 
 }  // namespace net

@@ -22,8 +22,8 @@ struct TConfiguracaoSmtp {
     std::string Usuario;   // empty: no authentication
     std::string Senha;
     TSegurancaSmtp Seguranca = TSegurancaSmtp::STARTTLS;
-    int TimeoutMs = 60000;
-    int Tentativas = 3;              // attempts of a send that failed to connect
+    int TimeoutMs = 60000;           // each wait: the connection, every answer, a stalled upload
+    int Tentativas = 3;              // attempts of a send the server put off (4xx) or never took
     int IntervaloTentativasMs = 1000;
     std::string AutoridadesPem;      // trusted in addition to the system's
 };
@@ -55,6 +55,9 @@ struct TMensagemEmail {
 TSegurancaSmtp SegurancaSmtp(bool ssl, bool tls);
 // The addresses of a list separated by ";" or ",", trimmed, empty ones left out.
 std::vector<std::string> SepararEnderecos(std::string_view lista);
+// Raises ENetError "E-mail '<a>' inválido" unless `endereco` is one address
+// the client can send to (what every recipient of a message is checked by).
+void ExigirEnderecoEmail(std::string_view endereco);
 
 // Authorities (PEM) every SMTP client trusts beside the system's and its
 // configuration's own: the fake servers' authority in tests.
@@ -70,7 +73,10 @@ class TSmtpClient {
 public:
     explicit TSmtpClient(TConfiguracaoSmtp configuracao);
     const TConfiguracaoSmtp& Configuracao() const { return cfg_; }
-    // Sends; raises ENetError with the server's refusal or the failure.
+    // Sends; raises ENetError with the server's refusal or the failure, in
+    // Portuguese with the server's own answer. A refusal for good (5xx) is not
+    // retried, nor a message whose data went out with no answer after it (the
+    // server may have it: the text says so).
     void Enviar(const TMensagemEmail& m);
 
 private:

@@ -191,3 +191,102 @@ TEST(Smtp, APasswordTravelsOnlyOverTls) {
         EXPECT_FALSE(servidor.Recebidos()[0].Tls);
     }
 }
+
+// Replies classed by their codes: put off (4xx) is tried again, refused for
+// good (5xx) never, and a message whose data went out with no answer after
+// the final "." is not sent again. Each failure told in Portuguese.
+TEST(Smtp, RepliesAreClassedByTheirCodes) {
+    struct Caso {
+        const char* nome;
+        TOpcoesSmtpTeste opcoes;
+        int conexoes;
+        size_t recebidos;
+        const char* texto;   // empty: delivered
+    } const casos[] = {
+        {"421 na saudação, depois aceito",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .Roteiro = {{.Saudacao = "421 4.3.2 servico indisponivel, tente depois"}}},
+         2, 1, ""},
+        {"451 depois dos dados, depois aceito",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .Roteiro = {{.RespostaFimDados = "451 4.3.0 erro local"}}},
+         2, 1, ""},
+        {"552 depois dos dados",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .Roteiro = {{.RespostaFimDados = "552 5.3.4 mensagem excede o limite"},
+                      {.RespostaFimDados = "552 5.3.4 mensagem excede o limite"}}},
+         1, 0, "mensagem grande demais para o servidor SMTP 127.0.0.1:"},
+        {"conexão caída depois do ponto final",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .Roteiro = {{.CairAposDados = true}}},
+         1, 1, "caiu depois de enviada a mensagem, antes da confirmação: o servidor pode tê-la recebido"},
+        {"destinatário recusado",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .DestinatariosRecusados = {"gerente@exemplo.com.br"}},
+         1, 0, "destinatário recusado pelo servidor SMTP 127.0.0.1:"},
+        {"421 em todas as tentativas",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .Roteiro = {{.Saudacao = "421 4.3.2 ocupado"}, {.Saudacao = "421 4.3.2 ocupado"},
+                      {.Saudacao = "421 4.3.2 ocupado"}}},
+         3, 0, "não aceitou o e-mail agora (resposta: 421 4.3.2 ocupado). Tente de novo mais tarde."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TServidorSmtpTeste servidor(c.opcoes);
+        TConfiguracaoSmtp cfg = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+        cfg.Tentativas = 3;
+        std::string erro;
+        try {
+            TSmtpClient(cfg).Enviar(mensagem());
+        } catch (const ENetError& e) {
+            erro = e.what();
+        }
+        if (*c.texto) {
+            EXPECT_NE(erro.find(c.texto), std::string::npos) << erro;
+        } else {
+            EXPECT_EQ(erro, "");
+        }
+        EXPECT_EQ(erro.find("failed"), std::string::npos) << erro;   // the server's words, not the library's
+        EXPECT_EQ(servidor.Conexoes(), c.conexoes);
+        EXPECT_EQ(servidor.Recebidos().size(), c.recebidos);
+    }
+    // The refused address is named.
+    TServidorSmtpTeste servidor({.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+                                 .DestinatariosRecusados = {"gerente@exemplo.com.br"}});
+    try {
+        TSmtpClient(configuracao(servidor, TSegurancaSmtp::STARTTLS)).Enviar(mensagem());
+        ADD_FAILURE() << "enviado";
+    } catch (const ENetError& e) {
+        EXPECT_NE(std::string(e.what()).find("gerente@exemplo.com.br (resposta: 550 5.1.1"), std::string::npos)
+            << e.what();
+    }
+}
+
+// The account's time-out bounds each wait, not the whole send: a server that
+// takes its time over every answer still gets the message; one that keeps
+// the client waiting past it on one answer is told as a time-out.
+TEST(Smtp, TheTimeOutBoundsEachWait) {
+    {
+        TServidorSmtpTeste servidor(
+            {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@", .AtrasoRespostaMs = 200});
+        TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+        c.TimeoutMs = 1000;   // less than the whole dialogue takes
+        c.Tentativas = 1;
+        EXPECT_NO_THROW(TSmtpClient(c).Enviar(mensagem()));
+        EXPECT_EQ(servidor.Recebidos().size(), 1u);
+    }
+    {
+        TServidorSmtpTeste servidor(
+            {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@", .AtrasoRespostaMs = 1800});
+        TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+        c.TimeoutMs = 1000;
+        c.Tentativas = 1;
+        try {
+            TSmtpClient(c).Enviar(mensagem());
+            ADD_FAILURE() << "enviado";
+        } catch (const ENetError& e) {
+            EXPECT_EQ(e.Tipo, TTipoFalhaRede::TempoEsgotado) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Tempo esgotado esperando o servidor SMTP"), std::string::npos);
+        }
+    }
+}

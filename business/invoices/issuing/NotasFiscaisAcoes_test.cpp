@@ -268,6 +268,21 @@ TEST_F(Acoes, TheAddressTextSplitsIntoRecipientAndCopies) {
         ASSERT_EQ(recebidos.size(), ++enviados);
         EXPECT_EQ(recebidos.back().Para, c.para);
     }
+    // An accountant whose register holds two addresses, as the people
+    // register keeps them: each is a copy of its own, shown before the send.
+    Executar(bd, {"update PESSOAS set EMAIL = 'contador@escritorio.com.br; fiscal@escritorio.com.br' "
+                  "where CODIGO = 9290"});
+    Configurar(bd, "parametros.contabilista.incluir_email_dfe", "1", 1);
+    teste::AbrirNota(*dm, id);
+    dialogs->ExpectMessage("\rcontador@escritorio.com.br\rfiscal@escritorio.com.br\r", ui::mrYes)
+        .ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmailNFe("a@cliente.com.br;b@cliente.com.br");
+    ASSERT_EQ(smtp.Recebidos().size(), ++enviados);
+    EXPECT_EQ(smtp.Recebidos().back().Para,
+              (std::vector<std::string>{"a@cliente.com.br", "contador@escritorio.com.br", "fiscal@escritorio.com.br",
+                                        "b@cliente.com.br"}));
+    EXPECT_NE(smtp.Recebidos().back().Dados.find("Cc: <contador@escritorio.com.br>,\r\n <fiscal@escritorio.com.br>"),
+              std::string::npos);
     Executar(bd, {"delete from CONFIGURACAO where NOME = 'parametros.contabilista.incluir_email_dfe'",
                   "delete from CONTABILISTA where CODIGO = 9290"});
 }

@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -53,7 +55,9 @@ struct TConexao {
             buffer.append(tmp, static_cast<size_t>(n));
         }
     }
+    int atrasoMs = 0;
     void write(const std::string& s) {
+        if (atrasoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(atrasoMs));
         if (ssl) SSL_write(ssl, s.data(), static_cast<int>(s.size()));
         else if (::write(fd, s.data(), s.size()) < 0) return;
     }
@@ -121,9 +125,12 @@ struct TServidorSmtpTeste::Impl {
         return user == opcoes.Usuario && pass == opcoes.Senha;
     }
 
-    void serve(int fd) {
+    void serve(int fd, size_t servida) {
+        const TRoteiroConexaoSmtp roteiro =
+            servida < opcoes.Roteiro.size() ? opcoes.Roteiro[servida] : TRoteiroConexaoSmtp{};
         TConexao c;
         c.fd = fd;
+        c.atrasoMs = opcoes.AtrasoRespostaMs;
         size_t registro;
         {
             std::lock_guard lock(m);
@@ -135,6 +142,10 @@ struct TServidorSmtpTeste::Impl {
             registros[registro] += linha + "\r\n";
         };
         if (opcoes.Tls == TModoTlsSmtp::Implicito && !startTls(c)) return finish(c);
+        if (!roteiro.Saudacao.empty()) {
+            c.write(roteiro.Saudacao + "\r\n");
+            return finish(c);
+        }
         c.write("220 127.0.0.1 ESMTP teste\r\n");
         TEmailRecebido mail;
         std::string user;
@@ -194,7 +205,13 @@ struct TServidorSmtpTeste::Impl {
                 mail.De = between(line, '<', '>');
                 c.write("250 ok\r\n");
             } else if (startsNoCase(line, "RCPT TO:")) {
-                mail.Para.push_back(between(line, '<', '>'));
+                const std::string para = between(line, '<', '>');
+                const auto& recusados = opcoes.DestinatariosRecusados;
+                if (std::find(recusados.begin(), recusados.end(), para) != recusados.end()) {
+                    c.write("550 5.1.1 caixa postal inexistente\r\n");
+                    continue;
+                }
+                mail.Para.push_back(para);
                 c.write("250 ok\r\n");
             } else if (startsNoCase(line, "DATA")) {
                 c.write("354 envie\r\n");
@@ -209,6 +226,10 @@ struct TServidorSmtpTeste::Impl {
                     data += l + "\r\n";
                 }
                 if (!ended) break;
+                if (!roteiro.RespostaFimDados.empty()) {
+                    c.write(roteiro.RespostaFimDados + "\r\n");
+                    continue;
+                }
                 mail.Dados = std::move(data);
                 mail.Usuario = user;
                 mail.Tls = c.ssl != nullptr;
@@ -217,6 +238,7 @@ struct TServidorSmtpTeste::Impl {
                     recebidos.push_back(mail);
                 }
                 amostra(mail.Dados);
+                if (roteiro.CairAposDados) break;
                 c.write("250 2.0.0 aceito\r\n");
             } else if (startsNoCase(line, "RSET") || startsNoCase(line, "NOOP")) {
                 c.write("250 ok\r\n");
@@ -253,6 +275,7 @@ struct TServidorSmtpTeste::Impl {
     }
 
     void loop() {
+        size_t servidas = 0;
         while (!stop) {
             pollfd pf{listenFd, POLLIN, 0};
             if (poll(&pf, 1, 100) <= 0) continue;
@@ -267,7 +290,7 @@ struct TServidorSmtpTeste::Impl {
                 ::close(fd);
                 continue;
             }
-            serve(fd);
+            serve(fd, servidas++);
         }
     }
 };

@@ -13,12 +13,23 @@ namespace net::teste {
 
 enum class TModoTlsSmtp { Nenhum, StartTls, Implicito };
 
+// What one connection answers beside the ordinary road (empty: the ordinary
+// answer).
+struct TRoteiroConexaoSmtp {
+    std::string Saudacao{};          // e.g. "421 4.3.2 sobrecarregado": closed after it
+    std::string RespostaFimDados{};  // the answer to the final ".", e.g. "552 5.3.4 ..."
+    bool CairAposDados = false;      // message kept, connection closed with no answer
+};
+
 struct TOpcoesSmtpTeste {
     TModoTlsSmtp Tls = TModoTlsSmtp::Nenhum;
     std::string Usuario;   // empty: no authentication offered or required
     std::string Senha;
     int FalharConexoes = 0;   // the first n connections are dropped at once (retries)
     std::string AreaAmostras = "email";   // folder of the .eml samples
+    std::vector<TRoteiroConexaoSmtp> Roteiro{};     // per connection served, in order
+    std::vector<std::string> DestinatariosRecusados{};   // answered "550 5.1.1" at RCPT
+    int AtrasoRespostaMs = 0;                       // wait before every answer
 };
 
 struct TEmailRecebido {
