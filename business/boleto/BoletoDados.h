@@ -219,8 +219,11 @@ private:
     boleto::TREZoBoletoRetornoWS& enviarWS(boleto::TOperacao Operacao, const char* SemTitulo);
     void enviarAlteracao(boleto::TREZoTipoOcorrencia Tipo);
     void gravarSituacao(int Situacao, const std::string& QRCode);
-    // Whether the bank's query holds the boleto's nosso número (then recorded as registered).
-    bool registradoNoBanco();
+    // Whether the bank's query holds this boleto under its nosso número (then
+    // recorded as registered): the same amount and due date, and the same
+    // document and payer where the bank gives them. A title of another kind
+    // under the number leaves `Divergencia` saying what differs.
+    bool registradoNoBanco(std::string& Divergencia);
     bool vazio();
     bool confirmarDuplicado(db::TIBTransaction& tr, const std::string& NumDoc);
     void ordenarSelecao();

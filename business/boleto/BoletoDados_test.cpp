@@ -1158,6 +1158,23 @@ public:
         c.ClientID = "cliente";
         c.Gravar(10, "17", 1, "1234567", bd);
     }
+    // A boleto generated on the Banco do Brasil API's wallet, open, with the
+    // fake bank's credentials; its id. `Timeout` 0: the settings' own.
+    int BoletoNoBancoFalso(const boleto::testews::TBancoFalso& falso, int Timeout = 0) {
+        boleto::RegistrarServicosWebBoleto();
+        ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
+        if (Gerar(bb, 1) != 3) ADD_FAILURE() << "boleto não gerado";
+        const int id = dm->BoletosGerados().at(0);
+        dm->AbrirBoletos({id});
+        TConfiguracaoBoleto c;
+        c.BancoCobranca = bcoBancoBrasil;
+        c.ClientID = falso.ClientID;
+        c.ClientSecret = falso.ClientSecret;
+        c.AccessKey = falso.ChaveApp;
+        if (Timeout > 0) c.Timeout = Timeout;
+        c.Gravar(10, "17", 1, "1234567", bd);
+        return id;
+    }
     std::string Situacoes() {
         return T("select list(SITUACAO || ':' || coalesce(QRCODE_PIX, '-'), ',') from (select SITUACAO, QRCODE_PIX "
                  "from BOLETOS_BANCARIOS order by NOSSO_NUMERO)");
@@ -1370,21 +1387,10 @@ TEST_F(Online, FalhasDoBancoFalsoNaoMudamOBoleto) {
 // time-out): the retry meets the bank's duplicate refusal, asks the bank's
 // query and records the boleto as registered; the bank holds it once.
 TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
-    boleto::RegistrarServicosWebBoleto();
     boleto::testews::TBancoFalso falso;
-    ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
-    ASSERT_EQ(Gerar(bb, 1), 3);
-    const int id = dm->BoletosGerados()[0];
-    dm->AbrirBoletos({id});
-    TConfiguracaoBoleto c;
-    c.BancoCobranca = bcoBancoBrasil;
-    c.ClientID = falso.ClientID;
-    c.ClientSecret = falso.ClientSecret;
-    c.AccessKey = falso.ChaveApp;
     // A wait long enough for the query on a loaded machine, well short of
     // the registration's late answer.
-    c.Timeout = 1500;
-    c.Gravar(10, "17", 1, "1234567", bd);
+    const int id = BoletoNoBancoFalso(falso, 1500);
     auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
     falso.AtrasoRegistroMs = 4000;
     const std::string primeira = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
@@ -1399,6 +1405,36 @@ TEST_F(Online, RegistroSemRespostaRecuperadoPelaConsultaDoBanco) {
     int consultas = 0;
     for (const auto& r : falso.Chamadas()) consultas += r.Metodo == "GET" ? 1 : 0;
     EXPECT_GE(consultas, 1);
+}
+
+// A registration refused as a duplicate whose recovery finds another title
+// under the nosso número (a restored backup, a second database numbering the
+// same wallet): the boleto is not marked registered, and the user is told why.
+TEST_F(Online, OutroTituloSobONossoNumeroNaoRegistraOBoleto) {
+    boleto::testews::TBancoFalso falso;
+    const int id = BoletoNoBancoFalso(falso);
+    auto situacao = [&] { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); };
+    dm->RegistrarBoletoOnline();
+    ASSERT_EQ(situacao(), "1");
+    ASSERT_EQ(falso.Boletos().size(), 1u);
+    // The bank's title under the number now falls due on another day: not ours.
+    const auto [numeroBanco, titulo] = *falso.Boletos().begin();
+    falso.AlterarBoleto(numeroBanco, 1, 0, "15.03.2091");
+    Executar(*bd, {"update BOLETOS_BANCARIOS set SITUACAO = 0 where ID = " + std::to_string(id)});
+    dm->AbrirBoletos({id});
+    const std::string erro = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(erro.find("Título já registrado"), std::string::npos) << erro;
+    EXPECT_NE(erro.find("O banco tem sob este nosso número um título que não é este boleto (vencimento diferente)"),
+              std::string::npos)
+        << erro;
+    EXPECT_EQ(situacao(), "0");
+    // Refused as a duplicate of its own lost registration: the bank's record
+    // is this boleto, and it is recorded as registered.
+    falso.AlterarBoleto(numeroBanco, 1, 0, titulo.Vencimento);
+    dm->AbrirBoletos({id});
+    dm->RegistrarBoletoOnline();
+    EXPECT_EQ(situacao(), "1");
+    EXPECT_EQ(falso.Boletos().size(), 1u);
 }
 
 // The bank's refusals: nothing recorded; a wallet without API cannot send.

@@ -469,18 +469,65 @@ void TDMBoleto::RegistrarBoletoOnline() {
     // An answer that never came, or a refusal (a duplicate of a registration
     // whose answer was lost among them): the bank's own record of the nosso
     // número decides, where the bank offers its query.
-    if (registradoNoBanco()) return;
+    std::string divergencia;
+    if (registradoNoBanco(divergencia)) return;
+    if (!divergencia.empty()) {
+        std::string motivo = rejeicoes;
+        if (motivo.empty() && falha) {
+            try {
+                std::rethrow_exception(falha);
+            } catch (const std::exception& e) {
+                motivo = e.what();
+            }
+        }
+        throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + motivo + "\r\n\r\n" + divergencia);
+    }
     if (falha) std::rethrow_exception(falha);
     throw rtl::Exception("Ocorreram erros ao registrar boleto: \r\n\r\n" + rejeicoes);
 }
 
-bool TDMBoleto::registradoNoBanco() {
+bool TDMBoleto::registradoNoBanco(std::string& Divergencia) {
+    Divergencia.clear();
+    // What was sent: the bank's record must be this boleto, not merely one
+    // under the same nosso número (a restored backup, another database
+    // numbering the same wallet).
+    const TREZoTitulo& enviado = *BoletoWS().ListadeBoletos.front();
+    const rtl::Currency valor = enviado.GetValorDocumento();
+    const double vencimento = std::floor(enviado.GetVencimento());
+    const std::string documento = rtl::Trim(enviado.SeuNumero);
+    const std::string pagador = cobranca::Digitos(enviado.Sacado().CNPJCPF);
+    // The query's answer alone: the registration's refusal (a duplicate)
+    // would otherwise stay among the query's rejections.
+    BoletoWS().ListadeBoletos.front()->RetornoWeb() = TREZoBoletoRetornoWS();
     try {
         const TREZoBoletoRetornoWS c = enviarWS(tpConsultaDetalhe, "Ocorreu um erro ao registrar boleto");
         const TREZoBoletoTituloRet& t = c.DadosRet.TituloRet;
         if (!c.ListaRejeicao.empty() ||
             (t.NossoNumero.empty() && t.IdTituloBanco.empty() && t.CodigoEstadoTituloCobranca.empty()))
             return false;
+        auto semZeros = [](std::string v) {
+            v = rtl::Trim(v);
+            v.erase(0, std::min(v.find_first_not_of('0'), v.size()));
+            return v;
+        };
+        const std::string docBanco = rtl::Trim(t.SeuNumero.empty() ? t.NumeroDocumento : t.SeuNumero);
+        const std::string pagadorBanco = cobranca::Digitos(t.Sacado.CNPJCPF);
+        std::vector<std::string> diferentes;
+        // Amount and due date the bank's record must give; the document and
+        // the payer are compared where it gives them.
+        if (t.ValorDocumento != valor) diferentes.push_back("valor");
+        if (t.Vencimento <= 0 || std::floor(t.Vencimento) != vencimento) diferentes.push_back("vencimento");
+        if (!docBanco.empty() && !documento.empty() && !rtl::SameText(docBanco, documento) &&
+            semZeros(docBanco) != semZeros(documento))
+            diferentes.push_back("número do documento");
+        if (!pagadorBanco.empty() && !pagador.empty() && pagadorBanco != pagador) diferentes.push_back("pagador");
+        if (!diferentes.empty()) {
+            std::string lista;
+            for (const std::string& d : diferentes) lista += (lista.empty() ? "" : ", ") + d;
+            Divergencia = "O banco tem sob este nosso número um título que não é este boleto (" + lista +
+                          " diferente): o boleto não foi marcado como registrado.";
+            return false;
+        }
         gravarSituacao(1, t.EMV);
         return true;
     } catch (const std::exception&) {

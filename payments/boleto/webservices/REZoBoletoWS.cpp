@@ -380,6 +380,11 @@ bool TOAuth::GerarToken() {
         std::string t;
         rtl::TDateTime v = 0;
         boleto_->OnAntesAutenticar(t, v);
+        // A kept token the bank has refused is no token.
+        if (!t.empty() && t == tokenRecusado_) {
+            t.clear();
+            v = 0;
+        }
         Token = t;
         ValidadeToken = v;
     }
@@ -388,6 +393,14 @@ bool TOAuth::GerarToken() {
         r = enviarRequisicao("Basic " + rtl::Base64Encode(GetClientID() + ":" + GetClientSecret()));
     if (boleto_ && boleto_->OnDepoisAutenticar) boleto_->OnDepoisAutenticar(Token, ValidadeToken);
     return r;
+}
+
+void TOAuth::DescartarToken() {
+    if (Token.empty()) return;
+    tokenRecusado_ = Token;
+    Token.clear();
+    ValidadeToken = 0;
+    if (boleto_ && boleto_->OnDepoisAutenticar) boleto_->OnDepoisAutenticar(Token, ValidadeToken);
 }
 
 bool TOAuth::enviarRequisicao(const std::string& autorizacao) {
@@ -628,6 +641,17 @@ bool TBoletoWSREST::Enviar() {
     };
     try {
         Executar();
+        // A token the bank issued and now refuses (revoked, or ended before
+        // its time): dropped, a new one asked once and the request sent once
+        // more with it.
+        const std::string usado = OAuth ? OAuth->Token : std::string();
+        if (resposta_.StatusCode == 401 && !usado.empty() && Authorization.find(usado) != std::string::npos) {
+            registrar();
+            BoletoWS->GravarLog("Token recusado pelo banco (HTTP 401): pedindo um novo", 1);
+            OAuth->DescartarToken();
+            DefinirAuthorization();
+            if (!OAuth->Token.empty() && OAuth->Token != usado) Executar();
+        }
     } catch (...) {
         registrar();
         throw;

@@ -88,6 +88,9 @@ public:
     // never reaches the bank with a token just gone.
     static constexpr int MargemRenovacaoSegundos = 60;
     bool TokenValido() const;
+    // The bank refused the token it issued (HTTP 401): dropped here and from
+    // the host's keeping, so that the next GerarToken asks for a new one.
+    void DescartarToken();
 
     std::string Scope, ClientID, ClientSecret, Token;
     TTipoAmbienteWS Ambiente;
@@ -113,6 +116,7 @@ private:
     TBoletoWS* front_;
     std::string url_, contentType_, grantType_;
     std::string chaveJWT_;
+    std::string tokenRecusado_;
 };
 
 // ---- JWT signer ----------------------------------------------------------------------

@@ -1197,6 +1197,50 @@ TEST_F(BancoBrasilAPI, TokenRenovadoUmaMargemAntesDeExpirar) {
     EXPECT_NE(chamadas[0].Cabecalho("Authorization"), chamadas[1].Cabecalho("Authorization"));
 }
 
+// A token the bank issued and then refuses (HTTP 401) while the host still
+// keeps it: dropped from the keeping, a new one asked once and the request
+// sent once more; a second refusal ends the send (no loop of tokens).
+TEST_F(BancoBrasilAPI, TokenRecusadoRenovadoUmaVez) {
+    std::string guardado;
+    rtl::TDateTime validade = 0;
+    b.OnAntesAutenticar = [&](std::string& t, rtl::TDateTime& v) {
+        t = guardado;
+        v = validade;
+    };
+    b.OnDepoisAutenticar = [&](const std::string& t, rtl::TDateTime v) {
+        guardado = t;
+        validade = v;
+    };
+    Titulo("1");
+    ASSERT_TRUE(Enviar(tpInclui));
+    const std::string primeiro = guardado;
+    ASSERT_FALSE(primeiro.empty());
+    banco.RevogarTokens();
+    b.ListadeBoletos.clear();
+    Titulo("2");
+    EXPECT_TRUE(Enviar(tpInclui));
+    EXPECT_EQ(banco.TokensEmitidos(), 2);
+    EXPECT_NE(guardado, primeiro);
+    ASSERT_EQ(banco.Chamadas().size(), 3u);
+    EXPECT_EQ(banco.Chamadas()[2].Cabecalho("Authorization"), "Bearer " + guardado);
+    EXPECT_EQ(banco.Boletos().count("00012345670000000002"), 1u);
+
+    // Refused again with the new token: one renewal only, then the refusal.
+    banco.RevogarTokens();
+    for (int i = 0; i < 2; ++i) banco.Proxima(respostaJSON(401, R"({"error":"invalid_token"})"));
+    b.ListadeBoletos.clear();
+    Titulo("3");
+    bool registrado = false;
+    try {
+        registrado = Enviar(tpInclui);
+    } catch (const EREZoBoleto&) {
+    }
+    EXPECT_FALSE(registrado);
+    EXPECT_EQ(banco.TokensEmitidos(), 3);
+    EXPECT_EQ(banco.Chamadas().size(), 5u);
+    EXPECT_EQ(banco.Boletos().count("00012345670000000003"), 0u);
+}
+
 TEST_F(BancoBrasilAPI, AlteracaoConsultaEBaixa) {
     Titulo("7");
     ASSERT_TRUE(Enviar(tpInclui));
@@ -3354,6 +3398,8 @@ TEST_F(SantanderAPI, RespostasSemCorpoERejeicoes) {
         b.ListadeBoletos.clear();
         TREZoTitulo& u = TituloSantander("1234567");
         banco.Proxima(respostaJSON(x.status, ""));
+        // A 401 gets a new token and one more try: refused again here.
+        if (x.status == 401) banco.Proxima(respostaJSON(x.status, ""));
         EXPECT_FALSE(Enviar(tpConsultaDetalhe));
         ASSERT_EQ(u.RetornoWeb().ListaRejeicao.size(), 1u) << x.status;
         EXPECT_EQ(u.RetornoWeb().ListaRejeicao[0].Codigo, std::to_string(x.status));
