@@ -10,13 +10,19 @@ namespace quarv {
 
 bool ConsultarDadosCNPJ(net::TConsultaCNPJ& Info, const std::string& Digitos, net::TDadosCNPJ& Dados) {
     Info.Provedor = net::cwsCNPJWS;
+    const auto naoEncontrado = [&] {
+        return rtl::Exception(
+            rtl::Format("CNPJ %s não encontrado pelo serviço de consulta de CNPJ", {FormatarCPFCNPJ(Digitos)}));
+    };
+    bool achou = false;
     try {
-        if (!Info.Consultar(Digitos, Dados)) return false;
+        achou = Info.Consultar(Digitos, Dados);
     } catch (const rtl::Exception&) {
         Info.Provedor = net::cwsReceitaWS;
         Dados = net::TDadosCNPJ();
-        if (!Info.Consultar(Digitos, Dados)) return false;
+        achou = Info.Consultar(Digitos, Dados);
     }
+    if (!achou) throw naoEncontrado();
     const std::string aviso = rtl::Format(
         "ATENÇÃO!\r\n\r\nOs dados retornados pela consulta do CNPJ são fornecidos por terceiros e podem não estar "
         "atualizados com a Receita Federal do Brasil.\r\n\r\nEste recurso tem por finalidade apenas auxiliar no "
@@ -35,6 +41,10 @@ void AtribuirTelefoneConsulta(db::TField& Telefone, const std::string& Fone) {
         Telefone.EditMask = mascara;
     }
     Telefone.SetAsString(Fone);
+}
+
+void AtribuirSeInformado(db::TField& Campo, const std::string& Valor) {
+    if (!rtl::Trim(Valor).empty()) Campo.SetAsString(Valor);
 }
 
 }  // namespace quarv

@@ -351,41 +351,46 @@ void TDMContatos::ConsultarCNPJ(const std::string& CNPJ) {
     db::TDataSet& t = TabelaPrincipal;
     if (rtl::OnlyDigits(t.FieldByName("CPF_CNPJ")->AsString()) != rtl::OnlyDigits(dados.CNPJ))
         t.FieldByName("CPF_CNPJ")->SetAsString(FormatarCPFCNPJ(dados.CNPJ));
-    t.FieldByName("NOME_RAZAOSOCIAL")->SetAsString(dados.RazaoSocial);
+    // What the answer left out keeps what the register holds.
+    AtribuirSeInformado(*t.FieldByName("NOME_RAZAOSOCIAL"), dados.RazaoSocial);
     if (dados.Abertura != 0) t.FieldByName("DATA_NASCIMENTO")->SetAsDateTime(dados.Abertura);
-    else t.FieldByName("DATA_NASCIMENTO")->Clear();
-    t.FieldByName("APELIDO_FANTASIA")->SetAsString(dados.Fantasia);
+    AtribuirSeInformado(*t.FieldByName("APELIDO_FANTASIA"), dados.Fantasia);
 
     db::TDataSet& e = dstPessoaEndereco;
     if (!editando(e)) {
         if (e.IsEmpty()) e.Append();
         else e.Edit();
     }
-    e.FieldByName("LOGRADOURO")->SetAsString(dados.Logradouro);
-    e.FieldByName("NUMERO")->SetAsString(dados.Numero);
-    e.FieldByName("COMPLEMENTO")->SetAsString(dados.Complemento);
-    e.FieldByName("BAIRRO")->SetAsString(dados.Bairro);
-    e.FieldByName("CEP")->SetAsString(FormatarCEP(dados.CEP));
+    AtribuirSeInformado(*e.FieldByName("LOGRADOURO"), dados.Logradouro);
+    AtribuirSeInformado(*e.FieldByName("NUMERO"), dados.Numero);
+    AtribuirSeInformado(*e.FieldByName("COMPLEMENTO"), dados.Complemento);
+    AtribuirSeInformado(*e.FieldByName("BAIRRO"), dados.Bairro);
+    if (!rtl::OnlyDigits(dados.CEP).empty()) e.FieldByName("CEP")->SetAsString(FormatarCEP(dados.CEP));
 
     std::string fone = ManterCaracteres(dados.Telefone,
                                         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    if (FSepararTelefoneFax && fone.size() == 20) {
-        t.FieldByName("FAX")->SetAsString(fone.substr(10));
-        fone = fone.substr(0, 10);
-    } else {
-        t.FieldByName("FAX")->SetAsString("");
+    if (!fone.empty()) {
+        if (FSepararTelefoneFax && fone.size() == 20) {
+            t.FieldByName("FAX")->SetAsString(fone.substr(10));
+            fone = fone.substr(0, 10);
+        } else {
+            t.FieldByName("FAX")->SetAsString("");
+        }
+        AtribuirTelefoneConsulta(*t.FieldByName("TELEFONE"), fone);
     }
-    AtribuirTelefoneConsulta(*t.FieldByName("TELEFONE"), fone);
 
     const std::string email = rtl::Trim(dados.Email);
     const std::string emails = t.FieldByName("EMAIL")->AsString();
     if (!email.empty() && !rtl::ContainsText(emails, email))
         t.FieldByName("EMAIL")->SetAsString(Concatenar({emails, email}, ";"));
 
-    const int cidade = CodigoCidade(dados.Cidade, dados.UF, FBancoDados);
-    if (cidade == 0)
-        throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {std::string("Cidade"), dados.Cidade + "-" + dados.UF}));
-    e.FieldByName("CIDADE")->SetAsInteger(cidade);
+    if (!rtl::Trim(dados.Cidade).empty()) {
+        const int cidade = CodigoCidade(dados.Cidade, dados.UF, FBancoDados);
+        if (cidade == 0)
+            throw rtl::Exception(
+                rtl::Format("%s '%s' não cadastrado", {std::string("Cidade"), dados.Cidade + "-" + dados.UF}));
+        e.FieldByName("CIDADE")->SetAsInteger(cidade);
+    }
     if (!rtl::Trim(dados.InscricaoEstadual).empty())
         t.FieldByName("RG_IE")->SetAsString(rtl::Trim(dados.InscricaoEstadual));
 }

@@ -59,13 +59,17 @@ std::vector<TEnderecoCEP> TCEPCliente::BuscarPorCEP(std::string_view cep) {
     // Only digits go into the path: the typed text never shapes the address.
     const THttpResponse resp = http_->Get(urlBase_ + "/ws/" + digitos + "/json/");
     if (resp.StatusCode == 400 || resp.StatusCode == 404) return {};
+    if (resp.StatusCode == 429)
+        throw ECEP("O serviço de CEP recusou a consulta por excesso de consultas (HTTP 429): tente de novo em "
+                   "alguns minutos.");
     if (!resp.Ok())
         throw ECEP("Erro ao consultar o CEP: o serviço respondeu " + std::to_string(resp.StatusCode) + " " +
                    resp.StatusText);
     json::TJSONObject o;
     try {
-        o = json::TJSONObject::Parse(resp.Body);
-    } catch (const json::EJSONError& e) {
+        // Read in the charset the answer declares (a Latin-1 answer is one).
+        o = json::TJSONObject::Parse(resp.TextoUtf8());
+    } catch (const rtl::Exception& e) {
         throw ECEP("Resposta inválida do serviço de CEP: " + e.Message());
     }
     // An unknown CEP: {"erro": true} (some versions write "true" as text).

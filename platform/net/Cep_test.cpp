@@ -38,6 +38,25 @@ TEST_F(CepTest, AKnownCepIsSearchedByItsDigitsAndReadFromTheAnswer) {
     EXPECT_EQ(recebidas[0].Caminho, "/ws/01001000/json/");
 }
 
+// An answer in ISO-8859-1, as its Content-Type declares, read as such; the
+// service's limit of look-ups told.
+TEST_F(CepTest, TheDeclaredCharsetAndTheRateLimit) {
+    servidor.SetLatin1(true);
+    const auto r = cliente.BuscarPorCEP("01001000");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Logradouro, "Praça da Sé");
+    EXPECT_EQ(r[0].Municipio, "São Paulo");
+    servidor.SetStatusFalha(429);
+    try {
+        cliente.BuscarPorCEP("01001000");
+        ADD_FAILURE() << "no refusal";
+    } catch (const ECEP& e) {
+        EXPECT_EQ(e.Message(),
+                  "O serviço de CEP recusou a consulta por excesso de consultas (HTTP 429): tente de novo em alguns "
+                  "minutos.");
+    }
+}
+
 TEST_F(CepTest, UnknownOrMalformedCepsFindNothing) {
     EXPECT_TRUE(cliente.BuscarPorCEP("99999-999").empty());
     // Not eight digits: nothing is asked.

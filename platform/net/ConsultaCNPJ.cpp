@@ -38,12 +38,26 @@ rtl::TDateTime DataServico(std::string_view s) {
     return rtl::TryStrToDate(s, d) ? d : 0;
 }
 
+// The answer read in the charset it declares (a Latin-1 answer is one).
 json::TJSONObject Objeto(const THttpResponse& r) {
     try {
-        return json::TJSONObject::Parse(r.Body);
-    } catch (const json::EJSONError&) {
+        return json::TJSONObject::Parse(r.TextoUtf8());
+    } catch (const rtl::Exception&) {
         throw ECNPJ(rtl::Format("Resposta inválida do serviço de consulta de CNPJ (HTTP %d)", {r.StatusCode}));
     }
+}
+
+// Too many look-ups (HTTP 429): told, with the wait the service asks for.
+void ExigirDentroDoLimite(const THttpResponse& r) {
+    if (r.StatusCode != 429) return;
+    int segundos = 0;
+    std::string texto =
+        "O serviço de consulta de CNPJ recusou a consulta por excesso de consultas (HTTP 429): tente de novo";
+    if (rtl::TryStrToInt(rtl::Trim(r.Header("Retry-After")), segundos) && segundos > 0)
+        texto += rtl::Format(" em %d segundos", {segundos});
+    else
+        texto += " em alguns minutos";
+    throw ECNPJ(texto + ".");
 }
 
 std::string Texto(const json::TJSONObject* o, std::string_view chave) {
@@ -58,8 +72,9 @@ void LerCNPJWS(const json::TJSONObject& raiz, TDadosCNPJ& d) {
     d.RazaoSocial = Texto(&raiz, "razao_social");
     d.Fantasia = Texto(e, "nome_fantasia");
     d.Abertura = DataServico(Texto(e, "data_inicio_atividade"));
-    const std::string tipo = Texto(e, "tipo_logradouro");
-    d.Logradouro = rtl::Trim((tipo.empty() ? "" : tipo + " ") + Texto(e, "logradouro"));
+    // The street's kind alone ("RUA") is no street.
+    const std::string tipo = Texto(e, "tipo_logradouro"), rua = Texto(e, "logradouro");
+    d.Logradouro = rua.empty() ? std::string() : rtl::Trim((tipo.empty() ? "" : tipo + " ") + rua);
     d.Numero = Texto(e, "numero");
     d.Complemento = Texto(e, "complemento");
     d.Bairro = Texto(e, "bairro");
@@ -130,6 +145,7 @@ bool TConsultaCNPJ::Consultar(std::string_view cnpj, TDadosCNPJ& dados) {
     if (Provedor == cwsCNPJWS) {
         const THttpResponse r = http_->Get(SemBarraFinal(urlCNPJWS_) + "/cnpj/" + numero, cabecalhos);
         if (r.StatusCode == 404) return false;   // the registry knows no such number
+        ExigirDentroDoLimite(r);
         if (!r.Ok())
             throw ECNPJ(rtl::Format("Serviço de consulta de CNPJ respondeu HTTP %d", {r.StatusCode}));
         LerCNPJWS(Objeto(r), dados);
@@ -137,6 +153,7 @@ bool TConsultaCNPJ::Consultar(std::string_view cnpj, TDadosCNPJ& dados) {
     }
     if (Provedor == cwsReceitaWS) {
         const THttpResponse r = http_->Get(SemBarraFinal(urlReceitaWS_) + "/v1/cnpj/" + numero, cabecalhos);
+        ExigirDentroDoLimite(r);
         if (!r.Ok())
             throw ECNPJ(rtl::Format("Serviço de consulta de CNPJ respondeu HTTP %d", {r.StatusCode}));
         const json::TJSONObject o = Objeto(r);

@@ -69,3 +69,29 @@ TEST_F(ConsultaCNPJ, SemDadosEFalhas) {
 }
 
 }  // namespace
+
+// An answer in ISO-8859-1, declared in its Content-Type, read as such; the
+// services' limit of look-ups told, with the wait they ask for.
+TEST_F(ConsultaCNPJ, CharsetDeclaradoELimiteDeConsultas) {
+    falsa.Latin1 = true;
+    falsa.Empresa.RazaoSocial = "AÇOUGUE SÃO JOSÉ LTDA";
+    falsa.Empresa.Bairro = "JARDIM AMÉRICA";
+    auto consultar = [&](TProvedorConsultaCNPJ provedor) {
+        consulta.Provedor = provedor;
+        TDadosCNPJ d;
+        try {
+            if (!consulta.Consultar("11222333000181", d)) return std::string("não encontrado");
+        } catch (const ECNPJ& e) {
+            return std::string(e.what());
+        }
+        return d.RazaoSocial + "|" + d.Bairro;
+    };
+    EXPECT_EQ(consultar(cwsCNPJWS), "AÇOUGUE SÃO JOSÉ LTDA|JARDIM AMÉRICA");
+    EXPECT_EQ(consultar(cwsReceitaWS), "AÇOUGUE SÃO JOSÉ LTDA|JARDIM AMÉRICA");
+    falsa.Limitar = true;
+    const std::string limite =
+        "O serviço de consulta de CNPJ recusou a consulta por excesso de consultas (HTTP 429): tente de novo em 60 "
+        "segundos.";
+    EXPECT_EQ(consultar(cwsCNPJWS), limite);
+    EXPECT_EQ(consultar(cwsReceitaWS), limite);
+}

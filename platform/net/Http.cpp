@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/rtl/Codec.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
@@ -171,6 +172,19 @@ bool RespostaPerdida(const std::exception& e) {
     const auto* rede = dynamic_cast<const ENetError*>(&e);
     return rede && rede->Tipo == TTipoFalhaRede::Conexao &&
            (rede->Codigo == CURLE_GOT_NOTHING || rede->Codigo == CURLE_RECV_ERROR);
+}
+
+std::string THttpResponse::TextoUtf8() const {
+    const std::string tipo = Header("Content-Type");
+    const std::string minusc = rtl::LowerCase(tipo);
+    const size_t p = minusc.find("charset=");
+    if (p == std::string::npos) return Body;
+    std::string nome = tipo.substr(p + 8);
+    nome = nome.substr(0, nome.find(';'));
+    nome = rtl::Trim(nome);
+    if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"') nome = nome.substr(1, nome.size() - 2);
+    const rtl::TEncoding codificacao = rtl::EncodingFromName(nome);
+    return codificacao == rtl::TEncoding::UTF8 ? Body : rtl::ToUtf8(Body, codificacao);
 }
 
 // ---------------------------------------------------------------- headers

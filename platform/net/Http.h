@@ -99,6 +99,9 @@ struct THttpResponse {
 
     bool Ok() const { return StatusCode >= 200 && StatusCode < 300; }
     std::string Header(std::string_view name) const { return Headers.Get(name); }
+    // The body in UTF-8, decoded by the charset its Content-Type declares
+    // (none: UTF-8). Raises rtl::EEncodingError for a charset unknown here.
+    std::string TextoUtf8() const;
 };
 
 // Progress of a transfer: bytes so far and expected (0 when unknown). Return

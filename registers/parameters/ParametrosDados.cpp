@@ -941,23 +941,26 @@ void TDMParametros::ConsultarCNPJ(const std::string& CNPJ) {
     info.SetUrlBase(net::cwsReceitaWS, par.GetURLConsultaReceitaWS());
     net::TDadosCNPJ dados;
     if (!ConsultarDadosCNPJ(info, digitos, dados)) return;
+    // What the answer left out keeps what the register holds.
     db::TIBDataSet& t = TabelaPrincipal;
-    t.FieldByName("RAZAOSOCIAL")->SetAsString(dados.RazaoSocial);
-    t.FieldByName("NOMEEMPRESA")->SetAsString(dados.Fantasia);
+    AtribuirSeInformado(*t.FieldByName("RAZAOSOCIAL"), dados.RazaoSocial);
+    AtribuirSeInformado(*t.FieldByName("NOMEEMPRESA"), dados.Fantasia);
     abrirEndereco();
-    dstEnderecos.FieldByName("LOGRADOURO")->SetAsString(dados.Logradouro);
-    dstEnderecos.FieldByName("NUMERO")->SetAsString(dados.Numero);
-    dstEnderecos.FieldByName("COMPLEMENTO")->SetAsString(dados.Complemento);
-    dstEnderecos.FieldByName("BAIRRO")->SetAsString(dados.Bairro);
-    dstEnderecos.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", rtl::OnlyDigits(dados.CEP)));
+    AtribuirSeInformado(*dstEnderecos.FieldByName("LOGRADOURO"), dados.Logradouro);
+    AtribuirSeInformado(*dstEnderecos.FieldByName("NUMERO"), dados.Numero);
+    AtribuirSeInformado(*dstEnderecos.FieldByName("COMPLEMENTO"), dados.Complemento);
+    AtribuirSeInformado(*dstEnderecos.FieldByName("BAIRRO"), dados.Bairro);
+    if (!rtl::OnlyDigits(dados.CEP).empty())
+        dstEnderecos.FieldByName("CEP")->SetAsString(ui::FormatMaskText("99.999-999;0", rtl::OnlyDigits(dados.CEP)));
     const std::string fone = rtl::OnlyDigits(dados.Telefone);
-    AtribuirTelefoneConsulta(*t.FieldByName("TELEFONE"), fone.substr(0, 15));
+    if (!fone.empty()) AtribuirTelefoneConsulta(*t.FieldByName("TELEFONE"), fone.substr(0, 15));
     if (!dados.Email.empty() && !rtl::ContainsText(t.FieldByName("EMAIL")->AsString(), dados.Email)) {
         const std::string atual = t.FieldByName("EMAIL")->AsString();
         t.FieldByName("EMAIL")->SetAsString(atual.empty() ? dados.Email : atual + ";" + dados.Email);
     }
     if (!dados.InscricaoEstadual.empty()) t.FieldByName("INSCEST")->SetAsString(dados.InscricaoEstadual);
-    par.SetCNAE(rtl::OnlyDigits(dados.CNAE.substr(0, 10)));
+    if (!rtl::OnlyDigits(dados.CNAE).empty()) par.SetCNAE(rtl::OnlyDigits(dados.CNAE.substr(0, 10)));
+    if (rtl::Trim(dados.Cidade).empty()) return;
     const int cidade = CodigoCidade(dados.Cidade, dados.UF, t.Database());
     if (cidade > 0)
         dstEnderecos.FieldByName("CIDADE")->SetAsInteger(cidade);

@@ -249,6 +249,59 @@ TEST_F(Parametros, ConsultaDoCNPJPeloSegundoProvedor) {
     dm->Desistir();
 }
 
+// An answer in Latin-1 read as the company's data; one with fields left out
+// (null) empties nothing the register holds; a number the service does not
+// know and its limit of look-ups are told.
+TEST_F(Parametros, ConsultaDoCNPJEmLatin1ComCamposAusentes) {
+    net::teste::TConsultaCNPJFalsa falsa;
+    GravarConfiguracao("parametros.consulta_cnpj.url_cnpjws", TipoConfigTexto, rtl::Variant(falsa.UrlCNPJWS()), bd);
+    GravarConfiguracao("parametros.consulta_cnpj.url_receitaws", TipoConfigTexto,
+                       rtl::Variant(falsa.UrlReceitaWS()), bd);
+    auto dm = Modulo<TDMParametros>();
+    dm->InfoCNPJ().Http().AddTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    db::TDataSet& e = dm->dstEnderecos;
+    dm->Alterar();
+    falsa.Latin1 = true;
+    falsa.Empresa.RazaoSocial = "AÇOUGUE SÃO JOSÉ LTDA";
+    falsa.Empresa.Bairro = "JARDIM AMÉRICA";
+    dialogs->ExpectMessage("ATENÇÃO!", ui::mrYes);
+    dm->ConsultarCNPJ("11222333000181");
+    EXPECT_EQ(t.FieldByName("RAZAOSOCIAL")->AsString(), "AÇOUGUE SÃO JOSÉ LTDA");
+    EXPECT_EQ(e.FieldByName("BAIRRO")->AsString(), "JARDIM AMÉRICA");
+    EXPECT_EQ(e.FieldByName("CIDADE")->AsInteger(), Cidade("Porto Velho", "RO"));
+
+    falsa.Empresa.Fantasia = falsa.Empresa.Logradouro = falsa.Empresa.Numero = falsa.Empresa.Complemento = "";
+    falsa.Empresa.Bairro = falsa.Empresa.CEP = falsa.Empresa.DDD = falsa.Empresa.Telefone = "";
+    falsa.Empresa.Cidade = "";
+    falsa.Empresa.RazaoSocial = "AÇOUGUE SÃO JOSÉ EIRELI";
+    dialogs->ExpectMessage("ATENÇÃO!", ui::mrYes);
+    dm->ConsultarCNPJ("11222333000181");
+    EXPECT_EQ(t.FieldByName("RAZAOSOCIAL")->AsString(), "AÇOUGUE SÃO JOSÉ EIRELI");
+    EXPECT_EQ(t.FieldByName("NOMEEMPRESA")->AsString(), "LOJA TESTE");
+    EXPECT_EQ(e.FieldByName("LOGRADOURO")->AsString(), "RUA DAS FLORES");
+    EXPECT_EQ(e.FieldByName("NUMERO")->AsString(), "120");
+    EXPECT_EQ(e.FieldByName("COMPLEMENTO")->AsString(), "SALA 2");
+    EXPECT_EQ(e.FieldByName("BAIRRO")->AsString(), "JARDIM AMÉRICA");
+    EXPECT_EQ(e.FieldByName("CEP")->AsString(), "76.801-000");
+    EXPECT_EQ(rtl::OnlyDigits(t.FieldByName("TELEFONE")->AsString()), "6932221234");
+    EXPECT_EQ(e.FieldByName("CIDADE")->AsInteger(), Cidade("Porto Velho", "RO"));
+
+    auto erro = [&](const char* cnpj) {
+        try {
+            dm->ConsultarCNPJ(cnpj);
+        } catch (const std::exception& x) {
+            return std::string(x.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(erro("11444777000161"), "CNPJ 11.444.777/0001-61 não encontrado pelo serviço de consulta de CNPJ");
+    falsa.Limitar = true;
+    EXPECT_NE(erro("11222333000181").find("excesso de consultas (HTTP 429)"), std::string::npos);
+    EXPECT_EQ(t.FieldByName("RAZAOSOCIAL")->AsString(), "AÇOUGUE SÃO JOSÉ EIRELI");
+    dm->Desistir();
+}
+
 // The PKCS#12 files of the certificate tests: one of the current kind and
 // one with the older RC2-40 encryption (when the openssl command exists).
 class Certificado : public Parametros {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/rtl/Encoding.h"
+
 namespace net::teste {
 
 namespace {
@@ -10,11 +12,18 @@ std::string Formatado(const std::string& c) {
     return c.substr(0, 2) + "." + c.substr(2, 3) + "." + c.substr(5, 3) + "/" + c.substr(8, 4) + "-" + c.substr(12);
 }
 std::string Ultimo(const std::string& caminho) { return caminho.substr(caminho.rfind('/') + 1); }
+// A JSON text value, null when empty.
+std::string Valor(const std::string& v) { return v.empty() ? "null" : "\"" + v + "\""; }
 }  // namespace
 
 TConsultaCNPJFalsa::TConsultaCNPJFalsa()
     : cnpjws_(std::make_unique<TServidorTeste>()), receitaws_(std::make_unique<TServidorTeste>()) {
     cnpjws_->Rota("GET", "*", [this](const TRequisicaoTeste& r) {
+        if (Limitar)
+            return TRespostaTeste{429,
+                                  "{\"status\":429,\"titulo\":\"Muitas requisições\",\"detalhes\":\"Excedido o "
+                                  "limite máximo de 3 consultas por minuto\"}",
+                                  "application/json", {{"Retry-After", "60"}}, 0};
         if (FalharCNPJWS) return TRespostaTeste{500, "{\"status\":500,\"titulo\":\"Erro interno\"}", "application/json", {}, 0};
         const TEmpresaFalsa& e = Empresa;
         if (r.Caminho.rfind("/cnpj/", 0) != 0 || Ultimo(r.Caminho) != e.CNPJ)
@@ -23,14 +32,14 @@ TConsultaCNPJFalsa::TConsultaCNPJFalsa()
                                   "encontrado na base de dados\"}",
                                   "application/json", {}, 0};
         const std::string corpo =
-            "{\"cnpj_raiz\":\"" + e.CNPJ.substr(0, 8) + "\",\"razao_social\":\"" + e.RazaoSocial +
-            "\",\"capital_social\":\"10000.00\",\"atualizado_em\":\"" + e.Atualizado +
-            "T03:00:00.000Z\",\"estabelecimento\":{\"cnpj\":\"" + e.CNPJ + "\",\"nome_fantasia\":\"" + e.Fantasia +
-            "\",\"situacao_cadastral\":\"Ativa\",\"data_inicio_atividade\":\"2001-05-20\",\"tipo_logradouro\":\"RUA\","
-            "\"logradouro\":\"" + e.Logradouro + "\",\"numero\":\"" + e.Numero + "\",\"complemento\":\"" +
-            e.Complemento + "\",\"bairro\":\"" + e.Bairro + "\",\"cep\":\"" + e.CEP + "\",\"ddd1\":\"" + e.DDD +
-            "\",\"telefone1\":\"" + e.Telefone + "\",\"ddd2\":null,\"telefone2\":null,\"email\":" +
-            (e.Email.empty() ? std::string("null") : "\"" + e.Email + "\"") +
+            "{\"cnpj_raiz\":\"" + e.CNPJ.substr(0, 8) + "\",\"razao_social\":" + Valor(e.RazaoSocial) +
+            ",\"capital_social\":\"10000.00\",\"atualizado_em\":\"" + e.Atualizado +
+            "T03:00:00.000Z\",\"estabelecimento\":{\"cnpj\":\"" + e.CNPJ + "\",\"nome_fantasia\":" + Valor(e.Fantasia) +
+            ",\"situacao_cadastral\":\"Ativa\",\"data_inicio_atividade\":\"2001-05-20\",\"tipo_logradouro\":\"RUA\","
+            "\"logradouro\":" + Valor(e.Logradouro) + ",\"numero\":" + Valor(e.Numero) + ",\"complemento\":" +
+            Valor(e.Complemento) + ",\"bairro\":" + Valor(e.Bairro) + ",\"cep\":" + Valor(e.CEP) + ",\"ddd1\":" + Valor(e.DDD) +
+            ",\"telefone1\":" + Valor(e.Telefone) + ",\"ddd2\":null,\"telefone2\":null,\"email\":" +
+            Valor(e.Email) +
             ",\"atividade_principal\":{\"id\":\"" + e.CNAE +
             "\",\"descricao\":\"Comércio varejista\"},\"estado\":{\"id\":11,\"nome\":\"Estado\",\"sigla\":\"" + e.UF +
             "\"},\"cidade\":{\"id\":1,\"nome\":\"" + e.Cidade +
@@ -38,9 +47,12 @@ TConsultaCNPJFalsa::TConsultaCNPJFalsa()
             "\"estado\":{\"sigla\":\"" + e.UF + "\"}},{\"inscricao_estadual\":\"" + e.InscricaoEstadual +
             "\",\"ativo\":true,\"estado\":{\"sigla\":\"" + e.UF + "\"}}],\"atualizado_em\":\"" + e.Atualizado +
             "T03:00:00.000Z\"}}";
-        return TRespostaTeste{200, corpo, "application/json", {}, 0};
+        return resposta(corpo);
     });
     receitaws_->Rota("GET", "*", [this](const TRequisicaoTeste& r) {
+        if (Limitar)
+            return TRespostaTeste{429, "{\"status\":\"ERROR\",\"message\":\"Too many requests, please try again later.\"}",
+                                  "application/json", {{"Retry-After", "60"}}, 0};
         if (FalharReceitaWS) return TRespostaTeste{500, "Internal Server Error", "text/plain", {}, 0};
         const TEmpresaFalsa& e = Empresa;
         if (r.Caminho.rfind("/v1/cnpj/", 0) != 0 || Ultimo(r.Caminho) != e.CNPJ)
@@ -56,8 +68,15 @@ TConsultaCNPJFalsa::TConsultaCNPJFalsa()
             "\",\"email\":\"" + e.Email + "\",\"telefone\":\"(" + e.DDD + ") " + e.Telefone.substr(0, 4) + "-" +
             e.Telefone.substr(4) + "\",\"cnpj\":\"" + Formatado(e.CNPJ) +
             "\",\"ultima_atualizacao\":\"" + e.Atualizado + "T12:00:00.000Z\",\"status\":\"OK\"}";
-        return TRespostaTeste{200, corpo, "application/json", {}, 0};
+        return resposta(corpo);
     });
+}
+
+TRespostaTeste TConsultaCNPJFalsa::resposta(const std::string& corpo) const {
+    if (Latin1)
+        return TRespostaTeste{200, rtl::FromUtf8(corpo, rtl::TEncoding::ISO8859_1),
+                              "application/json; charset=ISO-8859-1", {}, 0};
+    return TRespostaTeste{200, corpo, "application/json", {}, 0};
 }
 
 TConsultaCNPJFalsa::~TConsultaCNPJFalsa() = default;

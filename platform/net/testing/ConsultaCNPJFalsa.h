@@ -30,6 +30,11 @@ public:
     TEmpresaFalsa Empresa;
     // The first (cwsCNPJWS) or the second (cwsReceitaWS) answers HTTP 500.
     bool FalharCNPJWS = false, FalharReceitaWS = false;
+    // Both answer in ISO-8859-1, declared in the Content-Type.
+    bool Latin1 = false;
+    // Both refuse with HTTP 429 (their per-minute limit), Retry-After 60.
+    bool Limitar = false;
+    // An empty field of the company goes as null (the services' "absent").
 
     std::string UrlCNPJWS() const;
     std::string UrlReceitaWS() const;
@@ -37,6 +42,7 @@ public:
     int RequisicoesReceitaWS() const;
 
 private:
+    TRespostaTeste resposta(const std::string& corpo) const;
     std::unique_ptr<TServidorTeste> cnpjws_, receitaws_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "platform/rtl/Encoding.h"
+
 namespace net::teste {
 
 namespace {
@@ -53,6 +55,10 @@ TServidorCEPTeste::TServidorCEPTeste(bool https) : servidor_(opcoesCEP(https)) {
                   ", \"unidade\": \"\", \"bairro\": " + aspasJson(c.Bairro) + ", \"localidade\": " +
                   aspasJson(c.Localidade) + ", \"uf\": " + aspasJson(c.UF) + ", \"ibge\": " + aspasJson(c.IBGE) +
                   ", \"gia\": \"\", \"ddd\": \"11\", \"siafi\": \"7107\"}";
+        if (latin1_) {
+            r.Corpo = rtl::FromUtf8(r.Corpo, rtl::TEncoding::ISO8859_1);
+            r.ContentType = "application/json; charset=ISO-8859-1";
+        }
         return r;
     });
 }
@@ -60,6 +66,11 @@ TServidorCEPTeste::TServidorCEPTeste(bool https) : servidor_(opcoesCEP(https)) {
 void TServidorCEPTeste::Adicionar(const std::string& digitos, TCEPTeste cep) {
     std::lock_guard<std::mutex> g(trava_);
     ceps_[digitos] = std::move(cep);
+}
+
+void TServidorCEPTeste::SetLatin1(bool latin1) {
+    std::lock_guard<std::mutex> g(trava_);
+    latin1_ = latin1;
 }
 
 void TServidorCEPTeste::SetStatusFalha(int status) {

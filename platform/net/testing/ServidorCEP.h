@@ -20,6 +20,8 @@ public:
     explicit TServidorCEPTeste(bool https = true);
     // The CEP by its 8 digits.
     void Adicionar(const std::string& digitos, TCEPTeste cep);
+    // A CEP's answer in ISO-8859-1, declared in its Content-Type.
+    void SetLatin1(bool latin1);
     // Every answer gets this status (0: normal answers).
     void SetStatusFalha(int status);
     std::string Url() const;   // base address, without a trailing "/"
@@ -30,6 +32,7 @@ private:
     mutable std::mutex trava_;
     std::map<std::string, TCEPTeste> ceps_;
     int falha_ = 0;
+    bool latin1_ = false;
 };
 
 }  // namespace net::teste
