@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <latch>
 #include <thread>
 
@@ -181,6 +183,36 @@ TEST_F(QuitacaoPagar, SettlingNumbersThePaymentsAndMovesTheAccount) {
               "137.00");
     EXPECT_EQ(Texto("select count(*) from LOG_TABELAS where TABELA = 'PAGAR' and CHAVE = '9003' and TIPO = 'A'"),
               "2");
+}
+
+// The creditor's balance, the statement's running sum and what its open
+// payables owe (by a query of the test's own) agree before and after a
+// settlement with discounts and interest: a payment moves the balance by
+// the principal it settles, so the settled creditor is owed nothing.
+TEST_F(QuitacaoPagar, TheCreditorsBalanceIsWhatItsOpenPayablesOwe) {
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 502") + " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
+                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 502)") +
+               " " +
+               Texto("select cast(cast(coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = 502 and QUITADO = "
+                     "'N'), 0) - coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = 502 and SITUACAO = "
+                     "0), 0) as numeric(18,2)) as varchar(20)) from RDB$DATABASE");
+    };
+    EXPECT_EQ(ler(), "140.00 140.00 140.00");
+    Adicionar(Currency(), kCredor);
+    for (const auto& [id, campo, valor] : {std::tuple{9001, "DESCONTO", "10,00"}, std::tuple{9002, "JUROS", "3,21"},
+                                           std::tuple{9003, "DESCONTO", "3,33"}}) {
+        ASSERT_TRUE(dm->cdsSelecao.Locate("ID", id));
+        dm->cdsSelecao.Edit();
+        S(campo).SetAsCurrency(teste::Reais(valor));
+        dm->cdsSelecao.Post();
+    }
+    EXPECT_EQ(dm->TotalQuitacao(), teste::Reais("129,88"));
+    int cheque = 0;
+    ASSERT_TRUE(dm->Quitar(nullptr, nullptr, false, cheque, false, 77, teste::kContaBB));
+    EXPECT_EQ(Texto("select count(*) from PAGAR where FORNECEDOR = 502 and QUITADO = 'S'"), "3");
+    EXPECT_EQ(ler(), "0.00 0.00 0.00");
 }
 
 // Cheques by creditor: one cheque of the sum with three links; by payment:

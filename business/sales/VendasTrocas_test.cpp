@@ -254,6 +254,76 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
     EXPECT_EQ(pagamentos[0].substr(pagamentos[0].size() - doc.size()), doc);
 }
 
+// A term sale, part of it exchanged and the credit spent on a sale, the
+// rest returned and one of its refunds paid: after each step the client's
+// balance, the statement's running sum and what its open titles owe (the
+// receivables less what is owed back, by a query of the test's own) agree,
+// and a term sale against a limit of 500,00 is accepted or refused as that
+// sum says.
+TEST_F(TrocasVenda, TheBalanceAndTheLimitFollowASaleItsExchangeItsReturnAndItsRefund) {
+    MenuPrincipal();
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1",
+                          "update CLIENTES set LIMITE = 500 where CODIGO = 201"});
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 201") + " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
+                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 201)") +
+               " " +
+               Texto("select cast(cast(coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = 201 and QUITADO = "
+                     "'N'), 0) - coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = 201 and SITUACAO = "
+                     "0), 0) as numeric(18,2)) as varchar(20)) from RDB$DATABASE");
+    };
+    ASSERT_EQ(ler(), "0.00 0.00 0.00") << "the client starts owing nothing";
+    NovaVenda(201, 4);   // 30/60, nothing down
+    NovoItem("P2", 5);   // 250.00
+    const int n = Gravada();
+    const std::string num = std::to_string(n);
+    EXPECT_EQ(ler(), "-250.00 -250.00 -250.00") << "the term sale";
+    // Two of the five exchanged, the credit spent on a sale of as much.
+    Executar(*bd, {"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, TIPO_DEVOLUCAO, VALORTOTAL, "
+                   "TOTALCOMISSAO) values (704, current_date, 201, 101, 'P', 1, 100, 0)",
+                   "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (704, " + num +
+                       ", 1, 2, 'UN', 1)"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 2);
+    dm->AdicionarTroca(704);
+    Gravada();
+    EXPECT_EQ(Texto("select SITUACAO from TROCAS where NUMERO = 704"), "E");
+    EXPECT_EQ(ler(), "-250.00 -250.00 -250.00") << "the exchange's credit spent";
+    // The other three returned: 150,00 owed back in two refunds.
+    ASSERT_TRUE(dm->Localizar("NUMERO", num));
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9004);
+        EXPECT_TRUE(c.Gravar());
+    });
+    dm->GerarDevolucao();
+    const std::string entrada = Texto("select NUMPEDIDO from COMPRAS where TIPO = 'DV'");
+    ASSERT_FALSE(entrada.empty()) << "the return was saved";
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(VALOR) from PAGAR where COMPRA = " + entrada), "2/150.0000");
+    EXPECT_EQ(ler(), "-100.00 -100.00 -100.00") << "the return";
+    // One refund paid.
+    Executar(*bd, {"insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, FORMA_PAGAMENTO, CONTA) select min(ID), "
+                   "1, current_date, 75, 1, 99999 from PAGAR where COMPRA = " + entrada});
+    EXPECT_EQ(ler(), "-175.00 -175.00 -175.00") << "the refund";
+    // 175,00 owed: a term sale of 300,00 is within the limit, one more of
+    // 50,00 passes it.
+    UsuarioComum();
+    NovaVenda(201, 4);
+    NovoItem("P2", 6);
+    ASSERT_TRUE(dm->Gravar()) << "within the limit: no message, no release";
+    EXPECT_TRUE(Pedidos.empty());
+    EXPECT_EQ(ler(), "-475.00 -475.00 -475.00");
+    NovaVenda(201, 4);
+    NovoItem("P2", 1);
+    VendasTeste::dialogs->ExpectMessage("Limite de crédito ultrapassado\rSaldo Atual: R$ -525,00", ui::mrOk,
+                                        ui::mtWarning);
+    Autoriza(SemDireitos());
+    VendasTeste::dialogs->ExpectMessage("Autorizador sem permissões suficientes", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    dm->Desistir();
+    teste::Executar(*bd, {"update CLIENTES set LIMITE = 0 where CODIGO = 201"});
+}
+
 // The return made from the sale window and saved there: the entry stores its
 // items (the stock comes back), its cash payment and its instalments (the
 // payables to the client); a second return of the same sale, made before
