@@ -16,6 +16,23 @@
 
 namespace quarv::teste {
 
+// A person's balance, the running sum of its statement and what its open
+// titles owe (payables to it less receivables from it), each read by a
+// query of its own: "<balance> <statement> <titles>", to the centavo.
+inline std::string SaldoExtratoTitulos(db::TIBDatabase& bd, int pessoa) {
+    const std::string p = std::to_string(pessoa);
+    const auto valor = [&](const std::string& expressao) {
+        return db::test::FirstValue(bd, "select cast(cast(" + expressao + " as numeric(18,2)) as varchar(20)) from "
+                                        "RDB$DATABASE");
+    };
+    return valor("(select SALDO from PESSOAS where CODIGO = " + p + ")") + " " +
+           valor("(select coalesce(sum(VALOR_DC), 0) from SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', " +
+                 p + "))") +
+           " " +
+           valor("coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = " + p + " and QUITADO = 'N'), 0) - "
+                 "coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = " + p + " and SITUACAO = 0), 0)");
+}
+
 // This program started again with the arguments given, with the environment
 // of this one and the entries given ("NAME=value"), writing to the file
 // saida (empty: where this one writes). Its process id; -1 when it could

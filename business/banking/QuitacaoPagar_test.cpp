@@ -190,15 +190,7 @@ TEST_F(QuitacaoPagar, SettlingNumbersThePaymentsAndMovesTheAccount) {
 // settlement with discounts and interest: a payment moves the balance by
 // the principal it settles, so the settled creditor is owed nothing.
 TEST_F(QuitacaoPagar, TheCreditorsBalanceIsWhatItsOpenPayablesOwe) {
-    const auto ler = [&] {
-        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 502") + " " +
-               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
-                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 502)") +
-               " " +
-               Texto("select cast(cast(coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = 502 and QUITADO = "
-                     "'N'), 0) - coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = 502 and SITUACAO = "
-                     "0), 0) as numeric(18,2)) as varchar(20)) from RDB$DATABASE");
-    };
+    const auto ler = [&] { return teste::SaldoExtratoTitulos(*bd, kCredor); };
     EXPECT_EQ(ler(), "140.00 140.00 140.00");
     Adicionar(Currency(), kCredor);
     for (const auto& [id, campo, valor] : {std::tuple{9001, "DESCONTO", "10,00"}, std::tuple{9002, "JUROS", "3,21"},

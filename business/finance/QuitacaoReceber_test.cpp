@@ -435,13 +435,7 @@ TEST_F(Quitacao, TheBalanceFollowsTheOpenTitlesThroughEverySettlement) {
     Titulo("DESC", 100, 5, 0, kCliente);
     Titulo("ATRASO", 100, -10, 5, kCliente);
     Titulo("PARTES", 100, -40, 0, kCliente);
-    const auto ler = [&] {
-        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = " + c) + " " +
-               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from SP_HISTORICO_PESSOA("
-                     "'0100-01-01', '9999-12-31 23:59:59', " + c + ")") + " " +
-               Texto("select cast(cast(-coalesce(sum(VALOR_DEVIDO), 0) as numeric(18,2)) as varchar(20)) from RECEBER where CLIENTE = " +
-                     c + " and SITUACAO = 0");
-    };
+    const auto ler = [&] { return teste::SaldoExtratoTitulos(*bd, kCliente); };
     EXPECT_EQ(ler(), "-300.00 -300.00 -300.00");
     struct TPasso {
         const char* Titulo;

@@ -36,6 +36,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "schema/EsquemaTeste.h"
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -248,15 +249,7 @@ TEST_F(Renegociacao, InstalmentsBecomeReceivablesAndReceiptsMove) {
 // the test's own) tell the same debt, the fine and interest of the
 // renegotiation counted once; a receipt of an instalment keeps them agreed.
 TEST_F(Renegociacao, TheBalanceIsWhatTheNewInstalmentsOwe) {
-    const auto ler = [&] {
-        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 501") +
-               " " +
-               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
-                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 501)") +
-               " " +
-               Texto("select cast(cast(-coalesce(sum(VALOR_DEVIDO), 0) as numeric(18,2)) as varchar(20)) from "
-                     "RECEBER where CLIENTE = 501 and SITUACAO = 0");
-    };
+    const auto ler = [&] { return teste::SaldoExtratoTitulos(*bd, 501); };
     const std::string antes = ler();
     Titulo("T1", 100, -30);
     Titulo("T2", 100, -30);

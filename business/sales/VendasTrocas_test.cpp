@@ -11,6 +11,7 @@
 #include "framework/Interfaces.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/Format.h"
+#include "schema/EsquemaTeste.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/rtl/Exception.h"
 
@@ -264,15 +265,7 @@ TEST_F(TrocasVenda, TheBalanceAndTheLimitFollowASaleItsExchangeItsReturnAndItsRe
     MenuPrincipal();
     teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1",
                           "update CLIENTES set LIMITE = 500 where CODIGO = 201"});
-    const auto ler = [&] {
-        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = 201") + " " +
-               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
-                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 201)") +
-               " " +
-               Texto("select cast(cast(coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = 201 and QUITADO = "
-                     "'N'), 0) - coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = 201 and SITUACAO = "
-                     "0), 0) as numeric(18,2)) as varchar(20)) from RDB$DATABASE");
-    };
+    const auto ler = [&] { return teste::SaldoExtratoTitulos(*bd, 201); };
     ASSERT_EQ(ler(), "0.00 0.00 0.00") << "the client starts owing nothing";
     NovaVenda(201, 4);   // 30/60, nothing down
     NovoItem("P2", 5);   // 250.00
