@@ -504,7 +504,8 @@ void TFormCentralCaixa::FecharReabrir() {
 void TFormCentralCaixa::lancar(bool Suprimento) {
     if (!ClasseFormDoMenu("MovimentodoCaixa1")) throw rtl::Exception(kSemPermissao);
     auto dm = std::unique_ptr<TDMCaixa>(ui::New<TDMCaixa>(nullptr, bd_));
-    // "Geral" books on the general cash: no responsible's day refuses it.
+    // "Geral" keeps the current user as the responsible; a master may still
+    // leave the field empty there.
     dm->FCaixaGeral = Usuario.Master && rgCaixa->ItemIndex() == 0;
     dm->Novo();
     db::TIBDataSet& t = dm->TabelaPrincipal;

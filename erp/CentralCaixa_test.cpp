@@ -190,25 +190,25 @@ TEST_F(CentralCaixa, ADayAtTheDesk) {
     ui::Free(f);
 }
 
-// "Geral" books on the general cash: a master's supply there on a day whose
-// own cash is closed is the general cash's; once the general cash is closed
-// too the supply is refused in the closing's own words, with nothing of the
-// engine's text, and the log holds a refusal, not an error.
-TEST_F(CentralCaixa, GeralBooksOnTheGeneralCashAndItsClosedDayIsRefusedPlainly) {
+// "Geral" keeps the current user as the responsible of a master's supply;
+// once the master's own cash of the day is closed the supply is refused in
+// the closing's own words, with nothing of the engine's text, and the log
+// holds a refusal, not an error.
+TEST_F(CentralCaixa, GeralKeepsTheCurrentUserAndAClosedDayIsRefusedPlainly) {
     auto* f = new TFormCentralCaixa(nullptr, bd);
     f->rbLancamentos->SetChecked(true);
     f->SetVisao(2);
     const std::string hoje = teste::DataSQL(rtl::Date());
-    teste::Executar(*bd, {"execute procedure SP_FECHAR_CAIXA(99999, " + hoje + ", 101, 101, 0)"});
     f->rgCaixa->SetItemIndex(0);
     Lancamento("SUPRIMENTO GERAL", 40);
     f->btnSuprimento->Click();
     EXPECT_EQ(Texto("select coalesce(RESPONSAVEL, -9) || '/' || cast(VALOR as integer) from MOVCONTAS "
                     "where HISTORICO = 'SUPRIMENTO GERAL'"),
-              "-9/40")
-        << "on the general cash, not on the closed cash of the user";
+              std::to_string(Usuario.Codigo) + "/40")
+        << "the current user is the responsible";
 
-    teste::Executar(*bd, {"execute procedure SP_FECHAR_CAIXA(99999, " + hoje + ", null, 101, 0)"});
+    teste::Executar(*bd, {"execute procedure SP_FECHAR_CAIXA(99999, " + hoje + ", " + std::to_string(Usuario.Codigo) +
+                          ", 101, 0)"});
     const std::string log = ArquivoLog({}, rtl::Now());
     const auto tamanho = std::filesystem::exists(log) ? std::filesystem::file_size(log) : 0;
     dialogs->ExpectModal("FormCaixa", [&](ui::TCustomForm& janela) {

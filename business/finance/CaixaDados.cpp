@@ -147,8 +147,7 @@ void TDMCaixa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("DC")->SetAsString("D");
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
-    if (FCaixaGeral) DataSet.FieldByName("RESPONSAVEL")->Clear();
-    else DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
+    DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());
     DataSet.FieldByName("TIPOLANCTO")->SetAsString("LD");
 }
 
