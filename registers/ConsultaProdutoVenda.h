@@ -5,8 +5,10 @@
 // price table's for :TABELA above 0), average cost, NCM check and unit
 // factors. Parameters: TABELA, CODIGO, CODIGO_ORIGINAL, CODIGO_BARRAS,
 // CODIGO_BARRAS_ORIGINAL, DESCRICAO, REFERENCIA, REFERENCIA_ORIGINAL.
+#include <string>
+
 namespace quarv {
 
-extern const char* const SQLConsultaProdutoVenda;
+extern const std::string SQLConsultaProdutoVenda;
 
 }  // namespace quarv

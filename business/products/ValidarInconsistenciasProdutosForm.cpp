@@ -13,6 +13,7 @@
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMCadastro.h"
 #include "platform/db/IBSQL.h"
+#include "registers/NCMVigente.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -27,33 +28,20 @@ namespace quarv {
 
 namespace {
 
-constexpr int TipoNCM = 4;
-
 void registrarRelatorio() {
     RegistrarRelatoriosPadrao();
 }
 
 }  // namespace
 
-bool TFormValidarInconsistenciasProdutos::NCMValido(const std::string& NCM, db::TIBDatabase* bd) {
+bool TFormValidarInconsistenciasProdutos::NCMValido(const std::string& NCM, db::TIBDatabase* bd, bool servico) {
     const std::string codigo = rtl::Trim(NCM);
-    if (codigo == "00000000") return true;
-    if (rtl::Length(codigo) < 8) return false;
-    bool achou = false;
-    bool vigente = false;
-    ConsultarLinhas("select ncm.CODIGO, ncm.VIGENCIA_FINAL from NCM ncm where ncm.CODIGO = :CODIGO and ncm.TIPO = :TIPO_NCM",
-                    [&](db::TIBSQL& q) {
-                        q.ParamByName("CODIGO")->SetAsString(codigo);
-                        q.ParamByName("TIPO_NCM")->SetAsInteger(TipoNCM);
-                    },
-                    [&](db::TIBSQL& q) {
-                        achou = true;
-                        db::TField* fim = q.FieldByName("VIGENCIA_FINAL");
-                        vigente = fim->IsNull() ||
-                                  rtl::DateOf(DataHoraServidor(bd)) <= rtl::DateOf(fim->AsDateTime());
-                    },
-                    bd);
-    return achou && vigente;
+    bool valido = false;
+    ConsultarLinhas("select iif(" + CondicaoNCMValido("cast(:NCM as varchar(16))", servico ? "1 = 1" : "1 = 0") +
+                        ", 1, 0) from RDB$DATABASE",
+                    [&](db::TIBSQL& q) { q.ParamByName("NCM")->SetAsString(codigo); },
+                    [&](db::TIBSQL& q) { valido = q.Fields(0)->AsInteger() == 1; }, bd);
+    return valido;
 }
 
 TFormValidarInconsistenciasProdutos::TFormValidarInconsistenciasProdutos(ui::TComponent* AOwner, db::TIBDatabase* bd)
@@ -131,13 +119,14 @@ void TFormValidarInconsistenciasProdutos::btnIniciarClick() {
     }
     struct TProduto {
         std::string Codigo, Descricao, NCM;
+        bool Servico = false;
     };
     std::vector<TProduto> produtos;
-    ConsultarLinhas("select PR.CODIGO, PR.DESCRICAO, PR.NCM from PRODUTOS PR where PR.SITUACAO = 'A' order by PR.CODIGO",
+    ConsultarLinhas("select PR.CODIGO, PR.DESCRICAO, PR.NCM, PR.TIPO from PRODUTOS PR where PR.SITUACAO = 'A' order by PR.CODIGO",
                     {},
                     [&](db::TIBSQL& q) {
                         produtos.push_back({rtl::Trim(q.Fields(0)->AsString()), q.Fields(1)->AsString(),
-                                            rtl::Trim(q.Fields(2)->AsString())});
+                                            rtl::Trim(q.Fields(2)->AsString()), q.Fields(3)->AsInteger() == 9});
                     },
                     FBancoDados);
     pbProgresso->SetMax(static_cast<int>(produtos.size()));
@@ -147,13 +136,14 @@ void TFormValidarInconsistenciasProdutos::btnIniciarClick() {
     alternarBotaoIniciar(true);
     FParar = false;
     // Each code is asked of the table once per scan.
-    std::map<std::string, bool> validos;
+    std::map<std::pair<std::string, bool>, bool> validos;
     try {
         cdsProdutos.DisableControls();
         int n = 0;
         for (const TProduto& p : produtos) {
-            auto it = validos.find(p.NCM);
-            if (it == validos.end()) it = validos.emplace(p.NCM, NCMValido(p.NCM, FBancoDados)).first;
+            const auto chave = std::pair{p.NCM, p.Servico};
+            auto it = validos.find(chave);
+            if (it == validos.end()) it = validos.emplace(chave, NCMValido(p.NCM, FBancoDados, p.Servico)).first;
             if (!it->second) {
                 cdsProdutos.Append();
                 cdsProdutos.FieldByName("CODIGO")->SetAsString(p.Codigo);
@@ -196,10 +186,15 @@ void TFormValidarInconsistenciasProdutos::grdProdutosDblClick() {
     const std::string codigo = cdsProdutos.FieldByName("CODIGO")->AsString();
     AbrirProdutoNoCadastro(codigo);
     std::string ncm;
-    ConsultarLinhas("select NCM from PRODUTOS where CODIGO = :CODIGO",
+    bool servico = false;
+    ConsultarLinhas("select NCM, TIPO from PRODUTOS where CODIGO = :CODIGO",
                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(codigo); },
-                    [&](db::TIBSQL& q) { ncm = q.Fields(0)->AsString(); }, FBancoDados);
-    if (NCMValido(ncm, FBancoDados) && cdsProdutos.Locate("CODIGO", rtl::Variant(codigo))) cdsProdutos.Delete();
+                    [&](db::TIBSQL& q) {
+                        ncm = q.Fields(0)->AsString();
+                        servico = q.Fields(1)->AsInteger() == 9;
+                    },
+                    FBancoDados);
+    if (NCMValido(ncm, FBancoDados, servico) && cdsProdutos.Locate("CODIGO", rtl::Variant(codigo))) cdsProdutos.Delete();
 }
 
 void TFormValidarInconsistenciasProdutos::NCM1Click() {
@@ -208,7 +203,8 @@ void TFormValidarInconsistenciasProdutos::NCM1Click() {
     std::string resposta;
     if (!ui::InputQuery("Atualizar NCM", "Informe o NCM:", resposta)) return;
     const std::string ncm = ManterCaracteres(resposta, "0123456789");
-    if (!NCMValido(ncm, FBancoDados))
+    // The code typed goes to every product selected, a service's "00000000" too.
+    if (!NCMValido(ncm, FBancoDados, true))
         throw rtl::Exception(rtl::Format("NCM %s inválido. Informe um NCM válido", {ncm}));
     ui::TBookmarkList& linhas = grdProdutos->SelectedRows();
     std::vector<db::TBookmark> marcas;

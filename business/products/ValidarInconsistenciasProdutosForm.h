@@ -35,9 +35,8 @@ public:
     ui::TPopupMenu* MenuGrade = nullptr;
     ui::TMenuItem* NCM1 = nullptr;       // "&NCM..."
 
-    // "00000000", or eight characters of an NCM of type 4 in the table whose
-    // validity has not ended before the server's date.
-    static bool NCMValido(const std::string& NCM, db::TIBDatabase* bd = nullptr);
+    // The NCM rule of registers/NCMVigente.h ("00000000" on a service only).
+    static bool NCMValido(const std::string& NCM, db::TIBDatabase* bd = nullptr, bool servico = false);
 
     void btnIniciarClick();
     void btnImprimirClick();

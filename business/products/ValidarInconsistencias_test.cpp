@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "common/RelogioLojaTeste.h"
+
 #include "business/products/ProdutosDados.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/UnitProdutos.h"
@@ -48,11 +52,13 @@ protected:
         for (auto [codigo, ncm, situacao] :
              {std::tuple{"NC-1", "00000000", "A"}, std::tuple{"NC-2", "", "A"}, std::tuple{"NC-3", "1234567", "A"},
               std::tuple{"NC-4", "12345678", "A"}, std::tuple{"NC-5", "22222222", "A"}, std::tuple{"NC-6", "33333333", "A"},
-              std::tuple{"NC-7", "44444444", "A"}, std::tuple{"NC-8", "", "I"}})
+              std::tuple{"NC-7", "44444444", "A"}, std::tuple{"NC-8", "", "I"},
+              std::tuple{"NC-9", "00000000", "A"}})
             sql.push_back(rtl::Format("update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                                       "FORNECEDOR_CUSTO, PCOMPRA, PVISTA, NCM, SITUACAO) values ('%s', 'PRODUTO %s', 57, "
                                       "'UN', 1, 7001, 1, 2, '%s', '%s') matching (CODIGO)",
                                       {std::string(codigo), std::string(codigo), std::string(ncm), std::string(situacao)}));
+        sql.push_back("update PRODUTOS set TIPO = 9 where CODIGO = 'NC-9'");   // a service
         Executar(*bd, sql);
     }
     void TearDown() override {
@@ -103,11 +109,45 @@ protected:
     }
 };
 
+// The rule the counter and the notes in edition share, on the shop's day
+// (quarv_products_virada_do_mes runs it at 22:30 of 31/01 in São Paulo with
+// the engine in UTC): both days of validity count, a code not yet in force or
+// ended the day before does not, "00000000" is a service's only, and a table
+// not loaded yet takes any code of 8 characters but "00000000".
 TEST_F(ValidarNCM, TheRule) {
-    for (auto [ncm, valido] : {std::pair{"00000000", true}, std::pair{"", false}, std::pair{"1234567", false},
-                               std::pair{"12345678", true}, std::pair{"22222222", true}, std::pair{"33333333", false},
-                               std::pair{"44444444", false}, std::pair{"99999999", false}})
-        EXPECT_EQ(TFormValidarInconsistenciasProdutos::NCMValido(ncm, bd), valido) << ncm;
+    const teste::TRelogioLojaSaoPaulo relogio(*bd);
+    const std::string hoje = Valor(*bd, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    auto dia = [&](const std::optional<int>& d) {
+        return d ? "cast('" + hoje + "' as date) + " + std::to_string(*d) : std::string("null");
+    };
+    // The fixture's "today" and "yesterday" as the shop counts them.
+    Executar(*bd, {"update NCM set VIGENCIA_FINAL = " + dia(0) + " where CODIGO = '22222222'",
+                   "update NCM set VIGENCIA_FINAL = " + dia(-1) + " where CODIGO = '33333333'"});
+    struct Caso {
+        const char* ncm;
+        bool servico, valido;
+        std::optional<int> inicio = {}, fim = {};   // of 55555555, from the shop's day
+        bool tabelaVazia = false;
+    } const casos[] = {
+        {"00000000", true, true},   {"00000000", false, false}, {"", true, false},
+        {"1234567", false, false},  {"12345678", false, true},  {"22222222", false, true},
+        {"33333333", false, false}, {"44444444", false, false}, {"99999999", false, false},
+        {"55555555", false, true, 0, 0}, {"55555555", false, false, 1, {}}, {"55555555", false, true, -30, 0},
+        {"55555555", false, false, {}, -1}, {"55555555", false, true, {}, 1},
+        {"99999999", false, true, {}, {}, true}, {"00000000", false, false, {}, {}, true},
+        {"00000000", true, true, {}, {}, true}, {"1234567", false, false, {}, {}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.ncm) + (c.servico ? " serviço " : " ") + dia(c.inicio) + " a " + dia(c.fim) +
+                     (c.tabelaVazia ? " tabela vazia" : ""));
+        Executar(*bd, {"delete from NCM where CODIGO = '55555555'",
+                       "insert into NCM (CODIGO, TIPO, DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL) values ('55555555', "
+                       "4, 'NOVO', " + dia(c.inicio) + ", " + dia(c.fim) + ")"});
+        if (c.tabelaVazia) Executar(*bd, {"update NCM set TIPO = 40 where TIPO = 4"});
+        EXPECT_EQ(TFormValidarInconsistenciasProdutos::NCMValido(c.ncm, bd, c.servico), c.valido);
+        if (c.tabelaVazia) Executar(*bd, {"update NCM set TIPO = 4 where TIPO = 40"});
+    }
+    Executar(*bd, {"delete from NCM where CODIGO = '55555555'"});
 }
 
 TEST_F(ValidarNCM, ScanFixInBulkAndPrint) {
@@ -115,7 +155,7 @@ TEST_F(ValidarNCM, ScanFixInBulkAndPrint) {
         EXPECT_FALSE(j.btnImprimir->Enabled());
         j.btnIniciar->Click();
         EXPECT_EQ(j.btnIniciar->Caption(), "Iniciar");
-        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-2", "NC-3", "NC-6", "NC-7"}));
+        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-1", "NC-2", "NC-3", "NC-6", "NC-7"}));
         ASSERT_TRUE(j.cdsProdutos.Locate("CODIGO", rtl::Variant(std::string("NC-3"))));
         EXPECT_EQ(j.cdsProdutos.FieldByName("MENSAGEM")->AsString(), "'1234567': NCM expirado, inválido ou inexistente");
         EXPECT_TRUE(j.btnImprimir->Enabled());
@@ -133,7 +173,7 @@ TEST_F(ValidarNCM, ScanFixInBulkAndPrint) {
         EXPECT_EQ(NCM("NC-2"), "12345678");
         EXPECT_EQ(NCM("NC-3"), "12345678");
         EXPECT_EQ(Logs(), "2");
-        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-6", "NC-7"}));
+        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-1", "NC-6", "NC-7"}));
 
         // One that fails undoes the others of the same fix.
         Executar(*bd, {"create exception E_TESTE_NCM 'recusado pelo teste'",
@@ -146,7 +186,7 @@ TEST_F(ValidarNCM, ScanFixInBulkAndPrint) {
         Executar(*bd, {"drop trigger TR_TESTE_NCM", "drop exception E_TESTE_NCM"});
         EXPECT_EQ(NCM("NC-6"), "33333333");
         EXPECT_EQ(Logs(), "2");
-        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-6", "NC-7"}));
+        EXPECT_EQ(Listados(j), (std::vector<std::string>{"NC-1", "NC-6", "NC-7"}));
 
         // The printed list.
         TDMRelatorio& r = DMRelatorio();

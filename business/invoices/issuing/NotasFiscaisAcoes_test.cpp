@@ -4,6 +4,10 @@
 // cancellation event; refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "common/RelogioLojaTeste.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -526,6 +530,41 @@ TEST_F(Acoes, BatchesOverNotesInEdition) {
     // No is the end of it.
     dialogs->ExpectMessage("Há 1 NFC-e's não geradas", ui::mrNo);
     EXPECT_TRUE(dm->GerarNFCesEmEdicao().Mensagens.empty());
+}
+
+// The notes in edition hold their items' NCM to the rule the counter and the
+// products' check share, on the shop's day and not the note's date
+// (quarv_invoices_ncm_virada_do_mes runs it at 22:30 of 31/01 in São Paulo
+// with the engine in UTC): a code on its first or last day is kept, one not
+// yet in force or ended the day before is taken again from the product.
+TEST_F(Acoes, NotesInEditionKeepAnNCMInForceOnTheShopsDay) {
+    const teste::TRelogioLojaSaoPaulo relogio(bd);
+    Executar(bd, {"update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('10063021', 4, 'ARROZ') matching (CODIGO)",
+                  "update or insert into NCM (CODIGO, TIPO, DESCRICAO) values ('22030000', 4, 'CERVEJA') matching (CODIGO)"});
+    const int nota = teste::NotaDeVenda(bd, "55", 9711, 9201, {{"NF1", "UN", 1, 1, "10"}}, 211);
+    const std::string id = std::to_string(nota);
+    const std::string hoje = Valor(bd, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    auto dia = [&](const std::optional<int>& d) {
+        return d ? "cast('" + hoje + "' as date) + " + std::to_string(*d) : std::string("null");
+    };
+    struct Caso {
+        std::optional<int> inicio, fim;   // of 55555555, from the shop's day
+        bool mantido;
+    } const casos[] = {{0, 0, true}, {1, {}, false}, {{}, -1, false}, {{}, 0, true}, {-1, 1, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(dia(c.inicio) + " a " + dia(c.fim));
+        // Dated the day before, as a note left in edition overnight.
+        Executar(bd, {"delete from NCM where CODIGO = '55555555'",
+                      "insert into NCM (CODIGO, TIPO, DESCRICAO, VIGENCIA_INICIAL, VIGENCIA_FINAL) values ('55555555', 4, "
+                      "'NOVO', " + dia(c.inicio) + ", " + dia(c.fim) + ")",
+                      "update NOTASFISCAIS set DATAEMISSAO = " + dia(-1) + " where ID_NOTAFISCAL = " + id,
+                      "update ITENS_NOTAFISCAL set CLASS_FISCAL = '55555555' where ID_NOTAFISCAL = " + id});
+        if (!c.mantido) dialogs->ExpectMessage("1 notas atualizadas\r\n0 notas com erro", ui::mrOk, ui::mtInformation);
+        dm->AtualizarNCMsNFeEmEdicao();
+        EXPECT_EQ(Valor(bd, "select CLASS_FISCAL from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id),
+                  c.mantido ? "55555555" : "10063021");
+    }
+    Executar(bd, {"delete from NCM where CODIGO = '55555555'"});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/PagamentosEstorno.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
+#include "registers/NCMVigente.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -307,10 +308,10 @@ namespace {
 
 using TProgressoLote = std::unique_ptr<TFProgresso, TLiberarProgressoGravacao>;
 
-// An item's classification that is a leaf NCM in force at the note's date.
-const char* const NCMValido =
-    "exists (select 1 from NCM C where C.CODIGO = I.CLASS_FISCAL and C.TIPO = 4 and (C.VIGENCIA_INICIAL is null or "
-    "C.VIGENCIA_INICIAL <= N.DATAEMISSAO) and (C.VIGENCIA_FINAL is null or C.VIGENCIA_FINAL >= N.DATAEMISSAO))";
+// An item's classification that the NCM rule takes, as the counter does: the
+// note still in edition goes to the authority on the shop's day.
+const std::string NCMValido = CondicaoNCMValido(
+    "I.CLASS_FISCAL", "exists (select 1 from PRODUTOS PS where PS.CODIGO = I.COD_ITEM and PS.TIPO = 9)");
 
 }  // namespace
 
