@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <tuple>
 
@@ -923,6 +925,36 @@ std::string FalhasDaCopia(const std::string& pasta, const std::string& texto) {
 }
 
 }  // namespace
+
+// Record 70's series and sub-series hold a series of up to three characters
+// from the left, as record 50 its series, and a number of seven digits is
+// written by its last six: the CT-e taken of series "10" numbered 1.004.501
+// and the one issued of series "101" numbered above a million, each in its
+// record 70 and the file accepted.
+TEST_F(ArquivosFiscais, SintegraWritesTheTransportBillsSeriesAndLongNumbersAsTheLayout) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string cte = std::to_string(mes->CTeEmitido);
+    const std::string numero = Valor(bd, "select NUMERO from CONHECIMENTO where ID = " + cte);
+    const std::string serie = Valor(bd, "select SERIE from CONHECIMENTO where ID = " + cte);
+    const std::string comprado =
+        "select M.ID_R50M from SINTEGRA_R50M M join COMPRAS C on C.ID_R50M = M.ID_R50M where M.MODELO = '57' and "
+        "C.NOTAFISCAL = ";
+    const std::string r50m = Valor(bd, comprado + "4501");
+    ASSERT_FALSE(r50m.empty());
+    const std::string serieComprado = Valor(bd, "select SERIE from SINTEGRA_R50M where ID_R50M = " + r50m);
+    const TAoFim restaurar{bd, {"update CONHECIMENTO set NUMERO = " + numero + ", SERIE = '" + serie + "' where ID = " + cte,
+                                "update COMPRAS set NOTAFISCAL = 4501 where ID_R50M = " + r50m,
+                                "update SINTEGRA_R50M set SERIE = '" + serieComprado + "' where ID_R50M = " + r50m}};
+    Executar(bd, {"update CONHECIMENTO set NUMERO = 1000000 + NUMERO, SERIE = '101' where ID = " + cte,
+                  "update COMPRAS set NOTAFISCAL = 1004501 where ID_R50M = " + r50m,
+                  "update SINTEGRA_R50M set SERIE = '10' where ID_R50M = " + r50m});
+    const std::string bytes = SintegraDeJaneiro("serie-cte-");
+    std::vector<std::string> r70;
+    for (const std::string& l : Registros(bytes, "70"))
+        if (l.compare(40, 2, "57") == 0) r70.push_back(l.substr(42, 9));
+    std::sort(r70.begin(), r70.end());
+    EXPECT_EQ(r70, (std::vector<std::string>{"10 004501", "101" + rtl::Format("%.6d", {std::stoi(numero)})})) << bytes;
+}
 
 TEST_F(ArquivosFiscais, SintegraOfJanuaryFromTheMenu) {
     PeloMenu([&](TdlgArquivosFiscais& d) {

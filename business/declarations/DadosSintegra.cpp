@@ -248,6 +248,26 @@ struct TCampos {
     }
 };
 
+// A document's number as the layout's six positions hold it: a number of more
+// digits by its last six.
+std::string SeisDigitos(const std::string& Numero) {
+    const std::string n = Trim(Numero);
+    return n.size() > 6 ? n.substr(n.size() - 6) : n;
+}
+
+// Record 70's series (one position) and sub-series (two) are read as one
+// text of three, as record 50 writes its series: a series of up to three
+// characters fills them from the left, a longer one stops the file.
+template <class R>
+void SerieDoTransporte(R& r, const std::string& Serie, const std::string& Numero) {
+    const std::string serie = Trim(Serie);
+    if (serie.size() > 3)
+        throw EDeclaracao("Conhecimento de transporte " + Trim(Numero) + ": série '" + serie +
+                          "' de mais de três caracteres");
+    r.SetSerie(serie.substr(0, std::min<size_t>(serie.size(), 1)));
+    r.SetSubSerie(serie.size() > 1 ? serie.substr(1) : std::string());
+}
+
 std::string OuIsento(const std::string& IE) { return Trim(IE).empty() ? std::string("ISENTO") : IE; }
 std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
 
@@ -261,7 +281,7 @@ void DocumentoRecebido(R& r, const TCampos& c) {
     r.SetUF(c.Texto("UF"));
     r.SetModelo(Trim(c.Texto("MODELO")));
     r.SetSerie(Trim(c.Texto("SERIE")));
-    r.SetNumero(Trim(c.Texto("NUMERO")));
+    r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
     r.SetCFOP(c.Texto("CFOP"));
 }
 
@@ -389,7 +409,7 @@ void TDMSintegra::Gerar() {
             r.SetUF(c.Texto("UF_DESTINATARIO"));
             r.SetModelo(Trim(c.Texto("MODELO")));
             r.SetSerie(c.Texto("SERIE"));
-            r.SetNumero(c.Texto("NUMERO"));
+            r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetEmitente("P");
             r.SetValor_Total(c.Moeda("VALOR_CONTABIL"));
@@ -432,7 +452,7 @@ void TDMSintegra::Gerar() {
             r.SetModelo(Trim(c.Texto("MODELO")));
             // The header's series is a fixed-size column: its padding is no data.
             r.SetSerie(TrimRight(c.Texto("SERIE")));
-            r.SetNumero(c.Texto("NUMERO"));
+            r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetCST(Trim(c.Texto("CST")));
             r.SetNumeroItem(std::to_string(item));
@@ -456,7 +476,7 @@ void TDMSintegra::Gerar() {
             r.SetCNPJ(c.Texto("CPFCNPJ_DESTINATARIO"));
             r.SetModelo(Trim(c.Texto("MODELO")));
             r.SetSerie(c.Texto("SERIE"));
-            r.SetNumero(c.Texto("NUMERO"));
+            r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetCST(Trim(c.Texto("CST")));
             r.SetNumeroItem(std::to_string(item));
@@ -484,10 +504,8 @@ void TDMSintegra::Gerar() {
             r.SetDataEmissaoUtilizacao(c.Data("DATA"));
             r.SetUF(c.Texto("UF"));
             r.SetModelo(Trim(c.Texto("MODELO")));
-            // The layout's series of one position and sub-series of two.
-            r.SetSerie(Copy(serie, 1, 1));
-            r.SetSubSerie(Copy(serie, 2, 2));
-            r.SetNumero(Trim(c.Texto("NUMERO")));
+            SerieDoTransporte(r, serie, c.Texto("NUMERO"));
+            r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetValorTotalDocFiscal(c.Moeda("VALOR_TOTAL"));
             r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
@@ -513,10 +531,8 @@ void TDMSintegra::Gerar() {
             r.SetDataEmissaoUtilizacao(c.Data("DATA"));
             r.SetUF(Trim(c.Texto("UF")));
             r.SetModelo(Trim(c.Texto("MODELO")));
-            const std::string serie = Trim(c.Texto("SERIE"));
-            r.SetSerie(Copy(serie, 1, 1));
-            r.SetSubSerie(Copy(serie, 2, 2));
-            r.SetNumero(Trim(c.Texto("NUMERO")));
+            SerieDoTransporte(r, c.Texto("SERIE"), c.Texto("NUMERO"));
+            r.SetNumero(SeisDigitos(c.Texto("NUMERO")));
             r.SetCFOP(c.Texto("CFOP"));
             r.SetValorTotalDocFiscal(total);
             r.SetB_ICMS(base);
