@@ -8,6 +8,8 @@
 #include "business/tax/TributacoesDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/Parametro.h"
+#include "common/RelogioLojaTeste.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -85,6 +87,40 @@ TEST_F(FormTributacoes, TheSituationCodeDecidesTheFields) {
 
 // A new rule gets index 1 in every fiscal printer; the index typed in the
 // grid is saved with the rule, and the grid is read-only out of edition.
+// The window offers the adjustment codes in force on the shop's day (run
+// again at 22:30 of 31/01 in São Paulo with the engine in UTC,
+// quarv_products_virada_do_mes, where the server's day is already 01/02): a
+// code from tomorrow is not offered, nor one that ended yesterday; those that
+// start or end today are.
+TEST_F(FormTributacoes, TheAdjustmentCodesOfferedAreThoseInForceOnTheShopsDay) {
+    const teste::TRelogioLojaSaoPaulo relogio(*bd);
+    const std::string uf = TParametros(bd).GetUF();
+    const std::string hoje = teste::Valor(*bd, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    auto dia = [&](int d) { return "cast('" + hoje + "' as date) + " + std::to_string(d); };
+    Executar(*bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'ZX'",
+                   "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_INICIAL) values ('ZX000001', '" + uf + "', " + dia(1) + ")",
+                   "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_INICIAL) values ('ZX000002', '" + uf + "', " + dia(0) + ")",
+                   "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_FINAL) values ('ZX000003', '" + uf + "', " + dia(-1) + ")",
+                   "insert into TIPO_AJUSTE_ICMS (CODIGO, UF, DATA_FINAL) values ('ZX000004', '" + uf + "', " + dia(0) + ")"});
+    auto* menu = teste::NovoMenuPrincipal([&] {
+        RegistrarTela("Tributaes1", TTela{&typeid(TFormTributacoes),
+                                          [&](ui::TComponent* dono) -> ui::TCustomForm* {
+                                              return ui::New<TFormTributacoes>(dono, ui::New<TDMTributacoes>(nullptr, bd),
+                                                                               true);
+                                          },
+                                          {}});
+    });
+    menu->Item("Tributaes1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTributacoes>();
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> oferecidos;
+    for (int i = 0; i < f->cbAjuste->Items().Count(); ++i)
+        if (f->cbAjuste->Items()[i].rfind("ZX", 0) == 0) oferecidos.push_back(f->cbAjuste->Items()[i]);
+    EXPECT_EQ(oferecidos, (std::vector<std::string>{"ZX000002", "ZX000004"}));
+    f->Close();
+    Executar(*bd, {"delete from TIPO_AJUSTE_ICMS where CODIGO starting with 'ZX'"});
+}
+
 TEST_F(FormTributacoes, TheIndicesInTheFiscalPrintersAreTypedInTheGrid) {
     Executar(*bd, {"update or insert into IMPFISCAIS (IMPFISCAL_ID, MODELO, DESCRICAO, NR_SERIE, NR_CAIXA) values "
                    "(9601, 1, 'ECF DO CAIXA', 'BE0001', 3) matching (IMPFISCAL_ID)"});
