@@ -632,7 +632,7 @@ TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetad
     Usuario.Codigo = 101;
     Usuario.Master = 1;
     LiberarParametros();
-    TDMDados dados;
+    pdv::TDMDados dados;
     ASSERT_TRUE(dados.Conectado());
     TDMVenda venda(dados);
     venda.Pausar = [](int) {};

@@ -50,7 +50,7 @@ protected:
 // A withdrawal of 1234,5 with an 80-character description: stored cut,
 // its receipt on the receipt printer with both sides of the value line.
 TEST_F(CaixaPDV, WithdrawalOnTheReceiptPrinter) {
-    TDMDados dm;
+    pdv::TDMDados dm;
     const std::string descricao = "SANGRIA PARA DEPOSITO NO BANCO DO CAIXA DO BALCAO DA LOJA DO CENTRO DA CIDADE 12";
     ASSERT_EQ(descricao.size(), 80u);
     dm.LancarSangria("", "SANGRIA", "ECF", "", descricao, rtl::Currency::FromDouble(1234.5), Usuario.Codigo);
@@ -70,7 +70,7 @@ TEST_F(CaixaPDV, WithdrawalOnTheReceiptPrinter) {
 // Without a receipt printer (the graphic model) the movement report goes
 // plain to the report printer.
 TEST_F(CaixaPDV, MovementOnTheGraphicPrinter) {
-    TDMDados dm;
+    pdv::TDMDados dm;
     dm.LancarSuprimento("", "SUPRIMENTO", "ECF", "", "TROCO INICIAL", rtl::Currency(50), Usuario.Codigo);
     std::string texto;
     DMRelatorio().EscolherImpressora = [](report::TPrintJob& j) {
@@ -96,7 +96,7 @@ TEST_F(CaixaPDV, MovementOnTheGraphicPrinter) {
 // both give the groups and the balance of 135,00.
 TEST_F(CaixaPDV, MovementOfADayOnBothPrinters) {
     ExecutarSQL("delete from VENDAS where FUNCIONARIO = 7011");
-    TDMDados dm;
+    pdv::TDMDados dm;
     // The counter's sales of its today (the shop's).
     const std::string hoje = "'" + rtl::FormatDateTime("yyyy-mm-dd", dm.DataAtual()) + "'";
     for (const auto& [numero, recebido, troco] : {std::tuple{97011, "50", "5"}, std::tuple{97012, "20", "0"}}) {
@@ -146,7 +146,7 @@ TEST_F(CaixaPDV, MovementOfADayOnBothPrinters) {
 // Closing prints the day's report; closing again is refused and prints
 // nothing.
 TEST_F(CaixaPDV, ClosingPrintsTheReportOnce) {
-    TDMDados dm;
+    pdv::TDMDados dm;
     dialogos.script.ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
     dm.FecharMovimento(&impressora);
     ASSERT_TRUE(virtual_.EsperarCupons(1));
@@ -166,7 +166,7 @@ TEST_F(CaixaPDV, ClosingPrintsTheReportOnce) {
 TEST_F(CaixaPDV, SupplyWindowRecordsOnceAndPrintsAgain) {
     ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'pdv.suprimento.' or NOME = "
                 "'pdv.habilitar_campos_contabeis'");
-    TDMDados dm;
+    pdv::TDMDados dm;
     impressora.Porta = "tcp:127.0.0.1:1";   // nobody listens
     auto* f = new TFormSuprimentoSangria(nullptr, dm, &impressora);
     f->SetTipoLancamento(tlSangria);
@@ -214,7 +214,7 @@ TEST_F(CaixaPDV, AccountingFieldsAndTheirLists) {
                 "('contabil.permitir_edicao_despesa_grupo', 1, '0') matching (NOME)");
     ExecutarSQL("update or insert into DESPESA (DESPESA) values ('ALUGUEL') matching (DESPESA)");
     LiberarParametros();
-    TDMDados dm;
+    pdv::TDMDados dm;
     auto* f = new TFormSuprimentoSangria(nullptr, dm, &impressora);
     f->SetTipoLancamento(tlSangria);
     EXPECT_TRUE(f->pnContabil->Visible());

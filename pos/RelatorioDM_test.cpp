@@ -32,7 +32,7 @@ protected:
                                 rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/pos/Relatorios/QRCodePIX1.xml"));
         });
         ExecutarSQL("delete from RELATORIO where NOME = 'QRCodePIX1'");
-        dm = std::make_unique<TDMDados>();
+        dm = std::make_unique<pdv::TDMDados>();
         Configuracoes().INF_ImpressoraGrafico = "";
         pdv::TDMRelatorio& r = pdv::DMRelatorio();
         r.EscolherImpressora = [this](report::TPrintJob& j) {
@@ -50,7 +50,7 @@ protected:
         dm.reset();
         LiberarConfiguracoes();
     }
-    std::unique_ptr<TDMDados> dm;
+    std::unique_ptr<pdv::TDMDados> dm;
     std::vector<report::TPreparedReport> impressos;
     std::vector<std::string> impressoras;
     int dialogos = 0;
