@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
 #include "business/products/ProdutosTeste.h"
 #include "business/products/filtroSecao.h"
 #include "business/reports/UnitSEEstoque.h"
@@ -16,10 +21,12 @@
 #include "framework/EdicaoData.h"
 #include "framework/Relatorios.h"
 #include "framework/SelecaoTeste.h"
+#include "framework/filtroCampo.h"
 #include "framework/filtroDataIniFinH.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ExtCtrls.h"
@@ -202,6 +209,202 @@ TEST_F(RelatorioInventario, ModeloValoradoEConferencia) {
         EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
     EXPECT_EQ(texto.find("Total R$"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("Estoque:"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+// Groups nested section > location > output tax rule, each with its totals,
+// and the lots of a product under it: the report's quantities, unit values,
+// line totals, group totals and lot lines compared with what the rows
+// registered below give, worked out here. The shop's products in locations
+// "INV-A1" to "INV-B1" of two sections, two tax rules of the company's
+// state; a nut counted 12,5 at 0,75 (9,375, to the cent 9,38); a screw whose
+// lots moved (L1 in 120 and out 20, L2 in 80, L3 in 10 and out 10) and a
+// sandpaper of no stock, left out.
+namespace {
+struct TItemInventario {
+    std::string Codigo, Descricao;
+    int Secao;
+    std::string Locacao;
+    int Tributacao;
+    long CustoCentavos;
+    long MilesimosEstoque;   // its stock, in thousandths of its unit
+};
+struct TLoteInventario {
+    std::string Produto, Numero, Validade;   // validity as dd/mm/yyyy
+    long Milesimos;
+};
+const std::vector<TItemInventario>& ItensInventario() {
+    static const std::vector<TItemInventario> itens{
+        {"IV-11", "PARAFUSO", 63, "INV-A1", 6301, 15, 180000},  {"IV-12", "PORCA", 63, "INV-A1", 6302, 75, 12500},
+        {"IV-13", "ARRUELA", 63, "INV-A2", 6301, 235, 7000},     {"IV-14", "BROCA", 64, "INV-A1", 6301, 1990, 3000},
+        {"IV-15", "LIXA", 64, "INV-B1", 6302, 110, 0},           {"IV-16", "REBITE", 63, "INV-A1", 6301, 33, 3000}};
+    return itens;
+}
+const std::vector<TLoteInventario>& LotesInventario() {
+    static const std::vector<TLoteInventario> lotes{{"IV-11", "L1", "31/03/2027", 100000},
+                                                    {"IV-11", "L2", "31/12/2026", 80000}};
+    return lotes;
+}
+
+void InventarioAgrupado(db::TIBDatabase& bd) {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    std::vector<std::string> sql{
+        "insert into SECOES (CODIGO, DESCRICAO) values (63, 'ALFA')",
+        "insert into SECOES (CODIGO, DESCRICAO) values (64, 'BETA')",
+        "insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values (6301, '1', '0', '00', 18)",
+        "insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA) values (6302, '1', '0', '00', 12)",
+        "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-6301, '2026-02-01', '2026-02-01')",
+        "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-6302, '2026-02-05', '2026-02-05')"};
+    int item = 0;
+    for (const TItemInventario& i : ItensInventario()) {
+        sql.push_back(rtl::Format("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, LOCACAO, UNIDADE, FATOR_UNIDADE, "
+                                  "FORNECEDOR_CUSTO, PCOMPRA, TIPO, SITUACAO) values ('%s', '%s', %d, '%s', 'UN', 1, "
+                                  "7001, %s, 0, 'A')",
+                                  {i.Codigo, i.Descricao, i.Secao, i.Locacao,
+                                   std::to_string(i.CustoCentavos / 100) + "." + rtl::Format("%.2d", {static_cast<int>(i.CustoCentavos % 100)})}));
+        sql.push_back(rtl::Format("insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) select '%s', CI.UF, %d "
+                                  "from PARAMETROS PA join ENDERECOS EN on EN.ID = PA.ENDERECO join CIDADES CI on "
+                                  "CI.CODIGO = EN.CIDADE where PA.EMPRESA = 1",
+                                  {i.Codigo, i.Tributacao}));
+    }
+    auto ajuste = [&](int numero, const char* produto, const char* serie, const char* antes, const char* depois) {
+        sql.push_back(rtl::Format("insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, NUMERO_SERIE, UNIDADE, FATOR_UNIDADE, "
+                                  "ESTOQUEATUAL, ESTOQUEREAL) values (%d, %d, '%s', %s, 'UN', 1, %s, %s)",
+                                  {numero, ++item, produto, serie ? "'" + std::string(serie) + "'" : std::string("null"),
+                                   antes, depois}));
+    };
+    for (const auto& [lote, validade] : {std::pair<const char*, const char*>{"L1", "2027-03-31"}, {"L2", "2026-12-31"},
+                                         {"L3", "2026-06-30"}})
+        sql.push_back(rtl::Format("insert into SERIACAO (CODIGO, NUMERO_SERIE, DATA_FABRICACAO, DATA_VALIDADE) values "
+                                  "('IV-11', '%s', null, '%s')",
+                                  {lote, validade}));
+    ajuste(-6301, "IV-11", "L1", "0", "120");
+    ajuste(-6301, "IV-11", "L2", "0", "80");
+    ajuste(-6301, "IV-11", "L3", "0", "10");
+    ajuste(-6301, "IV-12", nullptr, "0", "12.5");
+    ajuste(-6301, "IV-13", nullptr, "0", "7");
+    ajuste(-6301, "IV-14", nullptr, "0", "3");
+    ajuste(-6301, "IV-16", nullptr, "0", "3");
+    ajuste(-6302, "IV-11", "L1", "120", "100");
+    ajuste(-6302, "IV-11", "L3", "10", "0");
+    Executar(bd, sql);
+}
+
+// Brazilian figures as the report prints them, from whole numbers.
+std::string Milhares(long inteiro) {
+    std::string s = std::to_string(inteiro);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ".");
+    return s;
+}
+std::string Centavos(long c) { return Milhares(c / 100) + "," + rtl::Format("%.2d", {static_cast<int>(c % 100)}); }
+std::string TresCasas(long m) { return Milhares(m / 1000) + "," + rtl::Format("%.3d", {static_cast<int>(m % 1000)}); }
+std::string AteTresCasas(long m) {   // ",0.###"
+    std::string d = rtl::Format("%.3d", {static_cast<int>(m % 1000)});
+    while (!d.empty() && d.back() == '0') d.pop_back();
+    return Milhares(m / 1000) + (d.empty() ? "" : "," + d);
+}
+}  // namespace
+
+TEST_F(RelatorioInventario, GruposAninhadosESeriacao) {
+    InventarioAgrupado(Banco());
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    auto escolher = [f](bool seriacao) {
+        f->rgPreco->SetItemIndex(0);
+        f->rgPrecoClick();
+        f->frameFiltroLocacaoIni->SetText("INV-A");
+        f->frameFiltroLocacaoFin->SetText("INV-C");
+        f->chkAgruparSecao->SetChecked(true);
+        f->chkAgruparLocacao->SetChecked(true);
+        f->cbImpostoCST->SetItemIndex(1);
+        f->AtualizarCST();
+        ASSERT_TRUE(f->chkAgruparCST->Enabled());
+        f->chkAgruparCST->SetChecked(true);
+        f->chkMostrarDetalhesSeriacao->SetChecked(seriacao);
+    };
+    escolher(true);
+    f->BtImprimir->Click();
+    const std::string texto = ImpressoComoAmostra("relatorios/produtos", "Inventario1-Grupos");
+
+    // The lines expected, in order: the products with stock sorted by
+    // section (its description), location, rule and description, each
+    // group's header on its change and footers innermost first.
+    std::vector<TItemInventario> linhas;
+    for (const TItemInventario& i : ItensInventario())
+        if (i.MilesimosEstoque > 0) linhas.push_back(i);
+    const std::map<int, std::string> secoes{{63, "ALFA"}, {64, "BETA"}};
+    std::sort(linhas.begin(), linhas.end(), [&](const TItemInventario& a, const TItemInventario& b) {
+        return std::tie(secoes.at(a.Secao), a.Secao, a.Locacao, a.Tributacao, a.Descricao) <
+               std::tie(secoes.at(b.Secao), b.Secao, b.Locacao, b.Tributacao, b.Descricao);
+    });
+    struct TTotal {
+        int Itens = 0;
+        long Milesimos = 0, Centavos = 0;
+    };
+    auto rodape = [](const char* titulo, const TTotal& t) {
+        return std::string(titulo) + "-Ítens:" + std::to_string(t.Itens) + "Estoque:" + AteTresCasas(t.Milesimos) +
+               Centavos(t.Centavos);
+    };
+    std::vector<std::string> esperado;
+    TTotal nivel[3], geral;
+    std::vector<std::string> chave;
+    for (size_t n = 0; n <= linhas.size(); ++n) {
+        std::vector<std::string> agora;
+        if (n < linhas.size()) {
+            const TItemInventario& i = linhas[n];
+            agora = {"Seção:" + rtl::Format("%.5d", {i.Secao}) + "-" + secoes.at(i.Secao), "Locação:" + i.Locacao,
+                     "Tributação:" + rtl::Format("%.5d", {i.Tributacao}) + "-"};
+        }
+        size_t mudou = 0;
+        while (!chave.empty() && mudou < 3 && !agora.empty() && agora[mudou] == chave[mudou]) ++mudou;
+        if (!chave.empty())
+            for (size_t g = 3; g-- > mudou;) {
+                esperado.push_back(rodape("Total", nivel[g]));
+                nivel[g] = {};
+            }
+        if (n == linhas.size()) break;
+        for (size_t g = mudou; g < 3; ++g) esperado.push_back(agora[g]);
+        chave = agora;
+        const TItemInventario& i = linhas[n];
+        // The line total: stock times the unit value, to the cent, halves up.
+        const long total = (i.MilesimosEstoque * i.CustoCentavos + 500) / 1000;
+        esperado.push_back(TresCasas(i.MilesimosEstoque) + "UN" + i.Codigo + i.Descricao + Centavos(i.CustoCentavos) +
+                           Centavos(total));
+        // Its lots, the first to expire first.
+        std::vector<TLoteInventario> lotes;
+        for (const TLoteInventario& l : LotesInventario())
+            if (l.Produto == i.Codigo) lotes.push_back(l);
+        auto anoMesDia = [](const std::string& d) { return d.substr(6, 4) + d.substr(3, 2) + d.substr(0, 2); };
+        std::sort(lotes.begin(), lotes.end(), [&](const TLoteInventario& a, const TLoteInventario& b) {
+            return anoMesDia(a.Validade) < anoMesDia(b.Validade);
+        });
+        for (const TLoteInventario& l : lotes)
+            esperado.push_back(TresCasas(l.Milesimos) + "Lote/Série:" + l.Numero + "-Validade:" + l.Validade);
+        for (TTotal* t : {&nivel[0], &nivel[1], &nivel[2], &geral}) {
+            ++t->Itens;
+            t->Milesimos += i.MilesimosEstoque;
+            t->Centavos += total;
+        }
+    }
+    esperado.push_back(rodape("TotalGeral", geral));
+    size_t desde = 0;
+    for (const std::string& e : esperado) {
+        const size_t onde = texto.find(e, desde);
+        EXPECT_NE(onde, std::string::npos) << e << " after position " << desde << "\n" << texto;
+        if (onde != std::string::npos) desde = onde + e.size();
+    }
+    for (const char* s : {"Alíquota:18%", "Alíquota:12%"}) EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    for (const char* s : {"LIXA", "Lote/Série:L3"}) EXPECT_EQ(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(Guardado("relatorios.inventario.mostrar_detalhes_seriacao"), "1");
+
+    // Without the details, no lot line.
+    escolher(false);
+    f->BtImprimir->Click();
+    const std::string semLotes = ImpressoComoAmostra("relatorios/produtos", "Inventario1-GruposSemSeriacao");
+    EXPECT_EQ(semLotes.find("Lote/Série"), std::string::npos) << semLotes;
+    EXPECT_NE(semLotes.find(esperado.back()), std::string::npos) << semLotes;
     ui::Free(f);
 }
 
