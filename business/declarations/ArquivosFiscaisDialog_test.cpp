@@ -100,6 +100,9 @@ protected:
     // January's Sintegra from the menu, its sample kept under the prefix and
     // accepted by the checker: its bytes.
     std::string SintegraDeJaneiro(const std::string& Amostra);
+    // January's Sintegra through the dialog, stopped with the message given
+    // and no file written.
+    void SintegraDeJaneiroRecusado(const std::string& Mensagem);
     // January's file from the menu: the error's text, "(nenhum)" when the
     // success is reported.
     std::string GerarJaneiro(bool Sucesso) {
@@ -914,6 +917,21 @@ std::string ArquivosFiscais::SintegraDeJaneiro(const std::string& Amostra) {
     return bytes;
 }
 
+void ArquivosFiscais::SintegraDeJaneiroRecusado(const std::string& Mensagem) {
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        try {
+            d.btnGerarClick();
+            ADD_FAILURE() << "no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), Mensagem);
+        }
+        EXPECT_TRUE(d.btnGerar->Enabled());
+    });
+    EXPECT_FALSE(rtl::FileExists(pasta + "/SINTEGRA_12345678000195_012025.txt"));
+}
+
 // The checker's faults on a copy of a Sintegra file spoiled, which it refuses.
 std::string FalhasDaCopia(const std::string& pasta, const std::string& texto) {
     const std::string copia = pasta + "/estragado.txt";
@@ -1119,19 +1137,8 @@ TEST_F(ArquivosFiscais, SintegraStopsBeforeTheFileOnAValueThatDoesNotFit) {
             Executar(bd, {"update PRODUTOS set DESCRICAO = '" + descricao + "' where CODIGO = '" + produto + "'"});
         }
     } restaurar{bd, produto, antiga};
-    PeloMenu([&](TdlgArquivosFiscais& d) {
-        EscolherSintegra(d, pasta);
-        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
-        try {
-            d.btnGerarClick();
-            ADD_FAILURE() << "no error";
-        } catch (const rtl::Exception& e) {
-            EXPECT_EQ(e.Message(), "Registro tipo '75'\rCampo[6] 'Descricao':\rO valor '" + std::string(54, 'D') +
-                                       "' possui comprimento(54) maior que o esperado(53).");
-        }
-        EXPECT_TRUE(d.btnGerar->Enabled());
-    });
-    EXPECT_FALSE(rtl::FileExists(pasta + "/SINTEGRA_12345678000195_012025.txt"));
+    SintegraDeJaneiroRecusado("Registro tipo '75'\rCampo[6] 'Descricao':\rO valor '" + std::string(54, 'D') +
+                              "' possui comprimento(54) maior que o esperado(53).");
 }
 
 TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
@@ -1287,6 +1294,98 @@ TEST_F(ArquivosFiscais, SintegraDeclaresEachIssuedNoteByItsSituation) {
         SCOPED_TRACE(e.regra);
         const std::string falhas = FalhasDaCopia(pasta, e.texto);
         EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
+    }
+}
+
+// Quantities of four decimals in record 54, whose quantity holds three: an
+// NF-e of 2,1235 L and twice 40,0005 L writes each rounded (2,124 and 40,001,
+// where cutting them wrote 2,123 and 40,000) beside its value to the cent, and
+// the file is accepted; a quantity that would be written as nothing while its
+// item has a value, and an amount stored with a fraction of a cent, stop the
+// file naming the note and the item; the checker refuses a record 54 of value
+// without quantity.
+TEST_F(ArquivosFiscais, SintegraWritesFourDecimalQuantitiesAsRecord54HoldsThem) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const struct {
+        const char* Quantidade;
+        const char* Unitario;
+        const char* Total;
+    } itens[] = {{"2.1235", "0.1411", "0.30"}, {"40.0005", "1", "40.00"}, {"40.0005", "1", "40.00"}};
+    auto nota = [&](int id, int numero, const char* total) {
+        return rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                           "DATASAIDA, SITUACAO, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+                           "IE_DESTINATARIO, UF_DESTINATARIO) values (%d, %d, '55', '1', 'S', '2025-01-22', "
+                           "'2025-01-22', 0, %s, %d, '33445566000186', '0741234500168', 'DF')",
+                           {id, numero, total, mes->ClienteDF});
+    };
+    auto item = [](int id, int n, const char* quantidade, const char* unitario, const char* total, const char* base) {
+        return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                           "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, SOMAR_TOTAL) "
+                           "values (%d, %d, '1002', 'ALCOOL', 'L', %s, %s, %s, 5102, '000', %s, 18, 1)",
+                           {id, n, quantidade, unitario, total, base});
+    };
+    std::vector<std::string> sql{nota(9601, 8601, "80.30")};
+    for (int i = 0; i < 3; ++i) sql.push_back(item(9601, i + 1, itens[i].Quantidade, itens[i].Unitario, itens[i].Total, itens[i].Total));
+    const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9601 and 9602",
+                                "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9601 and 9602"}};
+    Executar(bd, sql);
+    const std::string bytes = SintegraDeJaneiro("quantidades-");
+    std::vector<std::string> r54;
+    for (const std::string& l : Registros(bytes, "54"))
+        if (l.compare(21, 6, "008601") == 0) r54.push_back(l);
+    ASSERT_EQ(r54.size(), 3u) << bytes;
+    // What the layout's fields hold, worked out from the note's own figures:
+    // the quantity in thousandths, halves away from zero, and the value in
+    // cents.
+    auto milesimos = [](const std::string& q) {
+        const size_t ponto = q.find('.');
+        std::string decimais = q.substr(ponto + 1);
+        decimais.resize(4, '0');
+        const long dezMilesimos = std::stol(q.substr(0, ponto)) * 10000 + std::stol(decimais);
+        return rtl::Format("%.11d", {static_cast<int>((dezMilesimos + 5) / 10)});
+    };
+    auto centavos = [](const std::string& v, int tamanho) {
+        const size_t ponto = v.find('.');
+        const std::string texto = v.substr(0, ponto) + v.substr(ponto + 1);
+        return std::string(tamanho - texto.size(), '0') + texto;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(itens[i].Quantidade);
+        EXPECT_EQ(r54[i].substr(34, 3), rtl::Format("%.3d", {i + 1}));
+        EXPECT_EQ(r54[i].substr(51, 11), milesimos(itens[i].Quantidade));
+        EXPECT_EQ(r54[i].substr(62, 12), centavos(itens[i].Total, 12));
+        EXPECT_EQ(r54[i].substr(86, 12), centavos(itens[i].Total, 12)) << "the ICMS base";
+    }
+    EXPECT_EQ(r54[0].substr(51, 11), "00000002124");
+    // The checker refuses a record 54 of value whose quantity was lost.
+    {
+        std::string estragado = bytes;
+        estragado.replace(estragado.find(r54[0]) + 51, 11, std::string(11, '0'));
+        const std::string falhas = FalhasDaCopia(pasta, estragado);
+        EXPECT_NE(falhas.find("registro 54 do item 001 do documento 33445566000186/55/1/008601 com valor e sem quantidade"),
+                  std::string::npos)
+            << falhas;
+    }
+
+    // The stops, each naming the note and the item, and no file written.
+    const struct {
+        const char* caso;
+        std::string item;
+        std::string erro;
+    } paradas[] = {
+        {"a quantity below the layout's thousandth", item(9602, 1, "0.0004", "25", "0.01", "0.01"),
+         "Nota fiscal 8602 (modelo 55, série 1), item 1: a quantidade 0,0004 de valor 0,01 não cabe nas três casas "
+         "decimais do registro 54"},
+        {"an ICMS base with a fraction of a cent", item(9602, 1, "2.1235", "0.1411", "0.30", "0.2996"),
+         "Nota fiscal 8602 (modelo 55, série 1), item 1: base do ICMS de 0,2996 tem fração de centavo, e o registro só "
+         "guarda centavos"},
+    };
+    for (const auto& p : paradas) {
+        SCOPED_TRACE(p.caso);
+        rtl::DeleteFile(pasta + "/SINTEGRA_12345678000195_012025.txt");
+        Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9602",
+                      "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9602", nota(9602, 8602, "0.30"), p.item});
+        SintegraDeJaneiroRecusado("Registro tipo '54'\r" + p.erro);
     }
 }
 

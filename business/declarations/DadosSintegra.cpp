@@ -10,6 +10,7 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
@@ -271,6 +272,36 @@ void SerieDoTransporte(R& r, const std::string& Serie, const std::string& Numero
 std::string OuIsento(const std::string& IE) { return Trim(IE).empty() ? std::string("ISENTO") : IE; }
 std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
 
+// A record 54 as the stop names it: the document (model, series, number) and
+// the item.
+std::string Item54(const TCampos& c, int Item) {
+    return "Nota fiscal " + Trim(c.Texto("NUMERO")) + " (modelo " + Trim(c.Texto("MODELO")) + ", série " +
+           Trim(c.Texto("SERIE")) + "), item " + std::to_string(Item);
+}
+
+// Record 54's quantity holds three decimals: a quantity of four is written
+// rounded to three, halves away from zero (never cut), and one that would
+// be written as nothing while its item has a value stops the file naming it.
+double Quantidade54(double Quantidade, Currency Valor, const TCampos& c, int Item) {
+    const double q = SimpleRoundTo(Quantidade, -3);
+    if (Item <= 990 && q == 0 && Quantidade != 0 && Valor != Currency())
+        throw EDeclaracao(Item54(c, Item) + ": a quantidade " + FormatFloat("0.0000", Quantidade) +
+                          " de valor " + FormatCurr("0.00", Valor) +
+                          " não cabe nas três casas decimais do registro 54");
+    return q;
+}
+
+// The layout's amounts hold cents. An amount stored with a fraction of a
+// cent is no amount of the document (its fields are to the cent): cut or
+// rounded, the file would disagree with it, so the file stops naming the
+// item and the field.
+Currency Centavos(Currency Valor, const std::string& Onde, const char* Campo) {
+    if (Valor.Raw() % 100 != 0)
+        throw EDeclaracao(Onde + ": " + Campo + " de " + FormatCurr("0.0000", Valor) +
+                          " tem fração de centavo, e o registro só guarda centavos");
+    return Valor;
+}
+
 // The document received of a record 50 or 53: its issuer, day and state,
 // model, series, number and CFOP.
 template <class R>
@@ -457,12 +488,13 @@ void TDMSintegra::Gerar() {
             r.SetCST(Trim(c.Texto("CST")));
             r.SetNumeroItem(std::to_string(item));
             r.SetCodigoProdutoServico(c.Texto("PRODUTO"));
-            r.SetQuantidade(quantidade);
+            r.SetQuantidade(Quantidade54(quantidade, total, c, item));
+            const std::string onde = Item54(c, item);
             r.SetValorProduto(total);
-            r.SetValorDescontoAcessoria(c.Moeda("DESCONTO"));
-            r.SetB_ICMS(c.Moeda("BASECALC_ICMS"));
-            r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_SUBST"));
-            r.SetValorIPI(c.Moeda("VALOR_IPI"));
+            r.SetValorDescontoAcessoria(Centavos(c.Moeda("DESCONTO"), onde, "desconto"));
+            r.SetB_ICMS(Centavos(c.Moeda("BASECALC_ICMS"), onde, "base do ICMS"));
+            r.SetB_ICMS_ST(Centavos(c.Moeda("BASECALC_ICMS_SUBST"), onde, "base do ICMS-ST"));
+            r.SetValorIPI(Centavos(c.Moeda("VALOR_IPI"), onde, "valor do IPI"));
             r.SetAliquotaICMS(c.Moeda("ICMS"));
             r.Gravar();
             produtos.Acrescentar(item, c.Texto("PRODUTO"),
@@ -481,12 +513,14 @@ void TDMSintegra::Gerar() {
             r.SetCST(Trim(c.Texto("CST")));
             r.SetNumeroItem(std::to_string(item));
             r.SetCodigoProdutoServico(c.Texto("COD_ITEM"));
-            r.SetQuantidade(c.Numero("QUANTIDADE"));
-            r.SetValorProduto(c.Moeda("VALOR_TOTAL"));
-            r.SetValorDescontoAcessoria(c.Moeda("VALOR_DESCONTO"));
-            r.SetB_ICMS(c.Moeda("ICMS_BASECALC"));
-            r.SetB_ICMS_ST(c.Moeda("ICMS_BASECALC_ST"));
-            r.SetValorIPI(c.Moeda("VALOR_IPI"));
+            const std::string onde = Item54(c, item);
+            const Currency total = Centavos(c.Moeda("VALOR_TOTAL"), onde, "valor do produto");
+            r.SetQuantidade(Quantidade54(c.Numero("QUANTIDADE"), total, c, item));
+            r.SetValorProduto(total);
+            r.SetValorDescontoAcessoria(Centavos(c.Moeda("VALOR_DESCONTO"), onde, "desconto"));
+            r.SetB_ICMS(Centavos(c.Moeda("ICMS_BASECALC"), onde, "base do ICMS"));
+            r.SetB_ICMS_ST(Centavos(c.Moeda("ICMS_BASECALC_ST"), onde, "base do ICMS-ST"));
+            r.SetValorIPI(Centavos(c.Moeda("VALOR_IPI"), onde, "valor do IPI"));
             r.SetAliquotaICMS(c.Moeda("ICMS"));
             r.Gravar();
             produtos.Acrescentar(item, c.Texto("COD_ITEM"),

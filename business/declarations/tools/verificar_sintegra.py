@@ -20,8 +20,8 @@ one of the manual's codes (N normal, S cancelled, E and X their late entries,
 2 denied and 4 a number voided, those two of the NF-e only), every record 50
 of one document of one situation, a document cancelled, denied or voided
 with every value zero and no record 54; every product of
-a record 54 (items up to 990) with its record 75, and every record 75 with
-its NCM.
+a record 54 (items up to 990) with its record 75 and, when it has a value,
+with a quantity, and every record 75 with its NCM.
 
 Usage: verificar_sintegra.py FILE. Prints "OK" with the counts, or the faults
 found (one a line) and exits with 1.
@@ -213,6 +213,11 @@ def entre_registros(texto):
             erros.append(f"linha {n}: registro 54 de um documento de transporte do registro 70")
         if item.isdigit() and int(item) <= 990:
             codigos.setdefault(campo(l, 38, 14).strip().upper(), n)
+            # The quantity of goods (three decimals): a product of value
+            # declared with none is a quantity the file lost.
+            if campo(l, 52, 11) == "0" * 11 and campo(l, 63, 12).isdigit() and int(campo(l, 63, 12)) > 0:
+                erros.append(f"linha {n}: registro 54 do item {item} do documento {'/'.join(chave)} com valor "
+                             f"e sem quantidade")
     # The entries of goods (records 50 of a third party's note, "T", of a
     # model with items): their total is
     # their records 54 (the product values less discounts, with IPI, the
