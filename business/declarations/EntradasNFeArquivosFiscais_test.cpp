@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "business/declarations/ExportarDados.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/Sintegra10Frame.h"
@@ -861,8 +862,9 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
 // A note made from a sale on the station's date, for the company in São
 // Paulo, is stored on its state's clock and declared on that day: at 01:30
 // UTC on a month's first day (the test's second run, under faketime, with the
-// station in UTC) it is the previous month's, in Sintegra's record 50 and
-// SPED Fiscal's C100 of that month and in neither file of the station's.
+// station in UTC) it is the previous month's, in Sintegra's record 50, SPED
+// Fiscal's C100 and the accountant's pack of that month and in none of the
+// station's.
 TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
     Loja();
     const std::string endereco = Valor(*bd, "select ENDERECO from PARAMETROS where EMPRESA = 1");
@@ -873,7 +875,8 @@ TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
         ~TVolta() {
             Executar(bd, {"update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco,
                           "update PARAMETROS set INSCEST = '0741234500168' where EMPRESA = 1",
-                          "delete from NOTASFISCAIS where NUMERO = 1 and MODELO = '55'"});
+                          "delete from NOTASFISCAIS where NUMERO = 1 and MODELO = '55'",
+                          "delete from REPOSITORIO_XML where ID = 990601"});
             LiberarParametros();
         }
     } volta{*bd, endereco, cidade};
@@ -898,8 +901,10 @@ TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
               rtl::FormatDateTime("dd/mm/yyyy", dia));
     // Authorised, with the key of its date as the issue builds it.
     const std::string chave = MontarChaveAcesso(35, dia, "11222333000181", 1, 1, 1, 12345678, 55);
-    Executar(*bd, {"update NOTASFISCAIS set SITUACAO = 0, NFE_CHAVE = '" + chave + "', NFE_PROTOCOLO_AUTORIZACAO = "
-                   "'135270000000001' where ID_NOTAFISCAL = " + n});
+    Executar(*bd, {"insert into REPOSITORIO_XML (ID, TIPO_ARMAZENAMENTO, ARQUIVO_XML) values (990601, 0, "
+                   "'<nfeProc>" + chave + "</nfeProc>')",
+                   "update NOTASFISCAIS set SITUACAO = 0, NFE_CHAVE = '" + chave + "', NFE_PROTOCOLO_AUTORIZACAO = "
+                   "'135270000000001', REPOSITORIO_ID = 990601 where ID_NOTAFISCAL = " + n});
     menu = teste::NovoMenuPrincipal([] { RegistrarArquivosFiscais(); });
     int ano, mes, d;
     // Each month's file: the note's record 50 and C100 in the state's month
@@ -954,6 +959,23 @@ TEST_F(EntradasNFe, ANoteIsDeclaredOnItsStatesDayNotTheStations) {
                 EXPECT_EQ(Campos(l)[9], rtl::FormatDateTime("ddmmyyyy", dia)) << l;
             }
         EXPECT_EQ(c100, doMes);
+        // The accountant's pack of the month: the note's XML in the books'
+        // month only.
+        {
+            const rtl::TDateTime primeiro = rtl::EncodeDate(ano, mes, 1);
+            const rtl::TDateTime ultimo = rtl::IncMonth(primeiro, 1) - 1;
+            const std::string pendentes =
+                Valor(*bd, "select count(*) from NOTASFISCAIS where MODELO = '55' and SITUACAO in (4, 5, 6) and "
+                           "coalesce(DATASAIDA, DATAEMISSAO) between '" + rtl::FormatDateTime("yyyy-mm-dd", primeiro) +
+                           "' and '" + rtl::FormatDateTime("yyyy-mm-dd", ultimo) + "'");
+            if (pendentes != "0") dialogs->ExpectMessage("em edição ou pendentes para o modelo 55", ui::mrYes);
+            dialogs->ExpectMessage("arquivos exportados", ui::mrOk, ui::mtInformation);
+            TOpcoesExportarDFe o;
+            o.NFCe = o.CTe = o.MDFe = o.NFSe = o.DFeDestinados = o.Eventos = false;
+            const std::string pacote = pasta + "/pacote-" + rtl::FormatDateTime("yyyymm", m);
+            TDMExportar::ExportarDFe(bd, pacote, primeiro, ultimo, o);
+            EXPECT_EQ(rtl::FileExists(pacote + "/NFe/" + chave + "-nfe.xml"), doMes) << pacote;
+        }
         // Each month's files kept, the one without the note as well.
         const std::string prefixo = doMes ? "virada-" : "virada-sem-a-nota-";
         rtl::teste::GuardarAmostra("sintegra", prefixo + rtl::ExtractFileName(sintegra), bytesSintegra);
