@@ -408,6 +408,125 @@ TEST_F(RelatorioInventario, GruposAninhadosESeriacao) {
     ui::Free(f);
 }
 
+// Each value origin at a past date and today, from the costs registered: a
+// valve bought at 10 with freight 2 and operating expenses of 20 % on
+// 20/01/2026 (replacement 12, managerial 15), its purchase price 20 from
+// 15/02/2026 (22 and 27,50); purchases of 3 for 30,00 on 25/01 and 1 for
+// 40,00 on 20/02 (average 10 at 10/02, 17,50 after) and a count of +4 on
+// 01/02. Beside it a pin counted -2, an inactive ring with none and an
+// inactive lock washer with 5: listed by the zero and negative options.
+namespace {
+void InventarioValores(db::TIBDatabase& bd) {
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    auto produto = [](const char* codigo, const char* descricao, const char* custo, const char* situacao) {
+        return "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
+               "FRETE, DESP_OPERACIONAIS, TIPO, SITUACAO) values ('" + std::string(codigo) + "', '" + descricao +
+               "', 65, 'UN', 1, 7001, " + custo + ", 2, 20, 0, '" + situacao + "')";
+    };
+    auto item = [](int ajuste, int n, const char* produto, const char* quantidade) {
+        return rtl::Format("insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, "
+                           "ESTOQUEREAL) values (%d, %d, '%s', 'UN', 1, 0, %s)",
+                           {ajuste, n, produto, quantidade});
+    };
+    auto compra = [](int numero, const char* data, const char* quantidade, const char* total) {
+        return std::vector<std::string>{
+            rtl::Format("insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (%d, 'CP', 7001, '%s')",
+                        {numero, data}),
+            rtl::Format("insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) "
+                        "values (%d, 1, 'IW-1', %s, 'UN', 1, %s)",
+                        {numero, quantidade, total})};
+    };
+    std::vector<std::string> sql{"insert into SECOES (CODIGO, DESCRICAO) values (65, 'VALORES')",
+                                 produto("IW-1", "VALVULA", "10", "A"),
+                                 produto("IW-2", "PINO", "2", "A"),
+                                 produto("IW-3", "ANEL", "1", "I"),
+                                 produto("IW-4", "TRAVA", "3", "I"),
+                                 "update HISTORICO_CUSTO set DATA_HORA = '2026-01-20 10:00' where PRODUTO starting with 'IW-'",
+                                 "update PRODUTOS set PCOMPRA = 20 where CODIGO = 'IW-1'",
+                                 "update HISTORICO_CUSTO set DATA_HORA = '2026-02-15 10:00' where PRODUTO = 'IW-1' and "
+                                 "PCOMPRA = 20",
+                                 "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-6501, '2026-02-01', "
+                                 "'2026-02-01')",
+                                 item(-6501, 1, "IW-1", "4"), item(-6501, 2, "IW-2", "-2"), item(-6501, 3, "IW-4", "5")};
+    for (const auto& c : {compra(96501, "2026-01-25", "3", "30"), compra(96502, "2026-02-20", "1", "40")})
+        sql.insert(sql.end(), c.begin(), c.end());
+    Executar(bd, sql);
+}
+}  // namespace
+
+TEST_F(RelatorioInventario, CadaOrigemDeValorNaDataEHoje) {
+    InventarioValores(Banco());
+    TFormSEInventario* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    // The costs registered, in cents: before and after 15/02 the purchase
+    // price, freight 2,00, expenses 20 %.
+    const long frete = 200, compraAntes = 1000, compraDepois = 2000;
+    auto reposicao = [&](long compra) { return compra + frete; };
+    auto gerencial = [&](long compra) { return reposicao(compra) * 100 / 80; };
+    const rtl::TDateTime passado = rtl::EncodeDate(2026, 2, 10);
+    const struct {
+        const char* caso;
+        rtl::TDateTime data;
+        int preco;
+        bool atual;
+        long milesimos, centavos;
+    } casos[] = {
+        {"purchase price at 10/02", passado, 0, false, 7000, compraAntes},
+        {"replacement cost at 10/02", passado, 1, false, 7000, reposicao(compraAntes)},
+        {"average cost at 10/02: the purchase of 25/01", passado, 2, false, 7000, 3000 / 3},
+        {"managerial cost at 10/02", passado, 3, false, 7000, gerencial(compraAntes)},
+        {"today's purchase price", passado, 0, true, 7000, compraDepois},
+        {"today's replacement cost", passado, 1, true, 7000, reposicao(compraDepois)},
+        {"today's managerial cost", passado, 3, true, 7000, gerencial(compraDepois)},
+        {"average cost today: both purchases", rtl::Date(), 2, false, 8000, (3000 + 4000) / 4},
+        {"replacement cost today", rtl::Date(), 1, false, 8000, reposicao(compraDepois)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        f->FrameFiltroSecao->SetCodigo(65);
+        f->rgPreco->SetItemIndex(c.preco);
+        f->rgPrecoClick();
+        f->chkUsarCustoAtual->SetChecked(c.atual);
+        f->edDataEstoque->SetData(c.data);
+        f->BtImprimir->Click();
+        const std::string texto = ImpressoComoAmostra("relatorios/produtos", "Inventario1-Origem" + std::to_string(c.preco) +
+                                                                                (c.atual ? "-atual" : "") +
+                                                                                (c.data == passado ? "-passado" : ""));
+        const long total = (c.milesimos * c.centavos + 500) / 1000;
+        const std::string linha = TresCasas(c.milesimos) + "UNIW-1VALVULA" + Centavos(c.centavos) + Centavos(total);
+        EXPECT_NE(texto.find(linha), std::string::npos) << linha << "\n" << texto;
+        // The inactive lock washer's 5, listed for its stock.
+        EXPECT_NE(texto.find("5,000UNIW-4TRAVA"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("PINO"), std::string::npos) << texto;
+    }
+
+    // Zero and negative stock: the pin's -2 at 2,00 with the first option, the
+    // inactive ring's none with the second as well.
+    f->FrameFiltroSecao->SetCodigo(65);
+    f->rgPreco->SetItemIndex(0);
+    f->rgPrecoClick();
+    f->chkUsarCustoAtual->SetChecked(false);
+    f->edDataEstoque->SetData(rtl::Date());
+    f->chkMostrarZeradoNegativo->SetChecked(true);
+    f->BtImprimir->Click();
+    std::string texto = ImpressoComoAmostra("relatorios/produtos", "Inventario1-Negativo");
+    EXPECT_NE(texto.find("-2,000UNIW-2PINO2,00-4,00"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("ANEL"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("TotalGeral-Ítens:3Estoque:11" + Centavos(8 * compraDepois - 2 * 200 + 5 * 300)), std::string::npos)
+        << texto;
+    f->FrameFiltroSecao->SetCodigo(65);
+    f->chkMostrarZeradoNegativo->SetChecked(true);
+    f->chkMostrarZeradoNegativoInativo->SetChecked(true);
+    f->rgPreco->SetItemIndex(0);
+    f->rgPrecoClick();
+    f->BtImprimir->Click();
+    texto = ImpressoComoAmostra("relatorios/produtos", "Inventario1-ZeradoInativo");
+    EXPECT_NE(texto.find("0,000UNIW-3ANEL1,000,00"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
 // Where the older layouts are enabled: the old layout at a past date, by
 // section, then as a count sheet with the stock beside the count.
 TEST_F(RelatorioInventario, ModeloAntigo) {
