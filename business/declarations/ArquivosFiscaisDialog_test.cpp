@@ -1357,6 +1357,16 @@ TEST_F(ArquivosFiscais, SintegraWritesFourDecimalQuantitiesAsRecord54HoldsThem) 
         EXPECT_EQ(r54[i].substr(86, 12), centavos(itens[i].Total, 12)) << "the ICMS base";
     }
     EXPECT_EQ(r54[0].substr(51, 11), "00000002124");
+    // Record 50 totals the note's items to the cent: their values and ICMS
+    // bases, 0,30 + 40,00 + 40,00.
+    long soma = 0;
+    for (const auto& i : itens) soma += std::stol(centavos(i.Total, 12));
+    std::vector<std::string> r50;
+    for (const std::string& l : Registros(bytes, "50"))
+        if (l.compare(45, 6, "008601") == 0) r50.push_back(l);
+    ASSERT_EQ(r50.size(), 1u) << bytes;
+    EXPECT_EQ(r50[0].substr(56, 13), rtl::Format("%.13d", {static_cast<int>(soma)}));
+    EXPECT_EQ(r50[0].substr(69, 13), rtl::Format("%.13d", {static_cast<int>(soma)})) << "the ICMS base";
     // The checker refuses a record 54 of value whose quantity was lost.
     {
         std::string estragado = bytes;
