@@ -16,6 +16,7 @@
 #include "business/finance/ConfirmacaoRecebimentosDados.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/JurosCarencia.h"
+#include "business/finance/ReceberDados.h"
 #include "business/finance/UnitQtReceber.h"
 #include "business/finance/UnitReceber.h"
 #include "business/finance/filtroConta.h"
@@ -364,6 +365,54 @@ TEST_F(Quitacao, ChangesAndAuthorisations) {
 // Posting in cash: one receipt per title in one transaction, the title
 // leaves its collector, audit rows name the supervisor, the cash account
 // gets the money, the listing prints the rows and totals.
+// A title sold on promotion "Até o vencimento" costs the same in the
+// receivables' list as in the settlement on the shop's day: the discount
+// while the day is within the grace, lost after it whether or not anything
+// was received, the charges then counted on the whole amount.
+TEST_F(Quitacao, APromotionalTitleCostsTheSameInTheListAndInTheSettlement) {
+    const rtl::TDateTime hoje = DiaLoja(bd);
+    struct Caso {
+        const char* numdoc;
+        int vence, carencia;   // due that many days from the shop's day; days of grace
+        int recebidoEm;        // days from the due date of a receipt of 50,00 (0: none)
+        const char* custa;     // on the shop's day, by the rule's statement
+    };
+    const Caso casos[] = {
+        {"NOPRAZO", -1, 5, 0, "90.00"},     // within the grace: 100 less 10
+        {"VENCEHOJE", 0, 0, 0, "90.00"},    // the due date itself
+        {"ATRASADO", -6, 5, 0, "102.60"},   // 100 + 2 % of fine + 3 % a month for 6 days
+        {"PARCIAL", -20, 5, 2, "53.00"},    // 50 left, fined on the face value, 20 days of interest on 50
+    };
+    for (const Caso& c : casos) {
+        const std::string venc = "dateadd(" + std::to_string(c.vence) + " day to date " + sqlData(hoje) + ")";
+        Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, PROMOCIONAL, TAXAMULTA, "
+                       "TAXAJUROS, CARENCIA, SITUACAO, FORMAPAGTO) values ('" + std::string(c.numdoc) + "', 501, " +
+                       "dateadd(-30 day to " + venc + "), " + venc + ", 100, 10, 2, 3, " +
+                       std::to_string(c.carencia) + ", 0, 5)"});
+        if (c.recebidoEm != 0)
+            Executar(*bd, {"insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) "
+                           "values ('" + std::string(c.numdoc) + "', 1, dateadd(" + std::to_string(c.recebidoEm) +
+                           " day to " + venc + "), 50, 1, 99999)"});
+    }
+    auto texto = [](Currency v) {
+        std::string r = rtl::FormatCurr("0.00", v);
+        for (char& ch : r)
+            if (ch == ',') ch = '.';
+        return r;
+    };
+    dm->ValidarDataQuitacao(hoje);
+    Filtrar();
+    auto rc = teste::NovoModulo<TDMReceber>(*bd);
+    rc->SelecionarTitulos(501, 0, 0, 0, 0, 0);
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(Ir(c.numdoc)) << c.numdoc;
+        EXPECT_EQ(texto(S("VALOR_RECEBIDO").AsCurrency()), c.custa) << c.numdoc << ": the settlement";
+        ASSERT_TRUE(rc->qrySelecao.Locate("NUMDOC", rtl::Variant(std::string(c.numdoc)))) << c.numdoc;
+        EXPECT_EQ(texto(rc->qrySelecao.FieldByName("CDEVIDO")->AsCurrency()), c.custa) << c.numdoc << ": the list";
+    }
+    rc->FecharSelecao();
+}
+
 TEST_F(Quitacao, PostingInCash) {
     teste::TPaginasCapturadas paginas("receber");
     Titulo("X1", 100, -10);

@@ -187,6 +187,8 @@ private:
     void prepararAgenda();
     void abrirTitulosAgendados();
     bool FMostrarPerdidas = false;
+    // The shop's day the selection was read on: what each title costs is of that day.
+    rtl::TDateTime FDiaSelecao = 0;
     void prepararSelecao();
     void abrirSelecao();
     // The title's fields the charge chain reads, found once (the chain runs

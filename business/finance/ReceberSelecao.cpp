@@ -58,7 +58,8 @@ void TDMReceber::prepararSelecao() {
     q.SQL().SetText(
         "select RC.NUMDOC, RC.SITUACAO, RC.DATAEMISSAO, RC.DATALANCTO, NF.NUMERO, RC.CLIENTE, PE.NOME_RAZAOSOCIAL,\n"
         "RC.HISTORICO, RC.DATAVENCTO, RC.VALOR, RC.VALOR_MULTA, RC.JUROS, RC.DESCONTO, RC.PROMOCIONAL,\n"
-        "RC.TAXA_COBRANCA, RC.VALOR_COMISSAO, RC.VALORREC, RC.VALOR_DEVIDO, RC.DATA_SITUACAO, RC.NUMFATURA,\n"
+        "RC.TAXA_COBRANCA, RC.VALOR_COMISSAO, RC.VALORREC, RC.VALOR_RENEGOCIADO, RC.VALOR_DEVIDO, RC.DATA_SITUACAO,\n"
+        "RC.NUMFATURA, "
         "RC.VALORFATURA, RC.DATA_CARENCIA, RC.ULTREC, RC.TAXAMULTA, RC.TAXAJUROS, RC.CARENCIA,\n"
         "RC.TAXA_COBRANCA_ATUAL, RC.PERC_COMISSAO_ATUAL\n"
         "from RECEBER RC\n"
@@ -102,6 +103,7 @@ void TDMReceber::prepararSelecao() {
     valor("TAXA_COBRANCA", "Taxa Cob. R$");
     valor("VALOR_COMISSAO", "Comissão R$");
     valor("VALORREC", "Valor Recebido R$");
+    valor("VALOR_RENEGOCIADO", "Renegociado R$")->Visible = false;
     valor("VALOR_DEVIDO", "Valor Devido R$");
     campo("DATA_SITUACAO", TFieldType::ftDate, 0, "Data Situação", "RC.DATA_SITUACAO");
     campo("NUMFATURA", TFieldType::ftInteger, 0, "Fatura Nº", "RC.NUMFATURA");
@@ -120,7 +122,9 @@ void TDMReceber::prepararSelecao() {
         f->SetDisplayLabel(rotulo);
         f->DisplayFormat = ",0.00##";
     }
-    // What each title costs today, on its stored balance.
+    // What each title costs on the shop's day, valued as the settlement
+    // values it on that date: the promotional discount the stored balance
+    // still takes off is lost once the day is past the grace.
     q.OnCalcFields = [this](db::TDataSet& d) {
         auto m = [&](const char* c) {
             db::TField* f = d.FieldByName(c);
@@ -130,10 +134,12 @@ void TDMReceber::prepararSelecao() {
             db::TField* f = d.FieldByName(c);
             return f->IsNull() ? TDateTime(0) : f->AsDateTime();
         };
-        const TDateTime hoje = rtl::Date();
-        const Currency saldo = m("VALOR_DEVIDO");
+        const TDateTime hoje = FDiaSelecao;
         const int carencia = d.FieldByName("CARENCIA")->AsInteger();
         const TDateTime vencimento = data("DATAVENCTO");
+        const Currency saldo = CalcularSaldoAtualizado(
+            carencia, false, m("VALOR"), m("VALOR_MULTA"), m("JUROS"), m("DESCONTO"), m("PROMOCIONAL"),
+            m("TAXA_COBRANCA"), m("VALOR_COMISSAO"), m("VALORREC"), m("VALOR_RENEGOCIADO"), vencimento, hoje);
         const double taxaJuros = d.FieldByName("TAXAJUROS")->AsFloat();
         const Currency multa = CalcularMulta(carencia, m("VALOR"), saldo, vencimento, hoje,
                                              d.FieldByName("TAXAMULTA")->AsFloat(), m("VALOR_MULTA"));
@@ -174,6 +180,7 @@ void TDMReceber::abrirSelecao() {
     db::TIBQuery& q = qrySelecao;
     q.ParamByName("MOSTRAR_PERDIDAS")->SetAsInteger(FMostrarPerdidas ? 1 : 0);
     NovaLeitura(trSelecao);
+    FDiaSelecao = DiaLoja(FBancoDados);
     q.Open();
 }
 
