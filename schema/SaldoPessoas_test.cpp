@@ -203,7 +203,8 @@ struct TPasso {
 // discount, with the interest waived, three titles renegotiated into four,
 // a sale cancelled after a part of it was received, a term sale returned
 // and the refund paid in part; a supplier's four
-// payables settled with discounts and interest.
+// payables settled with discounts and interest; a purchase on term whose
+// payables are written net of the taxes withheld, both paid.
 std::vector<TPasso> Caminhos() {
     return {
         {"venda a prazo",
@@ -258,6 +259,19 @@ std::vector<TPasso> Caminhos() {
          {Pagamento(1, "0", "10", "490"), Pagamento(2, "0", "3.33", "396.67"), Pagamento(3, "3.21", "0", "467.04"),
           Pagamento(4, "0", "0", "300")},
          Fornecedor, "0.00"},
+        {"compra a prazo com retenção",
+         {"insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (4, 'CP', 20, " + Dia(-30) + ")",
+          "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, VALOR, VALOR_RETENCAO, DATAVENCTO) values (4, 1, 1, 300, "
+          "15, " + Dia(-10) + ")",
+          "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, VALOR, VALOR_RETENCAO, DATAVENCTO) values (4, 2, 1, 300, "
+          "15, " + Dia(-5) + ")",
+          "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, FORNECEDOR, DATAVENCTO, VALOR, COMPRA, PARCELA) values "
+          "(41, " + Dia(-30) + ", " + Dia(-30) + ", 20, " + Dia(-10) + ", 285, 4, 1)",
+          "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, FORNECEDOR, DATAVENCTO, VALOR, COMPRA, PARCELA) values "
+          "(42, " + Dia(-30) + ", " + Dia(-30) + ", 20, " + Dia(-5) + ", 285, 4, 2)"},
+         Fornecedor, "570.00"},
+        {"pagas as parcelas líquidas", {Pagamento(41, "0", "0", "285"), Pagamento(42, "0", "0", "285")},
+         Fornecedor, "0.00"},
     };
 }
 
@@ -284,6 +298,11 @@ TEST(SaldoPessoas, AfterEveryRoadThatMovesATitleTheBalanceIsWhatTheOpenTitlesOwe
               "DOCUMENTO R3 D 100.00; RENEGOCIAÇÃO DO DOCUMENTO R3 C 100.00; MULTA, JUROS E TAXAS DO DOCUMENTO "
               "V1/3 D 2.80; RECEBIMENTO DO DOCUMENTO V1/3 C 102.80; DESCONTO NO DOCUMENTO V1/5 C 10.00; "
               "RECEBIMENTO DO DOCUMENTO V1/5 C 90.00");
+    // The taxes withheld from the purchase are told as such.
+    EXPECT_EQ(Valor(bd, "select list(DESPESA || ' ' || HISTORICO || ' ' || DC || ' ' || VALOR, '; ') from (select * "
+                        "from SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 20) where NUMDOC = '0000004' "
+                        "order by DC)"),
+              "COMPRAS COMPRA Nº 0000004 C 600.00; RETENÇÃO RETENÇÃO DA COMPRA Nº 0000004 D 30.00");
     // A receipt and a payment of an offset are told as one.
     test::ExecuteStatements(bd, {"insert into COMPENSACAO_CONTAS (ID, DATA, PESSOA) values (1, current_date, 10)",
                                  "insert into COMPENSACAO_RECEBIMENTOS (COMPENSACAO_ID, RECEBER_NUMDOC, "
@@ -339,9 +358,10 @@ TEST(SaldoPessoas, TheStepBringsEveryStoredBalanceToWhatTheTitlesOwe) {
                                  "execute procedure SP_SALDO_PESSOA_SOMAR 10, -5"});
     for (const TPasso& passo : Caminhos()) test::ExecuteStatements(bd, passo.Comandos);
     EXPECT_EQ(Ler(bd, Cliente).Saldo, "-623.52") << "as the former rule left it";
-    EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "10.12") << "as the former rule left it";
-    test::ExecuteStatements(bd, {"delete from GERAL_ESQUEMA where PASSO = 1380"});
-    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(Ler(bd, Fornecedor).Saldo, "40.12") << "as the former rule left it";
+    test::ExecuteStatements(bd, {"delete from GERAL_ESQUEMA where PASSO in (1380, 1490)",
+                                 "delete from GERAL_DEFINICOES where NOME = 'historico_pessoa'"});
+    EXPECT_EQ(AtualizarBaseDados(bd), 2);
     for (int pessoa : {Cliente, Fornecedor}) {
         const TLeitura l = Ler(bd, pessoa);
         EXPECT_EQ(l.Extrato, l.Titulos) << pessoa;
