@@ -6,14 +6,22 @@
 // RegistrarTela("Item", TTela{&typeid(T), ...}). Each construction of such a
 // T outside its registration (new T(...), ui::New<T>(...),
 // std::make_unique<T>(...), AbrirFormCadastro<T>(...), CreateComDM<T>(...),
-// AbrirFormulario<T>(), a local `T f(...)`) is a road to the screen
+// AbrirFormulario<T>(), MostrarFormCadastro<T>(...), ClasseFormCadastro<T>(),
+// a call of a factory that is only `return ClasseFormCadastro<T>();`, a local
+// `T f(...)`, and the Criar of TelaDoItem("Item")) is a road to the screen
 // besides its menu item, and the function or lambda that builds it must
-// check, before the construction, the right of one of T's items:
-// ExigirTelaDoMenu("Item"), ClasseFormDoMenu("Item"),
-// ItemMenuPrincipalVisivel("Item"), or a function that is only
-// `return ClasseFormDoMenu("Item");`. A register's module opener given to
-// RegistrarCadastroModulo is reached only through AbrirCadastroModal, which
-// checks the item's right. Each road that does not is printed as
+// check, before the construction and in a block that still holds it, the
+// right of one of T's items: ExigirTelaDoMenu("Item"), or an answer read of
+// ClasseFormDoMenu("Item"), ItemMenuPrincipalVisivel("Item"),
+// ItemVisivelAoUsuario(Item("Item")), visivel("Item") or a function that is
+// only `return ClasseFormDoMenu("Item");` (a bare statement of one, or one
+// cast to void, checks nothing). A registration builds its own item's screen
+// (a register's module opener given to RegistrarCadastroModulo is reached
+// only through AbrirCadastroModal, which checks the item's right); a screen
+// of another item built inside it is a road. A screen opening another of its
+// own class was itself opened behind its right. A main-menu item clicked by
+// code is refused by the menu unless the user sees it, so that road needs no
+// check of its own. Each road that does not is printed as
 //   <file>:<line>: <T> (<items>) built in <function> without checking its right
 // exiting with 1 when there is one. The exceptions file lists, one a line,
 // "<file> <function>" of the roads that are a menu's own item (a program
@@ -146,10 +154,16 @@ size_t fechamento(const std::string& m, size_t p) {
     return std::string::npos;
 }
 
+// A registration's own statement: its extent and the item it registers.
+struct TExtensao {
+    size_t de, ate;
+    std::string item;
+};
+
 // The registrations of a file: class -> items, and the extents of the
 // registrations' own statements.
 void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& telas,
-               std::vector<std::pair<size_t, size_t>>& extensoes) {
+               std::vector<TExtensao>& extensoes) {
     const std::string& m = f.mascara;
     // A register's module opener of an item: called only through
     // AbrirCadastroModal, which checks the item's right itself.
@@ -157,7 +171,10 @@ void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& te
     for (size_t p = m.find(modulo); p != std::string::npos; p = m.find(modulo, p + 1)) {
         const size_t q = pularEspacos(m, p + modulo.size());
         if (q >= m.size() || m[q] != '(' || (p > 0 && ident(m[p - 1]))) continue;
-        if (const size_t fecha = fechamento(m, q); fecha != std::string::npos) extensoes.emplace_back(p, fecha);
+        const size_t a = pularEspacos(m, q + 1);
+        if (a >= m.size() || m[a] != '"') continue;   // a declaration or a forwarding call
+        if (const size_t fecha = fechamento(m, q); fecha != std::string::npos)
+            extensoes.push_back({p, fecha, literal(f.texto, a)});
     }
     const std::string chave = "RegistrarTela";
     for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
@@ -184,8 +201,25 @@ void registros(const TFonte& f, std::map<std::string, std::set<std::string>>& te
         }
         if (classe.empty() || item.empty()) continue;
         telas[classe].insert(item);
-        extensoes.emplace_back(p, fecha);
+        extensoes.push_back({p, fecha, item});
     }
+}
+
+// The name of the parameterless function whose body starts with the
+// statement at p (back over "{", ")", "(" to the name), or "".
+std::string funcaoDoCorpo(const std::string& m, size_t p) {
+    size_t k = p;
+    auto voltar = [&](char c) {
+        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+        if (k == 0 || m[k - 1] != c) return false;
+        --k;
+        return true;
+    };
+    if (!voltar('{') || !voltar(')') || !voltar('(')) return {};
+    while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+    size_t ini = k;
+    while (ini > 0 && ident(m[ini - 1])) --ini;
+    return m.substr(ini, k - ini);
 }
 
 // The functions that are an item's check under a name of their own
@@ -197,19 +231,27 @@ void apelidos(const TFonte& f, std::map<std::string, std::string>& r) {
     for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
         const size_t a = pularEspacos(m, p + chave.size());
         if (a >= m.size() || m[a] != '"') continue;
-        // Back over "{", ")", "(" to the function's name.
-        size_t k = p;
-        auto voltar = [&](char c) {
-            while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
-            if (k == 0 || m[k - 1] != c) return false;
-            --k;
-            return true;
-        };
-        if (!voltar('{') || !voltar(')') || !voltar('(')) continue;
-        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
-        size_t ini = k;
-        while (ini > 0 && ident(m[ini - 1])) --ini;
-        if (ini < k) r[m.substr(ini, k - ini)] = literal(f.texto, a);
+        if (const std::string nome = funcaoDoCorpo(m, p); !nome.empty()) r[nome] = literal(f.texto, a);
+    }
+}
+
+// The functions that are a registered class's factory under a name of their
+// own (`TClasseFormCadastro ClasseFormX() { return ClasseFormCadastro<T>(); }`):
+// name -> class, and the extent of each such body (the factory builds
+// nothing itself: its callers are the roads).
+void fabricas(const TFonte& f, std::map<std::string, std::string>& r, std::vector<TExtensao>& extensoes) {
+    const std::string& m = f.mascara;
+    const std::string chave = "return ClasseFormCadastro";
+    for (size_t p = m.find(chave); p != std::string::npos; p = m.find(chave, p + 1)) {
+        size_t q = pularEspacos(m, p + chave.size());
+        if (q >= m.size() || m[q] != '<') continue;
+        size_t fim;
+        const std::string classe = semQualificador(identificador(m, pularEspacos(m, q + 1), &fim));
+        const std::string nome = funcaoDoCorpo(m, p);
+        if (nome.empty() || classe.empty()) continue;
+        r[nome] = classe;
+        const size_t fecha = m.find('}', fim);
+        extensoes.push_back({p, fecha == std::string::npos ? fim : fecha, ""});
     }
 }
 
@@ -279,11 +321,33 @@ bool corpo(const std::string& m, size_t p, size_t* abre, std::string* nome) {
     return false;
 }
 
-// Each construction of a registered class in the file: offset and class.
-std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
-                                                        const std::map<std::string, std::set<std::string>>& telas) {
+// Each construction of a registered class in the file: offset and class. A
+// call of a class's factory builds that class; TelaDoItem("Item") followed,
+// in the same body, by its screen's Criar builds the item's screen (the
+// class given as "TelaDoItem(Item)", the offset that of the Criar).
+std::vector<std::pair<size_t, std::string>> construcoes(const TFonte& fonte,
+                                                        const std::map<std::string, std::set<std::string>>& telas,
+                                                        const std::map<std::string, std::string>& fabrica) {
+    const std::string& m = fonte.mascara;
     std::vector<std::pair<size_t, std::string>> r;
     const size_t n = m.size();
+    const std::string tela = "TelaDoItem";
+    for (size_t p = m.find(tela); p != std::string::npos; p = m.find(tela, p + 1)) {
+        if ((p > 0 && ident(m[p - 1])) || (p + tela.size() < n && ident(m[p + tela.size()]))) continue;
+        const size_t q = pularEspacos(m, p + tela.size());
+        if (q >= n || m[q] != '(') continue;
+        const size_t a = pularEspacos(m, q + 1);
+        if (a >= n || m[a] != '"') continue;
+        size_t abre;
+        std::string nome;
+        if (!corpo(m, p, &abre, &nome)) continue;
+        const size_t fim = fechamento(m, abre);
+        for (size_t c = m.find("Criar", p); c != std::string::npos && c < fim; c = m.find("Criar", c + 1))
+            if (!ident(m[c - 1]) && pularEspacos(m, c + 5) < n && m[pularEspacos(m, c + 5)] == '(') {
+                r.emplace_back(c, "TelaDoItem(" + literal(fonte.texto, a) + ")");
+                break;
+            }
+    }
     auto anterior = [&](size_t p) {   // the token before p: its start, or npos
         size_t k = p;
         while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
@@ -297,6 +361,19 @@ std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
         size_t f = i;
         while (f < n && ident(m[f])) ++f;
         const std::string palavra = m.substr(i, f - i);
+        if (const auto fb = fabrica.find(palavra); fb != fabrica.end() && telas.count(fb->second)) {
+            const size_t a = pularEspacos(m, f);
+            if (a < n && m[a] == '(' && !(i > 0 && (m[i - 1] == '.' || m[i - 1] == '>'))) {
+                size_t k = i;
+                while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+                size_t s0 = k;
+                while (s0 > 0 && ident(m[s0 - 1])) --s0;
+                // Not the factory's own declaration (a type before its name).
+                if (s0 == k || m.compare(s0, k - s0, "return") == 0) r.emplace_back(i, fb->second);
+            }
+            i = f;
+            continue;
+        }
         if (!telas.count(palavra) || (f + 1 < n && m[f] == ':' && m[f + 1] == ':')) {
             i = f;
             continue;
@@ -318,7 +395,8 @@ std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
             while (s > 0 && ident(m[s - 1])) --s;
             const std::string fn = m.substr(s, e - s);
             constroi = fn == "New" || fn == "make_unique" || fn == "make_shared" || fn == "AbrirFormCadastro" ||
-                       fn == "CreateComDM" || fn == "AbrirFormulario";
+                       fn == "CreateComDM" || fn == "AbrirFormulario" || fn == "MostrarFormCadastro" ||
+                       fn == "ClasseFormCadastro";
         } else if (depois < n && ident(m[depois]) && !(k > 0 && (m[k - 1] == '~' || ident(m[k - 1])))) {
             size_t v = depois;
             while (v < n && ident(m[v])) ++v;
@@ -330,7 +408,37 @@ std::vector<std::pair<size_t, std::string>> construcoes(const std::string& m,
         if (constroi) r.emplace_back(i, palavra);
         i = f;
     }
+    std::sort(r.begin(), r.end());
     return r;
+}
+
+// Whether the check at q is used: one that only answers (ClasseFormDoMenu
+// and the like) must be read by the code around it; a bare statement of it,
+// or one cast to void, checks nothing. A check that throws (Lancadora) is
+// used as a statement.
+bool usada(const std::string& m, size_t q, bool Lancadora) {
+    if (Lancadora) return true;
+    size_t k = q;
+    while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+    if (k >= 6 && m.compare(k - 6, 6, "(void)") == 0) return false;
+    if (k > 0 && m[k - 1] != ';' && m[k - 1] != '{' && m[k - 1] != '}') return true;
+    const size_t abre = m.find('(', q);
+    const size_t fecha = abre == std::string::npos ? abre : fechamento(m, abre);
+    if (fecha == std::string::npos) return true;
+    const size_t depois = pularEspacos(m, fecha + 1);
+    return !(depois < m.size() && m[depois] == ';');
+}
+
+// Whether the check at q stands before everything after it to the end of
+// the window: no block it is in closes before the window ends (a check in a
+// branch that closed says nothing of the construction after it).
+bool domina(const std::string& m, size_t q) {
+    int nivel = 0;
+    for (size_t i = q; i < m.size(); ++i) {
+        if (m[i] == '{') ++nivel;
+        else if (m[i] == '}' && --nivel < 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -381,18 +489,27 @@ int main(int argc, char** argv) {
         }
     }
     std::map<std::string, std::set<std::string>> telas;
-    std::map<std::string, std::vector<std::pair<size_t, size_t>>> extensoes;
+    std::map<std::string, std::vector<TExtensao>> extensoes;
     std::map<std::string, std::string> apelido;   // a check's own name -> its item
+    std::map<std::string, std::string> fabrica;   // a factory's name -> its class
     for (const TFonte& f : fontes) {
         registros(f, telas, extensoes[f.caminho]);
         apelidos(f, apelido);
+        fabricas(f, fabrica, extensoes[f.caminho]);
     }
     int faltas = 0, caminhos = 0;
     std::set<std::pair<std::string, std::string>> usadas;
     for (const TFonte& f : fontes) {
-        for (const auto& [p, classe] : construcoes(f.mascara, telas)) {
+        for (const auto& [p, classe] : construcoes(f, telas, fabrica)) {
+            const bool porItem = classe.rfind("TelaDoItem(", 0) == 0;
+            const std::set<std::string> itens =
+                porItem ? std::set<std::string>{classe.substr(11, classe.size() - 12)} : telas.at(classe);
+            // A registration builds its own item's screen (a factory, nothing);
+            // a class of another item built inside it is a road of its own.
             const auto& ext = extensoes[f.caminho];
-            if (std::any_of(ext.begin(), ext.end(), [p = p](const auto& e) { return p > e.first && p < e.second; }))
+            if (std::any_of(ext.begin(), ext.end(), [&, p = p](const TExtensao& e) {
+                    return p > e.de && p < e.ate && (e.item.empty() || itens.count(e.item));
+                }))
                 continue;
             ++caminhos;
             size_t abre = 0;
@@ -403,20 +520,25 @@ int main(int argc, char** argv) {
                 usadas.emplace(f.caminho, funcao);
                 continue;
             }
+            // A screen opening another of its own class (a register's related
+            // button to itself): its right was checked when it was opened.
+            if (funcao.rfind(classe + "::", 0) == 0) continue;
             bool confere = false;
-            const std::set<std::string>& itens = telas.at(classe);
             if (temCorpo) {
                 const std::string janela = f.texto.substr(abre, p - abre);
                 const std::string janelaMascara = f.mascara.substr(abre, p - abre);
                 std::vector<std::string> alvos;
-                for (const char* cheque : {"ExigirTelaDoMenu", "ClasseFormDoMenu", "ItemMenuPrincipalVisivel"})
+                for (const char* cheque : {"ExigirTelaDoMenu", "ClasseFormDoMenu", "ItemMenuPrincipalVisivel",
+                                           "ItemVisivelAoUsuario(Item", "visivel"})
                     for (const std::string& item : itens) alvos.push_back(std::string(cheque) + "(\"" + item + "\"");
                 for (const auto& [nome, item] : apelido)
                     if (itens.count(item)) alvos.push_back(nome + "()");
                 for (const std::string& alvo : alvos)
                     for (size_t q = janela.find(alvo); q != std::string::npos && !confere; q = janela.find(alvo, q + 1))
                         confere = (q == 0 || !ident(janelaMascara[q - 1])) &&
-                                  janelaMascara.compare(q, alvo.find('('), alvo, 0, alvo.find('(')) == 0;
+                                  janelaMascara.compare(q, alvo.find('('), alvo, 0, alvo.find('(')) == 0 &&
+                                  usada(janelaMascara, q, alvo.rfind("ExigirTelaDoMenu", 0) == 0) &&
+                                  domina(janelaMascara, q);
             }
             if (confere) continue;
             std::string lista;

@@ -373,10 +373,15 @@ endfunction()
 # menu items listed in cmake/caminhos-telas.txt); the tool itself, on a
 # scratch tree of its own cases (quarv_caminhos_telas_casos), reports a road
 # with no check, one checking another item, one in a lambda whose check is in
-# a sibling lambda, a register window opened with no check, and an exception
-# that names no road, and none of a road that checks (by the item's name or
-# a check of its own name), a check behind an `if`, the registrations' own
-# openers, a construction in a comment or a literal, nor a listed menu item.
+# a sibling lambda, a register window opened with no check, one shown by
+# MostrarFormCadastro<T>, one opened by ClasseFormCadastro<T>(), one by a
+# factory of the class, one by TelaDoItem's Criar, one whose check's answer is
+# ignored, one whose check sits in a branch that closed before it, a screen
+# of another item built inside a registration, and an exception that names
+# no road, and none of a road that checks (by the item's name or a check of
+# its own name), a check behind an `if`, the registrations' own openers, a
+# factory's own body, a screen opening another of itself, a construction in
+# a comment or a literal, nor a listed menu item.
 function(quarv_teste_caminhos_telas)
   add_executable(quarv_caminhos_telas ${PROJECT_SOURCE_DIR}/cmake/CaminhosTelas.cpp)
   add_test(NAME quarv_caminhos_telas
@@ -401,6 +406,23 @@ function(quarv_teste_caminhos_telas)
     "void PeloApelido() {\n    if (!ClasseFormA()) return;\n    AbrirFormCadastro<TFormA>(dm, true);\n}\n"
     "void CadastroSemCheque() {\n    AbrirFormCadastro<TFormA>(dm, true);\n}\n")
   file(WRITE ${d}/casos/c_test.cpp "void Teste() {\n    new TFormA(nullptr);\n}\n")
+  file(WRITE ${d}/casos/d_grafias.cpp
+    "TClasseFormCadastro ClasseFormA2() { return ClasseFormCadastro<TFormA>(); }\n"
+    "void Mostrar() {\n    MostrarFormCadastro<TFormA>(true);\n}\n"
+    "void PelaClasse() {\n    AbrirFormCadastro(ClasseFormCadastro<TFormA>(), dm, true);\n}\n"
+    "void PelaFabrica() {\n    MostrarFormCadastro(ClasseFormA2(), true);\n}\n"
+    "void PeloItem() {\n    const TTela* t = TelaDoItem(\"ItemA\");\n    t->Criar(nullptr);\n}\n"
+    "void Ignorado() {\n    ClasseFormDoMenu(\"ItemA\");\n    (void)ItemMenuPrincipalVisivel(\"ItemA\");\n    new TFormA(nullptr);\n}\n"
+    "void NoSe() {\n    if (x) {\n        if (!ClasseFormDoMenu(\"ItemA\")) return;\n    }\n    new TFormA(nullptr);\n}\n"
+    "void PeloItemConferido() {\n    const TTela* t = TelaDoItem(\"ItemA\");\n"
+    "    if (!t || !ItemVisivelAoUsuario(Item(\"ItemA\"))) return;\n    t->Criar(nullptr);\n}\n"
+    "void FabricaConferida() {\n    if (ClasseFormDoMenu(\"ItemA\")) MostrarFormCadastro(ClasseFormA2(), true);\n}\n"
+    "void TFormA::OutraDeSi() {\n    new TFormA(nullptr);\n}\n")
+  file(WRITE ${d}/casos/e_registro.cpp
+    "void RegistrarOutras() {\n"
+    "    RegistrarCadastroModulo(\"ItemB\", [](TDMCadastro& dm, bool f) { AbrirFormCadastro<TFormA>(&dm, f); });\n"
+    "    RegistrarTela(\"ItemB\", TTela{&typeid(quarv::TFormB), [](ui::TComponent* d) -> ui::TCustomForm* {\n"
+    "        return ui::New<TFormA>(d);\n    }, {}});\n}\n")
   file(WRITE ${d}/excecoes.txt "casos/b_caminhos.cpp TMenu::ProprioItem  # its own menu\ncasos/b_caminhos.cpp Nenhuma\n")
   add_test(NAME quarv_caminhos_telas_casos COMMAND quarv_caminhos_telas ${d} ${d}/excecoes.txt casos)
   string(CONCAT esperado
@@ -408,8 +430,16 @@ function(quarv_teste_caminhos_telas)
     "casos/b_caminhos\\.cpp:6: TFormA \\(ItemA\\) built in OutroItem without checking its right\n"
     "casos/b_caminhos\\.cpp:24: TFormA \\(ItemA\\) built in a lambda in Montar without checking its right\n"
     "casos/b_caminhos\\.cpp:34: TFormA \\(ItemA\\) built in CadastroSemCheque without checking its right\n"
+    "casos/d_grafias\\.cpp:3: TFormA \\(ItemA\\) built in Mostrar without checking its right\n"
+    "casos/d_grafias\\.cpp:6: TFormA \\(ItemA\\) built in PelaClasse without checking its right\n"
+    "casos/d_grafias\\.cpp:9: TFormA \\(ItemA\\) built in PelaFabrica without checking its right\n"
+    "casos/d_grafias\\.cpp:13: TelaDoItem\\(ItemA\\) \\(ItemA\\) built in PeloItem without checking its right\n"
+    "casos/d_grafias\\.cpp:18: TFormA \\(ItemA\\) built in Ignorado without checking its right\n"
+    "casos/d_grafias\\.cpp:24: TFormA \\(ItemA\\) built in NoSe without checking its right\n"
+    "casos/e_registro\\.cpp:2: TFormA \\(ItemA\\) built in a lambda in RegistrarOutras without checking its right\n"
+    "casos/e_registro\\.cpp:4: TFormA \\(ItemA\\) built in a lambda in RegistrarOutras without checking its right\n"
     "[^\n]*excecoes\\.txt: casos/b_caminhos\\.cpp Nenhuma builds no registered screen\n"
-    "5 road\\(s\\) to a registered screen without its right, of 8\n$")
+    "13 road\\(s\\) to a registered screen without its right, of 19\n$")
   set_tests_properties(quarv_caminhos_telas_casos PROPERTIES PASS_REGULAR_EXPRESSION "${esperado}")
 endfunction()
 

@@ -435,7 +435,16 @@ TMenuPrincipal::TMenuPrincipal(ui::TCustomForm& form) : ui::TComponent(&form), f
         pai->Add(item);
         if (def.Abertura == A::Nenhuma) item->SetEnabled(false);
         else if (def.Abertura != A::Submenu)
-            item->OnClick = [this, d = &def](ui::TObject*) { executar(*d); };
+            // The rights hide the items a user may not use: an item clicked
+            // by code (a button or a start-up step of another window) is
+            // refused as the menu itself would, so that no road opens what
+            // the user cannot see. Leaving the session (switching the user,
+            // closing the program) needs no right.
+            item->OnClick = [this, d = &def](ui::TObject*) {
+                const bool sair = rtl::SameText(d->Nome, "TrocarUsurio1") || rtl::SameText(d->Nome, "Sair1");
+                if (!sair && !ItemVisivelAoUsuario(Item(d->Nome))) throw rtl::Exception(MsgSemPermissao);
+                executar(*d);
+            };
     }
     form.SetMenu(menu_);
     menu_->Rebuild();
@@ -517,8 +526,6 @@ void TMenuPrincipal::especial(const TItemMenuPrincipal& item) {
         if (!tela || !tela->Criar) Indisponivel();
         else abrir(A::Form, *tela);
     } else if (EspecialModal(nome)) {
-        // F9 reaches the sale dialog only while its item is visible.
-        if (rtl::SameText(nome, "EmitirNFCe1") && !ItemVisivelAoUsuario(Item(nome))) return;
         // The products' tax burden is kept by hand only with taxes from own data.
         if (rtl::SameText(nome, "Atualizartotaldetributosdeprodutos1") &&
             Parametros().GetOrigemTributos() != otDadosProprios)

@@ -1,7 +1,9 @@
 #include "common/MenuPrincipal.h"
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Strings.h"
@@ -182,12 +184,27 @@ TEST_F(MenuPrincipalTest, DialogoModalEEspeciais) {
     menu->Executar("DefineAcesso1");
     EXPECT_EQ(permissoes, 1);
 
-    // F9 does nothing while "Emitir NFC-e..." is hidden.
+    // F9 does nothing while "Emitir NFC-e..." is hidden, and the item
+    // clicked by code is refused, whichever spelling clicks it.
     RegistrarTela<TFormDialogoTeste>("EmitirNFCe1");
     menu->Item("EmitirNFCe1")->SetVisible(false);
     ui::SendKeyDown(form, ui::VK_F9);
-    menu->Executar("EmitirNFCe1");
+    for (const auto& clicar : std::vector<std::function<void()>>{[&] { menu->Executar("EmitirNFCe1"); },
+                                                                  [&] { menu->Item("EmitirNFCe1")->Click(); }}) {
+        try {
+            clicar();
+            ADD_FAILURE() << "a hidden item clicked by code";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), MsgSemPermissao);
+        }
+    }
+    // An item under a hidden submenu is hidden with it.
     menu->Item("EmitirNFCe1")->SetVisible(true);
+    ui::TMenuItem* pai = menu->Item("EmitirNFCe1")->Parent();
+    ASSERT_NE(pai, nullptr);
+    pai->SetVisible(false);
+    EXPECT_THROW(menu->Executar("EmitirNFCe1"), std::exception);
+    pai->SetVisible(true);
     dialogs->ExpectModal("FormDialogoTeste", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
     ui::SendKeyDown(form, ui::VK_F9);
 

@@ -636,6 +636,7 @@ void RegistrarTelasVendas() {
     // The sale form on a module of another window (a pre-sale, a service
     // order from the agenda, an order the cash desk could not close).
     RegistrarFormVendasModal([](TDMVendas& Modulo) {
+        ExigirTelaDoMenu("SadasVendas1");
         AbrirFormCadastro(ClasseFormCadastro<TFormVendas>(), &Modulo, true, true, true);
     });
     // A sale another register started (the pass-through sale of an entry).
