@@ -54,7 +54,7 @@ std::string LogsLote70() {
 }
 
 TEST_F(Analise, DoPesadoAoAnalisadoEDeVolta) {
-    NovoLote(70, 70, "current_date - 1");
+    NovoLote(70, 70, HojeLoja() + " - 1");
     Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 0, PERC_UMIDADE = 7, TEOR_ESTANHO = 0 where ID = 70");
     Executar(Dados().bdQuarv, "delete from LOG_TABELAS where TABELA = 'ENTRADA_VOVOZEZ' and CHAVE = '70'");
     std::unique_ptr<TDMAnalise, LiberarModulo> dm(ui::New<TDMAnalise>(nullptr));
@@ -68,7 +68,7 @@ TEST_F(Analise, DoPesadoAoAnalisadoEDeVolta) {
     // The moisture typed before stays, the grades start at 0, today's date.
     EXPECT_DOUBLE_EQ(t.FieldByName("PERC_UMIDADE")->AsFloat(), 7);
     EXPECT_EQ(t.FieldByName("TEOR_ARSENIO")->AsFloat(), 0);
-    EXPECT_EQ(std::floor(t.FieldByName("DATA_ANALISE")->AsDateTime()), std::floor(rtl::Date()));
+    EXPECT_EQ(std::floor(t.FieldByName("DATA_ANALISE")->AsDateTime()), DiaDaLoja());
     // Held by this station while edited.
     EXPECT_NE(Valor(Dados().bdDados, "select VALOR from CONFIGURACAO where NOME = 'entradas.edicao_lote.70'"), "");
     const rtl::TDateTime data = t.FieldByName("DATA")->AsDateTime();

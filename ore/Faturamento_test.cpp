@@ -101,7 +101,7 @@ TEST_F(Faturamento, PrimeiroFaturamentoGravaCompraParcelaContaEAuditoria) {
     EXPECT_NE(item.find("1000"), std::string::npos) << item;
     EXPECT_NE(item.find("051"), std::string::npos) << item;
     const std::string parcela = Isql(banco, "select PARCELA, VALOR, VALOR_RETENCAO, FORMA_PAGAMENTO, DESPESA, "
-                                            "DATAVENCTO - current_date as DIAS from PCCOMPRA where NUMPEDIDO = " +
+                                            "DATAVENCTO - " + HojeLoja() + " as DIAS from PCCOMPRA where NUMPEDIDO = " +
                                                 numero + ";");
     EXPECT_NE(parcela.find("44294.70"), std::string::npos) << parcela;
     EXPECT_NE(parcela.find("885.89"), std::string::npos) << parcela;
@@ -200,7 +200,7 @@ TEST_F(Faturamento, ParcelaAdicionalSoSaiComConfirmacao) {
     const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 59");
     // The business program added a second instalment.
     Executar(Dados().bdQuarv, "insert into PCCOMPRA (NUMPEDIDO, PARCELA, TIPO, DATAVENCTO, VALOR, VALOR_RETENCAO) "
-                              "values (" + numero + ", 2, 1, current_date + 30, 100, 0)");
+                              "values (" + numero + ", 2, 1, " + HojeLoja() + " + 30, 100, 0)");
     dm.ConfirmarExclusaoParcelas = [] { return false; };
     dm.Alterar();
     Definir(dm, "PERC_LME_MULTA", 3);
@@ -229,7 +229,7 @@ TEST_F(Faturamento, EstornoRecusadoComPagamentoOuNotaAtiva) {
     const std::string numero = Proprio("select NUMPEDIDO from ENTRADA where ID = 60");
     const std::string pagar = Quarv("select ID from PAGAR where COMPRA = " + numero);
     Executar(Dados().bdQuarv, "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (" + pagar +
-                                  ", 1, current_date, 100, 1)");
+                                  ", 1, " + HojeLoja() + ", 100, 1)");
     dialogos->ExpectMessage(MsgEstornoPagamentos, ui::mrOk, ui::mtError);
     EXPECT_THROW(dm.Excluir(), rtl::Exception);
     EXPECT_EQ(Compras(60), 1);
@@ -353,7 +353,7 @@ TEST_F(Faturamento, LoteEmbarcadoNaoEstorna) {
     dm.Alterar();
     dm.Gravar();
     ASSERT_EQ(Compras(65), 1);
-    Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE) values (963, current_date, "
+    Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE) values (963, " + HojeLoja() + ", "
                               "17) matching (ID)");
     Executar(Dados().bdDados, "insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (963, 65)");
     const std::string recusa = MsgLoteEmbarcado(1065, 17);
@@ -470,7 +470,7 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     RegistrarRelatorios();
     EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 15);
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
-                              "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, current_date, 777, 'FUNDICAO SUL', "
+                              "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, " + HojeLoja() + ", 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
     NovoLote(66, 66);
     Executar(Dados().bdDados, "update or insert into LACRE (ID, NUMERO_LACRE, NUMERO_BIG_BAG) values (966, 1234, 56) "
@@ -510,7 +510,7 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     for (const auto& c : casos) {
         TParametroArray p;
         AdicionarParametro(p, "ID", rtl::Variant(c.id));
-        AdicionarParametro(p, "DATA", rtl::Variant::FromDate(rtl::Date()));
+        AdicionarParametro(p, "DATA", rtl::Variant::FromDate(DiaDaLoja()));
         AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(0));
         AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(0));
         AdicionarParametro(p, "LOTE_INICIAL", rtl::Variant(66));

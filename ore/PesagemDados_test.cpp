@@ -47,7 +47,7 @@ TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
     const int previsto = t.FieldByName("NUMERO_LOTE")->AsInteger();
     EXPECT_EQ(previsto, std::stoi(Proprio("select gen_id(GEN_LOTE_NUMERO, 0) from RDB$DATABASE")) + 1);
     EXPECT_EQ(t.FieldByName("PRODUTO")->AsString(), "CAS");   // the program's product
-    EXPECT_EQ(t.FieldByName("DATA")->AsDateTime(), std::floor(rtl::Date()));
+    EXPECT_EQ(t.FieldByName("DATA")->AsDateTime(), DiaDaLoja());
     // Required fields.
     dialogs->ExpectMessage("Informe o valor do campo 'Cooperado'", ui::mrOk);
     EXPECT_FALSE(dm->Gravar());

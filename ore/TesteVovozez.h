@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Credenciais.h"
 #include "common/Senhas.h"
@@ -21,6 +22,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Component.h"
@@ -130,6 +132,17 @@ inline std::string Valor(db::TIBDatabase& bd, const std::string& sql) {
     return v;
 }
 
+// The shop's day as the program counts it (the clock of the company's
+// state, which the program tells its connections), as an SQL date: the
+// fixtures' "today", whatever the station's zone.
+inline std::string HojeLoja() {
+    return "date '" + Valor(Dados().bdQuarv, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE") + "'";
+}
+inline rtl::TDateTime DiaDaLoja() {
+    const std::string d = Valor(Dados().bdQuarv, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    return rtl::EncodeDate(std::stoi(d.substr(0, 4)), std::stoi(d.substr(5, 2)), std::stoi(d.substr(8, 2)));
+}
+
 // What billing needs of the databases, as a user sets it up: the member
 // (José da Mina, 501), the ore product (2 % CFEM), the LME and dollar
 // quotations, the LME table and the penalty parameters; payables on.
@@ -143,7 +156,8 @@ inline void PrepararFaturamento() {
     ASSERT_TRUE(d.bdQuarv.Connected());
     // The member, the ore product (2 % CFEM), the LME and dollar
     // quotations, the LME table and the penalty parameters.
-    for (const char* sql : {
+    const std::string hoje = HojeLoja();
+    for (const std::string& sql : std::vector<std::string>{
              "update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values "
              "(501, 'F', 'JOSE DA MINA', 0) matching (CODIGO)",
              "update or insert into FORNECEDORES (CODIGO) values (501) matching (CODIGO)",
@@ -156,15 +170,15 @@ inline void PrepararFaturamento() {
              "update or insert into INDICES (ID, SIGLA, INDICE) values (901, 'LME', 'LME SN') matching (ID)",
              "update or insert into INDICES (ID, SIGLA, INDICE) values (902, 'USD', 'DOLAR') matching (ID)",
              "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-             "(9001, current_date - 1, 901, 19000) matching (ID)",
+             "(9001, " + hoje + " - 1, 901, 19000) matching (ID)",
              "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-             "(9002, current_date, 901, 19500) matching (ID)",
+             "(9002, " + hoje + ", 901, 19500) matching (ID)",
              "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-             "(9003, current_date, 901, 20000) matching (ID)",
+             "(9003, " + hoje + ", 901, 20000) matching (ID)",
              "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-             "(9004, current_date - 3, 902, 5) matching (ID)",
+             "(9004, " + hoje + " - 3, 902, 5) matching (ID)",
              "update or insert into VARIACAO_INDICES (ID, DATA, INDICE_ID, VALOR) values "
-             "(9005, current_date + 1, 902, 6) matching (ID)",
+             "(9005, " + hoje + " + 1, 902, 6) matching (ID)",
              "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S' where EMPRESA = 1"})
         Executar(d.bdQuarv, sql);
     for (const char* sql : {
@@ -183,7 +197,7 @@ inline void PrepararFaturamento() {
     }
 
     // An analysed lot of the worked example (no seals).
-inline void NovoLote(int id, int numero, const std::string& data = "current_date - 2") {
+inline void NovoLote(int id, int numero, const std::string& data = HojeLoja() + " - 2") {
     Executar(Dados().bdDados, "delete from ENTRADA where ID = " + std::to_string(id));
     Executar(Dados().bdDados,
              "insert into ENTRADA (ID, NUMERO_LOTE, SITUACAO, DATA, COOPERADO, NOME_COOPERADO, PRODUTO, "
