@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "apps/RegistroQUARVERP.h"
+#include "apps/Descontinuados.h"
 #include "apps/RoteiroJanelas.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitAcesso.h"
@@ -482,6 +483,7 @@ TEST(CadastrosQUARVERP, NovoEmCadaCadastroDoMenuGravaELeDeVolta) {
             return;
         }
         EXPECT_EQ(Usuario.Codigo, -1) << "a new database logs in for the first registration";
+        teste::ReativarDescontinuados(*principal);
         caminhar(*menu, "(cadastrar)");
         if (interacao->Matricula.empty()) {
             ADD_FAILURE() << "the people window told no new user";

@@ -23,6 +23,7 @@
 
 #include "apps/DigitacaoValores.h"
 #include "apps/RegistroQUARVERP.h"
+#include "apps/Descontinuados.h"
 #include "apps/RoteiroJanelas.h"
 #include "business/products/filtroProdutos.h"
 #include "framework/filtroProduto.h"
@@ -207,6 +208,7 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         roteiro.Registrar(*principal);
         TMenuPrincipal* menu = TMenuPrincipal::De(*principal);
         ASSERT_NE(menu, nullptr);
+        teste::ReativarDescontinuados(*principal);
         for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
             // Sub-menus open nothing; disabled items ("Nenhuma") are the
             // menu's own, greyed out.
