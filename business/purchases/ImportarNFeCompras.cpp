@@ -251,9 +251,10 @@ const TNFe* TDMCompras::nfeConferida(const std::string& Recebido, const std::str
             // e-CPF's CPF, the issuer of a producer's note.
             cnpjCertificado = documentoComparado(cert.Documento());
             nomeCertificado = nomeDoCertificado(cert);
-            // Valid on the day the note was issued, by an authority the
-            // administrator trusts.
-            const int64_t emissao = rtl::DateTimeToUnix(nfe.Ide.dEmi);
+            // Valid at the instant the note was issued, by an authority the
+            // administrator trusts: the issuer's clock less its offset from
+            // UTC, on the certificate's clock.
+            const int64_t emissao = rtl::DateTimeToUnix(nfe.Ide.dEmi) - int64_t{nfe.Ide.dEmiFuso} * 60;
             if (emissao < cert.ValidoDeUnix() || emissao > cert.ValidoAteUnix())
                 validade = "Certificado fora da validade na emissão da NF-e (válido de " +
                            rtl::FormatDateTime("dd/mm/yyyy", cert.ValidoDe()) + " a " +

@@ -27,6 +27,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/xml/testing/TestCertificates.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "registers/ContatosForm.h"
@@ -106,7 +107,9 @@ std::string Formatado(const std::string& d) {
 struct TAutoridade {
     std::string pasta;
     bool pronta = false;
-    std::string Certificado(const std::string& nome, const std::string& cn, const std::string& outros, int serial) {
+    // Issued `desde` ago (faketime's offset) for `dias` days.
+    std::string Certificado(const std::string& nome, const std::string& cn, const std::string& outros, int serial,
+                            const std::string& desde = "-30d", int dias = 365) {
         const std::string base = pasta + "/" + nome;
         Escrever(base + ".ext", "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature,nonRepudiation,"
                                 "keyEncipherment\nextendedKeyUsage=clientAuth,emailProtection\n"
@@ -114,8 +117,8 @@ struct TAutoridade {
         const bool ok =
             Rodar("openssl req -new -newkey rsa:2048 -nodes -keyout '" + base + ".key' -out '" + base +
                   ".csr' -subj '/C=BR/O=ICP-Brasil/OU=AC TESTE FORNECEDORES/OU=RFB e-CNPJ A1/CN=" + cn + "'") == 0 &&
-            Rodar("faketime -f -30d openssl x509 -req -in '" + base + ".csr' -CA '" + pasta + "/ac/ac.crt' -CAkey '" + pasta +
-                  "/ac.key' -set_serial " + std::to_string(serial) + " -days 365 -sha256 -extfile '" + base +
+            Rodar("faketime -f " + desde + " openssl x509 -req -in '" + base + ".csr' -CA '" + pasta + "/ac/ac.crt' -CAkey '" + pasta +
+                  "/ac.key' -set_serial " + std::to_string(serial) + " -days " + std::to_string(dias) + " -sha256 -extfile '" + base +
                   ".ext' -out '" + base + ".crt'") == 0;
         EXPECT_TRUE(ok) << nome;
         return base;
@@ -150,11 +153,11 @@ struct TNota {
     int serie = 1;
     int nNF = 1;
     std::string certificado;  // base of the signer's files
-    std::vector<TItem> itens;
+    std::vector<TItem> itens = {};
     bool fat = false;
     int64_t fatDesc = 0;
     int64_t juros = 0;                // spread over the duplicates, above vLiq
-    std::vector<int> partes;          // duplicates as shares (percent) of what they bill
+    std::vector<int> partes = {};     // duplicates as shares (percent) of what they bill
     int64_t aVista = 0;               // paid in cash by detPag 01, outside the duplicates
     // computed
     int64_t vNF = 0, vLiq = 0;
@@ -237,7 +240,8 @@ std::string Data(std::time_t t, bool hora) {
 }
 
 // The note, its key, signature and protocol: the text the supplier sends.
-std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, std::time_t emissao) {
+std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, std::time_t emissao,
+                    bool certificadoEmVigor = true) {
     const bool simples = n.crt == 1 || n.crt == 4;
     TItem t;  // totals
     for (TItem& i : n.itens) {
@@ -372,8 +376,8 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
               0)
         << n.nome << ": " << arquivo;
     EXPECT_EQ(Rodar("xmlsec1 --verify --trusted-pem '" + ac + "/ac.crt' --id-attr:Id "
-                    "http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"),
-              0)
+                    "http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'") == 0,
+              certificadoEmVigor)
         << n.nome;
     return arquivo;
 }
@@ -383,14 +387,19 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         pastas = std::make_unique<TPastasTemporarias>();
-        AbrirBaseNova(bd, "fornecedores.fdb");
+        // A new database of the test's own.
+        AbrirBaseNova(bd, std::string("fornecedores-") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".fdb");
         antes = Usuario;
         Usuario.Codigo = 1;
         Usuario.Master = 1;
-        pasta = xml::teste::PastaTeste("compras/fornecedores");
+        pasta = xml::teste::PastaTeste(std::string("compras/") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The authority's keys in a folder of the run's own, gone with it.
+        static xml::teste::TPastaPropria pastaAutoridade("quarv_autoridade_fornecedores");
         static TAutoridade ac;
         if (!ac.pronta) {
-            ac.Criar(pasta + "/autoridade");
+            ac.Criar(pastaAutoridade.Caminho());
             // The supplier's e-CNPJ, the same company's other branch, and a
             // rural producer's e-CPF (the birth date, the CPF, the NIS, the
             // RG and its issuer, as the authorities write the person's data).
@@ -591,6 +600,54 @@ TEST_F(NotasDeFornecedores, EachSuppliersNoteIsSavedAsItSays) {
         EXPECT_EQ(Q("select list(" + colunas + ", '|') || '|' from (select * from ITCOMPRA where NUMPEDIDO = " +
                     numero + " order by ITEM)"),
                   itens);
+    }
+}
+
+// The signer's certificate is held to the instant the note was issued, its
+// dhEmi on the issuer's clock with the offset it carries: a certificate
+// begun an hour before a note issued now at -03:00 signs it; one that ended
+// an hour before does not.
+TEST_F(NotasDeFornecedores, TheSignersCertificateIsHeldToTheInstantOfIssue) {
+    TAutoridade ac;
+    ac.pasta = std::filesystem::path(autoridade).parent_path().string();
+    const std::string cnpj = Cnpj("615502840001");
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('compras.pasta_autoridades_confiaveis', "
+                  "0, '" + autoridade + "') matching (NOME)"});
+    struct TCaso {
+        const char* nome;
+        const char* desde;
+        int dias;
+        bool aceita;
+    };
+    int serial = 20;
+    for (const TCaso& c : {TCaso{"recente", "-1h", 365, true}, TCaso{"vencido", "-49h", 2, false}}) {
+        SCOPED_TRACE(c.nome);
+        TNota n{.nome = c.nome, .doc = cnpj, .xNome = "DISTRIBUIDORA RECENTE LTDA", .nNF = 500 + serial,
+                .certificado = ac.Certificado(std::string("validade-") + c.nome, "DISTRIBUIDORA RECENTE LTDA:" + cnpj,
+                                              "otherName.1=2.16.76.1.3.3;OCTETSTRING:" + cnpj + "\n", ++serial,
+                                              c.desde, c.dias),
+                .itens = {}};
+        TItem i;
+        i.cst = "00";
+        i.qCom = "1.0000";
+        i.vUnCom = "100.00";
+        n.itens.push_back(i);
+        const std::string arquivo = Escrita(n, pasta, autoridade, std::time(nullptr), c.aceita);
+        dm->Novo();
+        if (c.aceita)
+            dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes)
+                .ExpectMessage("não está cadastrado", ui::mrNo);
+        try {
+            dm->ImportarXMLNFe(arquivo, true);
+            EXPECT_TRUE(c.aceita) << "a note signed after its certificate ended was taken";
+            EXPECT_EQ(dm->TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString(), n.chave);
+        } catch (const std::exception& e) {
+            EXPECT_FALSE(c.aceita) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Certificado fora da validade na emissão da NF-e"), std::string::npos)
+                << e.what();
+        }
+        dialogs->Clear();
+        dm->Desistir();
     }
 }
 

@@ -102,7 +102,10 @@ public:
     int modelo = 0;   // tag mod
     int serie = 0;
     int nNF = 0;
-    TDateTime dEmi = 0;   // dhEmi or dEmi by layout version
+    TDateTime dEmi = 0;   // dhEmi or dEmi by layout version, the issuer's clock
+    // dhEmi's offset from UTC in minutes as written ("-03:00" is -180); 0
+    // for a dEmi, which carries none.
+    int dEmiFuso = 0;
     TDateTime dSaiEnt = 0;
     TDateTime hSaiEnt = 0;
     TpcnTipoNFe tpNF{};

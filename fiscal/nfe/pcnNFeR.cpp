@@ -12,6 +12,18 @@ using TCampos = TCamposLeitor;
 
 int InteiroEstrito(std::string_view texto) { return TLeitor::ParaInteiroEstrito(texto); }
 
+// The offset from UTC, in minutes, that ends a date and time of the layout
+// (TDateTimeUTC: "2027-01-03T10:30:57-03:00"); 0 for "Z" or none.
+int fusoDaDataHora(std::string_view texto) {
+    if (texto.size() < 6) return 0;
+    const std::string_view f = texto.substr(texto.size() - 6);
+    if ((f[0] != '+' && f[0] != '-') || f[3] != ':') return 0;
+    for (size_t i : {1u, 2u, 4u, 5u})
+        if (f[i] < '0' || f[i] > '9') return 0;
+    const int minutos = ((f[1] - '0') * 10 + (f[2] - '0')) * 60 + (f[4] - '0') * 10 + (f[5] - '0');
+    return f[0] == '-' ? -minutos : minutos;
+}
+
 // The decimals of a field of the NF-e layout (its schema's types): the
 // amounts ("v" and a capital) have two, but the unit values (up to ten), the
 // unit and rate amounts of a quantity (four) and the counters' readings
@@ -92,6 +104,7 @@ void TNFeR::LerIde() {
         ide.hSaiEnt = f.hor("hSaiEnt");
     } else {
         ide.dEmi = f.dh("dhEmi");
+        ide.dEmiFuso = fusoDaDataHora(f.s("dhEmi"));
         ide.dSaiEnt = f.dh("dhSaiEnt");
     }
     ide.tpNF = f.cod(StrParaTipoNF, "tpNF");
