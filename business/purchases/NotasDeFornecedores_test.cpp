@@ -440,6 +440,74 @@ protected:
         pastas.reset();
     }
     std::string Q(const std::string& sql) { return Valor(bd, sql); }
+    // The shop's first section, through its register.
+    std::string SecaoNova() {
+        auto secoes = NovoModulo<TDMSecoes>(bd);
+        secoes->Novo();
+        secoes->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("GERAL");
+        EXPECT_TRUE(secoes->Gravar());
+        return secoes->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    }
+    // The note imported into the new entry of `m`, its issuer registered in
+    // the people window when `novo`; false (the entry given up) when refused.
+    bool Importada(TDMCompras& m, const TNota& n, const std::string& arquivo, bool novo) {
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (novo)
+            dialogs->ExpectMessage("Emitente da nota fiscal (" + Formatado(n.doc) + " - " + n.xNome + ") não está cadastrado",
+                                   ui::mrYes)
+                .ExpectModal("FormContatos", [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
+        // What the duplicates leave of the note is told, for the user to complete.
+        if (n.aVista) dialogs->ExpectMessage("informe no parcelamento os R$ " + Brl(n.aVista) + " restantes", ui::mrOk);
+        try {
+            m.ImportarXMLNFe(arquivo, true);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused: " << e.what();
+            dialogs->Clear();
+            m.Desistir();
+            return false;
+        }
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        dialogs->Clear();
+        return true;
+    }
+    // The entry completed as the user does and saved: each item's product
+    // registered from the note's item (F6) in the section the user picks,
+    // the part paid in cash typed as an instalment.
+    bool Gravada(TDMCompras& m, const TNota& n, const std::string& secao) {
+        for (m.TabelaDetalhe.First(); !m.TabelaDetalhe.Eof(); m.TabelaDetalhe.Next()) {
+            dialogs->ExpectModal("FormProdutos", [&](ui::TCustomForm& f) {
+                auto& form = static_cast<TFormProdutos&>(f);
+                EXPECT_EQ(form.edDescricao->Text().rfind("MERCADORIA ", 0), 0u) << form.edDescricao->Text();
+                form.DM().TabelaPrincipal.FieldByName("SECAO")->SetAsString(secao);
+                form.BtGravar->Click();
+            });
+            m.CadastrarProdutoItem();
+            EXPECT_FALSE(m.TabelaDetalhe.FieldByName("PRODUTO")->IsNull());
+        }
+        if (n.aVista) {
+            m.NovaParcela();
+            m.dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+            m.dstParcelamento.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(n.aVista * 100));
+            m.dstParcelamento.Post();
+        }
+        bool gravada = false;
+        try {
+            gravada = m.Gravar();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "save: " << e.what();
+        }
+        if (!gravada) {
+            ADD_FAILURE() << "not saved: " << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+            dialogs->Clear();
+            m.Desistir();
+        }
+        return gravada;
+    }
+    // The administrator trusts the suppliers' authority by its folder.
+    void ConfiarNaAutoridade() {
+        Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                      "('compras.pasta_autoridades_confiaveis', 0, '" + autoridade + "') matching (NOME)"});
+    }
 
     db::TIBDatabase bd;
     std::unique_ptr<TPastasTemporarias> pastas;
@@ -499,74 +567,18 @@ TEST_F(NotasDeFornecedores, EachSuppliersNoteIsSavedAsItSays) {
          .certificado = eCPF, .itens = {item("41", "2.5000", "1234.5678901234"), item("60", "3.1250", "7.3333333333")},
          .fat = true, .partes = {100}},
     };
-    // The administrator trusts the suppliers' authority by its folder.
-    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('compras.pasta_autoridades_confiaveis', "
-                  "0, '" + autoridade + "') matching (NOME)"});
-    // The shop's first section, through its register.
-    std::string secao;
-    {
-        auto secoes = NovoModulo<TDMSecoes>(bd);
-        secoes->Novo();
-        secoes->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("GERAL");
-        ASSERT_TRUE(secoes->Gravar());
-        secao = secoes->TabelaPrincipal.FieldByName("CODIGO")->AsString();
-    }
+    ConfiarNaAutoridade();
+    const std::string secao = SecaoNova();
     std::filesystem::create_directories(pasta + "/notas");
     const std::time_t agora = std::time(nullptr);
     for (TNota& n : notas) {
         SCOPED_TRACE(n.nome);
         const std::string arquivo = Escrita(n, pasta + "/notas", autoridade, agora);
         const std::string documento = Formatado(n.doc);
-        const bool novo = Q("select count(*) from PESSOAS where CPF_CNPJ = '" + documento + "'") == "0";
         dm->Novo();
-        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
-        if (novo)
-            dialogs->ExpectMessage("Emitente da nota fiscal (" + documento + " - " + n.xNome + ") não está cadastrado",
-                                   ui::mrYes)
-                .ExpectModal("FormContatos", [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
-        // What the duplicates leave of the note is told, for the user to complete.
-        if (n.aVista) dialogs->ExpectMessage("informe no parcelamento os R$ " + Brl(n.aVista) + " restantes", ui::mrOk);
-        try {
-            dm->ImportarXMLNFe(arquivo, true);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "refused: " << e.what();
-            dialogs->Clear();
-            dm->Desistir();
+        if (!Importada(*dm, n, arquivo, Q("select count(*) from PESSOAS where CPF_CNPJ = '" + documento + "'") == "0") ||
+            !Gravada(*dm, n, secao))
             continue;
-        }
-        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
-        dialogs->Clear();
-        // Each item's product registered from the note's item (F6), in
-        // the section the user picks.
-        for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next()) {
-            dialogs->ExpectModal("FormProdutos", [&](ui::TCustomForm& f) {
-                    auto& form = static_cast<TFormProdutos&>(f);
-                    EXPECT_EQ(form.edDescricao->Text().rfind("MERCADORIA ", 0), 0u) << form.edDescricao->Text();
-                    form.DM().TabelaPrincipal.FieldByName("SECAO")->SetAsString(secao);
-                    form.BtGravar->Click();
-                });
-            dm->CadastrarProdutoItem();
-            EXPECT_FALSE(dm->TabelaDetalhe.FieldByName("PRODUTO")->IsNull());
-        }
-        // The part paid in cash, as the user types it.
-        if (n.aVista) {
-            dm->NovaParcela();
-            dm->dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
-            dm->dstParcelamento.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromRaw(n.aVista * 100));
-            dm->dstParcelamento.Post();
-        }
-        bool gravada = false;
-        try {
-            gravada = dm->Gravar();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "save: " << e.what();
-        }
-        if (!gravada) {
-            ADD_FAILURE() << "not saved: " << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
-            dialogs->Clear();
-            dm->Desistir();
-            continue;
-        }
         const std::string numero = dm->TabelaPrincipal.FieldByName("NUMPEDIDO")->AsString();
         EXPECT_EQ(Q("select P.CPF_CNPJ || '|' || trim(C.MODELO) || '|' || C.SERIE || '|' || C.NOTAFISCAL || '|' || "
                     "C.CHAVE_DFE || '|' || cast(C.TOTAL_NOTA as numeric(18,2)) || '|' || C.AD_DESON_ICMS_TNOTA from "
@@ -611,8 +623,7 @@ TEST_F(NotasDeFornecedores, TheSignersCertificateIsHeldToTheInstantOfIssue) {
     TAutoridade ac;
     ac.pasta = std::filesystem::path(autoridade).parent_path().string();
     const std::string cnpj = Cnpj("615502840001");
-    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('compras.pasta_autoridades_confiaveis', "
-                  "0, '" + autoridade + "') matching (NOME)"});
+    ConfiarNaAutoridade();
     struct TCaso {
         const char* nome;
         const char* desde;
@@ -649,6 +660,48 @@ TEST_F(NotasDeFornecedores, TheSignersCertificateIsHeldToTheInstantOfIssue) {
         dialogs->Clear();
         dm->Desistir();
     }
+}
+
+// Two accounts of the station at once, each on its own connection: both
+// import a note of the same new supplier into an entry of their own before
+// either saves. The supplier is registered once, both entries saved with it.
+TEST_F(NotasDeFornecedores, TwoAccountsImportingTheSameNewSuppliersNotesAtOnceRegisterItOnce) {
+    db::TIBDatabase outra;
+    outra.DatabaseName = bd.DatabaseName;
+    db::test::SetTestParams(outra);
+    outra.Open();
+    auto segunda = NovoModulo<TDMCompras>(outra);
+    ConfiarNaAutoridade();
+    const std::string secao = SecaoNova();
+    TAutoridade ac;
+    ac.pasta = std::filesystem::path(autoridade).parent_path().string();
+    const std::string cnpj = Cnpj("907713460001");
+    const std::string certificado = ac.Certificado("duas-contas", "FERRAGENS DO PORTO LTDA:" + cnpj,
+                                                   "otherName.1=2.16.76.1.3.3;OCTETSTRING:" + cnpj + "\n", 40);
+    std::vector<TNota> notas;
+    for (int k = 0; k < 2; ++k) {
+        TItem i;
+        i.cst = "00";
+        i.qCom = "3.0000";
+        i.vUnCom = k ? "19.90" : "45.00";
+        notas.push_back({.nome = "conta" + std::to_string(k), .doc = cnpj, .xNome = "FERRAGENS DO PORTO LTDA",
+                         .nNF = 700 + k, .certificado = certificado, .itens = {i}, .fat = true, .partes = {100}});
+    }
+    const std::time_t agora = std::time(nullptr);
+    const std::string arquivo0 = Escrita(notas[0], pasta, autoridade, agora),
+                      arquivo1 = Escrita(notas[1], pasta, autoridade, agora);
+    dm->Novo();
+    segunda->Novo();
+    ASSERT_TRUE(Importada(*dm, notas[0], arquivo0, true));
+    // The other account finds the supplier the first one registered.
+    ASSERT_TRUE(Importada(*segunda, notas[1], arquivo1, false));
+    EXPECT_TRUE(Gravada(*segunda, notas[1], secao));
+    EXPECT_TRUE(Gravada(*dm, notas[0], secao));
+    EXPECT_EQ(Q("select count(*) || '|' || count(distinct C.FORNECEDOR) || '|' || min(P.CPF_CNPJ) from COMPRAS C join "
+                "PESSOAS P on P.CODIGO = C.FORNECEDOR"),
+              "2|1|" + Formatado(cnpj));
+    EXPECT_EQ(Q("select count(*) from PESSOAS where CPF_CNPJ = '" + Formatado(cnpj) + "'"), "1");
+    segunda.reset();
 }
 
 }  // namespace quarv::teste::notas_fornecedores
