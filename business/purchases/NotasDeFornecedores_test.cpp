@@ -159,6 +159,11 @@ struct TNota {
     int64_t juros = 0;                // spread over the duplicates, above vLiq
     std::vector<int> partes = {};     // duplicates as shares (percent) of what they bill
     int64_t aVista = 0;               // paid in cash by detPag 01, outside the duplicates
+    // The groups a wholesaler's program writes beside the values: the
+    // taxes' approximate amount, the tax benefit code, the buyer's order,
+    // the product's text, the carrier and volumes, the accountant's access
+    // to the XML, the program's technical contact.
+    bool completa = false;
     // computed
     int64_t vNF = 0, vLiq = 0;
     std::vector<int64_t> dups = {};
@@ -252,6 +257,8 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
                             {&t.desc, i.desc}, {&t.outro, i.outro}})
             *a += b;
     }
+    int64_t tributos = 0;
+    for (const TItem& i : n.itens) tributos += Pct(i.vProd, 31.45);
     // Relieved ICMS not deducted (indDeduzDeson 0): vNF keeps it.
     n.vNF = t.vProd - t.desc + t.vST + t.vFCPST + t.frete + t.seg + t.outro + t.vIPI;
     const int64_t cobrado = n.vNF - n.aVista;
@@ -288,7 +295,8 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
                     "</IE><CRT>" + std::to_string(n.crt) + "</CRT></emit><dest><CNPJ>11222333000181</CNPJ><xNome>"
                     "EMPRESA DEMONSTRACAO LTDA</xNome><enderDest><xLgr>RUA DE DEMONSTRACAO</xLgr><nro>1</nro><xBairro>"
                     "CENTRO</xBairro><cMun>5300108</cMun><xMun>Brasilia</xMun><UF>DF</UF><CEP>70000000</CEP><cPais>1058"
-                    "</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>9</indIEDest></dest>";
+                    "</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>9</indIEDest></dest>" +
+                    (n.completa ? "<autXML><CNPJ>" + Cnpj("112223330002") + "</CNPJ></autXML>" : "");
     int numero = 0;
     for (const TItem& i : n.itens) {
         ++numero;
@@ -296,13 +304,17 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
         x += "<det nItem=\"" + std::to_string(numero) + "\"><prod><cProd>F" + std::to_string(n.nNF) + "-" +
              std::to_string(numero) + "</cProd><cEAN>SEM GTIN</cEAN><xProd>MERCADORIA " + std::to_string(numero) +
              " DA NOTA " + std::to_string(n.nNF) + "</xProd><NCM>84713012</NCM>" +
-             (i.vST > 0 || i.cst == "60" || i.cst == "500" ? "<CEST>2106400</CEST>" : "") + "<CFOP>" + cfop +
+             (i.vST > 0 || i.cst == "60" || i.cst == "500" ? "<CEST>2106400</CEST>" : "") +
+             (n.completa && i.cst == "00" ? "<cBenef>SP000000</cBenef>" : "") + "<CFOP>" + cfop +
              "</CFOP><uCom>UN</uCom><qCom>" + i.qCom + "</qCom><vUnCom>" + i.vUnCom + "</vUnCom><vProd>" +
              Reais(i.vProd) + "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib><qTrib>" + i.qCom +
              "</qTrib><vUnTrib>" + i.vUnCom + "</vUnTrib>" +
              (i.frete ? "<vFrete>" + Reais(i.frete) + "</vFrete>" : "") +
              (i.seg ? "<vSeg>" + Reais(i.seg) + "</vSeg>" : "") + (i.desc ? "<vDesc>" + Reais(i.desc) + "</vDesc>" : "") +
-             (i.outro ? "<vOutro>" + Reais(i.outro) + "</vOutro>" : "") + "<indTot>1</indTot></prod><imposto>" +
+             (i.outro ? "<vOutro>" + Reais(i.outro) + "</vOutro>" : "") + "<indTot>1</indTot>" +
+             (n.completa ? "<xPed>PC-" + std::to_string(n.nNF) + "</xPed><nItemPed>" + std::to_string(numero) + "</nItemPed>"
+                         : "") +
+             "</prod><imposto>" + (n.completa ? "<vTotTrib>" + Reais(Pct(i.vProd, 31.45)) + "</vTotTrib>" : "") +
              GrupoICMS(i) +
              (i.pIPI > 0 ? "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>" + Reais(i.vProd) + "</vBC><pIPI>" +
                                Num(i.pIPI, 4) + "</pIPI><vIPI>" + Reais(i.vIPI) + "</vIPI></IPITrib></IPI>"
@@ -315,7 +327,8 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
                             "<COFINSAliq><CST>01</CST><vBC>" + Reais(i.vProd + i.frete + i.seg + i.outro - i.desc) +
                             "</vBC><pCOFINS>7.6000</pCOFINS><vCOFINS>" + Reais(i.vCOFINS) +
                             "</vCOFINS></COFINSAliq></COFINS>") +
-             "</imposto></det>";
+             "</imposto>" + (n.completa ? "<infAdProd>LOTE 2027/" + std::to_string(numero) + "</infAdProd>" : "") +
+             "</det>";
     }
     x += "<total><ICMSTot><vBC>" + Reais(t.vBC) + "</vBC><vICMS>" + Reais(t.vICMS) + "</vICMS><vICMSDeson>" +
          Reais(t.vDeson) + "</vICMSDeson><vFCP>0.00</vFCP><vBCST>" + Reais(t.vBCST) + "</vBCST><vST>" + Reais(t.vST) +
@@ -323,7 +336,14 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
          "</vProd><vFrete>" + Reais(t.frete) + "</vFrete><vSeg>" + Reais(t.seg) + "</vSeg><vDesc>" + Reais(t.desc) +
          "</vDesc><vII>0.00</vII><vIPI>" + Reais(t.vIPI) + "</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + Reais(t.vPIS) +
          "</vPIS><vCOFINS>" + Reais(t.vCOFINS) + "</vCOFINS><vOutro>" + Reais(t.outro) + "</vOutro><vNF>" +
-         Reais(n.vNF) + "</vNF></ICMSTot></total><transp><modFrete>" + (t.frete ? "0" : "9") + "</modFrete></transp>";
+         Reais(n.vNF) + "</vNF>" + (n.completa ? "<vTotTrib>" + Reais(tributos) + "</vTotTrib>" : "") +
+         "</ICMSTot></total><transp><modFrete>" + (t.frete ? "0" : "9") + "</modFrete>" +
+         (n.completa ? "<transporta><CNPJ>" + Cnpj("339154270001") + "</CNPJ><xNome>TRANSPORTADORA RAPIDA LTDA</xNome>"
+                       "<IE>110042490114</IE><xEnder>RODOVIA DOS BANDEIRANTES KM 20</xEnder><xMun>SAO PAULO</xMun>"
+                       "<UF>SP</UF></transporta><vol><qVol>3</qVol><esp>CAIXA</esp><marca>ATP</marca><pesoL>41.500"
+                       "</pesoL><pesoB>44.250</pesoB></vol>"
+                     : "") +
+         "</transp>";
     if (!n.dups.empty() || n.fat) {
         x += "<cobr>";
         if (n.fat)
@@ -342,7 +362,11 @@ std::string Escrita(TNota& n, const std::string& pasta, const std::string& ac, s
     if (n.aVista) x += "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>" + Reais(n.aVista) + "</vPag></detPag>";
     if (cobrado > 0)
         x += "<detPag><indPag>1</indPag><tPag>15</tPag><vPag>" + Reais(cobrado) + "</vPag></detPag>";
-    x += "</pag><infAdic><infCpl>PEDIDO " + std::to_string(n.nNF) + "</infCpl></infAdic></infNFe>"
+    x += "</pag><infAdic><infCpl>PEDIDO " + std::to_string(n.nNF) + "</infCpl></infAdic>" +
+         (n.completa ? std::string("<infRespTec><CNPJ>") + Cnpj("556677880001") + "</CNPJ><xContato>SUPORTE FISCAL"
+                       "</xContato><email>suporte@erp-fornecedor.com.br</email><fone>1140028922</fone></infRespTec>"
+                     : std::string()) +
+         "</infNFe>"
          "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
          "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
          "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe" + chave +
@@ -544,7 +568,7 @@ TEST_F(NotasDeFornecedores, EachSuppliersNoteIsSavedAsItSays) {
         // duplicates carrying interest above vLiq.
         {.nome = "juros", .doc = cnpjAtacado, .xNome = atacado, .nNF = 4101, .certificado = eCNPJ,
          .itens = {item("00", "10.0000", "150.00"), item("10", "4.0000", "212.50", {1500, 0, 0, 0}, 5)},
-         .fat = true, .juros = 4800, .partes = {50, 50}},
+         .fat = true, .juros = 4800, .partes = {50, 50}, .completa = true},
         // Signed by the e-CNPJ of another establishment of the company: an
         // invoice discount, three duplicates.
         {.nome = "desconto", .doc = cnpjAtacado, .xNome = atacado, .nNF = 4102, .certificado = eCNPJFilial,
