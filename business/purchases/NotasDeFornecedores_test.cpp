@@ -570,9 +570,12 @@ TEST_F(NotasDeFornecedores, EachSuppliersNoteIsSavedAsItSays) {
          .itens = {item("00", "10.0000", "150.00"), item("10", "4.0000", "212.50", {1500, 0, 0, 0}, 5)},
          .fat = true, .juros = 4800, .partes = {50, 50}, .completa = true},
         // Signed by the e-CNPJ of another establishment of the company: an
-        // invoice discount, three duplicates.
+        // invoice discount, three duplicates; screws by the thousand at a
+        // unit value below a cent, a fraction of a kilogram.
         {.nome = "desconto", .doc = cnpjAtacado, .xNome = atacado, .nNF = 4102, .certificado = eCNPJFilial,
-         .itens = {item("00", "8.0000", "250.00", {}, 10)}, .fat = true, .fatDesc = 4000, .partes = {30, 30, 40}},
+         .itens = {item("00", "8.0000", "250.00", {}, 10), item("00", "10000.0000", "0.0123456789"),
+                   item("00", "0.3750", "88.8888888889")},
+         .fat = true, .fatDesc = 4000, .partes = {30, 30, 40}},
         // Relieved ICMS not deducted from vNF; freight, insurance, other
         // expenses and a discount per item.
         {.nome = "desonerada", .doc = cnpjAtacado, .xNome = atacado, .nNF = 4103, .certificado = eCNPJ,
