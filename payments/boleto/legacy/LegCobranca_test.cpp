@@ -409,4 +409,56 @@ TEST_F(LegCobrancaTest, CaixaRetorno240) {
     EXPECT_EQ(c.Titulos.Count(), 0);
 }
 
+// The header's layout version says where Caixa put the beneficiary: the
+// SIGCB versions (the 050 and 107 of the remittances among them) its code
+// at 059, the SICOB layout its code at 033 and the account at 059; a
+// version of neither, with no code where SICOB's would be, is refused
+// naming the version.
+TEST_F(LegCobrancaTest, CaixaRetorno240PelaVersaoDoCabecalho) {
+    struct {
+        const char* versao;
+        std::string codigo33, codigo59, cedente, conta;   // as the bank writes; as read ("" refused)
+    } casos[] = {
+        {"107", std::string(20, '0'), "1234567000000", "1234567", "000000000000"},
+        {"050", std::string(20, '0'), "1234567000000", "1234567", "000000000000"},
+        {"040", std::string(20, '0'), "1234560000000", "123456", "000000000000"},
+        {"030", "0123870000012345" "6000", "000000004321" "7", "012387000001234", "000000004321"},
+        {"099", std::string(20, '0'), "1234567000000", "", ""},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.versao);
+        Linha h(240);
+        h.Em(1, "10400000").Em(18, "2").Em(19, "11222333000181").Em(33, k.codigo33).Em(53, "012344")
+            .Em(59, k.codigo59).Em(73, "COMERCIO AVILA").Em(143, "2").Em(164, k.versao);
+        Linha lote(240);
+        lote.Em(1, "10400011").Em(9, "T01").Em(184, "00000042").Em(192, "21052024");
+        Linha t(240, '0');
+        t.Em(1, "1040001300001T 06").Em(39, "0").Em(40, "14").Em(42, "000000000000123").Em(74, "20052024");
+        Linha u(240, '0');
+        u.Em(1, "1040001300002U 06").Em(78, "000000000015075").Em(138, "21052024");
+        Linha tl(240);
+        tl.Em(1, "10400015");
+        Linha ta(240);
+        ta.Em(1, "10499999");
+        c.NomeArquivo = Path(std::string("caixa240-") + k.versao + ".ret");
+        rtl::WriteFileBytes(c.NomeArquivo, h.s + "\r\n" + lote.s + "\r\n" + t.s + "\r\n" + u.s + "\r\n" + tl.s +
+                                               "\r\n" + ta.s + "\r\n");
+        if (k.cedente.empty()) {
+            std::string erro;
+            try {
+                c.LerRetorno();
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+            EXPECT_NE(erro.find("\"099\" (header, posições 164-166)"), std::string::npos) << erro;
+            EXPECT_EQ(c.Titulos.Count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(c.LerRetorno());
+        ASSERT_EQ(c.Titulos.Count(), 1);
+        EXPECT_EQ(c.Titulos.Items(0).Cedente.CodigoCedente, k.cedente);
+        EXPECT_EQ(c.Titulos.Items(0).Cedente.ContaBancaria.NumeroConta, k.conta);
+    }
+}
+
 }  // namespace
