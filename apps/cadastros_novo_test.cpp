@@ -119,13 +119,14 @@ const std::map<std::string, TCaso>& Casos() {
           "PRODUTOS"}},
         {"Bancos1",
          {[](TDMCadastro& dm) {
-              Campo(dm, "NUMBANCO", PorVez("999", "998"));
+              // Banks of the boleto collection: the account below takes a wallet.
+              Campo(dm, "NUMBANCO", PorVez("001", "237"));
               Campo(dm, "NOME", "BANCO DA PRACA");
           },
           "BANCOS"}},
         {"ContasBancrias1",
          {[](TDMCadastro& dm) {
-              Campo(dm, "NUMBANCO", "999");
+              Campo(dm, "NUMBANCO", "001");
               Campo(dm, "NUMERO", PorVez("1234-5", "6789-0"));
               Detalhe(dm, {{"CARTEIRA", "17"}, {"CONVENIO", "1234567"}});
           },

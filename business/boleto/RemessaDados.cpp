@@ -24,6 +24,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/BancosCobranca.h"
 
 namespace quarv {
 
@@ -234,17 +235,20 @@ std::string NomeFormatoRemessa(int Formato) {
     }
 }
 
-TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
-    switch (Banco) {
-        case 1: case 3: case 33: case 237: case 748: return TEscritorRemessa::Motor;
-        // Caixa: the engine writes SIGCB (standard 2); the legacy unit the others.
-        case 104: return Padrao == 2 ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
-        case 756:
-            return Formato == 0 || Formato == 1 ? TEscritorRemessa::Motor
-                   : Formato == 2              ? TEscritorRemessa::Legado
-                                               : TEscritorRemessa::Nenhum;
-        default: return SoMotorConheceBanco(Banco) ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
+int CnabDaRemessa(int Banco, int Formato) {
+    switch (Formato) {
+        case 0: return CnabAutomatico(Banco);
+        case 1: return 240;
+        case 2: return 400;
+        default: return 0;
     }
+}
+
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
+    const TFormatoCobranca* f = FormatoCobranca(Banco, CnabDaRemessa(Banco, Formato));
+    if (!f || f->SoRetorno) return TEscritorRemessa::Nenhum;
+    const TPacoteCobranca p = f->PadraoDoMotor >= 0 && Padrao == f->PadraoDoMotor ? TPacoteCobranca::Motor : f->Escritor;
+    return p == TPacoteCobranca::Motor ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
 }
 
 bool ProtestarGeral() { return LerConfiguracaoBool("remessa.protestar", false, true); }
@@ -697,7 +701,10 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     switch (EscritorRemessa(bancoNum, formato, padraoBoleto)) {
         case TEscritorRemessa::Motor: GerarRemessaBoleto(); break;
         case TEscritorRemessa::Legado: GerarRemessaCobranca(pasta + Nome); break;
-        case TEscritorRemessa::Nenhum: break;
+        case TEscritorRemessa::Nenhum:
+            throw rtl::Exception(rtl::Format("Remessa no formato %s não disponível para o banco %s (bancos com "
+                                             "cobrança: %s).",
+                                             {NomeFormatoRemessa(formato), numBanco, BancosDeCobrancaTexto()}));
     }
 }
 
@@ -870,7 +877,10 @@ void TDMRemessa::GerarRemessaBoleto() {
             t->ValorMoraJuros = r.Mora;
             t->DataMoraJuros = dataMora;
         } else {
-            t->SetCodigoMora(numBanco == 1 || numBanco == 33 ? "3" : "0");
+            // No interest: "0" where the bank's codes take it, else the
+            // FEBRABAN exemption "3" (Banco do Brasil, Santander, Bradesco,
+            // Caixa), which a title without interest was refused for.
+            t->SetCodigoMora(b.Banco.CodigosMoraAceitos().find('0') != std::string::npos ? "0" : "3");
             t->CodigoMoraJuros = 2;
         }
         t->ValorDesconto = r.Desconto;
@@ -923,8 +933,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         ultimaCarteira = r.Carteira;
     }
     const int formato = f("FORMATO_ARQUIVO").AsInteger();
-    // "(automático)": CNAB 240 where the bank takes it, else its CNAB 400.
-    b.LayoutRemessa = formato == 2 || (formato == 0 && !b.Banco.Layout().TemCNAB240()) ? c400 : c240;
+    b.LayoutRemessa = CnabDaRemessa(b.Banco.Numero(), formato) == 400 ? c400 : c240;
     std::string pasta = f("DIR_ARQUIVO").AsString();
     if (pasta.empty()) pasta = Parametros().GetDiretorioRemessa();
     rtl::ForceDirectories(pasta);
@@ -1053,17 +1062,11 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         cob.Titulos.Adicionar(t);
     }
     const int formato = f("FORMATO_ARQUIVO").AsInteger();
-    cob.LayoutArquivo = formato == 2 ? laCNAB400 : laCNAB240;
+    cob.LayoutArquivo = CnabDaRemessa(inteiroDeTexto(banco3, 0), formato) == 400 ? laCNAB400 : laCNAB240;
     rtl::ForceDirectories(rtl::ExtractFilePath(Caminho));
     // A bank unit that writes nothing (one without the layout asked for)
     // would leave the batch without a file while telling it was written.
-    // "(automático)": CNAB 240 where the bank's unit writes it, else its CNAB 400.
-    bool gerou = cob.GerarRemessa();
-    if (!gerou && formato == 0) {
-        cob.LayoutArquivo = laCNAB400;
-        gerou = cob.GerarRemessa();
-    }
-    if (!gerou)
+    if (!cob.GerarRemessa())
         throw rtl::Exception(rtl::Format("O banco %s não gerou o arquivo de remessa no formato %s.",
                                          {banco3 + " - " + nomeBanco, NomeFormatoRemessa(formato)}));
     const std::string formatoTexto = cob.LayoutArquivo == laCNAB240   ? "CNAB240"

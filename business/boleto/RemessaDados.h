@@ -16,9 +16,13 @@ std::string NomeTipoRemessa(int Tipo);
 // "(automático)", "CNAB240", "CNAB400" (0 to 2; "-" for others).
 std::string NomeFormatoRemessa(int Formato);
 
-// Which writer a batch of this bank and file format goes to.
+// The CNAB (240, 400) a batch of the bank in this file format (0 to 2) is
+// written in, from the banks' list (registers/BancosCobranca.h); 0 for none.
+int CnabDaRemessa(int Banco, int Formato);
+// Which writer a batch of this bank and file format goes to: Nenhum for a
+// format the bank is not offered in. Caixa (104) goes by the wallet
+// standard: SIGCB (2) to the engine.
 enum class TEscritorRemessa { Motor, Legado, Nenhum };
-// Caixa (104) goes by the wallet standard: SIGCB (2) to the engine.
 TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0);
 
 // The per-wallet defaults (Conta, Carteira) and the general ones.

@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <ctime>
+#include <cstdio>
 #include <functional>
+#include <map>
 
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/RemessaDados.h"
@@ -19,14 +21,17 @@
 #include "business/finance/FinanceiroTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "registers/BancosCobranca.h"
 
 using namespace quarv;
 using quarv::teste::D;
 using quarv::teste::E;
+using quarv::teste::L1;
 using quarv::teste::Executar;
 using quarv::teste::Linha;
 
@@ -34,19 +39,23 @@ namespace {
 
 // ---- The bank's side: returns built from each layout --------------------------------------
 
-// What the bank tells of one title.
+// What the bank tells of one title (amounts in cents).
 struct TTituloBanco {
     std::string nosso;       // the number as the bank keeps it (digits)
     std::string documento;   // the shop's own number it echoes
-    long long valor = 0;     // face value, cents
-    long long pago = 0;      // what the payer paid, cents
-    long long tarifa = 0;    // the bank's fee, cents
+    long long valor = 0;     // face value
+    long long pago = 0;      // what the payer paid, interest in and discount out
+    long long tarifa = 0;    // the bank's fee
+    long long juros = 0;     // interest and fine paid
+    long long desconto = 0;  // discount given
 };
 
 // The shop as the bank knows it.
 struct TBeneficiarioBanco {
-    std::string cnpj, nome, agencia, agenciaDigito, conta, contaDigito, codigo;
+    std::string cnpj, nome, agencia, agenciaDigito, conta, contaDigito, codigo, convenio;
 };
+
+using TRetornoBanco = std::function<std::string(const TBeneficiarioBanco&, const std::vector<TTituloBanco>&)>;
 
 std::string Cents(long long v, int n) { return D(std::to_string(v), n); }
 
@@ -64,6 +73,13 @@ int Soma11(const std::string& digitos, int peso) {
 std::string DigitoSantander(const std::string& nn) {
     const int r = Soma11(nn, 9) % 11;
     return std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+// Bradesco: over the wallet and the eleven digits, weights 2 to 7; a
+// remainder of 1 is the letter P.
+std::string DigitoBradesco(const std::string& carteira, const std::string& nn) {
+    const int r = Soma11(D(carteira, 2) + D(nn, 11), 7) % 11;
+    return r == 0 ? "0" : r == 1 ? "P" : std::to_string(11 - r);
 }
 
 // Banrisul's pair: a modulo-10 digit (weights 2, 1), then a modulo-11
@@ -97,17 +113,33 @@ std::string NossoNumeroSicredi(const TBeneficiarioBanco& b, const std::string& s
     return base + std::to_string(d > 9 ? 0 : d);
 }
 
-std::string Hoje6() { return rtl::FormatDateTime("ddmmyy", rtl::Date()); }
-std::string Hoje8() { return rtl::FormatDateTime("ddmmyyyy", rtl::Date()); }
+// The titles were paid yesterday and the money credited today.
+rtl::TDateTime Ocorrencia() { return std::floor(rtl::Date()) - 1; }
+rtl::TDateTime Credito() { return std::floor(rtl::Date()); }
+std::string Ocorrencia6() { return rtl::FormatDateTime("ddmmyy", Ocorrencia()); }
+std::string Ocorrencia8() { return rtl::FormatDateTime("ddmmyyyy", Ocorrencia()); }
+std::string Credito6() { return rtl::FormatDateTime("ddmmyy", Credito()); }
+std::string Credito8() { return rtl::FormatDateTime("ddmmyyyy", Credito()); }
+std::string Vencimento6() { return rtl::FormatDateTime("ddmmyy", std::floor(rtl::Date()) + 7); }
+std::string Vencimento8() { return rtl::FormatDateTime("ddmmyyyy", std::floor(rtl::Date()) + 7); }
 std::string Sequencia(int n) { return rtl::Format("%.6d", {n}); }
+
+// The CNAB 400 trailer: "9", the bank's fill and the record's sequence.
+std::string Trailer400(const std::string& inicio, int seq, char fill = ' ') {
+    Linha t(400, fill);
+    t.Em(1, inicio).Em(395, Sequencia(seq));
+    return t.s + "\r\n";
+}
 
 // Santander CNAB 400: the account in 022-029 and 384, its digit at 385, the
 // beneficiary code in the header's 109-117, the collection code 5 of wallet
-// 101 at 108, the seven-digit number with its digit at 063-070.
-std::string RetornoSantander400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+// 101 at 108, the seven-digit number with its digit at 063-070; the
+// interest at 267-279 (202-214 the fine, none here), the discount at
+// 241-253, what was received at 254-266.
+std::string ArquivoSantander400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, b.agencia).Em(47, E(b.nome, 30)).Em(77, "033").Em(80, E("SANTANDER", 15))
-        .Em(95, Hoje6()).Em(109, D(b.codigo, 9)).Em(392, "001").Em(395, Sequencia(1));
+        .Em(95, Credito6()).Em(109, D(b.codigo, 9)).Em(392, "001").Em(395, Sequencia(1));
     std::string r = h.s + "\r\n";
     int seq = 1;
     const std::string conta = D(b.conta, 9);
@@ -116,25 +148,59 @@ std::string RetornoSantander400(const TBeneficiarioBanco& b, const std::vector<T
         const std::string nn = D(t.nosso, 7);
         d.Em(1, "102").Em(4, b.cnpj).Em(18, b.agencia).Em(22, conta.substr(0, 8)).Em(30, conta.substr(0, 8))
             .Em(38, E(t.documento, 25)).Em(63, nn + DigitoSantander(nn)).Em(71, E("", 37)).Em(108, "5")
-            .Em(109, "06").Em(111, Hoje6()).Em(117, E(t.documento, 10)).Em(127, std::string(8, ' '))
-            .Em(135, "00").Em(137, std::string(9, ' ')).Em(147, Hoje6()).Em(153, Cents(t.valor, 13))
-            .Em(166, "033").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13)).Em(254, Cents(t.pago, 13))
-            .Em(294, "N").Em(296, Hoje6()).Em(302, E("PAGADOR", 36)).Em(338, std::string(46, ' '))
+            .Em(109, "06").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, std::string(8, ' '))
+            .Em(135, "00").Em(137, std::string(9, ' ')).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
+            .Em(166, "033").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(294, "N").Em(296, Credito6()).Em(302, E("PAGADOR", 36)).Em(338, std::string(46, ' '))
             .Em(384, conta.substr(8, 1)).Em(385, b.contaDigito).Em(386, std::string(9, ' '))
             .Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
-    Linha t(400, '0');
-    t.Em(1, "9201033").Em(395, Sequencia(seq + 1));
-    return r + t.s + "\r\n";
+    return r + Trailer400("9201033", seq + 1, '0');
 }
 
-// The CNAB 240 segment U of the FEBRABAN frame: what was paid (078-092),
-// the net credit (093-107), the occurrence and credit dates.
+// The CNAB 240 file header of the FEBRABAN frame: the agency 053-058 and
+// the account 059-071 with their digits; what each bank puts of its own is
+// written over it by the caller.
+Linha Cabecalho240(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
+                   const std::string& versao) {
+    Linha h(240);
+    h.Em(1, banco + "00000").Em(18, "2").Em(19, b.cnpj).Em(53, D(b.agencia, 5)).Em(58, E(b.agenciaDigito, 1))
+        .Em(59, D(b.conta, 12)).Em(71, E(b.contaDigito, 1)).Em(73, E(b.nome, 30)).Em(103, E(nomeBanco, 30))
+        .Em(143, "2").Em(144, Credito8()).Em(152, "083000").Em(158, "000001").Em(164, versao);
+    return h;
+}
+
+// The lot header: collection service (T01), the beneficiary's document.
+Linha Lote240(const std::string& banco, const TBeneficiarioBanco& b, const std::string& versao) {
+    Linha lote(240);
+    lote.Em(1, banco + "00011T01  " + versao + " 2").Em(19, "0" + b.cnpj).Em(74, E(b.nome, 30))
+        .Em(184, "00000001").Em(192, Credito8());
+    return lote;
+}
+
+// Segment T of the frame: occurrence 06 (settled), the agency 018-023, the
+// account 024-036, the shop's number 059-073, due date, face value, the
+// bank's own number 106-130 and the tariff; the nosso número (038-057) and
+// the wallet (058) are the bank's and written over it by the caller.
+Linha SegmentoT(const std::string& banco, int n, const TBeneficiarioBanco& b, const TTituloBanco& t) {
+    Linha st(240, ' ');
+    st.Em(1, banco + "0001300000T 06").Em(9, rtl::Format("%.5d", {n})).Em(18, D(b.agencia, 5))
+        .Em(23, E(b.agenciaDigito, 1)).Em(24, D(b.conta, 12)).Em(36, E(b.contaDigito, 1)).Em(59, E(t.documento, 15))
+        .Em(74, Vencimento8()).Em(82, Cents(t.valor, 15)).Em(97, banco + "00000").Em(106, E(t.documento, 25))
+        .Em(131, "09").Em(133, "2").Em(134, "0" + b.cnpj).Em(149, E("PAGADOR", 40)).Em(189, "0000000000")
+        .Em(199, Cents(t.tarifa, 15)).Em(214, "0000000000");
+    return st;
+}
+
+// Segment U: interest (018-032), discount (033-047), what was paid
+// (078-092), the net credit (093-107), the occurrence and credit dates.
 std::string SegmentoU(const std::string& banco, int n, const TTituloBanco& t) {
     Linha su(240, '0');
-    su.Em(1, banco + "0001300000U 06").Em(9, rtl::Format("%.5d", {n})).Em(78, Cents(t.pago, 15))
-        .Em(93, Cents(t.pago - t.tarifa, 15)).Em(138, Hoje8()).Em(146, Hoje8()).Em(154, std::string(87, ' '));
+    su.Em(1, banco + "0001300000U 06").Em(9, rtl::Format("%.5d", {n})).Em(18, Cents(t.juros, 15))
+        .Em(33, Cents(t.desconto, 15)).Em(78, Cents(t.pago, 15)).Em(93, Cents(t.pago - t.tarifa, 15))
+        .Em(138, Ocorrencia8()).Em(146, Credito8()).Em(154, std::string(87, ' '));
     return su.s;
 }
 
@@ -147,15 +213,71 @@ std::string Trailers240(const std::string& banco, int segmentos) {
     return fl.s + "\r\n" + fa.s + "\r\n";
 }
 
+// A CNAB 240 return of one lot: each bank's header, and per title its
+// segment T with the bank's own nosso número and wallet, and segment U.
+std::string Arquivo240(const std::string& banco, const Linha& cabecalho, const Linha& lote,
+                       const std::vector<TTituloBanco>& titulos, const TBeneficiarioBanco& b,
+                       const std::function<void(Linha&, const TTituloBanco&)>& doBanco) {
+    std::string r = cabecalho.s + "\r\n" + lote.s + "\r\n";
+    int n = 0;
+    for (const auto& t : titulos) {
+        Linha st = SegmentoT(banco, ++n, b, t);
+        doBanco(st, t);
+        r += st.s + "\r\n" + SegmentoU(banco, ++n, t) + "\r\n";
+    }
+    return r + Trailers240(banco, n);
+}
+
+// Banco do Brasil CNAB 240: the header's agreement (033-041) with the
+// collection service 0014, its wallet 17 and variation 019; segment T with
+// the agreement's seven digits and the ten-digit number (038-054) and
+// wallet 7 (direct special collection: the bank's 17) at 058.
+std::string ArquivoBB240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("001", "BANCO DO BRASIL S.A.", b, "083");
+    h.Em(33, D(b.convenio, 9) + "0014" + "17" + "019");
+    Linha lote = Lote240("001", b, "042");
+    lote.Em(34, D(b.convenio, 9) + "0014" + "17" + "019").Em(54, D(b.agencia, 5)).Em(59, b.agenciaDigito)
+        .Em(60, D(b.conta, 12)).Em(72, b.contaDigito);
+    return Arquivo240("001", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(38, E(D(b.convenio, 7) + D(x.nosso, 10), 20)).Em(58, "7");
+    });
+}
+
+// Banco do Brasil CNAB 400 of a seven-digit agreement: header with the
+// agency and account (027-040) and the agreement at 150-156; details "7"
+// with the agreement and the ten-digit number (064-080), wallet 17 at
+// 107-108, the credit date at 176-181 and the tariff at 182-188.
+std::string ArquivoBB400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, b.agenciaDigito).Em(32, D(b.conta, 8))
+        .Em(40, b.contaDigito).Em(41, "000000").Em(47, E(b.nome, 30)).Em(77, "001").Em(80, E("BANCODOBRASIL", 15))
+        .Em(95, Credito6()).Em(101, "0000001").Em(150, D(b.convenio, 7)).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "702").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, b.agenciaDigito).Em(23, D(b.conta, 8))
+            .Em(31, b.contaDigito).Em(32, D(b.convenio, 7)).Em(39, E(t.documento, 25))
+            .Em(64, D(b.convenio, 7) + D(t.nosso, 10)).Em(81, "0").Em(82, "00").Em(84, "   ").Em(87, "00")
+            .Em(89, E("", 5)).Em(94, "00019").Em(99, "0").Em(100, "00000").Em(106, "0").Em(107, "17")
+            .Em(109, "06").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "001").Em(169, "0000").Em(173, " ")
+            .Em(174, "01").Em(176, Credito6()).Em(182, Cents(t.tarifa, 7)).Em(241, Cents(t.desconto, 13))
+            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201001", seq + 1);
+}
+
 // Santander CNAB 240: the header's agency 033-036, account 038-046 with its
 // digit at 047 and the beneficiary code at 053-061; segment T with the
 // twelve-digit number and its digit (041-053) and the wallet's collection
-// code 5 at 054; segment U with what was paid and the net credit.
-std::string RetornoSantander240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+// code 5 at 054.
+std::string ArquivoSantander240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(240);
     h.Em(1, "03300000").Em(17, "2").Em(18, "0" + b.cnpj).Em(33, b.agencia).Em(37, b.agenciaDigito)
         .Em(38, D(b.conta, 9)).Em(47, b.contaDigito).Em(53, D(b.codigo, 9)).Em(73, E(b.nome, 30))
-        .Em(103, E("BANCO SANTANDER", 30)).Em(143, "2").Em(144, Hoje8()).Em(158, "000001").Em(164, "040");
+        .Em(103, E("BANCO SANTANDER", 30)).Em(143, "2").Em(144, Credito8()).Em(158, "000001").Em(164, "040");
     Linha lote(240);
     lote.Em(1, "03300011T01  030 2").Em(19, "0" + b.cnpj).Em(54, D(b.codigo, 9)).Em(74, E(b.nome, 30));
     std::string r = h.s + "\r\n" + lote.s + "\r\n";
@@ -165,7 +287,7 @@ std::string RetornoSantander240(const TBeneficiarioBanco& b, const std::vector<T
         Linha st(240, ' ');
         st.Em(1, "0330001300000T 06").Em(9, rtl::Format("%.5d", {++n})).Em(18, b.agencia + b.agenciaDigito)
             .Em(23, D(b.conta, 9) + b.contaDigito).Em(41, nn + DigitoSantander(nn)).Em(54, "5")
-            .Em(55, E(t.documento, 15)).Em(70, Hoje8()).Em(78, Cents(t.valor, 15)).Em(93, "03300000")
+            .Em(55, E(t.documento, 15)).Em(70, Vencimento8()).Em(78, Cents(t.valor, 15)).Em(93, "03300000")
             .Em(101, E(t.documento, 25)).Em(126, "09").Em(128, "2").Em(129, "0" + b.cnpj).Em(144, E("PAGADOR", 40))
             .Em(184, "0000000000").Em(194, Cents(t.tarifa, 15)).Em(209, "0000000000");
         r += st.s + "\r\n" + SegmentoU("033", ++n, t) + "\r\n";
@@ -173,22 +295,205 @@ std::string RetornoSantander240(const TBeneficiarioBanco& b, const std::vector<T
     return r + Trailers240("033", n);
 }
 
+// Banrisul CNAB 240: the lot header's agreement (034-046, the agency and
+// the beneficiary code) and account (054-072); segment T with the
+// eight-digit number and its two control digits at 038-047, wallet 1.
+std::string ArquivoBanrisul240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("041", "BANRISUL", b, "040");
+    h.Em(33, D(b.agencia, 4) + D(b.codigo, 9)).Em(53, "0").Em(54, D(b.agencia, 4));
+    Linha lote = Lote240("041", b, "020");
+    lote.Em(34, D(b.agencia, 4) + D(b.codigo, 9)).Em(54, D(b.agencia, 5)).Em(59, E(b.agenciaDigito, 1))
+        .Em(60, D(b.conta, 12)).Em(72, b.contaDigito);
+    return Arquivo240("041", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        const std::string nn = D(x.nosso, 8);
+        t.Em(38, E(nn + DigitosBanrisul(nn), 20)).Em(58, "1");
+    });
+}
+
+// Banrisul CNAB 400: the header's agency and beneficiary code (027-039);
+// the eight-digit number followed by its two control digits at 063-072.
+std::string ArquivoBanrisul400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4) + D(b.codigo, 9)).Em(47, E(b.nome, 30))
+        .Em(77, "041").Em(80, E("BANRISUL", 15)).Em(95, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, ' ');
+        const std::string nn = D(t.nosso, 8);
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + D(b.codigo, 9)).Em(38, E(t.documento, 25))
+            .Em(63, nn + DigitosBanrisul(nn)).Em(108, "1").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(117, E(t.documento, 10)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "041")
+            .Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(280, Cents(0, 13)).Em(296, Credito6()).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201041", seq + 1);
+}
+
+// Inter CNAB 400: agency 0001 and the account with its digit at 024-037,
+// wallet 112 at 087-089, the number the bank gave the title (eleven
+// digits, 071-081) and the shop's own number echoed at 038-062; what was
+// received at 160-172, the occurrence date at 092-097, the credit date at
+// 173-178 (no interest nor discount: the layout has neither).
+std::string ArquivoInter400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, E("", 20)).Em(47, E(b.nome, 30)).Em(77, "077")
+        .Em(80, E("BANCO INTER", 15)).Em(95, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, ' ');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, "000000").Em(24, "0001").Em(28, D(b.conta + b.contaDigito, 10))
+            .Em(38, E(t.documento, 25)).Em(71, D(t.nosso, 11)).Em(87, "112").Em(90, "06").Em(92, Ocorrencia6())
+            .Em(98, E(t.documento, 10)).Em(119, Vencimento6()).Em(125, Cents(t.valor, 13)).Em(138, "077")
+            .Em(141, "0001").Em(160, Cents(t.pago, 13)).Em(173, Credito6()).Em(182, E("PAGADOR", 40))
+            .Em(227, "00012345678909").Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9", seq + 1);
+}
+
+// Caixa CNAB 240 (SIGCB, layout 050): the header's beneficiary code of
+// seven digits at 059-065 and no account; segment T with the wallet and
+// emission "14" (registered, issued by the beneficiary) and the fifteen
+// digits of the number at 040-056.
+std::string ArquivoCaixa240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("104", "CAIXA ECONOMICA FEDERAL", b, "050");
+    h.Em(33, std::string(20, '0')).Em(59, D(b.codigo, 7) + std::string(7, '0'));
+    Linha lote = Lote240("104", b, "030");
+    lote.Em(34, D(b.codigo, 7)).Em(41, std::string(13, '0')).Em(54, D(b.agencia, 5)).Em(59, b.agenciaDigito);
+    return Arquivo240("104", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(24, D(b.codigo, 7) + std::string(9, '0')).Em(38, "00" + std::string("14") + D(x.nosso, 15))
+            .Em(57, "0").Em(58, "1");
+    });
+}
+
+// Caixa CNAB 400 (SICOB): the header's agency and beneficiary code (027-036);
+// per title the account 022-033, the ten-digit number at 063-072, wallet
+// 01, occurrence 21 (settled), the credit date at 294-299.
+std::string ArquivoCaixa400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, D(b.codigo, 6)).Em(47, E(b.nome, 30))
+        .Em(77, "104").Em(80, E("C ECON FEDERAL", 15)).Em(95, Credito6()).Em(390, "00001").Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, D(b.conta, 11)).Em(33, b.contaDigito)
+            .Em(34, "    ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 10)).Em(73, std::string(34, ' '))
+            .Em(107, "01").Em(109, "21").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "104").Em(169, "00000").Em(174, "01")
+            .Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13))
+            .Em(267, Cents(t.juros, 13)).Em(294, Credito6()).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201104", seq + 1);
+}
+
+// Bradesco CNAB 240: the company code (033-052); segment T with wallet 009
+// (038-040) and the eleven-digit number with its digit (046-057).
+std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("237", "BRADESCO", b, "084");
+    h.Em(33, D(b.convenio, 20));
+    Linha lote = Lote240("237", b, "042");
+    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5)).Em(59, b.agenciaDigito).Em(60, D(b.conta, 12))
+        .Em(72, b.contaDigito);
+    return Arquivo240("237", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        t.Em(38, "009" + std::string(5, '0') + D(x.nosso, 11) + DigitoBradesco("09", x.nosso)).Em(58, "1");
+    });
+}
+
+// Bradesco CNAB 400: the company code (027-046); per title the wallet,
+// agency and account (021-037), the eleven-digit number and its digit
+// (071-082), the reason at 319-328, the credit date at 296-301.
+std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, "237")
+        .Em(80, E("BRADESCO", 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, "000").Em(21, "0009" + D(b.agencia, 5) + D(b.conta, 7) + b.contaDigito)
+            .Em(38, E(t.documento, 25)).Em(63, D("0", 8)).Em(71, D(t.nosso, 11) + DigitoBradesco("09", t.nosso))
+            .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
+            .Em(166, "237").Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, E("", 10))
+            .Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201237", seq + 1);
+}
+
+// Itaú CNAB 400: agency and account (018-029), wallet 109 (083-085), the
+// eight-digit number at 063-070 and 086-093; the principal the payer paid
+// (254-266) and, beside it, the interest and fine (267-279).
+std::string ArquivoItau400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, "00").Em(33, D(b.conta, 5)).Em(38, b.contaDigito)
+        .Em(47, E(b.nome, 30)).Em(77, "341").Em(80, E("BANCO ITAU SA", 15)).Em(95, Credito6()).Em(109, "00001")
+        .Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, "00").Em(24, D(b.conta, 5)).Em(29, b.contaDigito)
+            .Em(30, "        ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 8)).Em(83, "109")
+            .Em(86, D(t.nosso, 8)).Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(117, E(t.documento, 10)).Em(127, D(t.nosso, 8)).Em(135, std::string(12, ' '))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "341").Em(169, "0000").Em(173, " ")
+            .Em(174, "01").Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
+            .Em(254, Cents(t.pago - t.juros, 13)).Em(267, Cents(t.juros, 13)).Em(296, Credito6())
+            .Em(325, E("PAGADOR", 30)).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201341", seq + 1);
+}
+
+// Safra CNAB 400: the header's agency and account (027-040); per title the
+// nine-digit number at 063-071, wallet 1 at 108, the occurrence date (the
+// day of the credit) at 111-116, the collecting agency at 169-173, what was
+// paid at 254-266.
+std::string ArquivoSafra400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 5) + D(b.conta, 8) + b.contaDigito).Em(47, E(b.nome, 30))
+        .Em(77, "422").Em(80, E("BANCO SAFRA", 15)).Em(95, Credito6()).Em(392, "001").Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 5) + D(b.conta, 8) + b.contaDigito).Em(32, "      ")
+            .Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 9)).Em(72, std::string(33, ' ')).Em(105, "000")
+            .Em(108, "1").Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "422").Em(169, D(b.agencia, 4))
+            .Em(173, b.contaDigito).Em(174, "01").Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
+            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201422", seq + 1);
+}
+
 // Sicredi CNAB 400: the beneficiary code in the header's 027-031, wallet
 // "A" (registered titles) at 014, the nosso número of year, byte, sequence
 // and digit at 048-056, the credit date as yyyymmdd at 329-336.
-std::string RetornoSicredi400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+std::string ArquivoSicredi400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 5)).Em(32, b.cnpj).Em(77, "748").Em(80, E("SICREDI", 15))
-        .Em(95, rtl::FormatDateTime("yyyymmdd", rtl::Date())).Em(111, "0000001").Em(395, Sequencia(1));
+        .Em(95, rtl::FormatDateTime("yyyymmdd", Credito())).Em(111, "0000001").Em(395, Sequencia(1));
     std::string r = h.s + "\r\n";
     int seq = 1;
     for (const auto& t : titulos) {
         Linha d(400, ' ');
         d.Em(1, "1").Em(14, "A").Em(15, "A").Em(16, "A").Em(48, NossoNumeroSicredi(b, t.nosso)).Em(109, "06")
-            .Em(111, Hoje6()).Em(117, E(t.documento, 10)).Em(147, Hoje6()).Em(153, Cents(t.valor, 13))
+            .Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(175, "A").Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13))
-            .Em(241, Cents(0, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(0, 13)).Em(280, Cents(0, 13))
-            .Em(319, "00").Em(329, rtl::FormatDateTime("yyyymmdd", rtl::Date())).Em(395, Sequencia(++seq));
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(280, Cents(0, 13)).Em(319, "00").Em(329, rtl::FormatDateTime("yyyymmdd", Credito()))
+            .Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
     Linha t(400, ' ');
@@ -199,106 +504,133 @@ std::string RetornoSicredi400(const TBeneficiarioBanco& b, const std::vector<TTi
 // Sicredi CNAB 240: the header's beneficiary code 033-037, the cooperative
 // 054-057 (its posto is not in the file), the account 059-070 and its
 // digit; segment T with wallet 1 at 058 and the nosso número at 038-046.
-std::string RetornoSicredi240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+std::string ArquivoSicredi240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(240);
     h.Em(1, "74800000").Em(18, "2").Em(19, b.cnpj).Em(33, D(b.codigo, 5)).Em(54, D(b.agencia, 4)).Em(58, " ")
         .Em(59, D(b.conta, 12)).Em(71, b.contaDigito).Em(73, E(b.nome, 30)).Em(103, E("SICREDI", 30))
-        .Em(143, "2").Em(144, Hoje8()).Em(158, "000001").Em(164, "081");
+        .Em(143, "2").Em(144, Credito8()).Em(158, "000001").Em(164, "081");
     Linha lote(240);
-    lote.Em(1, "74800011T01  040 2").Em(19, "0" + b.cnpj).Em(200, Hoje8());
-    std::string r = h.s + "\r\n" + lote.s + "\r\n";
-    int n = 0;
-    for (const auto& t : titulos) {
-        Linha st(240, ' ');
-        st.Em(1, "7480001300000T 06").Em(9, rtl::Format("%.5d", {++n})).Em(18, D(b.agencia, 5))
-            .Em(24, D(b.conta, 12)).Em(36, b.contaDigito).Em(38, NossoNumeroSicredi(b, t.nosso)).Em(58, "1")
-            .Em(59, E(t.documento, 15)).Em(74, Hoje8()).Em(82, Cents(t.valor, 15)).Em(97, "74800000")
-            .Em(106, E(t.documento, 25)).Em(131, "09").Em(133, "2").Em(134, "0" + b.cnpj)
-            .Em(149, E("PAGADOR", 40)).Em(189, "0000000000").Em(199, Cents(t.tarifa, 15)).Em(214, "00");
-        r += st.s + "\r\n" + SegmentoU("748", ++n, t) + "\r\n";
-    }
-    return r + Trailers240("748", n);
+    lote.Em(1, "74800011T01  040 2").Em(19, "0" + b.cnpj).Em(200, Credito8());
+    return Arquivo240("748", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(18, D(b.agencia, 5)).Em(23, " ").Em(38, E(NossoNumeroSicredi(b, x.nosso), 20)).Em(58, "1");
+    });
 }
 
-// Banrisul CNAB 400: the header's agency and beneficiary code (027-039);
-// the eight-digit number followed by its two control digits at 063-072.
-std::string RetornoBanrisul400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+// Sicoob CNAB 240: the cooperative and account in the header; segment T
+// with the number and its digit (038-047), modality 01 (050-051), wallet 1.
+std::string ArquivoSicoob240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("756", "SICOOB", b, "081");
+    h.Em(33, std::string(20, ' '));
+    Linha lote = Lote240("756", b, "040");
+    return Arquivo240("756", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        t.Em(38, D(x.nosso, 10) + "01" + "4" + std::string(5, ' ')).Em(58, "1");
+    });
+}
+
+// Sicoob CNAB 400: header "COBRANÇA" in Latin-1; per title the cooperative
+// and account (018-031), the number and its digit (063-073), wallet 01 of
+// the modality at 107-108, the occurrence date (the day of the credit) at
+// 111-116, the tariff at 189-201, what was received at 254-266.
+std::string ArquivoSicoob400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4) + D(b.codigo, 9)).Em(47, E(b.nome, 30))
-        .Em(77, "041").Em(80, E("BANRISUL", 15)).Em(95, Hoje6()).Em(395, Sequencia(1));
+    h.Em(1, L1("02RETORNO01COBRANÇA")).Em(27, D(b.agencia, 4)).Em(31, E(b.agenciaDigito, 1)).Em(32, D(b.codigo, 9))
+        .Em(47, E(b.nome, 30)).Em(77, "756").Em(80, E("BANCOOBCED", 15)).Em(95, Credito6()).Em(101, "0000001")
+        .Em(395, Sequencia(1));
     std::string r = h.s + "\r\n";
     int seq = 1;
     for (const auto& t : titulos) {
-        Linha d(400, ' ');
-        const std::string nn = D(t.nosso, 8);
-        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + D(b.codigo, 9)).Em(38, E(t.documento, 25))
-            .Em(63, nn + DigitosBanrisul(nn)).Em(108, "1").Em(109, "06").Em(111, Hoje6())
-            .Em(117, E(t.documento, 10)).Em(147, Hoje6()).Em(153, Cents(t.valor, 13)).Em(166, "041")
-            .Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13)).Em(241, Cents(0, 13))
-            .Em(254, Cents(t.pago, 13)).Em(267, Cents(0, 13)).Em(280, Cents(0, 13)).Em(296, Hoje6())
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, E(b.agenciaDigito, 1)).Em(23, D(b.conta, 8))
+            .Em(31, b.contaDigito).Em(32, "000000").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 11))
+            .Em(74, std::string(7, ' ')).Em(81, "00").Em(83, std::string(23, ' ')).Em(106, "0").Em(107, "01")
+            .Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "756").Em(169, "0000").Em(173, " ")
+            .Em(174, "01").Em(176, std::string(13, '0')).Em(189, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
+            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(347, E("PAGADOR", 30))
             .Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
-    Linha t(400, ' ');
-    t.Em(1, "9201041").Em(395, Sequencia(seq + 1));
-    return r + t.s + "\r\n";
-}
-
-// Inter CNAB 400: agency 0001 and the account with its digit at 024-037,
-// wallet 112 at 087-089, the number the bank gave the title (eleven
-// digits, 071-081) and the shop's own number echoed at 038-062.
-std::string RetornoInter400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, E("", 20)).Em(47, E(b.nome, 30)).Em(77, "077")
-        .Em(80, E("BANCO INTER", 15)).Em(95, Hoje6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
-        Linha d(400, ' ');
-        d.Em(1, "102").Em(4, b.cnpj).Em(18, "000000").Em(24, "0001").Em(28, D(b.conta + b.contaDigito, 10))
-            .Em(38, E(t.documento, 25)).Em(71, D(t.nosso, 11)).Em(87, "112").Em(90, "06").Em(92, Hoje6())
-            .Em(98, E(t.documento, 10)).Em(119, Hoje6()).Em(125, Cents(t.valor, 13)).Em(138, "077")
-            .Em(141, "0001").Em(160, Cents(t.pago, 13)).Em(173, Hoje6()).Em(182, E("PAGADOR", 40))
-            .Em(227, "00012345678909").Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    Linha t(400, ' ');
-    t.Em(1, "9").Em(395, Sequencia(seq + 1));
-    return r + t.s + "\r\n";
+    return r + Trailer400("9", seq + 1);
 }
 
 // ---- The shop's side ------------------------------------------------------------------------
 
+// A shop of the bank: its account and wallet as it types them in the
+// bank-account register, and how the bank writes its returns.
 struct TBancoDaLoja {
     const char* nome;   // sample name
     const char *banco, *nomeBanco;
     const char *agencia, *agenciaDigito, *numero, *numeroDigito, *cedente, *cedenteDigito;
-    const char* carteira;
+    const char *carteira, *convenio;
     int padrao;
-    int formato;   // of the remittance: 1 CNAB240, 2 CNAB400
-    std::function<std::string(const TBeneficiarioBanco&, const std::vector<TTituloBanco>&)> retorno;
+    int formato;   // of the remittance: 0 "(automático)", 1 CNAB240, 2 CNAB400
+    TRetornoBanco retorno;
     // How the bank keeps the account (the agency without its posto ...).
     TBeneficiarioBanco beneficiario;
     // The bank gives its own numbers: the return carries these for the titles.
     bool numeroDoBanco = false;
+    // The layout carries what was received alone: no interest nor discount.
+    bool soRecebido = false;
+    // The layout's only date is the occurrence's: the credit is that day.
+    bool umaData = false;
 };
 
-const std::vector<TBancoDaLoja>& BancosDaLoja() {
-    static const std::vector<TBancoDaLoja> bancos = {
-        {"santander-cnab400-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5", "1234567", "",
-         "101", 0, 2, RetornoSantander400, {"", "", "3421", "0", "130001234", "5", "1234567"}},
-        {"santander-cnab240-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5", "1234567", "",
-         "101", 0, 1, RetornoSantander240, {"", "", "3421", "0", "130001234", "5", "1234567"}},
-        {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1", 0, 2,
-         RetornoSicredi400, {"", "", "0710", "02", "54321", "7", "12345"}},
-        {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1", 0, 1,
-         RetornoSicredi240, {"", "", "0710", "02", "54321", "7", "12345"}},
-        {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", 0, 2,
-         RetornoBanrisul400, {"", "", "1102", "", "0612345", "8", "123456789"}},
-        {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "", "112", 0, 2,
-         RetornoInter400, {"", "", "0001", "9", "1234567", "8", "7654321"}, true},
+// The shop of each bank and format of the banks' list.
+const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
+    static const std::map<std::pair<int, int>, TBancoDaLoja> lojas = {
+        {{1, 240}, {"bb-cnab240-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
+                    "1234567", 1, 1, ArquivoBB240, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
+        {{1, 400}, {"bb-cnab400-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
+                    "1234567", 1, 2, ArquivoBB400, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
+        {{33, 240}, {"santander-cnab240-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5",
+                     "1234567", "", "101", "", 0, 1, ArquivoSantander240,
+                     {"", "", "3421", "0", "130001234", "5", "1234567", ""}}},
+        {{33, 400}, {"santander-cnab400-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5",
+                     "1234567", "", "101", "", 0, 2, ArquivoSantander400,
+                     {"", "", "3421", "0", "130001234", "5", "1234567", ""}}},
+        {{41, 240}, {"banrisul-cnab240", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 1,
+                     ArquivoBanrisul240, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
+        {{41, 400}, {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 2,
+                     ArquivoBanrisul400, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
+        {{77, 400}, {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
+                     "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
+                     true}},
+        {{104, 240}, {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
+                      "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+        {{104, 400}, {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
+                      "01", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+        {{237, 240}, {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
+                      "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
+        {{237, 400}, {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
+                      "123456", 0, 2, ArquivoBradesco400, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
+        {{341, 400}, {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
+                      2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
+        {{422, 400}, {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
+                      ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
+        {{748, 240}, {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "",
+                      "1", "", 0, 1, ArquivoSicredi240, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
+        {{748, 400}, {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1",
+                      "", 0, 2, ArquivoSicredi400, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
+        {{756, 240}, {"sicoob-cnab240-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
+                      1, 1, ArquivoSicoob240, {"", "", "4321", "0", "12345", "6", "7654321", ""}}},
+        {{756, 400}, {"sicoob-cnab400-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
+                      1, 2, ArquivoSicoob400, {"", "", "4321", "0", "12345", "6", "7654321", ""}, false, false, true}},
     };
-    return bancos;
+    return lojas;
+}
+
+// The independent checker of CNAB files (business/boleto/testdata): its
+// output, "ok N" when every file holds to the frame.
+std::string ConferirCnab(const std::vector<std::string>& arquivos) {
+    std::string cmd = "python3 '" + std::string(QUARV_SOURCE_DIR) + "/business/boleto/testdata/conferir_cnab.py'";
+    for (const auto& a : arquivos) cmd += " '" + a + "'";
+    FILE* f = ::popen((cmd + " 2>&1").c_str(), "r");
+    if (!f) return "erro: python3 não pôde ser executado";
+    std::string saida;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, f)) saida += buf;
+    ::pclose(f);
+    return saida;
 }
 
 class RetornoDeCadaBanco : public teste::TesteFinanceiro {
@@ -319,12 +651,13 @@ protected:
         TesteFinanceiro::TearDown();
     }
     // A database of the shop as it starts with this bank: the company, a
-    // client with its address, two receivables due in a week.
+    // client with its address, three receivables due in a week.
     void NovaLoja() {
         Executar(*bd,
                  {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
                   "delete from BOLETOS_BANCARIOS", "delete from RECEBIMENTOS", "delete from MOVCONTAS",
-                  "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS",
+                  "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS", "delete from CONTA_GRUPO",
+                  "delete from CONTAS where CODIGO <> 99999", "set generator GEN_CONTAS_CODIGO to 1000",
                   "delete from CONFIGURACAO where NOME starting with 'remessa.' or NOME starting with 'retorno.'",
                   "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'PORTO ALEGRE', 'RS', "
                   "4314902) matching (CODIGO)",
@@ -335,7 +668,8 @@ protected:
                   "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9001) matching (EMPRESA)"});
         for (const auto& f : Arquivos()) rtl::DeleteFile(f);
         const rtl::TDateTime vencimento = std::floor(rtl::Date()) + 7;
-        for (const auto& [numdoc, valor] : {std::pair<const char*, const char*>{"NF1", "150.75"}, {"NF2", "99.90"}})
+        for (const auto& [numdoc, valor] :
+             {std::pair<const char*, const char*>{"NF1", "150.75"}, {"NF2", "99.90"}, {"NF3", "50.00"}})
             Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, "
                                        "VALOR, FORMAPAGTO) values ('%s', '%s', 0, 501, '%s', %s, 6)",
                                        {std::string(numdoc), rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()),
@@ -360,6 +694,7 @@ protected:
         dm->TabelaDetalhe.Append();
         dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString(b.carteira);
         dm->TabelaDetalhe.FieldByName("PADRAO")->SetAsInteger(b.padrao);
+        dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString(b.convenio);
         dm->TabelaDetalhe.Post();
         EXPECT_TRUE(dm->Gravar());
         return std::stoi(Texto(rtl::Format("select max(CODIGO) from CONTAS where NUMBANCO = '%s' and NUMERO = '%s'",
@@ -367,18 +702,18 @@ protected:
     }
     // Boletos of the open receivables, and a remittance of them to save.
     auto EmitirEPrepararRemessa(int conta, const TBancoDaLoja& b) {
-        const TCarteiraBoleto carteira{conta, b.carteira, b.padrao, ""};
+        const TCarteiraBoleto carteira{conta, b.carteira, b.padrao, b.convenio};
         {
             auto dm = teste::NovoModulo<TDMBoleto>(*bd);
             dm->AbrirSelecao();
-            EXPECT_EQ(dm->SelecionarTitulos({}), 2);
+            EXPECT_EQ(dm->SelecionarTitulos({}), 3);
             rtl::TStringList instrucoes;
-            EXPECT_EQ(dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"), 2);
+            EXPECT_EQ(dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"), 3);
         }
         auto r = teste::NovoModulo<TDMRemessa>(*bd);
         r->NovaRemessa(conta, b.carteira);
         r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(b.formato);
-        EXPECT_EQ(r->AdicionarBoletos({}), 2);
+        EXPECT_EQ(r->AdicionarBoletos({}), 3);
         return r;
     }
     // Boletos of the open receivables, and their remittance written.
@@ -389,7 +724,7 @@ protected:
         const auto lista = Arquivos();
         EXPECT_EQ(lista.size(), 1u);
         if (lista.empty()) return {};
-        rtl::teste::GuardarAmostraArquivo("boleto/remessa", std::string(b.nome) + ".rem", lista.front());
+        amostras.push_back(rtl::teste::GuardarAmostraArquivo("boleto/remessa", std::string(b.nome) + ".rem", lista.front()));
         return lista.front();
     }
     std::vector<std::string> Arquivos() {
@@ -409,20 +744,56 @@ protected:
     }
     std::string T(const std::string& sql) { return Texto(sql); }
     std::string pasta, retornos;
+    std::vector<std::string> amostras;   // the files written and read, for the checker
+    void UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& b);
 };
 
-// Each bank and format: its titles found and settled once at what the payer
-// paid (the whole of NF1, 60,00 of NF2's 99,90), a number the shop never
-// issued left alone, and a second read booking nothing.
-TEST_F(RetornoDeCadaBanco, CadaBancoLiquidaOsSeusTitulosUmaVez) {
-    for (const TBancoDaLoja& b : BancosDaLoja()) {
-        SCOPED_TRACE(b.nome);
-        std::printf("[ banco ] %s\n", b.nome);
+
+// Every bank and format of the banks' list the bank-account register
+// offers, as its shop registers the account (a number apart from the
+// beneficiary code) and wallet: three boletos issued and remitted, then the
+// bank's return of them and of a title of another shop, made from the
+// bank's layout with its own codes and digits. Each title is settled once
+// at what the payer paid, with the interest (NF1, paid late) and discount
+// (NF3) the bank tells, on the day of the credit; NF2, paid short, keeps
+// its balance open and the user is told; the title of another shop is
+// left alone, and a second read books nothing. The remittances and returns
+// pass the CNAB checker that shares nothing with the program.
+TEST_F(RetornoDeCadaBanco, CadaBancoEFormatoDaListaLiquidaOsSeusTitulosUmaVez) {
+    int formatos = 0;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const std::string formato = rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab});
+        SCOPED_TRACE(formato);
+        const auto it = LojasDeCadaFormato().find({f.Banco, f.Cnab});
+        if (it == LojasDeCadaFormato().end()) {
+            ADD_FAILURE() << "nenhuma loja nem retorno do banco para " << formato;
+            continue;
+        }
+        std::printf("[ banco ] %s (%s)\n", formato.c_str(), it->second.nome);
+        ++formatos;
+        try {
+            UmBanco(f, it->second);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_GT(formatos, 0);
+    EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
+}
+
+void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& b) {
+    {
         NovaLoja();
         const int conta = RegistrarConta(b);
-        ASSERT_NE(EmitirERemeter(conta, b), "");
+        const std::string remessa = EmitirERemeter(conta, b);
+        ASSERT_NE(remessa, "");
+        const auto registros = teste::Registros(rtl::ReadFileBytes(remessa));
+        ASSERT_FALSE(registros.empty());
+        EXPECT_EQ(static_cast<int>(registros.front().size()), f.Cnab) << "the remittance in the list's format";
         std::vector<TTituloBanco> titulos;
         long long bancario = 31000;
+        std::string nossos;
         for (const auto& l : rtl::SplitString(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO, ' ') from "
                                                 "(select * from BOLETOS_BANCARIOS order by ID)"),
                                               " ")) {
@@ -430,12 +801,14 @@ TEST_F(RetornoDeCadaBanco, CadaBancoLiquidaOsSeusTitulosUmaVez) {
             TTituloBanco t;
             t.documento = l.substr(0, p);
             t.nosso = b.numeroDoBanco ? std::to_string(++bancario) : l.substr(p + 1);
-            t.valor = t.documento == "NF1" ? 15075 : 9990;
-            t.pago = t.documento == "NF1" ? 15075 : 6000;
             t.tarifa = 190;
+            if (t.documento == "NF1") t.valor = 15075, t.juros = b.soRecebido ? 0 : 210, t.pago = 15075 + t.juros;
+            if (t.documento == "NF2") t.valor = 9990, t.pago = 6000;
+            if (t.documento == "NF3") t.valor = 5000, t.desconto = b.soRecebido ? 0 : 500, t.pago = 5000 - t.desconto;
             titulos.push_back(t);
+            nossos += (nossos.empty() ? "" : " ") + l;
         }
-        ASSERT_EQ(titulos.size(), 2u);
+        ASSERT_EQ(titulos.size(), 3u);
         titulos.push_back({"77777", "XX9", 5000, 5000, 190});   // a title of another shop's file
         TBeneficiarioBanco ben = b.beneficiario;
         ben.cnpj = "11222333000181";
@@ -443,16 +816,31 @@ TEST_F(RetornoDeCadaBanco, CadaBancoLiquidaOsSeusTitulosUmaVez) {
         const std::string conteudo = b.retorno(ben, titulos);
         const std::string caminho = retornos + b.nome + ".ret";
         rtl::WriteFileBytes(caminho, conteudo);
-        rtl::teste::GuardarAmostra("boleto/retorno", std::string(b.nome) + ".ret", conteudo);
+        amostras.push_back(rtl::teste::GuardarAmostra("boleto/retorno", std::string(b.nome) + ".ret", conteudo));
 
         std::vector<std::string> avisos;
         EXPECT_EQ(Processar(caminho, conta, &avisos), conta) << "the account found from the file";
-        EXPECT_EQ(T("select list(R.NUMDOC || ':' || R.SITUACAO || ':' || coalesce(RC.VALORREC, 0), ' ') from (select * "
-                    "from RECEBER order by NUMDOC) R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC"),
-                  "NF1:1:150.7500 NF2:0:60.0000");
+        // Booked on the day paid, confirmed on the day credited.
+        const std::string credito = rtl::FormatDateTime("yyyy-mm-dd", Credito());
+        const std::string dias = b.umaData ? credito + ":" + credito + ":0" :
+                                 rtl::FormatDateTime("yyyy-mm-dd", Ocorrencia()) + ":" + credito + ":1";
+        const std::string juros = b.soRecebido ? "0.0000" : "2.1000", desconto = b.soRecebido ? "0.0000" : "5.0000";
+        EXPECT_EQ(T("select list(R.NUMDOC || ':' || R.SITUACAO || ':' || coalesce(RC.VALORREC, 0) || ':' || "
+                    "coalesce(RC.JUROREC, 0) || ':' || coalesce(RC.DESCONTO, 0) || ':' || coalesce(RC.DATAREC, '-') "
+                    "|| ':' || coalesce(RC.DATA_CREDITO, '-') || ':' || coalesce(RC.DIAS_CREDITO, '-'), ' ') from "
+                    "(select * from RECEBER order by NUMDOC) R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC"),
+                  rtl::Format("NF1:1:%s:%s:0.0000:%s NF2:0:60.0000:0.0000:0.0000:%s NF3:1:%s:0.0000:%s:%s",
+                              {b.soRecebido ? std::string("150.7500") : std::string("152.8500"), juros, dias, dias,
+                               b.soRecebido ? std::string("50.0000") : std::string("45.0000"), desconto, dias}));
+        // Each boleto settled under the number it was issued with.
+        EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO || ':' || SITUACAO, ' ') from (select * from "
+                    "BOLETOS_BANCARIOS order by ID)"),
+                  rtl::StringReplace(nossos, " ", ":4 ", rtl::rfReplaceAll) + ":4");
         EXPECT_EQ(avisos.size(), 1u) << "the short payment told";
         EXPECT_EQ(Processar(caminho, conta, &avisos), conta);
-        EXPECT_EQ(T("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"), "2:210.7500") << "read again";
+        EXPECT_EQ(T("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"),
+                  b.soRecebido ? "3:260.7500" : "3:257.8500")
+            << "read again";
         EXPECT_EQ(avisos.size(), 0u) << "nothing booked, nothing to tell";
     }
 }
@@ -461,7 +849,7 @@ TEST_F(RetornoDeCadaBanco, CadaBancoLiquidaOsSeusTitulosUmaVez) {
 // layout needs the posto beside it, and the refusal names the account whose
 // agency lacks it; no file is written.
 TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
-    const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", 0, 1,
+    const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0, 1,
                          nullptr, {}};
     NovaLoja();
     auto r = EmitirEPrepararRemessa(RegistrarConta(b), b);
@@ -477,8 +865,9 @@ TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
 // pack's unit), which take no CNAB 240.
 TEST_F(RetornoDeCadaBanco, AutomaticoEscolheOFormatoQueOBancoTem) {
     const TBancoDaLoja bancos[] = {
-        {"inter-automatico", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "", "112", 0, 0, nullptr, {}},
-        {"safra-automatico", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", 0, 0, nullptr, {}},
+        {"inter-automatico", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "", "112", "", 0, 0, nullptr,
+         {}},
+        {"safra-automatico", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0, nullptr, {}},
     };
     for (const TBancoDaLoja& b : bancos) {
         SCOPED_TRACE(b.nome);

@@ -29,6 +29,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "registers/BancosCobranca.h"
 
 namespace quarv {
 
@@ -218,15 +219,9 @@ std::string DescricaoOcorrenciaLegado(int Tipo) {
 }
 
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
-    if (Banco == 1 || Banco == 3 || Banco == 33 || Banco == 748) return TLeitorRetorno::Motor;
-    // The CNAB 240 returns of the banks whose legacy unit reads only CNAB 400
-    // and whose engine layout reads that bank's 240 go to the engine (Sicoob,
-    // Bradesco, Itaú, Banestes, Mercantil, Safra); the other legacy units
-    // refuse a layout they do not read, naming the bank and the layout.
-    if (TamanhoLinha == 240)
-        for (const int b : {756, 237, 341, 21, 389, 422})
-            if (Banco == b) return TLeitorRetorno::Motor;
-    return SoMotorConheceBanco(Banco) ? TLeitorRetorno::Motor : TLeitorRetorno::Legado;
+    const TFormatoCobranca* f = FormatoCobranca(Banco, static_cast<int>(TamanhoLinha));
+    if (!f) return TLeitorRetorno::Nenhum;
+    return f->Leitor == TPacoteCobranca::Motor ? TLeitorRetorno::Motor : TLeitorRetorno::Legado;
 }
 
 bool SoMotorConheceBanco(int Banco) {
@@ -273,15 +268,17 @@ int64_t NossoNumeroInteiro(const std::string& s) {
 }
 
 // The boleto lookup's conditions, shared by the lookup, the receivables of a
-// title and the situation update: account, optional carteira and convênio,
-// and the nosso número. Sicoob's standard-0 boletos (an account of bank
+// title and the situation update: account, optional carteira and convênio
+// (a boleto issued under no agreement is the account's whatever code the
+// file gives there: Banrisul's 240 writes its beneficiary code), and the
+// nosso número. Sicoob's standard-0 boletos (an account of bank
 // 756) hold it without its last digit, unless a standard-1 boleto holds the
 // whole number; every other boleto holds it whole. Each form reaches the
 // boleto by its account and nosso número.
 const char* CondicoesBoleto(bool Sicoob) {
     return Sicoob ? "B.CONTA = :CONTA and B.NOSSO_NUMERO in (:NOSSO_NUMERO, :NOSSO_NUMERO_SEM_DIGITO)\n"
                     "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
-                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))\n"
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from coalesce(B.CONVENIO, '')) in ('', cast(:CONVENIO as varchar(100))))\n"
                     "and ((B.PADRAO_CARTEIRA = 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO_SEM_DIGITO\n"
                     "      and not exists(select 1 from BOLETOS_BANCARIOS B1 where B1.CONTA = B.CONTA\n"
                     "                     and B1.CARTEIRA = B.CARTEIRA and B1.PADRAO_CARTEIRA = 1\n"
@@ -289,7 +286,7 @@ const char* CondicoesBoleto(bool Sicoob) {
                     "  or (B.PADRAO_CARTEIRA <> 0 and B.NOSSO_NUMERO = :NOSSO_NUMERO))"
                   : "B.CONTA = :CONTA and B.NOSSO_NUMERO = :NOSSO_NUMERO\n"
                     "and (:USAR_CARTEIRA = 0 or B.CARTEIRA = cast(:CARTEIRA as varchar(100)))\n"
-                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from B.CONVENIO) = cast(:CONVENIO as varchar(100)))";
+                    "and (:USAR_CONVENIO = 0 or trim(leading '0' from coalesce(B.CONVENIO, '')) in ('', cast(:CONVENIO as varchar(100))))";
 }
 
 // A statement over the boletos: its text before the conditions and after them.
@@ -440,10 +437,19 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
                                              "conta %d registros e o arquivo tem %d.",
                                              {std::stoi(contados), static_cast<int>(linhas.size())}));
     }
-    if (LeitorRetorno(banco, primeira.size()) == TLeitorRetorno::Motor)
-        lerMotor(Caminho, banco);
-    else
-        lerLegado(Caminho, primeira.size() == 240);
+    switch (LeitorRetorno(banco, primeira.size())) {
+        case TLeitorRetorno::Motor: lerMotor(Caminho, banco); break;
+        case TLeitorRetorno::Legado: lerLegado(Caminho, primeira.size() == 240); break;
+        case TLeitorRetorno::Nenhum: {
+            // The bank's other format, where the program reads it, is what to ask for.
+            const int outro = primeira.size() == 240 ? 400 : 240;
+            const TFormatoCobranca* f = FormatoCobranca(banco, outro);
+            throw rtl::Exception(
+                rtl::Format("O banco %.3d não lê retorno CNAB %d", {banco, static_cast<int>(primeira.size())}) +
+                (f ? rtl::Format(": peça ao banco o arquivo de retorno no layout CNAB %d", {outro})
+                   : " (bancos com cobrança: " + BancosDeCobrancaTexto() + ")"));
+        }
+    }
 }
 
 void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {

@@ -49,8 +49,9 @@ int AcaoOcorrenciaMotor(int Tipo);
 int AcaoOcorrenciaLegado(int Tipo);
 std::string DescricaoOcorrenciaLegado(int Tipo);
 
-// Which reader a return goes to, from its first line's length and bank code.
-enum class TLeitorRetorno { Motor, Legado };
+// Which reader a return goes to, from its first line's length and bank code
+// (registers/BancosCobranca.h): Nenhum for a format the bank is not read in.
+enum class TLeitorRetorno { Motor, Legado, Nenhum };
 // A bank the legacy pack has no unit for (Banrisul, Banco do Nordeste, Inter
 // ...) and the engine knows: its files are the engine's.
 bool SoMotorConheceBanco(int Banco);

@@ -55,16 +55,15 @@ TEST(RegrasRetorno, LeitorPeloBancoETamanhoEAcoes) {
         size_t tamanho;
         TLeitorRetorno leitor;
     } casos[] = {{1, 240, TLeitorRetorno::Motor},    {1, 400, TLeitorRetorno::Motor},
-                 {3, 400, TLeitorRetorno::Motor},    {33, 240, TLeitorRetorno::Motor},
-                 {748, 400, TLeitorRetorno::Motor},  {756, 240, TLeitorRetorno::Motor},
-                 {756, 400, TLeitorRetorno::Legado}, {237, 240, TLeitorRetorno::Motor},
-                 {237, 400, TLeitorRetorno::Legado}, {104, 400, TLeitorRetorno::Legado},
+                 {33, 240, TLeitorRetorno::Motor},   {748, 400, TLeitorRetorno::Motor},
+                 {756, 240, TLeitorRetorno::Motor},  {756, 400, TLeitorRetorno::Legado},
+                 {237, 240, TLeitorRetorno::Motor},  {237, 400, TLeitorRetorno::Legado},
+                 {104, 400, TLeitorRetorno::Legado}, {104, 240, TLeitorRetorno::Legado},
                  {341, 240, TLeitorRetorno::Motor},  {341, 400, TLeitorRetorno::Legado},
-                 {21, 240, TLeitorRetorno::Motor},   {389, 240, TLeitorRetorno::Motor},
-                 {422, 240, TLeitorRetorno::Motor},  {399, 240, TLeitorRetorno::Legado},
-                 {356, 240, TLeitorRetorno::Legado}, {41, 400, TLeitorRetorno::Motor},
-                 {41, 240, TLeitorRetorno::Motor},   {4, 400, TLeitorRetorno::Motor},
-                 {77, 240, TLeitorRetorno::Motor},   {999, 400, TLeitorRetorno::Legado}};
+                 {422, 240, TLeitorRetorno::Motor},  {422, 400, TLeitorRetorno::Legado},
+                 {41, 400, TLeitorRetorno::Motor},   {41, 240, TLeitorRetorno::Motor},
+                 {77, 400, TLeitorRetorno::Motor},   {77, 240, TLeitorRetorno::Nenhum},
+                 {399, 240, TLeitorRetorno::Nenhum}, {999, 400, TLeitorRetorno::Nenhum}};
     for (const auto& c : casos)
         EXPECT_EQ(LeitorRetorno(c.banco, c.tamanho), c.leitor) << c.banco << "/" << c.tamanho;
     EXPECT_EQ(DescricaoAcao(4), "Liquidar título");

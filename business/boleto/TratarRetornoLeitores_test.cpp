@@ -10,6 +10,7 @@
 #include "payments/boleto/CNABTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "registers/BancosCobranca.h"
 
 using namespace quarv;
 using quarv::teste::D;
@@ -106,9 +107,9 @@ TEST_F(LeitoresRetorno, BancoDesconhecido) {
 }
 
 // A CNAB 240 return of a bank whose legacy unit reads CNAB 400 only: read
-// by the engine where its layout reads that bank's 240 (Itaú, Banestes,
-// Mercantil, Safra), refused naming the bank and the layout where it does
-// not; a bank with no return at all is refused in either layout. Never a
+// by the engine where its layout reads that bank's 240 (Itaú, Safra),
+// refused naming the bank and the layout where the banks' list does not
+// read it. Never a
 // list of no titles without a word, and a refused file leaves the last list.
 TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
     // The same file under each bank's number (its places are Itaú's).
@@ -117,7 +118,7 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
         for (size_t p = 0; p < r.size(); p += 242) r.replace(p, 3, banco);
         return r;
     };
-    for (const char* banco : {"341", "021", "389", "422"}) {
+    for (const char* banco : {"341", "422"}) {
         SCOPED_TRACE(banco);
         rtl::WriteFileBytes(pasta + "lido.ret", de(banco));
         TDMTratarRetorno dm(bd);
@@ -127,21 +128,19 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
         dm.cdsTitulos.First();
         EXPECT_EQ(dm.cdsTitulos.FieldByName("BIBLIOTECA")->AsInteger(), 0) << "the engine";
     }
+    // A bank outside the banks' list, or a format of it the list does not
+    // read, is refused naming the bank and what it may send.
+    const std::string lista = " (bancos com cobrança: " + BancosDeCobrancaTexto() + ")";
     struct {
         std::string conteudo;
-        const char* mensagem;
+        std::string mensagem;
     } const casos[] = {
-        {de("353"), "O banco 353 - Banco Santander não lê retorno CNAB 240: peça ao banco o arquivo de retorno no "
-                    "layout CNAB 400"},
-        {de("356"), "O banco 356 - Banco Real ABN AMRO não lê retorno CNAB 240"},
-        {de("275"), "O banco 275 - Banco Real S.A. não lê retorno CNAB 240"},
-        {de("479"), "O banco 479 - Bank Boston não lê retorno CNAB 240"},
-        {de("745"), "O banco 745 - "},
-        {de("409"), "O banco 409 - UNIBANCO não lê retorno CNAB 240"},
-        {de("394"), "O banco 394 - BMC não lê retorno CNAB 240"},
-        {de("320"), "O banco 320 - BICBANCO não lê retorno CNAB 240"},
-        {de("291"), "O banco 291 - BCN não lê retorno CNAB 240: o sistema não lê arquivos de retorno deste banco"},
-        {Retorno400("291"), "O banco 291 - BCN não lê retorno CNAB 400"},
+        {de("077"), "O banco 077 não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400"},
+        {de("021"), "O banco 021 não lê retorno CNAB 240" + lista},
+        {de("389"), "O banco 389 não lê retorno CNAB 240" + lista},
+        {de("353"), "O banco 353 não lê retorno CNAB 240" + lista},
+        {de("399"), "O banco 399 não lê retorno CNAB 240" + lista},
+        {Retorno400("291"), "O banco 291 não lê retorno CNAB 400" + lista},
     };
     rtl::WriteFileBytes(pasta + "sicoob.ret", teste::RetornoSicoob240({{"12345", "150"}}));
     TDMTratarRetorno dm(bd);
@@ -153,7 +152,7 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
             dm.LerArquivoRetorno(pasta + "recusado.ret");
             ADD_FAILURE() << "read with " << dm.QuantidadeTitulos() << " titles";
         } catch (const rtl::Exception& e) {
-            EXPECT_NE(e.Message().find(c.mensagem), std::string::npos) << e.Message();
+            EXPECT_EQ(e.Message(), c.mensagem);
         }
         EXPECT_EQ(dm.QuantidadeTitulos(), 1) << "the last list stays";
         EXPECT_EQ(dm.DescricaoBanco().substr(0, 6), "756 - ");

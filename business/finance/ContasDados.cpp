@@ -13,6 +13,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "registers/BancosCobranca.h"
 #include "registers/BancosDados.h"
 #include "registers/Pessoas2Dados.h"
 
@@ -152,7 +153,17 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
 
     db::TIBDataSet& d = TabelaDetalhe;
     AdicionarCampo(d, "CODIGO", TFieldType::ftInteger, 0, "Conta", 1);
-    AdicionarCampo(d, "CARTEIRA", TFieldType::ftString, 3, "Carteira", 1);
+    // A wallet is the bank's boleto collection: only on a bank whose
+    // remittance the program writes and whose return it reads, or whose
+    // web service registers the boleto (CrediSIS).
+    AdicionarCampo(d, "CARTEIRA", TFieldType::ftString, 3, "Carteira", 1)->OnValidate = [this](db::TField& f) {
+        const std::string banco = rtl::Trim(TabelaPrincipal.FieldByName("NUMBANCO")->AsString());
+        if (f.AsString().empty()) return;
+        if (!rtl::IsDigits(banco) || banco.size() > 3 || !BancoComCarteira(std::stoi(banco)))
+            throw rtl::Exception(rtl::Format("Carteira: o banco \"%s\" da conta não tem cobrança por boleto "
+                                             "(bancos com cobrança: %s).",
+                                             {banco, BancosDeCobrancaTexto()}));
+    };
     db::TField* padrao = AdicionarCampo(d, "PADRAO", TFieldType::ftInteger, 0, "Padrão", 1);
     padrao->OnGetText = [this](db::TField& f, std::string& texto, bool) {
         texto.clear();

@@ -7,6 +7,7 @@
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/Strings.h"
+#include "registers/BancosCobranca.h"
 #include "framework/VariantesTeste.h"
 
 using namespace quarv;
@@ -159,6 +160,39 @@ TEST_F(Contas, ACodeLongerThanItsColumnIsRefusedNamingIt) {
     t.FieldByName("CODCEDENTE")->SetAsString("1234567890");
     EXPECT_EQ(t.FieldByName("CODCEDENTE")->AsString(), "1234567890");
     t.Cancel();
+}
+
+// A wallet is the bank's boleto collection: an account of a bank whose
+// remittance the program does not write nor its return read (HSBC, 399)
+// takes none, the refusal naming the field and the banks that do; an
+// account of Banco do Brasil takes its wallet 17, one of CrediSIS (whose
+// web service registers the boleto) its wallet.
+TEST_F(Contas, AWalletOnlyOnABankOfTheCollectionList) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('399', 'HSBC') matching (NUMBANCO)",
+                   "update or insert into BANCOS (NUMBANCO, NOME) values ('097', 'CREDISIS') matching (NUMBANCO)"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    for (const char* banco : {"399", "001", "097"}) {
+        SCOPED_TRACE(banco);
+        dm->Novo();
+        auto& t = dm->TabelaPrincipal;
+        t.FieldByName("NUMERO")->SetAsString(std::string("4567") + banco);
+        t.FieldByName("DESCRICAO")->SetAsString("CONTA DE COBRANCA");
+        t.FieldByName("NUMBANCO")->SetAsString(banco);
+        dm->TabelaDetalhe.Append();
+        std::string erro;
+        try {
+            dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("17");
+        } catch (const rtl::Exception& e) {
+            erro = e.what();
+        }
+        if (std::string(banco) == "399")
+            EXPECT_EQ(erro, "Carteira: o banco \"399\" da conta não tem cobrança por boleto (bancos com cobrança: " +
+                                BancosDeCobrancaTexto() + ").");
+        else
+            EXPECT_EQ(erro, "");
+        dm->TabelaDetalhe.Cancel();
+        t.Cancel();
+    }
 }
 
 TEST_F(Contas, TheNameOfABankHolderOrInstitutionIsTheOneItsCodeGives) {

@@ -207,7 +207,7 @@ TEST_F(LegCitiSafraMercantil, SafraRetorno400) {
     EXPECT_EQ(c.NumeroArquivo, 42);
     ASSERT_EQ(c.Titulos.Count(), 2);
     const TLegTitulo& t = c.Titulos.Items(0);
-    EXPECT_EQ(t.TipoOcorrencia, toRetornoDadosAlterados);
+    EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado) << "Safra's own code 06, as its text says";
     EXPECT_EQ(t.DescricaoOcorrenciaOriginal, "06-LIQUIDAÇÃO NORMAL");
     EXPECT_EQ(t.DescricaoMotivoRejeicaoComando, "044-VALOR DO TÍTULO NÃO NUMÉRICO OU ZERADO");
     EXPECT_EQ(t.NossoNumero, "123      ");

@@ -382,6 +382,39 @@ bool TLegBanco422::LerRetorno(TLegCobranca& c, const std::vector<std::string>& l
     return LerRetornoPorTamanho(c, linhas, RetornoNaoLido(kCodigo422, GetNomeBanco(), 240, 400), LerRetornoCNAB400);
 }
 
+namespace {
+
+// Safra's occurrences by its own codes, those its occurrence texts name
+// ("06-LIQUIDAÇÃO NORMAL" ...): the table the unit shared with Citibank's
+// read its settlement 06 as data changed, and no paid title was settled.
+TTipoOcorrencia TipoOcorrenciaSafra(int codigo) {
+    switch (codigo) {
+        case 2: return toRetornoRegistroConfirmado;
+        case 3: return toRetornoRegistroRecusado;
+        case 6: return toRetornoLiquidado;
+        case 7: return toRetornoLiquidadoParcialmente;
+        case 9: case 10: return toRetornoBaixado;
+        case 11: return toRetornoTituloEmSer;
+        case 12: return toRetornoAbatimentoConcedido;
+        case 13: return toRetornoAbatimentoCancelado;
+        case 14: return toRetornoVencimentoAlterado;
+        case 15: return toRetornoLiquidadoEmCartorio;
+        case 16: return toRetornoBaixadoFrancoPagamento;
+        case 19: return toRetornoRecebimentoInstrucaoProtestar;
+        case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+        case 23: return toRetornoEncaminhadoACartorio;
+        case 40: return toRetornoBaixaPorProtesto;
+        case 41: return toRetornoLiquidado;
+        case 42: return toRetornoRetiradoDeCartorio;
+        case 43: return toRetornoCustasCartorioDistribuidor;
+        case 51: return toRetornoDadosAlterados;
+        case 99: return toRetornoRegistroRecusado;
+        default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+}  // namespace
+
 bool TLegBanco422::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::string>& linhas) {
     TCabecalho400 forma = kCabecalhoCitiSafra;
     forma.numeroDe = 392;
@@ -394,7 +427,7 @@ bool TLegBanco422::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.MotivoRejeicaoComando = Sub(l, 105, 107);
         t.DescricaoMotivoRejeicaoComando = VerificaMotivoRejeicaoComando(t.MotivoRejeicaoComando);
         t.Carteira = Sub(l, 108, 108);
-        t.TipoOcorrencia = TipoOcorrenciaRetorno400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+        t.TipoOcorrencia = TipoOcorrenciaSafra(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
         t.DataCredito = t.DataOcorrencia;
         t.NumeroDocumento = Sub(l, 117, 126);

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Checks CNAB 240 and 400 files (remittances and returns) by the frame the
+FEBRABAN layouts share, knowing nothing of the program that wrote them:
+records of one length ending in CR LF; CNAB 400 a header "0" and a trailer
+"9" around the details, sequence numbers 1, 2 ... at 395-400; CNAB 240 the
+file header, lots of a header, details and a trailer, the file trailer,
+the bank's code on every record, each lot's and the file's counts, the
+segments numbered within their lot, the dates and amounts of segments P
+and U readable.
+
+Usage: conferir_cnab.py FILE...   Prints "ok N" (N files) or one line per
+fault ("FILE: record R: ...") and exits 1."""
+import datetime
+import sys
+
+
+def data(texto):
+    if texto == "00000000":
+        return True
+    try:
+        datetime.datetime.strptime(texto, "%d%m%Y")
+        return True
+    except ValueError:
+        return False
+
+
+def conferir400(regs, erro):
+    if regs[0][0] != "0" or regs[0][1] not in "12":
+        erro(1, "o header não começa por 01 (remessa) ou 02 (retorno)")
+    if regs[-1][0] != "9":
+        erro(len(regs), "o último registro não é o trailer 9")
+    for i, r in enumerate(regs, 1):
+        if r[394:400] != "%06d" % i:
+            erro(i, "sequência %r nas posições 395-400, esperada %06d" % (r[394:400], i))
+        if 1 < i < len(regs) and not r[0].isdigit():
+            erro(i, "tipo de registro %r" % r[0])
+
+
+def conferir240(regs, erro):
+    banco = regs[0][0:3]
+    lotes = 0
+    lote = None
+    for i, r in enumerate(regs, 1):
+        if r[0:3] != banco:
+            erro(i, "banco %r, o header diz %r" % (r[0:3], banco))
+        tipo = r[7]
+        if i == 1:
+            if tipo != "0" or r[3:7] != "0000":
+                erro(i, "não é o header do arquivo")
+            continue
+        if tipo == "1":
+            if lote is not None:
+                erro(i, "header de lote dentro do lote %s" % lote[0])
+            lote = [r[3:7], 1, 0]   # number, records, last segment's sequence
+            lotes += 1
+        elif tipo == "3":
+            if lote is None or r[3:7] != lote[0]:
+                erro(i, "detalhe fora do seu lote")
+                continue
+            lote[1] += 1
+            seq = r[8:13]
+            if not seq.isdigit() or int(seq) != lote[2] + 1:
+                erro(i, "segmento numerado %r depois de %d" % (seq, lote[2]))
+            lote[2] = int(seq) if seq.isdigit() else lote[2] + 1
+            seg = r[13]
+            if seg == "P" and not (data(r[77:85]) and r[85:100].isdigit()):
+                erro(i, "segmento P sem vencimento (78-85) ou valor (86-100) legíveis")
+            if seg == "U" and not (r[77:92].isdigit() and data(r[137:145]) and data(r[145:153])):
+                erro(i, "segmento U sem valor pago (78-92) ou datas (138-153) legíveis")
+        elif tipo == "5":
+            if lote is None:
+                erro(i, "trailer de lote sem lote")
+                continue
+            lote[1] += 1
+            if r[17:23] != "%06d" % lote[1]:
+                erro(i, "o trailer do lote conta %r registros, o lote tem %d" % (r[17:23], lote[1]))
+            lote = None
+        elif tipo == "9":
+            if i != len(regs):
+                erro(i, "trailer do arquivo antes do fim")
+            if r[17:23] != "%06d" % lotes:
+                erro(i, "o trailer conta %r lotes, o arquivo tem %d" % (r[17:23], lotes))
+            if r[23:29] != "%06d" % len(regs):
+                erro(i, "o trailer conta %r registros, o arquivo tem %d" % (r[23:29], len(regs)))
+        else:
+            erro(i, "tipo de registro %r" % tipo)
+    if regs[-1][7] != "9":
+        erro(len(regs), "falta o trailer do arquivo")
+
+
+def conferir(caminho):
+    faltas = []
+    bruto = open(caminho, "rb").read()
+    if not bruto.endswith(b"\r\n"):
+        faltas.append("%s: o arquivo não termina em CR LF" % caminho)
+        return faltas
+    regs = [r.decode("latin-1") for r in bruto[:-2].split(b"\r\n")]
+
+    def erro(n, texto):
+        faltas.append("%s: registro %d: %s" % (caminho, n, texto))
+
+    tamanho = len(regs[0])
+    if tamanho not in (240, 400):
+        erro(1, "tamanho %d" % tamanho)
+        return faltas
+    for i, r in enumerate(regs, 1):
+        if len(r) != tamanho:
+            erro(i, "tamanho %d, o header tem %d" % (len(r), tamanho))
+    if faltas:
+        return faltas
+    (conferir240 if tamanho == 240 else conferir400)(regs, erro)
+    return faltas
+
+
+def main():
+    faltas = [f for c in sys.argv[1:] for f in conferir(c)]
+    for f in faltas:
+        print(f)
+    if faltas or len(sys.argv) < 2:
+        sys.exit(1)
+    print("ok %d" % (len(sys.argv) - 1))
+
+
+if __name__ == "__main__":
+    main()
