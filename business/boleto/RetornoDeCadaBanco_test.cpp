@@ -806,7 +806,8 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
             if (t.documento == "NF2") t.valor = 9990, t.pago = 6000;
             if (t.documento == "NF3") t.valor = 5000, t.desconto = b.soRecebido ? 0 : 500, t.pago = 5000 - t.desconto;
             titulos.push_back(t);
-            nossos += (nossos.empty() ? "" : " ") + l;
+            // Under the bank's own number from the return on, where the bank gives it.
+            nossos += (nossos.empty() ? "" : " ") + t.documento + ":" + t.nosso;
         }
         ASSERT_EQ(titulos.size(), 3u);
         titulos.push_back({"77777", "XX9", 5000, 5000, 190});   // a title of another shop's file
@@ -832,7 +833,8 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
                   rtl::Format("NF1:1:%s:%s:0.0000:%s NF2:0:60.0000:0.0000:0.0000:%s NF3:1:%s:0.0000:%s:%s",
                               {b.soRecebido ? std::string("150.7500") : std::string("152.8500"), juros, dias, dias,
                                b.soRecebido ? std::string("50.0000") : std::string("45.0000"), desconto, dias}));
-        // Each boleto settled under the number it was issued with.
+        // Each boleto settled under the number it was issued with, or the
+        // one the bank gave it.
         EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO || ':' || SITUACAO, ' ') from (select * from "
                     "BOLETOS_BANCARIOS order by ID)"),
                   rtl::StringReplace(nossos, " ", ":4 ", rtl::rfReplaceAll) + ":4");

@@ -367,6 +367,9 @@ void TDMTratarRetorno::criarLista() {
     AdicionarCampo(s, "PADRAO", TFieldType::ftInteger, 0, "");
     AdicionarCampo(s, "CONVENIO", TFieldType::ftString, 20, "");
     AdicionarCampo(s, "NOSSO_NUMERO", TFieldType::ftLargeint, 0, "Nosso Número");
+    // The number the bank gave a boleto it numbers itself (Inter's wallet
+    // 112), kept as the boleto's own when the row is processed.
+    AdicionarCampo(s, "NOSSO_NUMERO_BANCO", TFieldType::ftLargeint, 0, "Nosso Número do banco");
     AdicionarCampo(s, "ID", TFieldType::ftInteger, 0, "");
     AdicionarCampo(s, "VALOR_ABATIMENTOS_NAO_APLIC", TFieldType::ftCurrency, 0, "Abat. não aplicável R$");
     AdicionarCampo(s, "BIBLIOTECA", TFieldType::ftInteger, 0, "Biblioteca");
@@ -626,8 +629,10 @@ void TDMTratarRetorno::carregarMotor() {
         // Inter numbers the titles of its wallet 112 itself (the remittance
         // sends none): the title is the boleto the shop's number it echoes
         // names, known by the boleto's own number from here on.
+        int64_t doBanco = 0;
         if (!b.Achou && numeroBanco == 77 && rtl::Trim(t.GetCarteira()) == "112") {
             b = localizarPorSeuNumero(conta, carteira, t.SeuNumero);
+            if (b.Achou && nossoNumero != 0 && nossoNumero != b.NossoNumero) doBanco = nossoNumero;
             if (b.Achou) nossoNumero = b.NossoNumero;
         }
         s.Append();
@@ -639,6 +644,7 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
         s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(t.GetNossoNumero());
         s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(nossoNumero);
+        if (doBanco != 0) s.FieldByName("NOSSO_NUMERO_BANCO")->SetAsLargeInt(doBanco);
         GravarData(s.FieldByName("DATA_VENCTO"), b.Vencimento);
         s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
         s.FieldByName("ID")->SetAsInteger(b.ID);
@@ -1281,6 +1287,17 @@ void TDMTratarRetorno::Processar(int Conta) {
             case atNegativado: atualizarSituacao(*t, Conta, 7); break;
             case atDebitarTarifa: lancarTarifa(*t, Conta); break;
             default: break;   // nothing, "Não registrado" included
+        }
+        // The bank's own number becomes the boleto's, as it is for every bank
+        // whose number the shop gives: its later returns and instructions carry it.
+        if (acao != atNenhuma && acao != atDebitarTarifa && !s.FieldByName("NOSSO_NUMERO_BANCO")->IsNull() &&
+            s.FieldByName("ID")->AsInteger() != 0) {
+            db::TIBSQL& q = db::InstrucaoCacheada(
+                *FBancoDados, *t, "update BOLETOS_BANCARIOS set NOSSO_NUMERO = :BANCO where ID = :ID and NOSSO_NUMERO = :NOSSO");
+            q.ParamByName("BANCO")->SetAsLargeInt(s.FieldByName("NOSSO_NUMERO_BANCO")->AsInt64());
+            q.ParamByName("ID")->SetAsInteger(s.FieldByName("ID")->AsInteger());
+            q.ParamByName("NOSSO")->SetAsLargeInt(s.FieldByName("NOSSO_NUMERO")->AsInt64());
+            q.ExecQuery();
         }
         if (OnProgresso)
             OnProgresso(total,
