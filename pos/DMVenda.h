@@ -90,6 +90,7 @@ struct TParcelamento {
     double ValorParcela = 0;
     double ValorExcedente = 0;
     std::string CodAutorizacao;
+    std::string TEFRede, TEFNSU;   // the card's, when it went through the TEF
 };
 using TParcelamentoArray = std::vector<TParcelamento>;
 

@@ -178,11 +178,11 @@ void TDMVenda::GravarDadosVenda() {
         "insert into VENDA_AVISTA (NUMERO, ITEM, FORMA_PAGAMENTO, TIPO, VALOR_RECEBIDO, VALOR_TROCO, RESPONSAVEL,\n"
         "  CONTA, TAXA_ADM, DIAS_CREDITO, NUMERO_AUTORIZACAO, RECEITA, GRUPO, CENTRO_CUSTO, PIX_SITUACAO, "
         "PIX_TXID,\n"
-        "  PIX_E2E, PIX_QRCODE)\n"
+        "  PIX_E2E, PIX_QRCODE, TEF_REDE, TEF_NSU)\n"
         "values (:NUMERO, :ITEM, :FORMA_PAGAMENTO, :TIPO, :VALOR_RECEBIDO, :VALOR_TROCO, :RESPONSAVEL, :CONTA,\n"
         "  :TAXA_ADM, :DIAS_CREDITO, :NUMERO_AUTORIZACAO, :RECEITA, :GRUPO, :CENTRO_CUSTO, :PIX_SITUACAO, "
         ":PIX_TXID,\n"
-        "  :PIX_E2E, :PIX_QRCODE)");
+        "  :PIX_E2E, :PIX_QRCODE, :TEF_REDE, :TEF_NSU)");
     int n = 0;
     for (const TLinha& l : linhas) {
         cdsPagamento.GotoBookmark(l.marca);
@@ -194,7 +194,7 @@ void TDMVenda::GravarDadosVenda() {
         qa.ParamByName("VALOR_TROCO")->SetAsCurrency(l.troco);
         qa.ParamByName("RESPONSAVEL")->SetAsInteger(Usuario.Codigo);
         for (const char* c : {"CONTA", "TAXA_ADM", "DIAS_CREDITO", "PIX_SITUACAO", "PIX_TXID", "PIX_E2E",
-                              "PIX_QRCODE"})
+                              "PIX_QRCODE", "TEF_REDE", "TEF_NSU"})
             Parametro(qa, c, P(c));
         Parametro(qa, "NUMERO_AUTORIZACAO", P("COD_AUTORIZACAO"));
         qa.ParamByName("RECEITA")->SetAsString(receita);
@@ -385,14 +385,15 @@ void TDMVenda::AtualizarParcelamento(const TVendaGravada& venda, TIBTransaction&
     TIBSQL inserir(&bd, &tr), alterar(&bd, &tr);
     inserir.SQL().SetText(
         "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO, PESSOA, PROMOCIONAL, TRAVAR,\n"
-        "  TAXA_ADM, SITUACAO_PROMOCIONAL, RECEITA, GRUPO, CENTRO_CUSTO, NUMERO_AUTORIZACAO)\n"
+        "  TAXA_ADM, SITUACAO_PROMOCIONAL, RECEITA, GRUPO, CENTRO_CUSTO, NUMERO_AUTORIZACAO, TEF_REDE, TEF_NSU)\n"
         "values (:NUMERO, :PARCELA, :DATAVENCTO, :VALOR, :FORMA_PAGAMENTO, :PESSOA, :PROMOCIONAL, 'F', :TAXA_ADM,\n"
-        "  :SITUACAO_PROMOCIONAL, :RECEITA, :GRUPO, :CENTRO_CUSTO, :NUMERO_AUTORIZACAO)");
+        "  :SITUACAO_PROMOCIONAL, :RECEITA, :GRUPO, :CENTRO_CUSTO, :NUMERO_AUTORIZACAO, :TEF_REDE, :TEF_NSU)");
     alterar.SQL().SetText(
         "update PCVENDA set DATAVENCTO = :DATAVENCTO, VALOR = :VALOR, FORMA_PAGAMENTO = :FORMA_PAGAMENTO,\n"
         "  PESSOA = :PESSOA, PROMOCIONAL = :PROMOCIONAL, TAXA_ADM = :TAXA_ADM, SITUACAO_PROMOCIONAL = "
         ":SITUACAO_PROMOCIONAL,\n"
-        "  NUMERO_AUTORIZACAO = :NUMERO_AUTORIZACAO\nwhere NUMERO = :NUMERO and PARCELA = :PARCELA");
+        "  NUMERO_AUTORIZACAO = :NUMERO_AUTORIZACAO, TEF_REDE = :TEF_REDE, TEF_NSU = :TEF_NSU\n"
+        "where NUMERO = :NUMERO and PARCELA = :PARCELA");
 
     // The promotional gross-up of an amount.
     auto promocional = [&](double x) -> double {
@@ -465,6 +466,10 @@ void TDMVenda::AtualizarParcelamento(const TVendaGravada& venda, TIBTransaction&
                 q.ParamByName("TAXA_ADM")->SetAsFloat(taxaAdm);
                 q.ParamByName("SITUACAO_PROMOCIONAL")->SetAsInteger(situacaoPromocional);
                 q.ParamByName("NUMERO_AUTORIZACAO")->SetAsString(pc.CodAutorizacao);
+                for (const auto& [nome, valor] : {std::pair{"TEF_REDE", &pc.TEFRede}, {"TEF_NSU", &pc.TEFNSU}}) {
+                    if (valor->empty()) q.ParamByName(nome)->Clear();
+                    else q.ParamByName(nome)->SetAsString(*valor);
+                }
                 if (novo) {
                     q.ParamByName("RECEITA")->SetAsString(receita);
                     q.ParamByName("GRUPO")->SetAsString(grupo);

@@ -411,6 +411,8 @@ void TDMVenda::ValidarPagamentos() {
             t.Parcelas = P("NUM_PARCELAS").AsInteger();
             t.Convenio = P("PESSOA").IsNull() ? 0 : P("PESSOA").AsInteger();
             t.CodAutorizacao = P("COD_AUTORIZACAO").AsString();
+            t.TEFRede = P("TEF_REDE").AsString();
+            t.TEFNSU = P("TEF_NSU").AsString();
             FParcelamentoArray.push_back(t);
         }
         geral += valor;

@@ -124,34 +124,51 @@ char TTEF::EstadoPelosRegistros() {
     if (backups.empty()) return 'L';
     if (!DMDados || !DMDados->ConexaoLOCAL.Connected() || !DMDados->Conectado()) return 0;
     try {
+        // The sale's own payment row names the card it was paid with: a row
+        // there means the sale was recorded with it, whatever became of the
+        // terminal's record. An older row without the card's NSU is found
+        // through the terminal's record, by the sale's number.
+        auto contar = [&](db::TIBDatabase* bd, const std::string& sql, auto preparar) {
+            db::TIBSQL q(bd);
+            db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
+            db::TTransactionGuard guarda(*tr);
+            q.SQL().SetText(sql);
+            preparar(q);
+            q.ExecQuery();
+            const int n = q.Eof() ? 0 : q.Fields(0)->AsInteger();
+            q.Close();
+            guarda.Rollback();
+            return n;
+        };
         for (const std::string& nome : backups) {
             TREZoTEFDRespCliSiTef r;
             r.LeArquivo(rtl::IncludeTrailingPathDelimiter(tefd_->PathBackup()) + nome);
-            int numero = 0;
-            {
-                db::TIBSQL q(&DMDados->ConexaoLOCAL);
-                db::TIBTransaction* tr = CriarTransacaoBD(q, &DMDados->ConexaoLOCAL);
-                db::TTransactionGuard guarda(*tr);
-                q.SQL().SetText("select first 1 NUMERO from PAGAMENTOS where REDE = :REDE and NSU = :NSU "
-                                "order by ID desc");
-                q.ParamByName("REDE")->SetAsString(r.Rede);
-                q.ParamByName("NSU")->SetAsString(r.NSU);
-                q.ExecQuery();
-                if (!q.Eof()) numero = q.FieldByName("NUMERO")->AsInteger();
-                q.Close();
-                guarda.Rollback();
-            }
+            if (rtl::Trim(r.NSU).empty()) continue;
+            const int pagas = contar(
+                &DMDados->ConexaoQUARV,
+                "select count(*) from VENDAS V where exists (select 1 from VENDA_AVISTA A where A.NUMERO = V.NUMERO "
+                "and A.TEF_NSU = :NSU and coalesce(A.TEF_REDE, '') = :REDE) or exists (select 1 from PCVENDA P "
+                "where P.NUMERO = V.NUMERO and P.TEF_NSU = :NSU and coalesce(P.TEF_REDE, '') = :REDE)",
+                [&](db::TIBSQL& q) {
+                    q.ParamByName("NSU")->SetAsString(r.NSU);
+                    q.ParamByName("REDE")->SetAsString(r.Rede);
+                });
+            if (pagas > 0) return 'L';
+            const int numero = contar(&DMDados->ConexaoLOCAL,
+                                      "select first 1 NUMERO from PAGAMENTOS where REDE = :REDE and NSU = :NSU "
+                                      "order by ID desc",
+                                      [&](db::TIBSQL& q) {
+                                          q.ParamByName("REDE")->SetAsString(r.Rede);
+                                          q.ParamByName("NSU")->SetAsString(r.NSU);
+                                      });
             if (numero == 0) continue;
-            db::TIBSQL v(&DMDados->ConexaoQUARV);
-            db::TIBTransaction* tr = CriarTransacaoBD(v, &DMDados->ConexaoQUARV);
-            db::TTransactionGuard guarda(*tr);
-            v.SQL().SetText("select count(*) from VENDAS where NUMERO = :NUMERO");
-            v.ParamByName("NUMERO")->SetAsInteger(numero);
-            v.ExecQuery();
-            const bool gravada = !v.Eof() && v.Fields(0)->AsInteger() > 0;
-            v.Close();
-            guarda.Rollback();
-            if (gravada) return 'L';
+            const int antigas = contar(
+                &DMDados->ConexaoQUARV,
+                "select count(*) from VENDAS V where V.NUMERO = :NUMERO and not exists (select 1 from VENDA_AVISTA A "
+                "where A.NUMERO = V.NUMERO and A.TEF_NSU is not null) and not exists (select 1 from PCVENDA P where "
+                "P.NUMERO = V.NUMERO and P.TEF_NSU is not null)",
+                [&](db::TIBSQL& q) { q.ParamByName("NUMERO")->SetAsInteger(numero); });
+            if (antigas > 0) return 'L';
         }
     } catch (const std::exception& e) {
         LogTEF(std::string("TEF: registros das transações pendentes ilegíveis: ") + e.what());

@@ -1592,7 +1592,10 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
     // The card's moments: in the middle of its exchange with the library
     // ("troca", the library killing the process at its third step); approved
     // and kept, before the sale's commit ("antes-de-gravar"); right after the
-    // library took its confirmation, before the backup went ("finalizada").
+    // library took its confirmation, before the backup went ("finalizada");
+    // approved with the terminal's record of it lost, before the sale's
+    // commit ("sem-registro-antes-de-gravar") and right after it
+    // ("sem-registro-gravada"), where the sale's own row decides.
     struct TJanela {
         const char* nome;
         bool online;
@@ -1606,7 +1609,9 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
                                {"aprovada", true},
                                {"troca", true, 4, "morre|continua|3|troca\n"},
                                {"antes-de-gravar", true, 4},
-                               {"finalizada", true, 4, "morre|finaliza|1|finalizada\n"}};
+                               {"finalizada", true, 4, "morre|finaliza|1|finalizada\n"},
+                               {"sem-registro-antes-de-gravar", true, 4},
+                               {"sem-registro-gravada", true, 4}};
     std::map<std::string, int> mortes;
     // "enviada": the authority holds the answer of each note it authorised
     // and, while it holds it, kills the child that sent it.
@@ -1624,7 +1629,7 @@ TEST_F(EmissaoNFCe, TelaMortaEmCadaMomentoCriticoConcluiNaAberturaSeguinte) {
                                              "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n" +
                                              j.morte);
             // A card cut in its exchange or kept without its sale is undone at the next start.
-            if (std::string(j.nome) == "troca" || std::string(j.nome) == "antes-de-gravar") ++desfeitos;
+            if (std::string(j.nome) == "troca" || std::string(j.nome).ends_with("antes-de-gravar")) ++desfeitos;
             const bool enviada = std::string(j.nome) == "enviada";
             mortaNaEspera = false;
             if (enviada)
@@ -1888,16 +1893,31 @@ TEST(MortesTela, DISABLED_Filho) {
     venda.Pausar = [](int) {};
     auto* t = ui::New<TFTelaPrinc>(&ui::Application());
     ObterTEF().Pausar = [](int) {};
-    // The card approved and kept, the sale not yet recorded.
-    if (janela == "antes-de-gravar")
+    // The card approved and kept, the sale not yet recorded; or the
+    // terminal's record of it lost, as a failed write leaves it.
+    if (janela.ends_with("antes-de-gravar") || janela.starts_with("sem-registro"))
         venda.ExecutarTEF = [&, tef = venda.ExecutarTEF](db::TDataSet& pagamento) {
             const bool aprovado = tef(pagamento);
-            if (aprovado) matar();
+            if (aprovado && janela.starts_with("sem-registro")) {
+                EXPECT_EQ(ValorSQL(dados.ConexaoLOCAL, "select count(*) from PAGAMENTOS where NSU = '" +
+                                                           pagamento.FieldByName("TEF_NSU")->AsString() + "'"),
+                          "1");
+                db::TIBTransaction tr(&dados.ConexaoLOCAL);
+                tr.StartTransaction();
+                db::TIBSQL q(&dados.ConexaoLOCAL, &tr);
+                q.SQL().SetText("delete from PAGAMENTOS where NSU = :NSU");
+                q.ParamByName("NSU")->SetAsString(pagamento.FieldByName("TEF_NSU")->AsString());
+                q.ExecQuery();
+                tr.Commit();
+            }
+            if (aprovado && janela.ends_with("antes-de-gravar")) matar();
             return aprovado;
         };
     if (!janela.empty() && janela != "pix-estorno") {
         t->AntesDoPasso = [&](int passo) {
-            if ((janela == "gravada" && passo == 9) || (janela == "aprovada" && passo == 10)) matar();
+            if ((janela == "gravada" && passo == 9) || (janela == "aprovada" && passo == 10) ||
+                (janela == "sem-registro-gravada" && passo == 5))
+                matar();
         };
         for (const char* texto : {"P1", "P2", ""}) {
             t->EDProduto->SetText(texto);
