@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "business/reports/RelatoriosTeste.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/filtroSecao.h"
@@ -318,6 +320,152 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
     EXPECT_EQ(TituloComissao("Comissão", rtl::EncodeDate(2026, 3, 1), 0, "P  ", true, 2.5, 10),
               "Comissão - A Prazo - 2,5% a 10%");
     ui::Free(f);
+}
+
+// Commissions in cents, as the sellers and executors are paid. The sale's
+// report of generated commissions of four decimals (half cents among them)
+// against each sale's commission to the cent as its payable takes it
+// (rounded, halves away from zero, or cut with "comissao.lancar_comissao_
+// por_valor"), a sale with a payable by the payable's value; the receipt
+// report's seller and the executors of the sale's service items against
+// each receipt's part computed here: the principal received, the item's
+// part of it (its total over the items' total) to the cent, then the rate,
+// to the cent.
+TEST_F(RelatoriosComissao, ComissoesEmCentavosComoSePagam) {
+    Modelos({"ComissaoVenda1", "ComissaoRecbto1"});
+    using I = long long;
+    auto reais = [](I c) {   // cents as the reports print them, "1.234,56"
+        std::string i = std::to_string(c / 100), r;
+        for (size_t k = 0; k < i.size(); ++k) {
+            if (k > 0 && (i.size() - k) % 3 == 0) r += '.';
+            r += i[k];
+        }
+        const int f = static_cast<int>(c % 100);
+        return r + (f < 10 ? ",0" : ",") + std::to_string(f);
+    };
+    auto decimal = [](I n, int casas) {   // n units of 10^-casas as SQL reads it
+        std::string f = std::to_string(n % (casas == 4 ? 10000 : 100));
+        return std::to_string(n / (casas == 4 ? 10000 : 100)) + "." + std::string(casas - f.size(), '0') + f;
+    };
+    auto arredondar = [](I n, I d) { return (2 * n + d) / (2 * d); };   // n / d to the unit, halves up (n, d > 0)
+    Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC starting with '91009-'", "delete from PAGAR where ID = 91008",
+                   "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (5203, 'CAIO VENDEDOR') matching "
+                   "(CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (5203, 'S') matching (CODIGO)",
+                   "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 1 where EMPRESA = 1"});
+    // Five sales of CAIO: random totals and commissions of four decimals
+    // ending in 50, 49, 51, 00 and 99 ten-thousandths; the last has its
+    // payable, written to the cent when the sale was saved, on the 1st to the
+    // 5th of March.
+    std::mt19937 g(185);
+    const int caudas[] = {50, 49, 51, 0, 99};
+    struct TVenda {
+        int numero;
+        I subtotal, comissao;   // cents; ten-thousandths
+    };
+    std::vector<TVenda> vendas;
+    for (int k = 0; k < 5; ++k) {
+        const TVenda v{91004 + k, 1001 + static_cast<I>(g() % 900000), (100 + static_cast<I>(g() % 50000)) * 100 +
+                                                                          caudas[k]};
+        vendas.push_back(v);
+        const std::string vcom = decimal(v.comissao, 4);
+        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM, "
+                       "PCOMISSAO, VCOMISSAO) values (" + std::to_string(v.numero) + ", 'V', '2026-03-0" +
+                       std::to_string(1 + k) + "', 5101, 5203, " + std::to_string(v.subtotal) + " / 100.00, 91, 'V', " +
+                       "100.0 * " + vcom + " / (" + std::to_string(v.subtotal) + " / 100.00), " + vcom + ")"});
+    }
+    const I pagavel = arredondar(vendas[4].comissao, 100);
+    Executar(*bd, {"insert into PAGAR (ID, EMPRESA, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, FORNECEDOR, "
+                   "VALOR) values (91008, 1, 'COM0091008', '2026-03-10', '2026-03-10', '2026-03-10', 5203, " +
+                   decimal(pagavel, 2) + ")",
+                   "update VENDAS set COMISSAO_PAGAR_ID = 91008 where NUMERO = 91008"});
+    auto* f = PeloMenu<TFormSEComissao>("Comisso1", "Comissão - Seleção");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->chkExecucaoServico->Enabled());
+    for (const bool cortar : {false, true}) {
+        SCOPED_TRACE(cortar ? "cortada" : "arredondada");
+        Executar(*bd, {std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                   "('comissao.lancar_comissao_por_valor', 1, '") +
+                       (cortar ? "1" : "0") + "') matching (NOME)"});
+        f->cbTipoRelatorio->SetItemIndex(0);
+        f->cbTipoRelatorioChange();
+        f->chkPercentual->SetChecked(false);
+        Periodo(*f->FramePeriodo, 3, 1, 3, 5);
+        const std::string texto = Imprimir(*f, cortar ? "ComissaoVenda1-cortada" : "ComissaoVenda1-centavos");
+        I bases = 0, comissoes = 0;
+        for (const TVenda& v : vendas) {
+            const I c = v.numero == 91008 ? pagavel : cortar ? v.comissao / 100 : arredondar(v.comissao, 100);
+            bases += v.subtotal;
+            comissoes += c;
+            const std::string linha = "00" + std::to_string(v.numero) + "0" + std::to_string(1 + v.numero - 91004) +
+                                      "/03/2026ANTÔNIODEVEDOR" + reais(v.subtotal) + reais(c);
+            EXPECT_NE(texto.find(linha), std::string::npos) << linha << "\n" << texto;
+        }
+        const std::string total = "Total-5itens" + reais(bases) + reais(comissoes);
+        EXPECT_NE(texto.find(total), std::string::npos) << total << "\n" << texto;
+    }
+    // A term sale of CAIO at 3,333 % with two service items carried out by
+    // ANA (7,5 %) and BETO (4,125 %), and two receipts of it, the second with
+    // interest.
+    Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, PRAZO, TIPOCOM, PCOMISSAO, "
+                   "VCOMISSAO) values (91009, 'V', '2026-03-12', 5101, 5203, 200.01, 92, 'V', 3.333, 6.6663)",
+                   "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                   "values (91009, 1, 'VV-1', 1, 'UN', 1, 123.45, 123.45)",
+                   "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
+                   "values (91009, 2, 'VV-2', 1, 'UN', 1, 76.56, 76.56)",
+                   "insert into ITVENDA_COMISSAO (NUMERO, ITEM, FUNCIONARIO, TIPO, COMISSAO) values (91009, 1, 5201, 0, 7.5)",
+                   "insert into ITVENDA_COMISSAO (NUMERO, ITEM, FUNCIONARIO, TIPO, COMISSAO) values (91009, 2, 5202, 0, 4.125)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA, SITUACAO) values "
+                   "('91009-1', 5101, '2026-03-12', '2026-03-20', 100.01, 91009, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA, SITUACAO) values "
+                   "('91009-2', 5101, '2026-03-12', '2026-04-20', 100.00, 91009, 0)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, JUROREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('91009-1', 1, '2026-03-21', 100.01, 0, 1, 99999)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, JUROREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('91009-2', 1, '2026-03-22', 38.48, 1.11, 1, 99999)"});
+    struct TRecebimento {
+        const char* doc;
+        const char* data;
+        I principal;   // cents
+    } const recebimentos[] = {{"91009-1", "21/03/2026", 10001}, {"91009-2", "22/03/2026", 3737}};
+    struct TComissionado {
+        const char* nome;
+        I item, taxa;   // the item's total in cents (0: the seller, on the whole); the rate in 1/10,000 %
+        const char* produto;
+    } const comissionados[] = {{"CAIOVENDEDOR", 0, 33330, ""}, {"ANAVENDEDORA", 12345, 75000, "-VV-1"},
+                               {"BETOVENDEDOR", 7656, 41250, "-VV-2"}};
+    for (const bool execucao : {true, false}) {
+        SCOPED_TRACE(execucao ? "com execução de serviço" : "só venda");
+        f->cbTipoRelatorio->SetItemIndex(1);
+        f->cbTipoRelatorioChange();
+        f->chkPercentual->SetChecked(false);
+        f->chkVenda->SetChecked(true);
+        f->chkExecucaoServico->SetChecked(execucao);
+        Periodo(*f->FramePeriodo, 3, 21, 3, 22);
+        const std::string texto = Imprimir(*f, execucao ? "ComissaoRecbto1-execucao" : "ComissaoRecbto1-venda");
+        for (const TComissionado& c : comissionados) {
+            I bases = 0, comissoes = 0;
+            for (const TRecebimento& r : recebimentos) {
+                const I base = c.item == 0 ? r.principal : arredondar(r.principal * c.item, 12345 + 7656);
+                const I comissao = arredondar(base * c.taxa, 1000000);
+                bases += base;
+                comissoes += comissao;
+                const std::string linha =
+                    std::string(r.doc) + r.data + "ANTÔNIODEVEDOR" + c.produto + reais(base) + reais(comissao);
+                EXPECT_EQ(texto.find(linha) != std::string::npos, execucao || c.item == 0) << linha << "\n" << texto;
+            }
+            const std::string total = "Total-2itens" + reais(bases) + reais(comissoes);
+            if (c.item == 0 || execucao) {
+                EXPECT_NE(texto.find(total), std::string::npos) << total << "\n" << texto;
+            }
+        }
+    }
+    ui::Free(f);
+    Executar(*bd, {"delete from RECEBIMENTOS where NUMDOC starting with '91009-'",
+                   "delete from RECEBER where NUMFATURA = 91009", "delete from ITVENDA where NUMERO = 91009",
+                   "delete from VENDAS where NUMERO between 91004 and 91009", "delete from PAGAR where ID = 91008",
+                   "delete from CONFIGURACAO where NOME = 'comissao.lancar_comissao_por_valor'",
+                   "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0 where EMPRESA = 1"});
 }
 
 }  // namespace
