@@ -6,8 +6,10 @@
 // backend offscreen) with nothing prepared: it makes the terminal's two
 // local files and takes the database QUARVERP uses on the account. The
 // operator logs in with the initial password the people window told, then
-// every item of the sale screen's menu and every key that opens a window;
-// each window is shown with every page of its page controls. The pictures,
+// every item of the sale screen's menu and every key of each window's key
+// table, pressed from the control that has the focus when the window shows
+// (the product field on the sale screen) as the keyboard sends it; each
+// window is shown with every page of its page controls. The pictures,
 // their layout checks and the lists of the windows shown ("janelas.txt"), of
 // the faults found ("falhas.txt") and of the messages met ("mensagens.txt")
 // stay in build/test-output/janelas-pdv; a fault not on the list of known
@@ -16,6 +18,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -44,6 +48,15 @@ public:
     TInteracaoPDV(teste::TRoteiroJanelas& roteiro, std::string matricula, std::string senha)
         : TInteracaoRoteiro(roteiro), kMatricula(std::move(matricula)), kSenha(std::move(senha)) {}
     const std::string kMatricula, kSenha;
+    // While the keys are walked, F4 is answered No to the exit's question.
+    bool ConfirmarSaida = true;
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        if (!ConfirmarSaida && r.Text.find("Confirma a saída do sistema") != std::string::npos) {
+            Roteiro.Mensagens.push_back(Roteiro.Origem + ": " + r.Text);
+            return ui::mrNo;
+        }
+        return TInteracaoRoteiro::MessageBox(r);
+    }
     void ModalStarted(ui::TCustomForm& form) override {
         auto* acesso = dynamic_cast<pdv::TFAcesso*>(&form);
         if (!acesso) return TInteracaoRoteiro::ModalStarted(form);
@@ -132,8 +145,38 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     // The amounts typed into every money control (the supply's, the
     // withdrawal's, the change voucher's).
     teste::TDigitacaoValores valores(roteiro);
-    roteiro.AposRegistrar = [&](ui::TCustomForm& form) { valores.Janela(form); };
-    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) { valores.Janela(form); };
+    // Each key of a window's own table, from the control that has the focus
+    // as the window is shown, as the keyboard sends it: it reaches its
+    // entry. (A window its keys open is pictured; its own keys are not
+    // pressed then.)
+    std::map<std::string, int> teclasPorJanela;
+    bool nasTeclas = false;
+    auto pressionarTeclas = [&](ui::TCustomForm& form) {
+        if (nasTeclas || form.Keys.empty()) return;
+        nasTeclas = true;
+        ui::TWeak<ui::TCustomForm> viva(&form);
+        ui::TWinControl* foco = form.ActiveControl() ? form.ActiveControl() : &form;
+        ui::TWeak<ui::TWinControl> focoVivo(foco);
+        for (size_t i = 0; viva && focoVivo && i < form.Keys.size(); ++i) {
+            const ui::TKey tecla = form.Keys[i].Key;
+            const ui::TShiftState shift = form.Keys[i].Shift;
+            const int antes = form.Keys[i].Reached;
+            ui::SendKeyDown(foco, tecla, shift);
+            if (!viva) break;
+            EXPECT_EQ(form.Keys[i].Reached, antes + 1)
+                << form.Name() << ": " << ui::ShortCutToText(ui::ShortCut(tecla, shift)) << " from " << foco->Name();
+            ++teclasPorJanela[form.Name()];
+        }
+        nasTeclas = false;
+    };
+    roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
+        valores.Janela(form);
+        pressionarTeclas(form);
+    };
+    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) {
+        valores.Janela(form);
+        pressionarTeclas(form);
+    };
     roteiro.Origem = "(início)";
     int passos = 0;
     // The walk starts once the sale screen is up after the login, nothing
@@ -157,20 +200,24 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
             ++passos;
             roteiro.Passo("menu " + ui::StripHotkey(m->Caption()), [m] { m->OnClick(m); });
         }
-        // The keys that open a window: price tables (F7), a quotation or
-        // order (F9), the second copy of a fiscal document (Shift+F9), the
-        // operator's change (F11), the price query (F12).
-        for (const auto& [nomeTecla, tecla, shift] :
-             {std::tuple{"F7", ui::VK_F7, ui::TShiftState(0)}, std::tuple{"F9", ui::VK_F9, ui::TShiftState(0)},
-              std::tuple{"Shift+F9", ui::VK_F9, ui::TShiftState(ui::ssShift)},
-              std::tuple{"F11", ui::VK_F11, ui::TShiftState(0)}, std::tuple{"F12", ui::VK_F12, ui::TShiftState(0)}}) {
+        // The sale screen's own key table, each key a step pressed from the
+        // product field, where the focus is during a sale (F4's exit
+        // answered No).
+        EXPECT_EQ(tela->ActiveControl(), tela->EDProduto);
+        interacao->ConfirmarSaida = false;
+        for (size_t i = 0; i < tela->Keys.size(); ++i) {
+            const ui::TKey tecla = tela->Keys[i].Key;
+            const ui::TShiftState shift = tela->Keys[i].Shift;
             ++passos;
-            roteiro.Passo(std::string("tecla ") + nomeTecla, [tela, tecla = tecla, shift = shift] {
-                // From the product field, where the focus is during a sale.
+            roteiro.Passo("tecla " + ui::ShortCutToText(ui::ShortCut(tecla, shift)), [&, i, tecla, shift] {
                 if (tela->EDProduto->CanFocus()) tela->EDProduto->SetFocus();
-                ui::SendKeyDown(tela, tecla, shift);
+                const int antes = tela->Keys[i].Reached;
+                ui::SendKeyDown(tela->ActiveControl(), tecla, shift);
+                EXPECT_EQ(tela->Keys[i].Reached, antes + 1) << ui::ShortCutToText(ui::ShortCut(tecla, shift));
+                ++teclasPorJanela[tela->Name()];
             });
         }
+        interacao->ConfirmarSaida = true;
         roteiro.Origem = "(saída)";
         tela->Close();
     });
@@ -189,6 +236,13 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
         EXPECT_EQ(m.find("Esta tela não está disponível nesta versão."), std::string::npos) << m;
     }
     EXPECT_GE(passos, 10);
+    // Every key of the sale screen's table (the legend's), and the tables of
+    // the windows they and the menu open.
+    EXPECT_GE(teclasPorJanela["FTelaPrinc"], 11);
+    {
+        std::ofstream lista(Pasta() + "/teclas.txt");
+        for (const auto& [janela, n] : teclasPorJanela) lista << janela << ": " << n << " tecla(s)\n";
+    }
     EXPECT_GE(roteiro.Janelas.size(), 4u);
     // The terminal's files, made by the program in the user's data folder.
     EXPECT_TRUE(rtl::FileExists(locais + "PDVQUARV.FDB"));

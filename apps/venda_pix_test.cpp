@@ -133,8 +133,7 @@ TEST_F(FecharVendaComPIX, MoneyMovedThroughTheWindowsIsBookedOnItsOwnDay) {
             } else {
                 j.tmrConsultaTimer();
                 dialogs->ExpectMessage("Cancelar a cobrança?", ui::mrYes);
-                ui::TKey esc = ui::VK_ESCAPE;
-                j.OnKeyDown(&j, esc, 0);
+                ui::SendKeyDown(j.ActiveControl() ? j.ActiveControl() : &j, ui::VK_ESCAPE, 0);
             }
             EXPECT_NE(j.ModalResult(), ui::mrNone);
         });

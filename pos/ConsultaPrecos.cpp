@@ -92,13 +92,11 @@ TFConsultaPrecos::TFConsultaPrecos(ui::TComponent* owner, TDMVenda& venda) : ui:
             fundo = q.RecNo() % 2 ? ui::clWindow : ui::TColor(250 | 252 << 8 | 205 << 16);
         }
     };
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k == ui::VK_F12) {
-            k = 0;
-            edPesquisa->SetFocus();
-            edPesquisa->SelectAll();
-        }
-    };
+    Keys.push_back({ui::VK_F12, 0, [this](ui::TKey& k) {
+                        k = 0;
+                        edPesquisa->SetFocus();
+                        edPesquisa->SelectAll();
+                    }});
     OnShow = [this](ui::TObject*) { FormShow(); };
     OnClose = [this](ui::TObject*, ui::TCloseAction&) {
         venda_.qryConsultaPrecos().Close();

@@ -181,8 +181,8 @@ TEST_F(CaixaPDV, SupplyWindowRecordsOnceAndPrintsAgain) {
     dialogos.script.ExpectMessage("Valor deve ser maior que zero", ui::mrOk, ui::mtError);
     f->btnOK->Click();
     const ui::TColor antes = f->edValorPago->Font().Color;
-    ui::TKey altF9 = ui::VK_F9;
-    f->OnKeyDown(f, altF9, ui::ssAlt);
+    // Alt+F9 from the control that has the focus.
+    ui::SendKeyDown(f->ActiveControl() ? f->ActiveControl() : f, ui::VK_F9, ui::ssAlt);
     EXPECT_NE(f->edValorPago->Font().Color, antes);
     EXPECT_EQ(f->Caption(), "Suprimento") << "only the colour changes";
 

@@ -35,7 +35,16 @@ TFormMsgAlerta::TFormMsgAlerta(ui::TComponent* owner) : ui::TForm(owner) {
     lblRetornar->Alignment = ui::taCenter;
     lblRetornar->AutoSize = false;
     lblRetornar->SetAnchors(ui::akLeft | ui::akRight | ui::akBottom);
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
+    // Alt+F4 does nothing; Esc returns (with the supervisor's word when asked).
+    Keys.push_back({ui::VK_F4, ui::ssAlt, [](ui::TKey& k) { k = 0; }});
+    Keys.push_back({ui::VK_ESCAPE, 0, [this](ui::TKey& k) {
+                        k = 0;
+                        // A refusal raises: the window stays open.
+                        if (ValidarPermissao)
+                            VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, msg_, this);
+                        fechando_ = true;
+                        SetModalResult(ui::mrCancel);
+                    }});
     // Only Esc closes it (not the window manager's close, not Alt+F4).
     OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = fechando_; };
 }
@@ -126,17 +135,6 @@ void TFormMsgAlerta::Exibir(const std::string& AMsgAlerta, ui::TComponent* AOwne
     ui::Free(f);
 }
 
-void TFormMsgAlerta::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
-    if (key == ui::VK_F4 && (shift & ui::ssAlt)) {
-        key = 0;
-        return;
-    }
-    if (key != ui::VK_ESCAPE) return;
-    key = 0;
-    // A refusal raises: the window stays open.
-    if (ValidarPermissao) VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, msg_, this);
-    fechando_ = true;
-    SetModalResult(ui::mrCancel);
-}
+void TFormMsgAlerta::FormKeyDown(ui::TKey& key, ui::TShiftState shift) { RunKey(key, shift); }
 
 }  // namespace quarv::pdv

@@ -34,7 +34,7 @@ TFormMsgUsuario::TFormMsgUsuario(ui::TComponent* owner) : ui::TForm(owner) {
     // The sale screen handles the keys typed here (Esc cancels the wait).
     OnKeyDown = [](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
         ui::TCustomForm* principal = ui::Application().MainForm();
-        if (principal && principal->OnKeyDown) principal->OnKeyDown(principal, k, s);
+        if (principal && !principal->RunKey(k, s) && principal->OnKeyDown) principal->OnKeyDown(principal, k, s);
     };
 }
 

@@ -168,15 +168,15 @@ TFormQrCodePIX::TFormQrCodePIX(ui::TComponent* owner) : ui::TForm(owner) {
     cbChave->OnChange = [this](ui::TObject*) { cbChaveChange(); };
     OnShow = [this](ui::TObject*) { FormShow(); };
     OnCloseQuery = [this](ui::TObject*, bool& pode) { pode = FormCloseQuery(); };
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k == ui::VK_ESCAPE) {
-            k = 0;
-            SetModalResult(ui::mrCancel);
-        } else if (k == ui::VK_F8 && tipo_ == tqpDinamico) {
-            k = 0;
-            ConfirmarManualmente();
-        }
-    };
+    Keys.push_back({ui::VK_ESCAPE, 0, [this](ui::TKey& k) {
+                        k = 0;
+                        SetModalResult(ui::mrCancel);
+                    }});
+    Keys.push_back({ui::VK_F8, 0, [this](ui::TKey& k) {
+                        if (tipo_ != tqpDinamico) return;
+                        k = 0;
+                        ConfirmarManualmente();
+                    }});
 }
 
 TFormQrCodePIX::~TFormQrCodePIX() = default;

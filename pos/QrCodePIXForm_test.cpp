@@ -120,16 +120,16 @@ TEST_F(JanelaPIX, ConfirmacaoManualPedeAutorizacao) {
         return pedidos == 1 ? 0 : 42;
     };
     f->CarregarPermissoesAutorizador = [](TUsuario& u, int codigo) { u.EstornarCobrancaPIX = codigo == 42; };
-    ui::TKey f8 = ui::VK_F8;
+    // F8 from the control that has the focus.
+    ui::TWinControl* foco = f->ActiveControl() ? f->ActiveControl() : f;
     try {
-        f->OnKeyDown(f, f8, 0);
+        ui::SendKeyDown(foco, ui::VK_F8, 0);
         FAIL();
     } catch (const rtl::Exception& e) {
         EXPECT_STREQ(e.what(), "Usuário sem permissões suficientes para esta operação");
     }
     EXPECT_TRUE(f->tmrConsulta->Enabled());   // the polling goes on
-    f8 = ui::VK_F8;
-    f->OnKeyDown(f, f8, 0);
+    ui::SendKeyDown(foco, ui::VK_F8, 0);
     EXPECT_TRUE(f->ConfirmadoManual);
     EXPECT_EQ(f->ModalResult(), ui::mrOk);
     EXPECT_TRUE(f->FormCloseQuery());
@@ -248,11 +248,10 @@ TEST_F(JanelaPIX, CobrancaDeUmaVendaConfirmadaPeloSupervisor) {
         EXPECT_EQ(j.Favorecido(), "EMPRESA TESTE LTDA");
         EXPECT_EQ(j.edValor->Text(), "12,00");
         j.tmrConsultaTimer();
-        ui::TKey f8 = ui::VK_F8;
-        EXPECT_THROW(j.OnKeyDown(&j, f8, {}), rtl::Exception) << "an authoriser without the right";
+        ui::TWinControl* foco = j.ActiveControl() ? j.ActiveControl() : &j;
+        EXPECT_THROW(ui::SendKeyDown(foco, ui::VK_F8, 0), rtl::Exception) << "an authoriser without the right";
         EXPECT_FALSE(j.ConfirmadoManual);
-        f8 = ui::VK_F8;
-        j.OnKeyDown(&j, f8, {});
+        ui::SendKeyDown(foco, ui::VK_F8, 0);
         EXPECT_TRUE(j.ConfirmadoManual);
     });
     EXPECT_TRUE(MostrarCobrancaPIX(c));

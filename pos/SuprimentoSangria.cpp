@@ -108,12 +108,10 @@ TFormSuprimentoSangria::TFormSuprimentoSangria(ui::TComponent* AOwner, TDMDados&
     edCCusto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F5) PesquisarCentroCusto();
     };
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
-        if (k == ui::VK_F9 && s == ui::ssAlt) {
-            SetModoImpressao(FModo == 1 ? 0 : 1);
-            k = 0;
-        }
-    };
+    Keys.push_back({ui::VK_F9, ui::ssAlt, [this](ui::TKey& k) {
+                        SetModoImpressao(FModo == 1 ? 0 : 1);
+                        k = 0;
+                    }});
     SetTipoLancamento(tlSuprimento);
     SetModoImpressao(1);
     mostrarFormaPagamento();

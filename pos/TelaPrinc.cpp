@@ -59,7 +59,6 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     SetCaption("QUARV - Ponto de Venda");
     SetClientWidth(1000);
     SetClientHeight(600);
-    KeyPreview = true;
     if (!FTelaPrinc) FTelaPrinc = this;
     dadosLocais_ = new TDMDadosLocais(this);
 
@@ -112,17 +111,7 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     btnMenu->OnClick = [this](ui::TObject*) { MenuFiscal->Popup(Left() + btnMenu->Left(), Top() + btnMenu->Top() + 32); };
     EDProduto->OnKeyPress = [this](ui::TObject*, char32_t& k) { EDProdutoKeyPress(k); };
-    EDProduto->OnEnter = [this](ui::TObject*) {
-        KeyPreview = false;
-        EDProdutoEnter();
-    };
-    EDProduto->OnExit = [this](ui::TObject*) { KeyPreview = true; };
-    // The window's keys also from the product field, where the focus stays
-    // during a sale and the window's own preview is off (with it on, the
-    // window has had the key already).
-    EDProduto->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) {
-        if (!KeyPreview) FormKeyDown(k, s);
-    };
+    EDProduto->OnEnter = [this](ui::TObject*) { EDProdutoEnter(); };
     // With the focus elsewhere, typed letters and digits go to the product
     // field; Enter moves to the next control.
     OnKeyPress = [this](ui::TObject*, char32_t& k) {
@@ -203,7 +192,7 @@ TFTelaPrinc::TFTelaPrinc(ui::TComponent* owner) : ui::TForm(owner) {
     tmrTarefas->SetEnabled(false);
     tmrTarefas->SetOnTimer([this](ui::TObject*) { tmrTarefasTimer(); });
 
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState s) { FormKeyDown(k, s); };
+    DeclararTeclas();
     OnClose = [this](ui::TObject*, ui::TCloseAction&) {
         tmrTarefas->SetEnabled(false);
         try {
@@ -648,88 +637,83 @@ bool TFTelaPrinc::TrocarOperador() {
     return true;
 }
 
-void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) {
-    const bool semModificador = (shift & (ui::ssShift | ui::ssCtrl | ui::ssAlt)) == 0;
-    const ui::TKey k = key;
-    auto executar = [&](const std::function<void()>& f) {
-        key = 0;
-        try {
-            f();
-        } catch (...) {
-            EventosApException(std::current_exception());
-        }
+void TFTelaPrinc::FormKeyDown(ui::TKey& key, ui::TShiftState shift) { RunKey(key, shift); }
+
+// The window's keys, from whichever control has the focus (the product
+// field during a sale): each a key with its exact modifiers; a key whose
+// handler does nothing leaves it to the control.
+void TFTelaPrinc::DeclararTeclas() {
+    auto tecla = [this](ui::TKey k, ui::TShiftState s, std::function<void()> f) {
+        Keys.push_back({k, s, [this, f = std::move(f)](ui::TKey& key) {
+                            key = 0;
+                            try {
+                                f();
+                            } catch (...) {
+                                EventosApException(std::current_exception());
+                            }
+                        }});
     };
-    switch (k) {
-    case ui::VK_ESCAPE:
-        if (TTEF* tef = TEFExistente()) tef->CanceladoPeloOperador = true;
-        if (DMDados) DMDados->GravarLog("CanceladoPeloOperador");
-        break;
-    case ui::VK_F2:
-        if (Balanca && Balanca->Ativo()) executar([this] { LerPeso(); });
-        break;
-    case ui::VK_F4:
-        if (semModificador) executar([this] { Close(); });
-        break;
-    case ui::VK_F7:
-        executar([this] {
-            if (!Parametros().GetHabilitarOutrosPrecosPDV())
-                throw rtl::Exception("Opção não habilitada. Contate o administrador do sistema");
-            if (EstadoVenda != evVendaFechada) throw rtl::Exception("Há uma venda aberta. Operação não permitida");
-            Venda->SelecionarTabela();
-            lblTabela->SetVisible(Venda->PrecoAtual() > 0);
-            lblTabela->SetCaption("TABELA: " + Venda->DescricaoPrecoAtual());
-        });
-        break;
-    case ui::VK_F8:
-        if (semModificador) executar([this] { AbrirGaveta(); });
-        break;
-    case ui::VK_F9:
-        if (shift == ui::ssAlt) {
-            executar([this] {
-                if (ModoImpressaoCupom == micNFCe) {
-                    // Sales without a fiscal document stay behind the setting.
-                    if (!FAtivarRelGerencialECF) ModoImpressaoCupom = micEspecial;
-                } else {
-                    ModoImpressaoCupom = micNFCe;
-                }
-                AtualizarControles();
-            });
-        } else if (shift == ui::ssShift) {
-            executar([this] { EmitirSegundaVia(); });
-        } else if (semModificador) {
-            executar([this] { InserirOrcamentoPedido(); });
+    // Esc: the card being waited for is cancelled; the key goes on.
+    Keys.push_back({ui::VK_ESCAPE, 0, [](ui::TKey&) {
+                        if (TTEF* tef = TEFExistente()) tef->CanceladoPeloOperador = true;
+                        if (DMDados) DMDados->GravarLog("CanceladoPeloOperador");
+                    }});
+    Keys.push_back({ui::VK_F2, 0, [this](ui::TKey& key) {
+                        if (!Balanca || !Balanca->Ativo()) return;
+                        key = 0;
+                        try {
+                            LerPeso();
+                        } catch (...) {
+                            EventosApException(std::current_exception());
+                        }
+                    }});
+    tecla(ui::VK_F4, 0, [this] { Close(); });
+    tecla(ui::VK_F7, 0, [this] {
+        if (!Parametros().GetHabilitarOutrosPrecosPDV())
+            throw rtl::Exception("Opção não habilitada. Contate o administrador do sistema");
+        if (EstadoVenda != evVendaFechada) throw rtl::Exception("Há uma venda aberta. Operação não permitida");
+        Venda->SelecionarTabela();
+        lblTabela->SetVisible(Venda->PrecoAtual() > 0);
+        lblTabela->SetCaption("TABELA: " + Venda->DescricaoPrecoAtual());
+    });
+    tecla(ui::VK_F8, 0, [this] { AbrirGaveta(); });
+    tecla(ui::VK_F9, 0, [this] { InserirOrcamentoPedido(); });
+    tecla(ui::VK_F9, ui::ssShift, [this] { EmitirSegundaVia(); });
+    tecla(ui::VK_F9, ui::ssAlt, [this] {
+        if (ModoImpressaoCupom == micNFCe) {
+            // Sales without a fiscal document stay behind the setting.
+            if (!FAtivarRelGerencialECF) ModoImpressaoCupom = micEspecial;
+        } else {
+            ModoImpressaoCupom = micNFCe;
         }
-        break;
-    case ui::VK_F10:
-        if (semModificador) executar([this] { ExcluirItem(); });
-        break;
-    case ui::VK_F11:
-        executar([this] {
-            if (Venda && Venda->VendaAberta()) {
-                if (ui::MessageDlg("Há uma venda aberta. Deseja cancelá-la?", ui::mtConfirmation, ui::mbYesNo) !=
-                    ui::mrYes)
-                    return;
-                CancelarVendaAtual();
-            }
-            TrocarOperador();
-        });
-        break;
-    case ui::VK_F12:
-        if (!CaixaFechado() && Usuario.Codigo != 0 && Venda)
-            executar([this] {
-                std::string codigo;
-                ModalELiberar<TFConsultaPrecos>(new TFConsultaPrecos(this, *Venda),
-                                                [&](TFConsultaPrecos& f, ui::TModalResult r) {
-                                                    if (r == ui::mrOk) codigo = f.CodigoProduto();
-                                                });
-                if (!codigo.empty()) {
-                    EDProduto->SetText(codigo);
-                    EDProduto->SetFocus();
-                }
-            });
-        break;
-    default: break;
-    }
+        AtualizarControles();
+    });
+    tecla(ui::VK_F10, 0, [this] { ExcluirItem(); });
+    tecla(ui::VK_F11, 0, [this] {
+        if (Venda && Venda->VendaAberta()) {
+            if (ui::MessageDlg("Há uma venda aberta. Deseja cancelá-la?", ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
+                return;
+            CancelarVendaAtual();
+        }
+        TrocarOperador();
+    });
+    Keys.push_back({ui::VK_F12, 0, [this](ui::TKey& key) {
+                        if (CaixaFechado() || Usuario.Codigo == 0 || !Venda) return;
+                        key = 0;
+                        try {
+                            std::string codigo;
+                            ModalELiberar<TFConsultaPrecos>(new TFConsultaPrecos(this, *Venda),
+                                                            [&](TFConsultaPrecos& f, ui::TModalResult r) {
+                                                                if (r == ui::mrOk) codigo = f.CodigoProduto();
+                                                            });
+                            if (!codigo.empty()) {
+                                EDProduto->SetText(codigo);
+                                EDProduto->SetFocus();
+                            }
+                        } catch (...) {
+                            EventosApException(std::current_exception());
+                        }
+                    }});
 }
 
 void TFTelaPrinc::SetModoOperacao(TModoOperacao modo) {

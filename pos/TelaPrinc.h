@@ -147,6 +147,8 @@ public:
     void FormShow();
     // Logs an operator in (creation and F11); false when refused.
     bool TrocarOperador();
+    // The window's key as its key table runs it (the keys of the windows
+    // that pass theirs to this one).
     void FormKeyDown(ui::TKey& key, ui::TShiftState shift);
 
     // The sale module the screen works on (the process's one by default).
@@ -268,6 +270,7 @@ public:
     const std::string& SkinAplicada() const { return skinAplicada_; }
 
 private:
+    void DeclararTeclas();
     void VerificarOciosidade();
     void CriarMenu();
     void ConcluirVendaGravada();

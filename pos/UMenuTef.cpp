@@ -37,11 +37,10 @@ TFormMenuTef::TFormMenuTef(ui::TComponent* owner) : ui::TForm(owner) {
     lbOpcoes->SetAlign(ui::alClient);
     OnShow = [this](ui::TObject*) { FormShow(); };
     // Esc in any of its controls leaves the menu.
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k != ui::VK_ESCAPE) return;
-        k = 0;
-        SetModalResult(ui::mrCancel);
-    };
+    Keys.push_back({ui::VK_ESCAPE, 0, [this](ui::TKey& k) {
+                        k = 0;
+                        SetModalResult(ui::mrCancel);
+                    }});
 }
 
 void TFormMenuTef::SetTitulo(const std::string& titulo) { pnlTitulo->SetCaption(titulo); }

@@ -58,12 +58,10 @@ TFormQrCode::TFormQrCode(ui::TComponent* owner) : ui::TForm(owner) {
     SetColor(ui::clWhite);
     KeyPreview = true;
     PaintBox = CriarControle<ui::TImage>(this, this, "PaintBox", 0, 0, 500, 500);
-    OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k == ui::VK_ESCAPE) {
-            k = 0;
-            Hide();
-        }
-    };
+    Keys.push_back({ui::VK_ESCAPE, 0, [this](ui::TKey& k) {
+                        k = 0;
+                        Hide();
+                    }});
     OnResize = [this](ui::TObject*) { PaintBoxPaint(); };
 }
 

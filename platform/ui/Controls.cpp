@@ -429,6 +429,11 @@ bool SendKeyDown(TWinControl* target, TKey key, TShiftState shift) {
             if (form->RunShortCut(sc)) return false;
         }
     }
+    if (form && key != 0) {
+        TWeak<TCustomForm> formAlive(form);
+        if (form->RunKey(key, shift) && (key == 0 || !alive || !formAlive)) return false;
+        if (!formAlive) return false;
+    }
     if (form && form != c && form->KeyPreview && form->OnKeyDown) {
         form->OnKeyDown(form, key, shift);
         if (key == 0 || !alive) return false;

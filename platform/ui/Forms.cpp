@@ -292,6 +292,19 @@ bool TCustomForm::HasShortCut(TShortCut sc) const {
     return false;
 }
 
+bool TCustomForm::RunKey(TKey& key, TShiftState shift) {
+    const TShiftState mods = shift & (ssShift | ssCtrl | ssAlt);
+    for (TFormKey& k : Keys) {
+        if (k.Key != key || k.Shift != mods) continue;
+        ++k.Reached;
+        // A copy: the handler may change the list, or free the window.
+        const std::function<void(TKey&)> run = k.Run;
+        if (run) run(key);
+        return true;
+    }
+    return false;
+}
+
 bool TCustomForm::RunShortCut(TShortCut sc) {
     if (sc == 0) return false;
     if (menu_ && menu_->IsShortCut(sc)) return true;

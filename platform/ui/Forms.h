@@ -82,6 +82,21 @@ public:
 
     // The form's handlers see keys before the focused control.
     bool KeyPreview = false;
+    // The keys the window answers whichever of its controls has the focus,
+    // each with what it does: the window's own list, run by the key
+    // dispatch after the menu shortcuts and before the focused control. A
+    // handler that leaves the key non-zero lets it go on to the control.
+    // Reached counts the keys that came to the entry.
+    struct TFormKey {
+        TKey Key = 0;
+        TShiftState Shift = 0;   // exactly these of Shift, Ctrl and Alt
+        std::function<void(TKey&)> Run;
+        int Reached = 0;
+    };
+    std::vector<TFormKey> Keys;
+    // Runs the entry of the key (of the shift state's Shift, Ctrl and Alt);
+    // false when the window declares none.
+    bool RunKey(TKey& key, TShiftState shift);
     // Controls of one parent the window lays over each other on purpose, as
     // "controlA/controlB": the layout check passes them.
     std::vector<std::string> MeantOverlaps;
