@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include "business/finance/ContasDados.h"
+#include "business/finance/UnitContas.h"
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
 #include "common/AcessoDados.h"
+#include "framework/VariantesTeste.h"
 #include "platform/ui/Grids.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -474,21 +477,43 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
     // Without any bank account the user is told to register one.
     recusada("Informe a conta bancária do pagamento em PIX. Nenhuma conta bancária está cadastrada: cadastre-a em "
              "Cadastros -> Contas e informe-a no pagamento");
-    teste::Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, "
-                          "ANALITICA) values (520, 1, 'B', current_date, '88001', 'BANCO DA LOJA', 1, 0) matching (CODIGO)"});
+    // The user does so in the accounts' window: a new bank account typed
+    // and saved.
+    int banco = 0;
+    {
+        auto contas = teste::NovoModulo<TDMContas>(*bd);
+        auto* janela = ui::New<TFormContas>(nullptr, contas.get(), false);
+        janela->Show();
+        janela->BtNovo->Click();
+        janela->CBTipo->SetItemIndex(0);   // "Bancária"
+        janela->CBTipo->Click();
+        for (const auto& [campo, texto] : {std::pair{"edDescricao", "BANCO DA LOJA"}, {"edNumero", "88001"}}) {
+            auto* ed = janela->Find<ui::TWinControl>(campo);
+            ASSERT_NE(ed, nullptr) << campo;
+            ed->SetFocus();
+            ui::TypeText(ed, texto);
+        }
+        janela->BtGravar->Click();
+        banco = contas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
+        ui::Free(janela);
+    }
+    ASSERT_EQ(Texto("select TIPO || ':' || SITUACAO || ':' || trim(NUMERO) from CONTAS where CODIGO = " +
+                    std::to_string(banco)),
+              "B:1:88001");
     recusada("Informe a conta bancária do pagamento em PIX");
     EXPECT_THROW(dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999), rtl::Exception) << "the cash is no bank";
-    dm->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
+    dm->dstAVista.FieldByName("CONTA")->SetAsInteger(banco);
     dm->dstAVista.Post();
     ASSERT_TRUE(dm->Gravar());
     const std::string n = std::to_string(Cab("NUMERO").AsInteger());
     EXPECT_EQ(Texto("select list(CONTA || ':' || cast(VALOR_RECEBIDO as numeric(9,2)), ' ') from (select * from "
                     "VENDA_AVISTA where NUMERO = " + n + " order by ITEM)"),
-              "99999:9.50 520:10.50");
+              "99999:9.50 " + std::to_string(banco) + ":10.50");
     EXPECT_EQ(Texto("select list(CONTA_CREDITO || ':' || cast(VALOR as numeric(9,2)), ' ') from (select * from "
                     "MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)"),
-              "99999:9.50 520:10.50");
-    teste::Executar(*bd, {"delete from MOVCONTAS where NUMVENDA = " + n, "delete from VENDAS where NUMERO = " + n});
+              "99999:9.50 " + std::to_string(banco) + ":10.50");
+    teste::Executar(*bd, {"delete from MOVCONTAS where NUMVENDA = " + n, "delete from VENDAS where NUMERO = " + n,
+                          "delete from CONTAS where CODIGO = " + std::to_string(banco)});
 }
 
 // Two promotion levels in force: the sale takes the highest level's, as the
