@@ -8,6 +8,9 @@
 #include <exception>
 #include <ctime>
 #include <regex>
+#include <functional>
+#include <algorithm>
+#include <random>
 
 #include "common/CertificadosUsuario.h"
 #include "common/Parametro.h"
@@ -1034,6 +1037,50 @@ rtl::Currency SomaMoeda(const std::string& xml, const std::string& grupo, const 
     return soma;
 }
 
+// A sale saved through the sale's module (client, payment term 9901,
+// seller 9902): its items, the sale's discount (in percent of its
+// subtotal, to the cent), then its cash rows in order as the sale's total
+// asks them (method 1 is cash; any other on the bank account 520). Its
+// number.
+struct TItemVendaNota {
+    std::string produto;
+    double quantidade;
+    rtl::Currency unitario;
+};
+using TPagamentosVenda = std::vector<std::pair<int, rtl::Currency>>;
+std::string GravarVenda(db::TIBDatabase& bd, int cliente, const std::vector<TItemVendaNota>& itens,
+                        const std::function<TPagamentosVenda(rtl::Currency total)>& pagar, double desconto = 0) {
+    auto* vendas = ui::New<TDMVendas>(nullptr, &bd);
+    struct Liberar {
+        TDMVendas* v;
+        ~Liberar() { ui::Free(v); }
+    } liberar{vendas};
+    vendas->Novo();
+    vendas->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(cliente);
+    vendas->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(9901);
+    vendas->TabelaPrincipal.FieldByName("FUNCIONARIO")->SetAsInteger(9902);
+    for (const TItemVendaNota& i : itens) {
+        vendas->TabelaDetalhe.Append();
+        vendas->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(i.produto);
+        vendas->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(i.quantidade);
+        vendas->TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(i.unitario);
+        vendas->TabelaDetalhe.Post();
+    }
+    if (desconto != 0)
+        vendas->TabelaPrincipal.FieldByName("VDESCONTO")
+            ->SetAsCurrency(rtl::Currency::FromDouble(
+                std::floor(vendas->TabelaPrincipal.FieldByName("SUBTOTAL")->AsCurrency().ToDouble() * desconto) / 100));
+    for (const auto& [forma, valor] : pagar(vendas->TabelaPrincipal.FieldByName("VALORTOTAL")->AsCurrency())) {
+        vendas->dstAVista.Append();
+        vendas->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+        if (forma != 1) vendas->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
+        vendas->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(valor);
+        vendas->dstAVista.Post();
+    }
+    if (!vendas->Gravar()) return {};
+    return vendas->TabelaPrincipal.FieldByName("NUMERO")->AsString();
+}
+
 // A sale saved through the sale's module, paid by two methods, becomes an
 // authorised NF-e whose payments less its change are its total, though the
 // note's own computation moves the total a cent from the sale's: the
@@ -1042,7 +1089,10 @@ rtl::Currency SomaMoeda(const std::string& xml, const std::string& grupo, const 
 // spread over the items (a deposit, then cash handed above what was left,
 // with change; the note totals a cent more). The cash row keeps what was
 // handed and the change given; the deposit takes the difference.
-TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
+// The products and the bank account of the sales of the notes below (NF3
+// with ST by margin and IPI, FRT a freight service), and the seller 9902 as
+// the user.
+void ProdutosDasVendas(db::TIBDatabase& bd) {
     Executar(bd, {
         "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ICMS_MODALIDADE_BC_ST, "
         "ALIQUOTA_ST, ICMS_MARGEM_ST) values (9104, '1', '0', '10', 18, 4, 18, 40) matching (CODIGO)",
@@ -1063,6 +1113,10 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
     Usuario.Codigo = 9902;
     Usuario.Nome = "ANA VENDEDORA";
     Usuario.Master = 1;
+}
+
+TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
+    ProdutosDasVendas(bd);
     struct Item {
         const char* produto;
         double quantidade;
@@ -1086,34 +1140,12 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
     int numero = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        auto* vendas = ui::New<TDMVendas>(nullptr, &bd);
-        struct Liberar {
-            TDMVendas* v;
-            ~Liberar() { ui::Free(v); }
-        } liberar{vendas};
-        vendas->Novo();
-        vendas->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(9201);
-        vendas->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(9901);
-        vendas->TabelaPrincipal.FieldByName("FUNCIONARIO")->SetAsInteger(9902);
-        for (const Item& i : c.itens) {
-            vendas->TabelaDetalhe.Append();
-            vendas->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(i.produto);
-            vendas->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(i.quantidade);
-            vendas->TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(Reais(i.unitario));
-            vendas->TabelaDetalhe.Post();
-        }
-        auto pagar = [&](int forma, const char* valor) {
-            vendas->dstAVista.Append();
-            vendas->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
-            if (forma != 1) vendas->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
-            vendas->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(valor));
-            vendas->dstAVista.Post();
-        };
-        if (c.depositoPrimeiro) pagar(9, c.deposito);
-        pagar(1, c.dinheiro);
-        if (!c.depositoPrimeiro) pagar(9, c.deposito);
-        ASSERT_TRUE(vendas->Gravar());
-        const std::string venda = vendas->TabelaPrincipal.FieldByName("NUMERO")->AsString();
+        std::vector<TItemVendaNota> itens;
+        for (const Item& i : c.itens) itens.push_back({i.produto, i.quantidade, Reais(i.unitario)});
+        TPagamentosVenda pagamentos{{1, Reais(c.dinheiro)}};
+        pagamentos.insert(c.depositoPrimeiro ? pagamentos.begin() : pagamentos.end(), {9, Reais(c.deposito)});
+        const std::string venda = GravarVenda(bd, 9201, itens, [&](rtl::Currency) { return pagamentos; });
+        ASSERT_FALSE(venda.empty());
         ASSERT_EQ(Reais(Valor(bd, "select TOTALGERAL from VENDAS where NUMERO = " + venda)), Reais(c.total));
         ASSERT_EQ(Reais(Valor(bd, "select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + venda)), Reais(c.troco));
         TDMNotaFiscal g(nullptr, &bd);
@@ -1139,6 +1171,143 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
                                    xml);
         semErros();
     }
+    LimparUsuario(Usuario);
+}
+
+// The first value of a tag in a piece of XML, as money (zero when absent).
+rtl::Currency Moeda(const std::string& bloco, const std::string& tag) {
+    std::smatch m;
+    if (!std::regex_search(bloco, m, std::regex("<" + tag + ">([0-9.]+)</" + tag + ">"))) return {};
+    return Reais(m[1].str());
+}
+
+// The groups of a tag in a piece of XML, whole.
+std::vector<std::string> Grupos(const std::string& xml, const std::string& grupo) {
+    std::vector<std::string> r;
+    const std::regex g("<" + grupo + "[ >][\\s\\S]*?</" + grupo + ">");
+    for (auto i = std::sregex_iterator(xml.begin(), xml.end(), g); i != std::sregex_iterator(); ++i) r.push_back(i->str());
+    return r;
+}
+
+// Generated sales paid two ways at awkward prices (unit prices of four
+// decimals, sale discounts of odd percentages), with ST by margin and IPI,
+// a freight service, and sales to a consumer of another state (DIFAL), each
+// issued as an NF-e and held to references written from the rules'
+// statements, read from its XML: the total is the items' products less
+// their discounts plus ST, FCP-ST, IPI, freight, insurance and other
+// expenses; a DIFAL item's share of the destination (all of it since 2019)
+// is its base times the destination's internal rate less the interstate
+// one, and its FCP the base times the destination's rate, each to the cent,
+// halves up, the totals their sums; and the payments are the sale's rows,
+// the difference between the note's total and what was kept taken by the
+// last row that is not cash, the cash as handed and its change as given.
+TEST_F(Emissao, GeneratedSalesPaidTwoWaysFollowTheRulesInTheirNFe) {
+    ProdutosDasVendas(bd);
+    std::mt19937 g(185);
+    auto entre = [&](int de, int ate) { return de + static_cast<int>(g() % static_cast<unsigned>(ate - de + 1)); };
+    using I = long long;
+    auto centavos = [](rtl::Currency c) { return static_cast<I>(std::llround(c.ToDouble() * 100)); };
+    auto reais = [](I c) { return rtl::Currency::FromDouble(static_cast<double>(c) / 100); };
+    auto metade = [](I n, I d) { return (2 * n + d) / (2 * d); };   // n / d to the unit, halves up (n >= 0)
+    int numero = 20, comDIFAL = 0;
+    for (int caso = 0; caso < 8; ++caso) {
+        const bool difal = caso % 2 == 1;
+        SCOPED_TRACE("caso " + std::to_string(caso) + (difal ? " (DIFAL)" : ""));
+        std::vector<TItemVendaNota> itens;
+        for (int k = entre(1, 3); k > 0; --k) {
+            const std::string unitario = std::to_string(entre(1, 99)) + "." + std::to_string(entre(1000, 9999));
+            itens.push_back({difal || entre(0, 1) ? "NF1" : "NF3", static_cast<double>(entre(1, 7)), Reais(unitario)});
+        }
+        if (entre(0, 1)) itens.push_back({"FRT", 1, Reais(std::to_string(entre(1, 30)) + "." + std::to_string(entre(10, 99)))});
+        const double desconto = entre(0, 1) ? entre(1, 199) / 10.0 : 0;   // 0,1 % to 19,9 % of the subtotal
+        const bool depositoPrimeiro = entre(0, 1) == 1;
+        const std::string venda = GravarVenda(bd, difal ? 9202 : 9201, itens, [&](rtl::Currency total) {
+            const I t = centavos(total), deposito = entre(1, static_cast<int>(t - 1));
+            const I dinheiro = (t - deposito + 499) / 500 * 500 + (entre(0, 1) ? 500 : 0);   // in notes of 5, change
+            TPagamentosVenda p{{1, reais(dinheiro)}};
+            p.insert(depositoPrimeiro ? p.begin() : p.end(), {9, reais(deposito)});
+            return p;
+        }, desconto);
+        ASSERT_FALSE(venda.empty());
+        TDMNotaFiscal gerar(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        // The consumer of another state buys through the internet, as a final consumer.
+        const int id = gerar.GerarNotaFiscal("55", "1", 0, 0, "", {venda}, numero++, difal ? 0 : 1, 0, difal ? 2 : 1, 9,
+                                             0, hoje, hoje, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        novoModulo();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        conferirAutorizada(id, "55");
+        const std::string xml = dm->GetXMLNota();
+        rtl::teste::GuardarAmostra("notas", "nfe-dois-pagamentos-gerada-" + std::to_string(caso) + ".xml", xml);
+        // The total from the items.
+        I total = 0, ufDest = 0, fcpDest = 0;
+        for (const std::string& det : Grupos(xml, "det")) {
+            const std::string prod = Grupos(det, "prod").at(0), icms = Grupos(det, "ICMS").at(0);
+            const std::vector<std::string> ipi = Grupos(det, "IPITrib");
+            total += centavos(Moeda(prod, "vProd")) - centavos(Moeda(prod, "vDesc")) + centavos(Moeda(icms, "vICMSST")) +
+                     centavos(Moeda(icms, "vFCPST")) + centavos(Moeda(prod, "vFrete")) + centavos(Moeda(prod, "vSeg")) +
+                     centavos(Moeda(prod, "vOutro")) + (ipi.empty() ? 0 : centavos(Moeda(ipi[0], "vIPI")));
+            const std::vector<std::string> dest = Grupos(det, "ICMSUFDest");
+            EXPECT_EQ(dest.size(), difal ? 1u : 0u) << det;
+            if (dest.empty()) continue;
+            // NF1 to MG: 18 % inside, 12 % between the states, FCP 2 %, no reduction.
+            const I base = centavos(Moeda(icms, "vBC"));
+            EXPECT_EQ(centavos(Moeda(dest[0], "vBCUFDest")), base) << det;
+            EXPECT_EQ(centavos(Moeda(dest[0], "vICMSUFDest")), metade(base * (18 - 12), 100)) << det;
+            EXPECT_EQ(centavos(Moeda(dest[0], "vFCPUFDest")), metade(base * 2, 100)) << det;
+            EXPECT_EQ(centavos(Moeda(dest[0], "vICMSUFRemet")), 0) << det;
+            ufDest += metade(base * (18 - 12), 100);
+            fcpDest += metade(base * 2, 100);
+            ++comDIFAL;
+        }
+        const std::string tot = Grupos(xml, "ICMSTot").at(0);
+        EXPECT_EQ(centavos(Moeda(tot, "vNF")), total) << xml;
+        EXPECT_EQ(centavos(Moeda(tot, "vICMSUFDest")), ufDest) << xml;
+        EXPECT_EQ(centavos(Moeda(tot, "vFCPUFDest")), fcpDest) << xml;
+        // The payments by the rule, from the sale's rows as received.
+        struct TLinha {
+            std::string tPag;
+            I valor, troco;
+        };
+        std::vector<TLinha> linhas;
+        for (const std::string& l :
+             rtl::SplitString(Valor(bd, "select list(FORMA_PAGAMENTO || ':' || cast(VALOR_RECEBIDO * 100 as bigint) || "
+                                        "':' || cast(coalesce(VALOR_TROCO, 0) * 100 as bigint), ' ') from (select * "
+                                        "from VENDA_AVISTA where NUMERO = " + venda + " order by ITEM)"),
+                              " ")) {
+            const auto c = rtl::SplitString(l, ":");
+            ASSERT_EQ(c.size(), 3u) << l;
+            linhas.push_back({c[0] == "1" ? "01" : "16", std::stoll(c[1]), std::stoll(c[2])});
+        }
+        I kept = 0;
+        for (const TLinha& l : linhas) kept += l.valor - l.troco;
+        const I resto = total - kept;
+        bool tomado = false;
+        for (auto l = linhas.rbegin(); l != linhas.rend() && !tomado; ++l)
+            if (l->tPag != "01" && l->valor + resto - l->troco > 0) {
+                l->valor += resto;
+                tomado = true;
+            }
+        EXPECT_TRUE(tomado) << "the deposit takes the difference";
+        std::vector<std::string> esperados, feitos;
+        I troco = 0;
+        for (const TLinha& l : linhas) {
+            esperados.push_back(l.tPag + ":" + std::to_string(l.valor));
+            troco += l.troco;
+        }
+        for (const std::string& d : Grupos(xml, "detPag")) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(d, m, std::regex("<tPag>([0-9]+)</tPag>"))) << d;
+            feitos.push_back(m[1].str() + ":" + std::to_string(centavos(Moeda(d, "vPag"))));
+        }
+        std::sort(esperados.begin(), esperados.end());
+        std::sort(feitos.begin(), feitos.end());
+        EXPECT_EQ(feitos, esperados) << xml;
+        EXPECT_EQ(centavos(SomaMoeda(xml, "pag", "vTroco")), troco) << xml;
+        semErros();
+    }
+    EXPECT_GT(comDIFAL, 0);
     LimparUsuario(Usuario);
 }
 
