@@ -1318,33 +1318,10 @@ TEST_F(Emissao, GeneratedSalesPaidTwoWaysFollowTheRulesInTheirNFe) {
 // of the station: another cashier, whose own folders hold nothing, issues
 // her NFC-e with them.
 TEST_F(Emissao, ASecondAccountIssuesAnNFCeWithTheCertificateTheFirstSet) {
-    const std::string numeroSerie =
-        xml::TCertificado::CarregarDados(teste::CertificadoEmpresa().Pkcs12, teste::CertificadoEmpresa().Senha).NumeroSerie();
-    {
-        // The first account, as the fiscal page keeps what it chose: the
-        // certificate installed by its serial number, the authorities' file.
-        TParametros par(&bd);
-        par.SetArquivoCertificadoEstacao("");
-        rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
-        quarv::vigia::ComoAdministradorDaEstacao([&] {
-            InstalarCertificadoEstacao(numeroSerie, teste::CertificadoEmpresa().Pkcs12);
-            par.Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(pastas.raiz + "/ca.pem"));
-        });
-        par.SetNumeroSerieCertificado(numeroSerie);
-    }
-    // The second account: her own home and settings, the same machine.
-    const std::string outra = pastas.raiz + "/bia";
-    rtl::test::TVariavelDefinida casa("HOME", outra), config("XDG_CONFIG_HOME", outra + "/.config"),
-        dados("XDG_DATA_HOME", outra + "/.local/share");
-    ASSERT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ReadString("Certificado", "ArquivoCA", "").empty());
+    const auto conta = segundaContaDaEstacao(pastas.raiz + "/ca.pem");
     novoModulo();
     const int id = teste::NotaDeVenda(bd, "65", 9590, 9202, {{"NF1", "UN", 1, 1, "100"}}, 90);
     emitir(id);
     conferirAutorizada(id, "65");
     semErros();
-    quarv::vigia::ComoAdministradorDaEstacao([&] {
-        rtl::DeleteFile(PastaCertificadosEstacao() + numeroSerie + ".pfx");
-        rtl::DeleteFile(ArquivoAutoridadesGuardadas());
-    });
-    TParametros(&bd).SetNumeroSerieCertificado("");
 }

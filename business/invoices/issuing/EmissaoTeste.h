@@ -14,6 +14,7 @@
 
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/NotasTeste.h"
+#include "common/CertificadosUsuario.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -29,7 +30,10 @@
 #include "platform/report/ReportTest.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
+#include "platform/xml/Certificate.h"
 #include "platform/ui/UiTest.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
@@ -225,6 +229,45 @@ protected:
             r.push_back(i == std::string::npos ? "?" : d.Corpo.substr(i + 7, 44));
         }
         return r;
+    }
+    // As the fiscal page keeps what the first account of the station chose
+    // (an account of the programs' group): the company's certificate in the
+    // station's store by its serial number, the authorities' file `ca`
+    // copied beside it; nothing left in this account's own settings. Then
+    // the next account of the station: her own home and settings, the same
+    // machine, for as long as the object returned lives; the station's
+    // store emptied after it.
+    struct TSegundaConta {
+        std::string numeroSerie;
+        rtl::test::TVariavelDefinida casa, config, dados;
+        db::TIBDatabase* bd;
+        ~TSegundaConta() {
+            quarv::vigia::ComoAdministradorDaEstacao([&] {
+                rtl::DeleteFile(PastaCertificadosEstacao() + numeroSerie + ".pfx");
+                rtl::DeleteFile(ArquivoAutoridadesGuardadas());
+            });
+            TParametros(bd).SetNumeroSerieCertificado("");
+        }
+    };
+    std::unique_ptr<TSegundaConta> segundaContaDaEstacao(const std::string& ca) {
+        const std::string numeroSerie =
+            xml::TCertificado::CarregarDados(CertificadoEmpresa().Pkcs12, CertificadoEmpresa().Senha).NumeroSerie();
+        {
+            TParametros par(&bd);
+            par.SetArquivoCertificadoEstacao("");
+            rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
+            quarv::vigia::ComoAdministradorDaEstacao([&] {
+                InstalarCertificadoEstacao(numeroSerie, CertificadoEmpresa().Pkcs12);
+                par.Gravar(Propriedade(TIdPropriedade::ArquivoAutoridades), rtl::Variant(ca));
+            });
+            par.SetNumeroSerieCertificado(numeroSerie);
+        }
+        const std::string outra = pastas.raiz + "/bia";
+        auto conta = std::unique_ptr<TSegundaConta>(new TSegundaConta{
+            numeroSerie, {"HOME", outra}, {"XDG_CONFIG_HOME", outra + "/.config"},
+            {"XDG_DATA_HOME", outra + "/.local/share"}, &bd});
+        EXPECT_TRUE(rtl::TIniFile(ArquivoIniUsuario()).ReadString("Certificado", "ArquivoCA", "").empty());
+        return conta;
     }
     void novoModulo() {
         dm = NovoModulo<TDMNotasFiscais>(bd);

@@ -260,6 +260,21 @@ TEST_F(EmissaoNFSe, NothingIsSignedWithACertificateThatEndedAMinuteAgo) {
     EXPECT_EQ(spooler.jobs.size(), impressos);
 }
 
+// The certificate and the city's authorities set once for the station by
+// one account of the programs' group serve the next account of the station:
+// another clerk, whose own folders and settings hold nothing, signs and sends
+// her NFS-e with them and the city's NFS-e is recorded.
+TEST_F(EmissaoNFSe, ASecondAccountIssuesAnNFSeWithTheCertificateTheFirstSet) {
+    const auto conta = segundaContaDaEstacao(pastas.raiz + "/ca-cidade.pem");
+    // Her module as the program makes it: nothing pointed at the city's
+    // authorities by hand.
+    novoModulo();
+    ASSERT_TRUE(dm->Config().NFSeConfigurado);
+    EXPECT_EQ(emitida(), "3E");
+    EXPECT_EQ(nota(id, "NUMERO"), "77");
+    EXPECT_NE(dpsRecebida.find("<Signature"), std::string::npos) << dpsRecebida.substr(0, 300);
+}
+
 // The codes of the build: the service-list code and the CNAE the rows share,
 // the retained ISS, the street type, the service's city by the setting.
 TEST_F(EmissaoNFSe, TheRulesOfTheBuild) {
