@@ -38,6 +38,13 @@ public:
         edNome->SetDataField("NOME");
         edNome->SetBounds(8, 8, 200, 21);
         edNome->SetParent(SBEdicao);
+        edValor = new ui::TDBEdit(this);
+        edValor->SetName("edValor");
+        edValor->SetDataSource(&DSLocal);
+        edValor->SetDataField("VALOR");
+        edValor->Campo = "Valor";
+        edValor->SetBounds(8, 36, 100, 21);
+        edValor->SetParent(SBEdicao);
     }
     TDMCadastro* CriarDM() override {
         auto* dm = ui::New<TDMTeste>(this, &BaseCadastro());
@@ -47,6 +54,7 @@ public:
     TDMTeste& DM() { return static_cast<TDMTeste&>(*GetDM()); }
 
     ui::TDBEdit* edNome;
+    ui::TDBEdit* edValor;
     int Entradas = 0;
 };
 
@@ -332,12 +340,16 @@ TEST_F(FormCadastro, EnterPassaParaOProximoCampo) {
 }
 
 #ifdef QUARV_TESTE_QT
-TEST_F(FormCadastro, JanelaQt) {
+void InstalarQt(const std::shared_ptr<ui::IInteraction>& dialogs) {
     static int argc = 1;
     static char nome[] = "quarv_framework_test";
     static char* argv[] = {nome, nullptr};
     ui::qt::InstallQtBackend(argc, argv);
     ui::Application().SetInteraction(dialogs);
+}
+
+TEST_F(FormCadastro, JanelaQt) {
+    InstalarQt(dialogs);
     Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'NA JANELA', 1)"});
     TFormTeste* f = Abrir();
     ASSERT_TRUE(f->GetDM()->Localizar("CODIGO", "1"));
@@ -349,6 +361,37 @@ TEST_F(FormCadastro, JanelaQt) {
     f->BtAlterar->Click();
     EXPECT_TRUE(f->BtGravar->Enabled());
     f->BtDesistir->Click();
+}
+
+// In the window, as the user does it: a number half typed, that its field
+// cannot read, is left by a click on "Desistir" or by Esc, whatever it holds;
+// the record stays as it was, nothing refused, and the window browses again.
+TEST_F(FormCadastro, DesistirEEscSaemDaEdicaoNaJanelaComONumeroPelaMetade) {
+    InstalarQt(dialogs);
+    Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'UM', 10)"});
+    TFormTeste* f = Abrir();
+    ASSERT_TRUE(f->GetDM()->Localizar("CODIGO", "1"));
+    f->Show();
+    ui::Application().ProcessMessages();
+    const auto meioNumero = [&] {
+        ASSERT_TRUE(f->GetDM()->Localizar("CODIGO", "1"));
+        f->BtAlterar->Click();
+        ASSERT_EQ(f->SBBarra->Panels(0).Text, "Editando registro");
+        f->edValor->SetFocus();
+        f->edValor->SelectAll();
+        ASSERT_TRUE(ui::qt::TypeOnWindow(*f->edValor, "-5"));
+        ASSERT_EQ(f->edValor->Text(), "-5");
+    };
+    meioNumero();
+    ASSERT_TRUE(ui::qt::ClickWithMouse(*f->BtDesistir));
+    ui::Application().ProcessMessages();
+    EXPECT_NE(f->SBBarra->Panels(0).Text, "Editando registro");
+    meioNumero();
+    ASSERT_TRUE(ui::qt::PressEscape(*f->edValor));
+    ui::Application().ProcessMessages();
+    EXPECT_NE(f->SBBarra->Panels(0).Text, "Editando registro");
+    for (const auto& d : dialogs->Shown()) ADD_FAILURE() << d.Text;
+    EXPECT_EQ(Valor(*bd, "select NOME || '|' || VALOR from CAD_TESTE"), "UM|10.00");
 }
 #endif
 

@@ -96,6 +96,7 @@ TFormParametro::TFormParametro(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     btnGravar = ui::Place<ui::TButton>(this, "btnGravar", 620, 484, 85, 27, "&Gravar");
     btnDesistir = ui::Place<ui::TButton>(this, "btnDesistir", 711, 484, 85, 27, "&Desistir");
     btnDesistir->Cancel = true;
+    btnDesistir->CausesValidation = false;
     btnDesistir->ModalResult = ui::mrCancel;
     btnGravar->OnClick = [this](ui::TObject*) {
         try {

@@ -342,8 +342,10 @@ void TCustomForm::SetActiveControl(TWinControl* c) {
 void TCustomForm::FocusControl(TWinControl* c) {
     if (c == activeControl_) return;
     TWinControl* old = activeControl_;
-    // Exit from the old control and its containers that do not hold the new one.
-    for (TWinControl* w = old; w && w != this; w = w->Parent()) {
+    // Exit from the old control and its containers that do not hold the new
+    // one; none toward a button that drops the edit.
+    const auto* botao = dynamic_cast<const TButton*>(c);
+    for (TWinControl* w = botao && !botao->CausesValidation ? nullptr : old; w && w != this; w = w->Parent()) {
         if (c && w->ContainsControl(c)) break;
         w->DoExit();
         if (activeControl_ != old) return;   // a handler moved the focus

@@ -221,6 +221,11 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool d);
     bool Cancel = false;
+    // False for a button that drops what is being edited ("Desistir"): the
+    // focus coming to it, by a click or its shortcut, runs no exit of the
+    // control it leaves, so that a text its field cannot read is neither
+    // checked nor refused on the way.
+    bool CausesValidation = true;
     TModalResult ModalResult = mrNone;
     void Click() override;
     void DefaultKeyPress(char32_t& Key) override;

@@ -621,6 +621,65 @@ bool PressFunctionKey(TWinControl& control, int number) {
     return true;
 }
 
+namespace {
+// The control's window, its top window made the active one as the window
+// system makes it for what the user types or clicks on (the focus moving
+// then as it does on a desktop).
+QWidget* windowOf(TControl& control) {
+    auto* p = static_cast<Peer*>(control.Peer());
+    if (!p || !p->widget) return nullptr;
+    QPointer<QWidget> w(p->widget.data());
+    if (QWidget* top = w->window(); !top->isActiveWindow()) {
+        QApplication::setActiveWindow(top);
+        QCoreApplication::processEvents();
+    }
+    return w.data();
+}
+void sendKeyTo(QWidget* target, int key, const QString& text) {
+    QPointer<QWidget> w(target);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+    if (w) QCoreApplication::sendEvent(w, &release);
+}
+}  // namespace
+
+bool TypeOnWindow(TWinControl& control, const std::string& text) {
+    QWidget* w = windowOf(control);
+    if (!w) return false;
+    for (const QChar c : QString::fromStdString(text)) {
+        const int key = c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                        : c.isDigit()                     ? Qt::Key_0 + (c.unicode() - '0')
+                                                          : c.unicode();
+        sendKeyTo(w, key, QString(c));
+    }
+    return true;
+}
+
+bool PressEscape(TWinControl& control) {
+    QWidget* w = windowOf(control);
+    if (!w) return false;
+    sendKeyTo(w, Qt::Key_Escape, QString(QChar(27)));
+    return true;
+}
+
+bool ClickWithMouse(TControl& control) {
+    QPointer<QWidget> w(windowOf(control));
+    if (!w) return false;
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    // The window system's press gives a widget taking click focus the focus
+    // first (an event sent here is not the window system's: Qt gives none).
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    if (!w) return true;
+    QCoreApplication::sendEvent(w, &press);
+    if (!w) return true;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+    return true;
+}
+
 bool SaveWindowPicture(TCustomForm& form, const std::string& path) {
     auto* p = static_cast<Peer*>(form.Peer());
     if (!p || !p->widget) return false;

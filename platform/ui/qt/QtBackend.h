@@ -9,6 +9,7 @@
 
 namespace ui {
 class TCustomForm;
+class TControl;
 class TWinControl;
 class IInteraction;
 }
@@ -54,6 +55,13 @@ const TLayoutFaultHandler& LayoutFaultHandler();
 // window as the window system delivers it (through the backend's key
 // routing); false when the control has no window.
 bool PressFunctionKey(TWinControl& control, int number);
+// For tests, as the window system delivers them: the text typed key by key
+// on the control's window; Esc pressed there; a left click of the mouse on
+// the middle of the control's window (the window system moving the focus as
+// it does for the control's kind). False when the control has no window.
+bool TypeOnWindow(TWinControl& control, const std::string& text);
+bool PressEscape(TWinControl& control);
+bool ClickWithMouse(TControl& control);
 
 // The layout check of a shown window, one text per fault naming the window
 // and the control ("FormBancos.BtNovo: ..."): a caption, label, button,
