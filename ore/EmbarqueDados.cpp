@@ -450,10 +450,31 @@ void TDMEmbarque::AntesConfirmar() {
     q.ParamByName("ID")->SetAsInteger(id);
     q.ExecQuery();
     for (const TLote& l : Lotes) {
+        // A lot another shipment took and saved since it was listed here
+        // (both open at once) is named with that shipment, before or when
+        // the lot's single link refuses it.
+        const auto conferirOutroEmbarque = [&] {
+            const int outro = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& c) {
+                c.SQL().SetText(
+                    "select first 1 coalesce(E.NUMERO_EMBARQUE, E.ID) from EMBARQUE_ENTRADA EE inner join EMBARQUE E "
+                    "on (E.ID = EE.EMBARQUE_ID) where EE.ENTRADA_ID = :ENTRADA_ID and EE.EMBARQUE_ID <> :ID");
+                c.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
+                c.ParamByName("ID")->SetAsInteger(id);
+                c.ExecQuery();
+                return c.Eof() ? 0 : c.Fields(0)->AsInteger();
+            });
+            if (outro) throw rtl::Exception(MsgLoteEmOutroEmbarque(l.NumeroLote ? l.NumeroLote : l.ID, outro));
+        };
+        conferirOutroEmbarque();
         q.SQL().SetText("insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (:ID, :ENTRADA_ID)");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
-        q.ExecQuery();
+        try {
+            q.ExecQuery();
+        } catch (const db::EIBError&) {
+            conferirOutroEmbarque();
+            throw;
+        }
         q.SQL().SetText("update ENTRADA set SITUACAO = 4 where ID = :ENTRADA_ID and SITUACAO in (2, 3, 4)");
         q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
         q.ExecQuery();

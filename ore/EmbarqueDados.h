@@ -19,6 +19,10 @@ inline constexpr const char* MsgLMEDiferentes =
     "Impossível calcular o LME: embarque contém lotes com valor do LME diferentes.";
 inline constexpr const char* MsgDolarDiferentes =
     "Impossível calcular a cotação do dólar: Embarque contém lotes com cotação do dólar diferentes.";
+inline std::string MsgLoteEmOutroEmbarque(int lote, int embarque) {
+    return "O lote " + std::to_string(lote) + " já está no embarque nº " + std::to_string(embarque) +
+           ": retire-o da lista deste embarque.";
+}
 
 // The row of EMBARQUE the calculations read and write.
 struct TEmbarque {

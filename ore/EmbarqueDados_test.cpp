@@ -197,4 +197,29 @@ TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
     EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from LACRE where NUMERO_LACRE = 10 and NUMERO_BIG_BAG = 1"), "0");
 }
 
+// Two shipments open at once both take the same billed lot: the one saved
+// first keeps it; the other's save is refused naming the lot and the
+// shipment that holds it (not the engine's text of its unique index) and
+// changes nothing, its lots still listed for the user to take it out.
+TEST_F(RegistroEmbarque, UmLoteEmDoisEmbarquesERecusadoNomeandoOEmbarque) {
+    std::unique_ptr<TDMEmbarque, LiberarModulo> primeiro(ui::New<TDMEmbarque>(nullptr)),
+        segundo(ui::New<TDMEmbarque>(nullptr));
+    primeiro->Novo();
+    segundo->Novo();
+    primeiro->TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(7);
+    segundo->TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(8);
+    primeiro->AdicionarLote(81);
+    segundo->AdicionarLote(82);
+    segundo->AdicionarLote(81);
+    ASSERT_TRUE(primeiro->Gravar());
+    dialogs->ExpectMessage("O lote 81 já está no embarque nº 7", ui::mrOk);
+    EXPECT_FALSE(segundo->Gravar());
+    for (const auto& d : dialogs->Shown()) EXPECT_EQ(d.Text.find("UK_EMBARQUE"), std::string::npos) << d.Text;
+    EXPECT_EQ(Situacoes(), "421");
+    EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from EMBARQUE where NUMERO_EMBARQUE = 8"), "0");
+    EXPECT_EQ(segundo->Lotes.size(), 2u);
+    segundo->Desistir();
+    ASSERT_TRUE(primeiro->Excluir());
+}
+
 }  // namespace
