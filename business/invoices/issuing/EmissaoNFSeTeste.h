@@ -123,7 +123,7 @@ protected:
     void rotaEmissao() {
         cidade.Rota("POST", "/SefinNacional/nfse", [this](const TRequisicaoTeste& q) {
             dpsRecebida = TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("dpsXmlGZipB64"));
-            return TServidorCidade::Json("{\"tipoAmbiente\":2,\"chaveAcesso\":\"" + Chave +
+            return TServidorCidade::Json("{\"tipoAmbiente\":2,\"chaveAcesso\":\"" + chaveNFSe +
                                              "\",\"nfseXmlGZipB64\":\"" + TPacote::Empacotar(nfseAutorizada()) + "\"}",
                                          201);
         });
@@ -150,9 +150,10 @@ protected:
         });
     }
     std::string nfseAutorizada() const {
-        return nfse::teste::NFSeNacionalTeste(dpsRecebida, Chave, numeroNFSe, "São Paulo", emitenteNFSe);
+        return nfse::teste::NFSeNacionalTeste(dpsRecebida, chaveNFSe, numeroNFSe, "São Paulo", emitenteNFSe);
     }
     std::string numeroNFSe = "77";   // the number the service gives
+    std::string chaveNFSe = Chave;   // and the access key (the queries' routes are Chave's)
     // The issuer's name as the national register holds it.
     std::string emitenteNFSe = "Prestador Teste";
     // The note sent to the city of the test's routes. Without `recusa`: the

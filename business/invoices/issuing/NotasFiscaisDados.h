@@ -852,6 +852,10 @@ private:
     void desistirImportacao();
 
     bool transmitirSemXML();
+    // The NFS-e number of the city's answer, refused (naming the value)
+    // when absent or when it or the verification code is another stored
+    // note's NFS-e of the same city and provider.
+    int64_t conferirNFSeDaNota(const nfse::TNFSe& n);
     void registrarNFSe(nfse::TNotaFiscal& nota);
     void cancelarNFSeNacional(const std::string& Codigo, const std::string& Justificativa);
     void registrarCancelamentoNFSe(const std::string& Protocolo, rtl::TDateTime Quando);

@@ -490,10 +490,58 @@ int64_t numeroDaNFSe(const nfse::TNFSe& n) {
 
 }  // namespace
 
+int64_t TDMNotasFiscais::conferirNFSeDaNota(const nfse::TNFSe& n) {
+    const int64_t numero = numeroDaNFSe(n);
+    // A number and a verification code are the city's provider's own: the
+    // NFS-e of another note of the same city and provider holding either
+    // shows an answer that is not this note's. Only the notes the city
+    // authorised keep their city (a note awaiting it holds its RPS number).
+    const nfse::TGeralConfNFSe& g = FNFSe->Configuracoes().Geral();
+    const std::string codigo = rtl::Trim(n.CodigoVerificacao);
+    const int id = GetIDNotaFiscal();
+    struct TOutra {
+        int Id = 0;
+        int64_t Numero = 0;
+        std::string Codigo;
+    };
+    const TOutra outra = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(std::string("select first 1 ID_NOTAFISCAL, NUMERO, NFE_CHAVE from NOTASFISCAIS "
+                                    "where MODELO = '3E' and NFSE_MUNICIPIO = :MUNICIPIO and NFSE_PROVEDOR = :PROVEDOR "
+                                    "and ID_NOTAFISCAL <> :ID and (NUMERO = :NUMERO") +
+                        (codigo.empty() ? ")" : " or NFE_CHAVE = :CODIGO)") + " order by ID_NOTAFISCAL");
+        q.ParamByName("MUNICIPIO")->SetAsInteger(g.CodigoMunicipio());
+        q.ParamByName("PROVEDOR")->SetAsString(g.xProvedor());
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ParamByName("NUMERO")->SetAsLargeInt(numero);
+        if (!codigo.empty()) q.ParamByName("CODIGO")->SetAsString(codigo);
+        q.ExecQuery();
+        TOutra o;
+        if (q.Eof()) return o;
+        o.Id = q.FieldByName("ID_NOTAFISCAL")->AsInteger();
+        o.Numero = q.FieldByName("NUMERO")->AsLargeInt();
+        o.Codigo = q.FieldByName("NFE_CHAVE")->AsString();
+        return o;
+    });
+    if (outra.Id == 0) return numero;
+    const std::string depois = ". Nada foi gravado: consulte o RPS " + n.IdentificacaoRps.Numero + " mais tarde.";
+    if (outra.Numero == numero)
+        throw rtl::Exception(rtl::Format("A resposta da prefeitura dá à NFS-e o número (Numero) %d, que já é o da "
+                                         "NFS-e da nota fiscal de ID %d",
+                                         {numero, outra.Id}) +
+                             depois);
+    throw rtl::Exception(rtl::Format("A resposta da prefeitura dá à NFS-e o código de verificação "
+                                     "(CodigoVerificacao) '%s', que já é o da NFS-e %d da nota fiscal de ID %d",
+                                     {codigo, outra.Numero, outra.Id}) +
+                         depois);
+}
+
 void TDMNotasFiscais::registrarNFSe(nfse::TNotaFiscal& nota) {
     TDataSet& N = TabelaPrincipal;
     const nfse::TNFSe& n = nota.NFSe();
-    const int64_t numero = numeroDaNFSe(n);
+    const int64_t numero = conferirNFSeDaNota(n);
+    const nfse::TGeralConfNFSe& g = FNFSe->Configuracoes().Geral();
+    N.FieldByName("NFSE_MUNICIPIO")->SetAsInteger(g.CodigoMunicipio());
+    N.FieldByName("NFSE_PROVEDOR")->SetAsString(g.xProvedor());
     // The NFS-e as the component holds it (the same text it saved in its
     // folder, when it saves files).
     SetXMLNota(comXmlDeclaracao(nota.GetXmlNfse()));
@@ -616,7 +664,7 @@ void TDMNotasFiscais::ConsultarRPS() {
         if (nota.NFSe().Numero.empty()) nota.NFSe().Numero = r.NumeroNota;
         if (nota.NFSe().CodigoVerificacao.empty()) nota.NFSe().CodigoVerificacao = r.CodigoVerificacao;
         try {
-            numeroDaNFSe(nota.NFSe());   // refused before the note is edited
+            conferirNFSeDaNota(nota.NFSe());   // refused before the note is edited
         } catch (const rtl::Exception& e) {
             ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
             comp.NotasFiscais().Clear();

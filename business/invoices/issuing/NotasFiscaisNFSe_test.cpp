@@ -222,6 +222,50 @@ TEST_F(EmissaoNFSe, AClientOfAnAlphanumericCNPJIsRefusedNamingTheTaker) {
     EXPECT_TRUE(spooler.jobs.empty());
 }
 
+// The city's number and verification code are its provider's own: an answer
+// giving the note the NFS-e number or the code another note of the same city
+// and provider holds is refused naming it, nothing kept; a note still
+// awaiting its NFS-e (its RPS number in NUMERO) holds none, and a note of
+// another provider or city numbers apart.
+TEST_F(EmissaoNFSe, ANumberOrCodeAnotherNoteOfTheCityHoldsIsRefused) {
+    const int aguardando = id;   // RPS 51, still awaiting its NFS-e
+    const std::string outraChave = Chave.substr(0, Chave.size() - 1) + "1";
+    id = notaServico(9702, 52);
+    numeroNFSe = "51";
+    chaveNFSe = outraChave;
+    EXPECT_EQ(enviarNFSe(), "");
+    ASSERT_EQ(nota(id, "NUMERO"), "51");
+    EXPECT_EQ(nota(id, "NFSE_MUNICIPIO") + "|" + nota(id, "NFSE_PROVEDOR"), "3550308|PadraoNacional");
+    const std::string autorizada = std::to_string(id);
+    id = aguardando;
+    struct TCaso {
+        std::string numero, chave, nomeado;
+    };
+    for (const TCaso& c : std::vector<TCaso>{{"51", Chave, "o número (Numero) 51,"},
+                                             {"78", outraChave, "(CodigoVerificacao) '" + outraChave + "'"}}) {
+        SCOPED_TRACE(c.nomeado);
+        numeroNFSe = c.numero;
+        chaveNFSe = c.chave;
+        const std::string m = enviarNFSe("que já é o da");
+        EXPECT_NE(m.find(c.nomeado), std::string::npos) << m;
+        EXPECT_NE(m.find("nota fiscal de ID " + autorizada + ". Nada foi gravado"), std::string::npos) << m;
+    }
+    // The same number and code from another provider of the city, and from
+    // another city: taken.
+    numeroNFSe = "51";
+    chaveNFSe = outraChave;
+    int venda = 9703, rps = 53;
+    for (const char* outro : {"NFSE_PROVEDOR = 'ISSNet'", "NFSE_MUNICIPIO = 3304557"}) {
+        SCOPED_TRACE(outro);
+        Executar(bd, {"update NOTASFISCAIS set NFSE_MUNICIPIO = 3550308, NFSE_PROVEDOR = 'PadraoNacional' where "
+                      "NFSE_MUNICIPIO is not null",
+                      std::string("update NOTASFISCAIS set ") + outro + " where NFSE_MUNICIPIO is not null"});
+        id = notaServico(venda++, rps++);
+        EXPECT_EQ(enviarNFSe(), "");
+        EXPECT_EQ(nota(id, "NUMERO") + "|" + nota(id, "NFE_CHAVE"), "51|" + outraChave);
+    }
+}
+
 // On its last day, a minute after the certificate's end (the station in São
 // Paulo), a service note's DPS is not signed, nor the cancellation of one
 // authorised a minute before the end: each shows when it ended, on the
