@@ -324,6 +324,9 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
     req.Method = "POST";
     req.Url = url;
     req.Body = conteudoXML;
+    // A document the authority may have acted on is never sent twice by the
+    // transport: a connection dropped after it went out is the answer lost.
+    req.EnviarUmaVez = true;
     if (mimeType.empty()) {
         req.ContentType = net::ContentTypeSoap(net::TVersaoSoap::Soap12, soapAction);
     } else {

@@ -145,7 +145,8 @@ bool TRetDistDFeInt::LerXml() {
             }
             const std::string_view g = l.Grupo();
             const size_t gt = g.find('>');
-            const size_t fim = g.rfind("</docZip");
+            // (its closing tag under whatever prefix the answer gives it)
+            const size_t fim = g.rfind("</");
             std::string infZip = gt == std::string_view::npos || fim == std::string_view::npos || fim < gt
                                      ? std::string()
                                      : std::string(rtl::Trim(g.substr(gt + 1, fim - gt - 1)));

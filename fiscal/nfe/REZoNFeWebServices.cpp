@@ -134,7 +134,10 @@ void TNFeWebService::EnviarDados() {
         return;
     }
     TDFeWebService::EnviarDados();
-    if (RetornoWS.find("<cStat>656</cStat>") != std::string::npos) TREZoNFe::RegistrarConsumoIndevido(URL, RetornoWS);
+    // The answer's code by its local name, whatever prefix the authority gives it.
+    TLeitor l;
+    l.SetArquivo(RetornoWS);
+    if (rtl::Trim(l.rCampo(tcStr, "cStat")) == "656") TREZoNFe::RegistrarConsumoIndevido(URL, RetornoWS);
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap() {

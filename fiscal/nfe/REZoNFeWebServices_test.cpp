@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -19,9 +21,11 @@
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/LocaleTest.h"
 #include "platform/xml/Schema.h"
+#include "platform/xml/testing/CorpusGerado.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv {
@@ -1011,6 +1015,368 @@ TEST_F(NFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
     std::string resumo = "semente " + std::to_string(semente) + ":";
     for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
     std::printf("%s\n", resumo.c_str());
+}
+
+// Answers of the event, status and distribution services made by a walk of
+// their return schemas (gerar_documentos.py, the codes made to answer the
+// request by acerto_retorno.py), each judged by xmllint, put in the forms
+// of RespostaGerada.h (the prefixed payload judged again) and run through
+// the component's calls: every value the component reads is the one the
+// answer holds, an event registered only where the authority registered it,
+// with its procEventoNFe valid by the schema.
+namespace gerada {
+
+std::vector<xml::teste::TDocumentoGerado> Respostas(const std::string& esquema, const std::string& raiz,
+                                                    unsigned semente, int quantos, std::vector<std::string> mais) {
+    std::vector<std::string> a = {"--raiz", raiz, "--semente", std::to_string(semente), "--quantos",
+                                  std::to_string(quantos), "--mutacoes", "0", "--acerto",
+                                  std::string(QUARV_SOURCE_DIR) + "/fiscal/dfe/testing/acerto_retorno.py"};
+    a.insert(a.end(), mais.begin(), mais.end());
+    const auto corpus = xml::teste::GerarCorpus(
+        std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py",
+        esquema.starts_with("/") ? esquema : Schemas + "/" + esquema,
+        xml::teste::PastaTeste("nfe-ws/geradas/" + rtl::ExtractFileName(esquema)), a);
+    for (const auto& d : corpus) EXPECT_TRUE(d.Valido) << d.Arquivo << ": " << d.Veredito;
+    return corpus;
+}
+
+// The generated document in the form, its payload judged by the schema
+// with the prefix the form gives it.
+std::string NaForma(const teste::TConstrutorResposta& b, const std::string& doc, const std::string& esquema) {
+    teste::TFormaResposta comDeclaracao = b.Forma();
+    comDeclaracao.noEnvelope = false;
+    const std::string payload =
+        teste::TConstrutorResposta(comDeclaracao, "http://www.portalfiscal.inf.br/nfe").NaForma(doc);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(payload, esquema.starts_with("/") ? esquema : Schemas + "/" + esquema, erros))
+        << erros << payload;
+    return b.NaForma(doc);
+}
+
+// The manifestation's return schema as published holds Latin-1 bytes in a
+// comment under its UTF-8 declaration, which no parser takes: a copy in the
+// encoding it declares, beside the schemas it includes.
+std::string EsquemaRetornoManifestacao(const std::string& pasta) {
+    rtl::ForceDirectories(pasta);
+    for (const char* f : {"leiauteConfRecebto_v1.00.xsd", "tiposBasico_v1.03.xsd", "xmldsig-core-schema_v1.01.xsd"})
+        xml::teste::GravarArquivo(pasta + "/" + f, rtl::ReadFileBytes(Schemas + "/" + f));
+    const std::string destino = pasta + "/retEnvConfRecebto_v1.00.xsd";
+    xml::teste::GravarArquivo(
+        destino, rtl::ToUtf8(rtl::ReadFileBytes(Schemas + "/retEnvConfRecebto_v1.00.xsd"), rtl::TEncoding::ISO8859_1));
+    return destino;
+}
+
+// "AAAA-MM-DDThh:mm:ss..." as the wall clock it writes.
+rtl::TDateTime Data(const std::string& t) {
+    if (t.size() < 19) return 0;
+    return rtl::EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
+                               std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)), 0);
+}
+int Codigo(const std::string& t) { return t.empty() ? 0 : std::stoi(t); }
+
+// The next request of the service answered with that body.
+void Responder(teste::TAutoridadeFalsa& autoridade, const char* servico, const std::string& corpo) {
+    teste::TAutoridadeFalsa::TPasso p;
+    p.Servico = servico;
+    p.Resposta = [corpo](const std::string&) { return corpo; };
+    autoridade.Roteiro(p);
+}
+
+// The forms and codes the seed drew, for the log.
+void Resumo(unsigned semente, const std::map<std::string, int>& cobertura) {
+    std::string resumo = "semente " + std::to_string(semente) + ":";
+    for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
+    std::printf("%s\n", resumo.c_str());
+}
+
+}  // namespace gerada
+
+TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
+    namespace g = gerada;
+    using teste::ValorGerado;
+    NotaFiscal& n = NovaNota();
+    ASSERT_TRUE(nfe.Enviar(1, true));
+    const std::string chave = n.NumID();
+    const struct {
+        const char* esquema;
+        const char* proc;
+        TpcnTpEvento tipo;
+        const char* codigo;
+    } tipos[] = {
+        {"retEnvEventoCancNFe_v1.00.xsd", "procEventoCancNFe_v1.00.xsd", teCancelamento, "110111"},
+        {"retEnvCCe_v1.00.xsd", "procCCeNFe_v1.00.xsd", teCCe, "110110"},
+        {"manifestacao", "procConfRecebtoNFe_v1.00.xsd", teManifDestCiencia, "210210"},
+    };
+    const unsigned semente = 18802;
+    std::mt19937 sorteio(semente);
+    std::map<std::string, int> cobertura;
+    int64_t lote = 100;
+    int pedidos = 0;
+    for (const auto& t : tipos) {
+        const std::string esquema =
+            std::string(t.esquema) == "manifestacao" ? g::EsquemaRetornoManifestacao(pasta + "/esquemas") : t.esquema;
+        const auto corpus = g::Respostas(esquema, "retEnvEvento", semente, 8,
+                                         {"--sem", "Signature", "--limite", "1", "--exigir", "retEvento", "--exigir",
+                                          "chNFe", "--exigir", "tpEvento", "--exigir", "nSeqEvento", "--fixo",
+                                          "infEvento/chNFe=" + chave, "--fixo",
+                                          std::string("infEvento/tpEvento=") + t.codigo, "--fixo",
+                                          "infEvento/nSeqEvento=1"});
+        ASSERT_GE(corpus.size(), 8u);
+        for (const auto& gerado : corpus) {
+            const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+            const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
+                                               "http://www.portalfiscal.inf.br/nfe");
+            const int cLote = g::Codigo(ValorGerado(doc, "cStat", 0)), cReg = g::Codigo(ValorGerado(doc, "cStat", 1));
+            const bool registrado = cLote == 128 && (cReg == 135 || cReg == 136 || cReg == 155);
+            SCOPED_TRACE(std::string(t.codigo) + " " + std::to_string(cLote) + "/" + std::to_string(cReg) + " " +
+                         gerado.Arquivo + " " + b.Forma().Nome());
+            nfe.EventoNFe().Evento.Clear();
+            auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+            ev.chNFe = chave;
+            ev.tpEvento = t.tipo;
+            ev.nSeqEvento = 1;
+            ev.dhEvento = AgoraSP();
+            if (t.tipo == teCancelamento) ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+            if (t.tipo == teCCe) {
+                ev.detEvento.xCorrecao = "Corrige o endereco do destinatario";
+                ev.detEvento.SetxCondUso("");
+            }
+            if (t.tipo == teManifDestCiencia) ev.CNPJ = "11222333000181";
+            const std::string corpo = b.Envelope("NFeRecepcaoEvento4", "nfeResultMsg", g::NaForma(b, doc, esquema));
+            g::Responder(autoridade, "NFeRecepcaoEvento4", corpo);
+            try {
+                nfe.EnviarEvento(++lote);
+            } catch (const std::exception& e) {
+                if (registrado) ADD_FAILURE() << e.what();
+            }
+            ASSERT_EQ(autoridade.Requisicoes("NFeRecepcaoEvento4"), ++pedidos) << "the event was not sent";
+            const auto& r = *nfe.WebServices().EnvEvento.EventoRetorno;
+            EXPECT_EQ(r.idLote, std::stoll(ValorGerado(doc, "idLote")));
+            EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic", 0));
+            EXPECT_EQ(r.cOrgao, g::Codigo(ValorGerado(doc, "cOrgao", 0)));
+            EXPECT_EQ(r.cStat, cLote);
+            EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo", 0));
+            ASSERT_EQ(r.retEvento.Count(), 1);
+            const TRetInfEvento& x = r.retEvento[0].RetInfEvento;
+            EXPECT_EQ(x.Id, teste::AtributosGerados(doc, "infEvento", "Id")[0]);
+            EXPECT_EQ(TipoAmbienteParaStr(x.tpAmb), ValorGerado(doc, "tpAmb", 1));
+            EXPECT_EQ(x.verAplic, ValorGerado(doc, "verAplic", 1));
+            EXPECT_EQ(x.cOrgao, g::Codigo(ValorGerado(doc, "cOrgao", 1)));
+            EXPECT_EQ(x.cStat, cReg);
+            EXPECT_EQ(x.xMotivo, ValorGerado(doc, "xMotivo", 1));
+            EXPECT_EQ(x.chNFe, chave);
+            EXPECT_EQ(x.tpEvento, t.tipo);
+            EXPECT_EQ(x.xEvento, ValorGerado(doc, "xEvento"));
+            EXPECT_EQ(x.nSeqEvento, 1);
+            EXPECT_EQ(x.CNPJDest, ValorGerado(doc, "CNPJDest") + ValorGerado(doc, "CPFDest"));
+            EXPECT_EQ(x.emailDest, ValorGerado(doc, "emailDest"));
+            EXPECT_EQ(x.dhRegEvento, g::Data(ValorGerado(doc, "dhRegEvento")));
+            EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
+            const TRetInfEvento& ri = nfe.EventoNFe().Evento[0].RetInfEvento;
+            if (registrado) {
+                EXPECT_EQ(ri.cStat, cReg);
+                EXPECT_EQ(ri.nProt, x.nProt);
+                std::string erros;
+                EXPECT_TRUE(xml::ValidarXml(ri.XML, Schemas + "/" + t.proc, erros)) << erros << ri.XML;
+                EXPECT_TRUE(rtl::FileExists(ri.NomeArquivo)) << ri.NomeArquivo;
+            } else {
+                EXPECT_EQ(ri.XML.find("procEventoNFe"), std::string::npos) << "stored as registered";
+                EXPECT_TRUE(ri.NomeArquivo.empty()) << ri.NomeArquivo;
+            }
+            cobertura[std::string(t.codigo) + (registrado ? " registrado" : " recusado")]++;
+            b.Forma().Contar(cobertura);
+        }
+    }
+    g::Resumo(semente, cobertura);
+}
+
+TEST_F(NFeServicosFalsos, GeneratedStatusAnswersAreReadByValue) {
+    namespace g = gerada;
+    using teste::ValorGerado;
+    const unsigned semente = 18803;
+    std::mt19937 sorteio(semente);
+    std::map<std::string, int> cobertura;
+    for (const auto& gerado : g::Respostas("retConsStatServ_v4.00.xsd", "retConsStatServ", semente, 9, {})) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
+                                           "http://www.portalfiscal.inf.br/nfe");
+        const int cStat = g::Codigo(ValorGerado(doc, "cStat"));
+        SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
+        const std::string corpo =
+            b.Envelope("NFeStatusServico4", "nfeResultMsg", g::NaForma(b, doc, "retConsStatServ_v4.00.xsd"));
+        g::Responder(autoridade, "NFeStatusServico4", corpo);
+        bool emOperacao = false;
+        try {
+            emOperacao = nfe.WebServices().StatusServico.Executar();
+        } catch (const std::exception& e) {
+            if (cStat == 107) ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(emOperacao, cStat == 107);
+        const auto& s = nfe.WebServices().StatusServico;
+        EXPECT_EQ(s.cStat, cStat);
+        EXPECT_EQ(TipoAmbienteParaStr(s.tpAmb), ValorGerado(doc, "tpAmb"));
+        EXPECT_EQ(s.verAplic, ValorGerado(doc, "verAplic"));
+        EXPECT_EQ(s.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(s.cUF, g::Codigo(ValorGerado(doc, "cUF")));
+        EXPECT_EQ(s.dhRecbto, g::Data(ValorGerado(doc, "dhRecbto")));
+        EXPECT_EQ(s.TMed, g::Codigo(ValorGerado(doc, "tMed")));
+        EXPECT_EQ(s.dhRetorno, g::Data(ValorGerado(doc, "dhRetorno")));
+        EXPECT_EQ(s.xObs, ValorGerado(doc, "xObs"));
+        cobertura[std::to_string(cStat)]++;
+        b.Forma().Contar(cobertura);
+    }
+    g::Resumo(semente, cobertura);
+}
+
+TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
+    namespace g = gerada;
+    using teste::ValorGerado;
+    auto& a = nfe.Configuracoes().Arquivos();
+    a.DownloadDFe.PathDownload = pasta + "/down";
+    const unsigned semente = 18804;
+    std::mt19937 sorteio(semente);
+    std::map<std::string, int> cobertura;
+    // A 656 holds every query by the last NSU for the hour: those answers
+    // come last, the first of them read, the others never asked for.
+    auto corpus = g::Respostas("retDistDFeInt_v1.01.xsd", "retDistDFeInt", semente, 12, {});
+    std::stable_partition(corpus.begin(), corpus.end(), [](const xml::teste::TDocumentoGerado& d) {
+        return ValorGerado(rtl::ReadFileBytes(d.Arquivo), "cStat") != "656";
+    });
+    bool bloqueado = false;
+    for (const auto& gerado : corpus) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
+                                           "http://www.portalfiscal.inf.br/nfe");
+        const int cStat = g::Codigo(ValorGerado(doc, "cStat"));
+        if (bloqueado) {
+            const int pedidos = autoridade.Requisicoes("NFeDistribuicaoDFe");
+            EXPECT_THROW(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"), std::exception);
+            EXPECT_EQ(autoridade.Requisicoes("NFeDistribuicaoDFe"), pedidos) << "asked within the hour of a 656";
+            cobertura["656 segurando a consulta"]++;
+            continue;
+        }
+        bloqueado = cStat == 656;
+        const auto nsus = teste::AtributosGerados(doc, "docZip", "NSU");
+        const auto schemas = teste::AtributosGerados(doc, "docZip", "schema");
+        SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
+        const std::string corpo =
+            b.Envelope("NFeDistribuicaoDFe", "nfeDistDFeInteresseResult", g::NaForma(b, doc, "retDistDFeInt_v1.01.xsd"));
+        g::Responder(autoridade, "NFeDistribuicaoDFe", corpo);
+        bool ok = false;
+        try {
+            ok = nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0");
+        } catch (const std::exception& e) {
+            if (cStat == 137 || cStat == 138) ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(ok, cStat == 137 || cStat == 138);
+        const auto& d = nfe.WebServices().DistribuicaoDFe;
+        const TRetDistDFeInt& r = *d.retDistDFeInt;
+        EXPECT_EQ(r.cStat, cStat);
+        EXPECT_EQ(TipoAmbienteParaStr(r.tpAmb), ValorGerado(doc, "tpAmb"));
+        EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic"));
+        EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(r.dhResp, g::Data(ValorGerado(doc, "dhResp")));
+        EXPECT_EQ(r.ultNSU, ValorGerado(doc, "ultNSU"));
+        EXPECT_EQ(r.maxNSU, ValorGerado(doc, "maxNSU"));
+        // Every package on its own: each summary stored under its key, each
+        // other package told by its NSU and passed over.
+        ASSERT_EQ(r.docZip.Count(), static_cast<int>(nsus.size()));
+        size_t guardados = 0;
+        for (size_t k = 0; k < nsus.size(); ++k) {
+            const auto& z = r.docZip[static_cast<int>(k)];
+            EXPECT_EQ(z.NSU, nsus[k]);
+            if (schemas[k] == "resNFe_v1.01.xsd") {
+                EXPECT_EQ(z.Recusa, "");
+                ASSERT_LT(guardados, d.ListaArqs.size());
+                EXPECT_TRUE(d.ListaArqs[guardados].ends_with("/" + z.resDFe.chDFe + "-resNFe.xml"));
+                EXPECT_TRUE(rtl::FileExists(d.ListaArqs[guardados++]));
+                cobertura["resumo guardado"]++;
+            } else {
+                EXPECT_NE(z.Recusa.find(nsus[k]), std::string::npos) << z.Recusa;
+                cobertura["pacote passado"]++;
+            }
+        }
+        EXPECT_EQ(d.ListaArqs.size(), guardados);
+        cobertura[std::to_string(cStat)]++;
+        b.Forma().Contar(cobertura);
+    }
+    g::Resumo(semente, cobertura);
+}
+
+// A connection the authority drops in any of its exchanges, before the
+// request could be sent, after it was sent or halfway through the answer:
+// never a success nor a code read as 0; after the request went out it is
+// the answer lost (the authority may have acted on it), and what was asked
+// is still to be settled: the event found by the note's query, the status
+// and the distribution asked again from where they were.
+TEST_F(NFeServicosFalsos, ADroppedConnectionInAnyExchangeIsNeverASuccess) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    const std::string resumo = "<resNFe versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>"
+                               "35241212345678000195550010000000101123456784</chNFe><CNPJ>12345678000195</CNPJ>"
+                               "<xNome>Loja</xNome><IE>111</IE><dhEmi>2024-12-01T10:00:00-03:00</dhEmi><tpNF>1</tpNF>"
+                               "<vNF>150.25</vNF><digVal>AAAA</digVal><dhRecbto>2024-12-01T10:00:05-03:00</dhRecbto>"
+                               "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
+    nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = pasta + "/down";
+    autoridade.Enfileirar("12345678000195", {{"resNFe_v1.01.xsd", resumo}});
+    const struct {
+        const char* nome;
+        bool antes;
+        F falha;
+    } modos[] = {{"antes do pedido", true, F::Nenhuma}, {"depois do pedido", false, F::FecharConexao},
+                 {"no meio da resposta", false, F::CortarResposta}};
+    int numero = 0;
+    for (const auto& m : modos) {
+        SCOPED_TRACE(m.nome);
+        // Drops the next exchange of the service as the mode says, runs it
+        // and tells what it raised.
+        const auto derrubar = [&](const char* servico, const std::function<bool()>& chamar) {
+            const int pedidos = autoridade.Requisicoes(servico);
+            if (m.antes)
+                autoridade.FecharAntesDoPedido(1);
+            else
+                autoridade.Roteiro({servico, m.falha});
+            bool perdida = false;
+            try {
+                EXPECT_FALSE(chamar()) << servico << " succeeded";
+                ADD_FAILURE() << servico << ": nothing raised";
+            } catch (const EREZoDFeExceptionTimeOut&) {
+                perdida = true;
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(m.antes) << servico << ": " << e.what();
+            }
+            EXPECT_EQ(autoridade.Requisicoes(servico), pedidos + (m.antes ? 0 : 1)) << servico;
+            EXPECT_TRUE(m.antes || perdida) << servico << ": not an answer lost";
+        };
+
+        derrubar("NFeStatusServico4", [&] { return nfe.WebServices().StatusServico.Executar(); });
+        EXPECT_NE(nfe.WebServices().StatusServico.cStat, 107);
+        EXPECT_TRUE(nfe.WebServices().StatusServico.Executar());
+        // A handshake is dropped only on a new connection: the test's first
+        // exchange; the client goes on over the connection it keeps.
+        if (m.antes) continue;
+
+        derrubar("NFeDistribuicaoDFe", [&] { return nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"); });
+        EXPECT_TRUE(nfe.WebServices().DistribuicaoDFe.ListaArqs.empty());
+        ASSERT_TRUE(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"));
+        EXPECT_EQ(nfe.WebServices().DistribuicaoDFe.ListaArqs.size(), 1u);
+
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& n = NovaNota(++numero);
+        ASSERT_TRUE(nfe.Enviar(numero, true));
+        nfe.EventoNFe().Evento.Clear();
+        auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+        ev.chNFe = n.NumID();
+        ev.tpEvento = teCancelamento;
+        ev.dhEvento = AgoraSP();
+        ev.detEvento.xJust = "Erro na emissao da nota fiscal";
+        derrubar("NFeRecepcaoEvento4", [&] { return nfe.EnviarEvento(numero); });
+        const TRetInfEvento& ri = nfe.EventoNFe().Evento[0].RetInfEvento;
+        EXPECT_EQ(ri.cStat, 0);
+        EXPECT_TRUE(ri.XML.empty()) << ri.XML;
+        // The authority registered it: the note's query finds it cancelled.
+        ASSERT_TRUE(nfe.Consultar());
+        EXPECT_EQ(nfe.WebServices().Consulta.cStat, 101);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -81,12 +82,27 @@ struct CurlMime {
     ~CurlMime() { curl_mime_free(mime); }
 };
 
+// A body that cannot be rewound: curl never sends it twice.
+struct CorpoUmaVez {
+    std::string_view resto;
+};
+
 struct Transfer {
     THttpResponse* response;
     std::FILE* file = nullptr;
     const TProgressoHttp* progress = nullptr;
     bool fileWriteFailed = false;
+    CorpoUmaVez corpo = {};
 };
+
+size_t OnReadBody(char* buffer, size_t size, size_t n, void* user) {
+    auto* c = static_cast<CorpoUmaVez*>(user);
+    const size_t k = std::min(size * n, c->resto.size());
+    std::memcpy(buffer, c->resto.data(), k);
+    c->resto.remove_prefix(k);
+    return k;
+}
+int OnSeekBody(void*, curl_off_t, int) { return CURL_SEEKFUNC_CANTSEEK; }
 
 size_t OnHeader(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -143,6 +159,8 @@ TTipoFalhaRede TipoDe(CURLcode rc) {
         case CURLE_COULDNT_CONNECT:
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_SEND_FAIL_REWIND:
         case CURLE_GOT_NOTHING: return TTipoFalhaRede::Conexao;
         default: return TTipoFalhaRede::Outro;
     }
@@ -171,7 +189,10 @@ bool FalhaDeConexao(const std::exception& e) {
 bool RespostaPerdida(const std::exception& e) {
     const auto* rede = dynamic_cast<const ENetError*>(&e);
     return rede && rede->Tipo == TTipoFalhaRede::Conexao &&
-           (rede->Codigo == CURLE_GOT_NOTHING || rede->Codigo == CURLE_RECV_ERROR);
+           (rede->Codigo == CURLE_GOT_NOTHING || rede->Codigo == CURLE_RECV_ERROR ||
+            // the answer cut short, or a kept connection dropped after a
+            // request sent once at most went out on it
+            rede->Codigo == CURLE_PARTIAL_FILE || rede->Codigo == CURLE_SEND_FAIL_REWIND);
 }
 
 std::string THttpResponse::TextoUtf8() const {
@@ -407,7 +428,14 @@ struct THttpClient::Impl {
                 curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.mime);
             } else if (m == "POST" || m == "PUT" || m == "PATCH" || hasBody) {
                 curl_easy_setopt(curl, CURLOPT_POST, 1L);
-                curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.Body.data());
+                if (req.EnviarUmaVez) {
+                    t.corpo.resto = req.Body;
+                    curl_easy_setopt(curl, CURLOPT_READFUNCTION, OnReadBody);
+                    curl_easy_setopt(curl, CURLOPT_READDATA, &t.corpo);
+                    curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, OnSeekBody);
+                } else {
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.Body.data());
+                }
                 curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.Body.size()));
             }
         }

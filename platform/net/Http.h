@@ -81,6 +81,11 @@ struct THttpRequest {
     // The HTTP version asked for: "1.0" or "1.1" speak only that version;
     // empty lets the connection choose (HTTP/2 where the server offers it).
     std::string ProtocolVersion;
+    // Sent once at most: a kept connection the server dropped after reading
+    // the request is not tried again with the request sent a second time, and
+    // the failure is the answer lost (RespostaPerdida), as for a request that
+    // acts on the server (a document sent for authorisation).
+    bool EnviarUmaVez = false;
 
     // Body helpers.
     void SetJson(std::string json);

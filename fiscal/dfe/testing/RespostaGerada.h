@@ -6,6 +6,7 @@
 // or 1.2; a byte order mark or none; and two optional parts of the answer the
 // caller gives a meaning to (the protocol's Id, an optional group). Written
 // by hand from the layouts, with nothing of the readers.
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -80,6 +81,55 @@ public:
             d = f_.payload.empty() ? " xmlns=\"" + ns_ + "\"" : " xmlns:" + f_.payload + "=\"" + ns_ + "\"";
         return Grupo(raiz, d + " versao=\"" + versao + "\"", corpo);
     }
+    // A sound document as the schema walk writes it (gerar_documentos.py: its
+    // namespace the default one, declared on its root) in the form: every
+    // element of the document's namespace under the payload's prefix (those
+    // of another namespace, the signature's, as they were), the declaration
+    // on the root unless the envelope makes it; the XML declaration and a
+    // byte order mark dropped (the envelope has its own).
+    std::string NaForma(std::string doc) const {
+        if (doc.rfind("\xEF\xBB\xBF", 0) == 0) doc.erase(0, 3);
+        if (doc.rfind("<?xml", 0) == 0) doc.erase(0, doc.find("?>") + 2);
+        const std::string padrao = " xmlns=\"" + ns_ + "\"";
+        std::string r;
+        std::vector<bool> alheio;   // each open element: of another namespace
+        bool raiz = true;
+        for (size_t i = 0; i < doc.size();) {
+            if (doc[i] != '<' || doc.compare(i, 2, "<?") == 0 || doc.compare(i, 2, "<!") == 0) {
+                const size_t fim = doc[i] == '<' ? doc.find('>', i) + 1 : doc.find('<', i);
+                r += doc.substr(i, fim == std::string::npos ? std::string::npos : fim - i);
+                if (fim == std::string::npos) break;
+                i = fim;
+                continue;
+            }
+            size_t fim = i + 1;
+            for (char aspas = 0; fim < doc.size() && (aspas || doc[fim] != '>'); ++fim)
+                if (doc[fim] == '"' || doc[fim] == '\'') aspas = aspas == doc[fim] ? 0 : aspas ? aspas : doc[fim];
+            std::string tag = doc.substr(i + 1, fim - i - 1);
+            i = fim + 1;
+            if (tag[0] == '/') {
+                const bool fora = alheio.back();
+                alheio.pop_back();
+                r += "</" + (fora ? "" : Q()) + tag.substr(1) + ">";
+                continue;
+            }
+            const bool vazio = tag.back() == '/';
+            if (vazio) tag.pop_back();
+            const size_t d = tag.find(" xmlns=\"");
+            const bool fora = (!alheio.empty() && alheio.back()) ||
+                              (d != std::string::npos && tag.compare(d, padrao.size(), padrao) != 0);
+            if (!fora && d != std::string::npos && !f_.payload.empty()) tag.erase(d, padrao.size());
+            if (!fora && raiz && !f_.payload.empty() && !f_.noEnvelope) {
+                const size_t fimNome = std::min(tag.find(' '), tag.size());
+                tag.insert(fimNome, " xmlns:" + f_.payload + "=\"" + ns_ + "\"");
+            }
+            raiz = false;
+            r += "<" + (fora ? "" : Q()) + tag + (vazio ? "/>" : ">");
+            if (!vazio) alheio.push_back(fora);
+        }
+        return r;
+    }
+
     // The whole body: envelope, body and the operation's result wrapper.
     std::string Envelope(const std::string& servico, const std::string& resultado, const std::string& payload) const {
         const std::string ns = ns_ + "/wsdl/" + servico;
@@ -101,5 +151,48 @@ private:
     TFormaResposta f_;
     std::string ns_;
 };
+
+// The texts of every element named `nome` in a document written without
+// prefixes (as the schema walk writes it), in document order, its entities
+// replaced: what the authority said there, read with nothing of the readers.
+inline std::vector<std::string> ValoresGerados(const std::string& doc, const std::string& nome) {
+    std::vector<std::string> r;
+    for (size_t i = doc.find("<" + nome); i != std::string::npos; i = doc.find("<" + nome, i + 1)) {
+        const char c = doc[i + 1 + nome.size()];
+        if (c != '>' && c != ' ' && c != '/') continue;
+        const size_t gt = doc.find('>', i);
+        if (doc[gt - 1] == '/') {
+            r.emplace_back();
+            continue;
+        }
+        std::string v = doc.substr(gt + 1, doc.find("</" + nome + ">", gt) - gt - 1);
+        for (const auto& [ent, ch] : std::vector<std::pair<std::string, std::string>>{
+                 {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}})
+            for (size_t k = v.find(ent); k != std::string::npos; k = v.find(ent, k + ch.size()))
+                v.replace(k, ent.size(), ch);
+        r.push_back(v);
+    }
+    return r;
+}
+inline std::string ValorGerado(const std::string& doc, const std::string& nome, size_t n = 0) {
+    const auto v = ValoresGerados(doc, nome);
+    return n < v.size() ? v[n] : std::string();
+}
+// The value of attribute `atributo` of each element named `nome`, as above
+// ("" where it has none).
+inline std::vector<std::string> AtributosGerados(const std::string& doc, const std::string& nome,
+                                                 const std::string& atributo) {
+    std::vector<std::string> r;
+    for (size_t i = doc.find("<" + nome); i != std::string::npos; i = doc.find("<" + nome, i + 1)) {
+        const char c = doc[i + 1 + nome.size()];
+        if (c != '>' && c != ' ' && c != '/') continue;
+        const std::string tag = doc.substr(i, doc.find('>', i) - i);
+        const size_t a = tag.find(" " + atributo + "=\"");
+        r.push_back(a == std::string::npos ? std::string()
+                                           : tag.substr(a + atributo.size() + 3,
+                                                        tag.find('"', a + atributo.size() + 3) - a - atributo.size() - 3));
+    }
+    return r;
+}
 
 }  // namespace quarv::teste

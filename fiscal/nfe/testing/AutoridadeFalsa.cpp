@@ -316,6 +316,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         }
         if (passo.Resposta) {
             resposta.Corpo = passo.Resposta(corpo);
+            if (passo.Falha == TFalha::CortarResposta) resposta.CortarEm = static_cast<int>(resposta.Corpo.size() / 2);
             return resposta;
         }
         switch (passo.Falha) {
@@ -338,6 +339,10 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             }
             case TFalha::FecharConexao:
                 resposta.Fechar = true;
+                return resposta;
+            case TFalha::CortarResposta:
+                resposta.Corpo = Envelope(*s, retorno);
+                resposta.CortarEm = static_cast<int>(resposta.Corpo.size() / 2);
                 return resposta;
             case TFalha::OutroPrefixo:
                 resposta.Corpo = Envelope(*s, retorno, "env");
@@ -761,6 +766,8 @@ void TAutoridadeFalsa::ProcessamentoPendente(int vezes) {
     std::lock_guard l(impl_->trava);
     impl_->pendente = vezes;
 }
+
+void TAutoridadeFalsa::FecharAntesDoPedido(int vezes) { impl_->servidor->FecharAntesDoPedido(vezes); }
 
 std::string TAutoridadeFalsa::CertificadoAutoridadePem() { return net::teste::TServidorTeste::Autoridade().CertPem; }
 

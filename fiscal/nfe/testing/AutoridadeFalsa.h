@@ -30,7 +30,9 @@ public:
     enum class TFalha { Nenhuma, Rejeitar656, Demorar, Http500, NaoXml, Truncada, OutroPrefixo, DigValErrado,
                         DigValErradoNoPrimeiro /* only the answer's first protocol */,
                         RelogioAdiantado /* dhRecbto an hour ahead */,
-                        FecharConexao /* the request processed, the connection closed without an answer */ };
+                        FecharConexao /* the request processed, the connection closed without an answer */,
+                        CortarResposta /* the request processed, the connection closed halfway through the
+                                          answer (its own or the step's Resposta) */ };
 
     struct TPasso {
         std::string Servico;   // "NFeAutorizacao4", "NFeRetAutorizacao4", ...; "" any
@@ -52,6 +54,9 @@ public:
     std::string IniServicos() const;
     std::string Url(const std::string& servico) const;
 
+    // The next `vezes` connections dropped in their handshake, before any
+    // request is sent on them.
+    void FecharAntesDoPedido(int vezes);
     // Scripted steps, consumed in order by the requests they match.
     void Roteiro(TPasso passo);
     // Every answer of the service is held that long once its request was

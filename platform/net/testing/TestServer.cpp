@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +96,7 @@ struct TServidorTeste::Impl {
     bool stopped = false;
     std::vector<std::tuple<std::string, std::string, TManipulador>> routes;
     std::vector<TRequisicaoTeste> received;
+    std::atomic<int> dropHandshakes{0};
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
         TRequisicaoTeste r;
@@ -131,6 +134,16 @@ struct TServidorTeste::Impl {
         }
         if (a.Fechar && req.ssl) {
             // Both ways shut: nothing of the answer reaches the client.
+            ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+            return;
+        }
+        if (a.CortarEm >= 0 && req.ssl) {
+            // Written here as the server would write it, cut where asked.
+            std::string bruto = "HTTP/1.1 " + std::to_string(a.Status) + " OK\r\nContent-Type: " + a.ContentType +
+                                "\r\nContent-Length: " + std::to_string(a.Corpo.size()) + "\r\n";
+            for (const auto& [k, v] : a.Cabecalhos) bruto += k + ": " + v + "\r\n";
+            bruto += "\r\n" + a.Corpo.substr(0, std::min(a.Corpo.size(), static_cast<size_t>(a.CortarEm)));
+            SSL_write(const_cast<SSL*>(req.ssl), bruto.data(), static_cast<int>(bruto.size()));
             ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
             return;
         }
@@ -209,15 +222,29 @@ xml::teste::TCertificadoTeste TServidorTeste::EmitirCertificadoCliente(const std
 
 TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_unique<Impl>()) {
     impl_->opcoes = std::move(opcoes);
+    Impl* self = impl_.get();
     if (impl_->opcoes.Https) {
         const auto& cert = ServerCertificate(impl_->opcoes.NomesServidor);
         bool requireClient = impl_->opcoes.ExigirCertificadoCliente;
-        impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient](SSL_CTX& ctx) {
+        impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient, self](SSL_CTX& ctx) {
             X509* x = ReadCert(cert.CertPem);
             EVP_PKEY* k = ReadKey(cert.KeyPem);
             bool ok = x && k && SSL_CTX_use_certificate(&ctx, x) == 1 && SSL_CTX_use_PrivateKey(&ctx, k) == 1;
             X509_free(x);
             EVP_PKEY_free(k);
+            // A handshake dropped on purpose: the client has sent nothing yet.
+            SSL_CTX_set_client_hello_cb(
+                &ctx,
+                [](SSL* ssl, int*, void* arg) {
+                    auto* impl = static_cast<TServidorTeste::Impl*>(arg);
+                    int n = impl->dropHandshakes.load();
+                    while (n > 0 && !impl->dropHandshakes.compare_exchange_weak(n, n - 1)) {
+                    }
+                    if (n <= 0) return static_cast<int>(SSL_CLIENT_HELLO_SUCCESS);
+                    ::shutdown(SSL_get_fd(ssl), SHUT_RDWR);
+                    return static_cast<int>(SSL_CLIENT_HELLO_ERROR);
+                },
+                self);
             if (requireClient) {
                 X509* ca = ReadCert(Autoridade().CertPem);
                 X509_STORE_add_cert(SSL_CTX_get_cert_store(&ctx), ca);
@@ -235,7 +262,6 @@ TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_un
     }
     httplib::Server& s = *impl_->server;
     if (!s.is_valid()) throw std::runtime_error("test server: invalid TLS setup");
-    Impl* self = impl_.get();
     auto h = [self](const httplib::Request& req, httplib::Response& res) { self->Handle(req, res); };
     s.Get(".*", h);
     s.Post(".*", h);
@@ -272,6 +298,8 @@ std::string TServidorTeste::Url(std::string_view caminho) const {
     return std::string(impl_->opcoes.Https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port) +
            std::string(caminho);
 }
+
+void TServidorTeste::FecharAntesDoPedido(int vezes) { impl_->dropHandshakes = vezes; }
 
 std::vector<TRequisicaoTeste> TServidorTeste::Recebidas() const {
     std::lock_guard lock(impl_->mutex);

@@ -44,6 +44,11 @@ struct TRespostaTeste {
     // The request read, the connection closed with no answer at all (a
     // server that drops the client after reading what it sent). HTTPS only.
     bool Fechar = false;
+    // The answer's headers (announcing the whole body) and only the first
+    // CortarEm bytes of its body written, then the connection closed (a
+    // server that drops the client in the middle of its answer). HTTPS only;
+    // -1 the whole answer.
+    int CortarEm = -1;
 };
 
 using TManipulador = std::function<TRespostaTeste(const TRequisicaoTeste&)>;
@@ -76,6 +81,10 @@ public:
     // trust the one authority).
     static const xml::teste::TCertificadoTeste& Autoridade();
     static xml::teste::TCertificadoTeste EmitirCertificadoCliente(const std::string& commonName);
+
+    // The next `vezes` connections are dropped in the TLS handshake, before
+    // any request could be sent on them (HTTPS only).
+    void FecharAntesDoPedido(int vezes);
 
     // Requests received so far (copies).
     std::vector<TRequisicaoTeste> Recebidas() const;
