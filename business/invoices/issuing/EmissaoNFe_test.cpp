@@ -378,6 +378,63 @@ TEST_F(Emissao, TheQueryUploadsAnAuthorisedNoteAndTheBuildChecksTheVaultFolder) 
     semErros();
 }
 
+// An offline NFC-e whose normal-emission document reached the authority
+// before the link fell (its answer lost) is asked for by that key before its
+// contingency document is sent: authorised, it is recorded as the note's and
+// no second document of the number goes out (the authority would refuse it
+// with 539 at every pass); unknown, the contingency document is sent. The
+// contingency key itself the authority does not know (217).
+TEST_F(Emissao, TheOfflineBatchAsksForTheNormalEmissionKeyFirst) {
+    using F = teste::TAutoridadeFalsa::TFalha;
+    for (const bool enviadaAntes : {true, false}) {
+        SCOPED_TRACE(enviadaAntes ? "autorizada na emissão normal" : "desconhecida na emissão normal");
+        const int id = teste::NotaDeVenda(bd, "65", enviadaAntes ? 9530 : 9531, 9202, {{"NF1", "UN", 1, 1, "100"}},
+                                          enviadaAntes ? 46 : 47);
+        std::string normal;
+        if (enviadaAntes) {
+            // The counter's sending: the authority authorises it and the
+            // connection drops before its answer.
+            teste::AbrirNota(*dm, id);
+            dm->Alterar();
+            dm->GerarNFe();
+            normal = dm->NFE().NotasFiscais()[0].NumID();
+            autoridade.Roteiro({"NFeAutorizacao4", F::FecharConexao});
+            EXPECT_THROW(dm->NFE().Enviar(id, false, false), std::exception);
+            ASSERT_FALSE(autoridade.ProtocoloDe(normal).empty());
+            dm->Desistir();
+        }
+        // The counter then goes offline: the note's document is made again
+        // in contingency and stored signed, not sent.
+        teste::EntrarEmContingenciaOffline(bd, *dm);
+        Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = '9' where ID_NOTAFISCAL = " + std::to_string(id)});
+        emitir(id);
+        Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+        const std::string offline = nota(id, "NFE_CHAVE");
+        ASSERT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+        ASSERT_NE(offline, normal);
+        const int envios = autoridade.Requisicoes("NFeAutorizacao4");
+        novoModulo();
+        autoridade.Roteiro({"NFeConsultaProtocolo4", F::Nenhuma, 217});
+        dialogs->ExpectMessage("1 notas autorizadas", ui::mrOk);
+        const TResultadoLote r = dm->TransmitirNFCeOffline();
+        EXPECT_EQ(r.Autorizadas, 1);
+        EXPECT_EQ(r.Erros, 0);
+        conferirAutorizada(id, "65");
+        if (enviadaAntes) {
+            EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), envios) << "the contingency document was sent";
+            EXPECT_EQ(nota(id, "NFE_CHAVE"), normal);
+            EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade.ProtocoloDe(normal));
+            EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "1");
+        } else {
+            EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), envios + 1);
+            EXPECT_EQ(nota(id, "NFE_CHAVE"), offline);
+            EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade.ProtocoloDe(offline));
+            EXPECT_EQ(nota(id, "NFE_TIPO_EMISSAO"), "9");
+        }
+    }
+    semErros();
+}
+
 TEST_F(Emissao, ImproperUseStopsTheBatch) {
     teste::EntrarEmContingenciaOffline(bd, *dm);
     const int a = teste::NotaDeVenda(bd, "65", 9524, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);

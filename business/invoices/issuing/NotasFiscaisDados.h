@@ -765,6 +765,11 @@ private:
     // authority first, sent again as stored only when it has none.
     bool reenviarXMLGuardado();
     int registrarOutraVersaoAutorizada(int Resultado, bool Avisar);
+    // An offline NFC-e's document as it was before the switch to
+    // contingency, asked for by its normal-emission key: recorded as the
+    // note's (true) when the authority authorised it, so the contingency one
+    // is never sent; false when the authority does not hold it.
+    bool registrarEmissaoNormalAutorizada(const std::string& XmlContingencia);
     void reabrirRepositorio();
     bool FGuardadoAntesDoEnvio = false;
     int FRepositorioNovo = 0;           // the row made by the pre-sending store

@@ -531,6 +531,11 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
     const bool permitia = PermitirEdicao();
     if (permitia) SetPermitirEdicao(false);
     try {
+        // The first sending of an offline NFC-e may have reached the
+        // authority before the link fell: a document it authorised under the
+        // normal-emission key is the note's, and no second one of the number
+        // goes out.
+        if (tpEmis == "9" && modelo == "65" && registrarEmissaoNormalAutorizada(xml)) return true;
         std::exception_ptr erroEnvio;
         try {
             comp.Enviar(N.FieldByName("ID_NOTAFISCAL")->AsInteger(), true, false);
@@ -563,6 +568,61 @@ bool TDMNotasFiscais::AtualizarSituacaoNFCe() {
         if (permitia) SetPermitirEdicao(true);
         throw;
     }
+}
+
+bool TDMNotasFiscais::registrarEmissaoNormalAutorizada(const std::string& XmlContingencia) {
+    TDataSet& N = TabelaPrincipal;
+    TREZoNFe& comp = *FNFe;
+    TGeralConfNFe& geral = comp.Configuracoes().Geral();
+    const TpcnTipoEmissao forma = geral.FormaEmissao;
+    // The same note in normal emission: its key and digest are those of the
+    // document first sent.
+    NotaFiscal& nota = comp.NotasFiscais()[0];
+    TNFe& nfe = nota.NFe();
+    nfe.Ide.tpEmis = teNormal;
+    nfe.Ide.xJust.clear();
+    nfe.Ide.dhCont = 0;
+    comp.NotasFiscais().GerarNFe();
+    comp.NotasFiscais().Assinar(true);
+    geral.FormaEmissao = teNormal;
+    TNFeConsulta& c = comp.WebServices().Consulta;
+    const auto contingencia = [&] {
+        geral.FormaEmissao = forma;
+        comp.NotasFiscais().Clear();
+        comp.NotasFiscais().LoadFromString(XmlContingencia);
+    };
+    try {
+        comp.Consultar({}, false);
+    } catch (const EREZoDFeException&) {
+        // Without an answer the contingency document is not sent either.
+        if (c.cStat == 0) {
+            contingencia();
+            throw;
+        }
+    }
+    if (TREZoNFe::CstatConfirmada(c.cStat)) {
+        const std::string chave = nota.NumID();
+        Alterar();
+        N.FieldByName("NFE_TIPO_EMISSAO")->SetAsString("1");
+        if (nota.Confirmada()) {
+            registrarAutorizacao(nota);
+            if (!gravarAutorizacao()) throw rtl::Exception("Erro na gravação da NFC-e autorizada");
+            EnviarCofreXML(GetXMLNota(), "65", N.FieldByName("NFE_CHAVE")->AsString());
+        } else {
+            registrarOutraVersaoAutorizada(c.cStat, false);
+            if (rtl::Trim(N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString()).empty())
+                throw rtl::Exception(rtl::Format("A SEFAZ autorizou a NFC-e de chave %s sem um protocolo que possa ser "
+                                                 "registrado: a contingência não foi enviada",
+                                                 {chave}));
+        }
+        quarv::GravarLog(rtl::Format("[I] NFC-e offline %s: autorizada pela SEFAZ na emissão normal (chave %s, "
+                                     "protocolo %s); a contingência não foi enviada",
+                                     {N.FieldByName("NUMERO")->AsString(), chave,
+                                      N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->AsString()}));
+        return true;
+    }
+    contingencia();
+    return false;
 }
 
 // ---- The protocol query --------------------------------------------------------------------
