@@ -590,6 +590,14 @@ bool TCTeEnvEvento::TratarResposta() {
     if (!ok || EventoRetorno->retEvento.Count() == 0) return false;
     TRetInfEvento& ret = EventoRetorno->retEvento[0].RetInfEvento;
     TInfEventoCollectionItem& item = FEvento.Evento[0];
+    // A registration is the event's only when it names that very event: its
+    // CT-e, kind and sequence.
+    const TInfEvento& enviado = item.InfEvento;
+    if (rtl::SomenteNumeros(ret.chCTe) != rtl::SomenteNumeros(enviado.chCTe) || ret.tpEvento != enviado.tpEvento ||
+        ret.nSeqEvento != enviado.nSeqEvento)
+        GerarException(rtl::Format("A SEFAZ registrou outro evento (CT-e %s, sequência %d) e não o enviado (CT-e %s, "
+                                   "sequência %d): o evento não foi registrado",
+                                   {ret.chCTe, ret.nSeqEvento, enviado.chCTe, enviado.nSeqEvento}));
     // The processed event: the event as signed and the answer.
     const std::string evento = std::string(procdfe::Elemento(FEventoAssinado, "eventoCTe"));
     // The authority's registration as it came, whatever prefix it chose,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -566,6 +567,115 @@ TEST_F(CTeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
     std::string resumo = "semente " + std::to_string(semente) + ":";
     for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
     std::printf("%s\n", resumo.c_str());
+}
+
+// The event and status answers made by a walk of their return schemas
+// (retEventoCTe, retConsStatServCTe 4.00; RespostaGerada.h), each judged by
+// xmllint and put in the forms the layouts and SOAP allow, run through the
+// component's calls: every value read is the one the answer holds, and a
+// cancellation is registered only where the authority registered that very
+// event (its key, kind and sequence), with its procEventoCTe valid.
+TEST_F(CTeServicosFalsos, GeneratedEventAndStatusAnswersAreReadByValue) {
+    using quarv::teste::ValorGerado;
+    namespace t = quarv::teste;
+    Conhecimento& d = Novo(teste::Rodo);
+    cte.Conhecimentos().Assinar();
+    ASSERT_TRUE(cte.WebServices().Envia(15));
+    const std::string chave = d.NumID();
+    const unsigned semente = 18805;
+    std::mt19937 sorteio(semente);
+    std::map<std::string, int> cobertura;
+    const auto forma = [&] {
+        return t::TConstrutorResposta(t::TFormaResposta::Sortear(sorteio, "cte"), "http://www.portalfiscal.inf.br/cte");
+    };
+    int lote = 20;
+    for (const auto& gerado :
+         t::RespostasGeradas(QUARV_SOURCE_DIR, Schemas + "/retEventoCTe_v4.00.xsd", "retEventoCTe", semente, 12,
+                             {"--sem", "Signature", "--exigir", "chCTe", "--exigir", "tpEvento", "--exigir",
+                              "nSeqEvento", "--fixo", "infEvento/chCTe=" + chave, "--fixo", "infEvento/tpEvento=110111",
+                              "--fixo", "infEvento/nSeqEvento=1"},
+                             xml::teste::PastaTeste("cte-ws/geradas/retEventoCTe"))) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const auto b = forma();
+        const int cStat = t::CodigoGerado(ValorGerado(doc, "cStat"));
+        const bool registrado = (cStat == 134 || cStat == 135 || cStat == 136) && ValorGerado(doc, "chCTe") == chave;
+        SCOPED_TRACE(std::to_string(cStat) + " " + ValorGerado(doc, "chCTe") + " " + gerado.Arquivo + " " +
+                     b.Forma().Nome());
+        cte.EventoCTe().Evento.Clear();
+        auto& canc = cte.EventoCTe().Evento.New().InfEvento;
+        canc.chCTe = chave;
+        canc.tpEvento = teCancelamento;
+        canc.nSeqEvento = 1;
+        canc.dhEvento = rtl::Now();
+        canc.detEvento.xJust = "Servico nao prestado ao tomador";
+        t::ResponderCom(autoridade, "CTeRecepcaoEventoV4",
+                        b.Envelope("CTeRecepcaoEventoV4", "cteRecepcaoEventoResult",
+                                   t::NaFormaJulgada(b, doc, Schemas + "/retEventoCTe_v4.00.xsd")));
+        try {
+            cte.EnviarEvento(++lote);
+        } catch (const std::exception& e) {
+            if (registrado) ADD_FAILURE() << e.what();
+        }
+        const auto& r = *cte.WebServices().EnvEvento.EventoRetorno;
+        EXPECT_EQ(r.cStat, cStat);
+        EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic"));
+        EXPECT_EQ(r.cOrgao, t::CodigoGerado(ValorGerado(doc, "cOrgao")));
+        ASSERT_EQ(r.retEvento.Count(), 1);
+        const auto& x = r.retEvento[0].RetInfEvento;
+        EXPECT_EQ(x.Id, t::AtributosGerados(doc, "infEvento", "Id")[0]);
+        EXPECT_EQ(x.chCTe, ValorGerado(doc, "chCTe"));
+        EXPECT_EQ(x.tpEvento, teCancelamento);
+        EXPECT_EQ(x.nSeqEvento, 1);
+        EXPECT_EQ(x.xEvento, ValorGerado(doc, "xEvento"));
+        EXPECT_EQ(x.dhRegEvento, t::DataGerada(ValorGerado(doc, "dhRegEvento")));
+        EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
+        const auto& ri = cte.EventoCTe().Evento[0].RetInfEvento;
+        if (registrado) {
+            EXPECT_EQ(ri.nProt, x.nProt);
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(ri.XML, Schemas + "/procEventoCTe_v4.00.xsd", erros)) << erros << ri.XML;
+            EXPECT_TRUE(rtl::FileExists(ri.NomeArquivo)) << ri.NomeArquivo;
+        } else {
+            EXPECT_EQ(ri.XML.find("procEventoCTe"), std::string::npos) << "stored as registered";
+            for (const auto& f : std::filesystem::recursive_directory_iterator(pasta + "/eventos")) {
+                if (!f.is_regular_file() || x.nProt.empty()) continue;
+                EXPECT_EQ(rtl::ReadFileBytes(f.path().string()).find(x.nProt), std::string::npos)
+                    << "stored as registered: " << f.path();
+            }
+        }
+        cobertura[std::string("evento ") + (registrado ? "registrado" : "recusado")]++;
+        b.Forma().Contar(cobertura);
+    }
+    for (const auto& gerado :
+         t::RespostasGeradas(QUARV_SOURCE_DIR, Schemas + "/retConsStatServCTe_v4.00.xsd", "retConsStatServCTe",
+                             semente, 6, {}, xml::teste::PastaTeste("cte-ws/geradas/retConsStatServCTe"))) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const auto b = forma();
+        const int cStat = t::CodigoGerado(ValorGerado(doc, "cStat"));
+        SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
+        t::ResponderCom(autoridade, "CTeStatusServicoV4",
+                        b.Envelope("CTeStatusServicoV4", "cteStatusServicoCTResult",
+                                   t::NaFormaJulgada(b, doc, Schemas + "/retConsStatServCTe_v4.00.xsd")));
+        auto& s = cte.WebServices().StatusServico;
+        bool emOperacao = false;
+        try {
+            emOperacao = s.Executar();
+        } catch (const std::exception& e) {
+            if (cStat == 107) ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(emOperacao, cStat == 107);
+        EXPECT_EQ(s.cStat, cStat);
+        EXPECT_EQ(s.verAplic, ValorGerado(doc, "verAplic"));
+        EXPECT_EQ(s.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(s.cUF, t::CodigoGerado(ValorGerado(doc, "cUF")));
+        EXPECT_EQ(s.dhRecbto, t::DataGerada(ValorGerado(doc, "dhRecbto")));
+        EXPECT_EQ(s.TMed, t::CodigoGerado(ValorGerado(doc, "tMed")));
+        EXPECT_EQ(s.xObs, ValorGerado(doc, "xObs"));
+        cobertura["status " + std::to_string(cStat)]++;
+        b.Forma().Contar(cobertura);
+    }
+    t::ImprimirCobertura(semente, cobertura);
 }
 
 }  // namespace

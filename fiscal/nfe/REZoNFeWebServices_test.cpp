@@ -1028,30 +1028,15 @@ namespace gerada {
 
 std::vector<xml::teste::TDocumentoGerado> Respostas(const std::string& esquema, const std::string& raiz,
                                                     unsigned semente, int quantos, std::vector<std::string> mais) {
-    std::vector<std::string> a = {"--raiz", raiz, "--semente", std::to_string(semente), "--quantos",
-                                  std::to_string(quantos), "--mutacoes", "0", "--acerto",
-                                  std::string(QUARV_SOURCE_DIR) + "/fiscal/dfe/testing/acerto_retorno.py"};
-    a.insert(a.end(), mais.begin(), mais.end());
-    const auto corpus = xml::teste::GerarCorpus(
-        std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py",
-        esquema.starts_with("/") ? esquema : Schemas + "/" + esquema,
-        xml::teste::PastaTeste("nfe-ws/geradas/" + rtl::ExtractFileName(esquema)), a);
-    for (const auto& d : corpus) EXPECT_TRUE(d.Valido) << d.Arquivo << ": " << d.Veredito;
-    return corpus;
+    return teste::RespostasGeradas(QUARV_SOURCE_DIR, esquema.starts_with("/") ? esquema : Schemas + "/" + esquema,
+                                   raiz, semente, quantos, std::move(mais),
+                                   xml::teste::PastaTeste("nfe-ws/geradas/" + rtl::ExtractFileName(esquema)));
 }
-
-// The generated document in the form, its payload judged by the schema
-// with the prefix the form gives it.
 std::string NaForma(const teste::TConstrutorResposta& b, const std::string& doc, const std::string& esquema) {
-    teste::TFormaResposta comDeclaracao = b.Forma();
-    comDeclaracao.noEnvelope = false;
-    const std::string payload =
-        teste::TConstrutorResposta(comDeclaracao, "http://www.portalfiscal.inf.br/nfe").NaForma(doc);
-    std::string erros;
-    EXPECT_TRUE(xml::ValidarXml(payload, esquema.starts_with("/") ? esquema : Schemas + "/" + esquema, erros))
-        << erros << payload;
-    return b.NaForma(doc);
+    return teste::NaFormaJulgada(b, doc, esquema.starts_with("/") ? esquema : Schemas + "/" + esquema);
 }
+using teste::CodigoGerado;
+using teste::DataGerada;
 
 // The manifestation's return schema as published holds Latin-1 bytes in a
 // comment under its UTF-8 declaration, which no parser takes: a copy in the
@@ -1064,29 +1049,6 @@ std::string EsquemaRetornoManifestacao(const std::string& pasta) {
     xml::teste::GravarArquivo(
         destino, rtl::ToUtf8(rtl::ReadFileBytes(Schemas + "/retEnvConfRecebto_v1.00.xsd"), rtl::TEncoding::ISO8859_1));
     return destino;
-}
-
-// "AAAA-MM-DDThh:mm:ss..." as the wall clock it writes.
-rtl::TDateTime Data(const std::string& t) {
-    if (t.size() < 19) return 0;
-    return rtl::EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
-                               std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)), 0);
-}
-int Codigo(const std::string& t) { return t.empty() ? 0 : std::stoi(t); }
-
-// The next request of the service answered with that body.
-void Responder(teste::TAutoridadeFalsa& autoridade, const char* servico, const std::string& corpo) {
-    teste::TAutoridadeFalsa::TPasso p;
-    p.Servico = servico;
-    p.Resposta = [corpo](const std::string&) { return corpo; };
-    autoridade.Roteiro(p);
-}
-
-// The forms and codes the seed drew, for the log.
-void Resumo(unsigned semente, const std::map<std::string, int>& cobertura) {
-    std::string resumo = "semente " + std::to_string(semente) + ":";
-    for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
-    std::printf("%s\n", resumo.c_str());
 }
 
 }  // namespace gerada
@@ -1126,7 +1088,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
             const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
                                                "http://www.portalfiscal.inf.br/nfe");
-            const int cLote = g::Codigo(ValorGerado(doc, "cStat", 0)), cReg = g::Codigo(ValorGerado(doc, "cStat", 1));
+            const int cLote = g::CodigoGerado(ValorGerado(doc, "cStat", 0)), cReg = g::CodigoGerado(ValorGerado(doc, "cStat", 1));
             const bool registrado = cLote == 128 && (cReg == 135 || cReg == 136 || cReg == 155);
             SCOPED_TRACE(std::string(t.codigo) + " " + std::to_string(cLote) + "/" + std::to_string(cReg) + " " +
                          gerado.Arquivo + " " + b.Forma().Nome());
@@ -1143,7 +1105,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             }
             if (t.tipo == teManifDestCiencia) ev.CNPJ = "11222333000181";
             const std::string corpo = b.Envelope("NFeRecepcaoEvento4", "nfeResultMsg", g::NaForma(b, doc, esquema));
-            g::Responder(autoridade, "NFeRecepcaoEvento4", corpo);
+            teste::ResponderCom(autoridade, "NFeRecepcaoEvento4", corpo);
             try {
                 nfe.EnviarEvento(++lote);
             } catch (const std::exception& e) {
@@ -1153,7 +1115,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             const auto& r = *nfe.WebServices().EnvEvento.EventoRetorno;
             EXPECT_EQ(r.idLote, std::stoll(ValorGerado(doc, "idLote")));
             EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic", 0));
-            EXPECT_EQ(r.cOrgao, g::Codigo(ValorGerado(doc, "cOrgao", 0)));
+            EXPECT_EQ(r.cOrgao, g::CodigoGerado(ValorGerado(doc, "cOrgao", 0)));
             EXPECT_EQ(r.cStat, cLote);
             EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo", 0));
             ASSERT_EQ(r.retEvento.Count(), 1);
@@ -1161,7 +1123,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             EXPECT_EQ(x.Id, teste::AtributosGerados(doc, "infEvento", "Id")[0]);
             EXPECT_EQ(TipoAmbienteParaStr(x.tpAmb), ValorGerado(doc, "tpAmb", 1));
             EXPECT_EQ(x.verAplic, ValorGerado(doc, "verAplic", 1));
-            EXPECT_EQ(x.cOrgao, g::Codigo(ValorGerado(doc, "cOrgao", 1)));
+            EXPECT_EQ(x.cOrgao, g::CodigoGerado(ValorGerado(doc, "cOrgao", 1)));
             EXPECT_EQ(x.cStat, cReg);
             EXPECT_EQ(x.xMotivo, ValorGerado(doc, "xMotivo", 1));
             EXPECT_EQ(x.chNFe, chave);
@@ -1170,7 +1132,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             EXPECT_EQ(x.nSeqEvento, 1);
             EXPECT_EQ(x.CNPJDest, ValorGerado(doc, "CNPJDest") + ValorGerado(doc, "CPFDest"));
             EXPECT_EQ(x.emailDest, ValorGerado(doc, "emailDest"));
-            EXPECT_EQ(x.dhRegEvento, g::Data(ValorGerado(doc, "dhRegEvento")));
+            EXPECT_EQ(x.dhRegEvento, g::DataGerada(ValorGerado(doc, "dhRegEvento")));
             EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
             const TRetInfEvento& ri = nfe.EventoNFe().Evento[0].RetInfEvento;
             if (registrado) {
@@ -1187,7 +1149,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             b.Forma().Contar(cobertura);
         }
     }
-    g::Resumo(semente, cobertura);
+    teste::ImprimirCobertura(semente, cobertura);
 }
 
 TEST_F(NFeServicosFalsos, GeneratedStatusAnswersAreReadByValue) {
@@ -1200,11 +1162,11 @@ TEST_F(NFeServicosFalsos, GeneratedStatusAnswersAreReadByValue) {
         const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
         const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
                                            "http://www.portalfiscal.inf.br/nfe");
-        const int cStat = g::Codigo(ValorGerado(doc, "cStat"));
+        const int cStat = g::CodigoGerado(ValorGerado(doc, "cStat"));
         SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
         const std::string corpo =
             b.Envelope("NFeStatusServico4", "nfeResultMsg", g::NaForma(b, doc, "retConsStatServ_v4.00.xsd"));
-        g::Responder(autoridade, "NFeStatusServico4", corpo);
+        teste::ResponderCom(autoridade, "NFeStatusServico4", corpo);
         bool emOperacao = false;
         try {
             emOperacao = nfe.WebServices().StatusServico.Executar();
@@ -1217,15 +1179,15 @@ TEST_F(NFeServicosFalsos, GeneratedStatusAnswersAreReadByValue) {
         EXPECT_EQ(TipoAmbienteParaStr(s.tpAmb), ValorGerado(doc, "tpAmb"));
         EXPECT_EQ(s.verAplic, ValorGerado(doc, "verAplic"));
         EXPECT_EQ(s.xMotivo, ValorGerado(doc, "xMotivo"));
-        EXPECT_EQ(s.cUF, g::Codigo(ValorGerado(doc, "cUF")));
-        EXPECT_EQ(s.dhRecbto, g::Data(ValorGerado(doc, "dhRecbto")));
-        EXPECT_EQ(s.TMed, g::Codigo(ValorGerado(doc, "tMed")));
-        EXPECT_EQ(s.dhRetorno, g::Data(ValorGerado(doc, "dhRetorno")));
+        EXPECT_EQ(s.cUF, g::CodigoGerado(ValorGerado(doc, "cUF")));
+        EXPECT_EQ(s.dhRecbto, g::DataGerada(ValorGerado(doc, "dhRecbto")));
+        EXPECT_EQ(s.TMed, g::CodigoGerado(ValorGerado(doc, "tMed")));
+        EXPECT_EQ(s.dhRetorno, g::DataGerada(ValorGerado(doc, "dhRetorno")));
         EXPECT_EQ(s.xObs, ValorGerado(doc, "xObs"));
         cobertura[std::to_string(cStat)]++;
         b.Forma().Contar(cobertura);
     }
-    g::Resumo(semente, cobertura);
+    teste::ImprimirCobertura(semente, cobertura);
 }
 
 TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
@@ -1247,7 +1209,7 @@ TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
         const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
         const teste::TConstrutorResposta b(teste::TFormaResposta::Sortear(sorteio, "nfe"),
                                            "http://www.portalfiscal.inf.br/nfe");
-        const int cStat = g::Codigo(ValorGerado(doc, "cStat"));
+        const int cStat = g::CodigoGerado(ValorGerado(doc, "cStat"));
         if (bloqueado) {
             const int pedidos = autoridade.Requisicoes("NFeDistribuicaoDFe");
             EXPECT_THROW(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0"), std::exception);
@@ -1261,7 +1223,7 @@ TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
         SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
         const std::string corpo =
             b.Envelope("NFeDistribuicaoDFe", "nfeDistDFeInteresseResult", g::NaForma(b, doc, "retDistDFeInt_v1.01.xsd"));
-        g::Responder(autoridade, "NFeDistribuicaoDFe", corpo);
+        teste::ResponderCom(autoridade, "NFeDistribuicaoDFe", corpo);
         bool ok = false;
         try {
             ok = nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "0");
@@ -1275,7 +1237,7 @@ TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
         EXPECT_EQ(TipoAmbienteParaStr(r.tpAmb), ValorGerado(doc, "tpAmb"));
         EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic"));
         EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo"));
-        EXPECT_EQ(r.dhResp, g::Data(ValorGerado(doc, "dhResp")));
+        EXPECT_EQ(r.dhResp, g::DataGerada(ValorGerado(doc, "dhResp")));
         EXPECT_EQ(r.ultNSU, ValorGerado(doc, "ultNSU"));
         EXPECT_EQ(r.maxNSU, ValorGerado(doc, "maxNSU"));
         // Every package on its own: each summary stored under its key, each
@@ -1300,7 +1262,7 @@ TEST_F(NFeServicosFalsos, GeneratedDistributionAnswersAreReadByValue) {
         cobertura[std::to_string(cStat)]++;
         b.Forma().Contar(cobertura);
     }
-    g::Resumo(semente, cobertura);
+    teste::ImprimirCobertura(semente, cobertura);
 }
 
 // A connection the authority drops in any of its exchanges, before the

@@ -6,12 +6,20 @@
 // or 1.2; a byte order mark or none; and two optional parts of the answer the
 // caller gives a meaning to (the protocol's Id, an optional group). Written
 // by hand from the layouts, with nothing of the readers.
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/xml/Schema.h"
+#include "platform/xml/testing/CorpusGerado.h"
 
 namespace quarv::teste {
 
@@ -66,6 +74,7 @@ class TConstrutorResposta {
 public:
     TConstrutorResposta(TFormaResposta f, std::string ns) : f_(std::move(f)), ns_(std::move(ns)) {}
     const TFormaResposta& Forma() const { return f_; }
+    const std::string& Ns() const { return ns_; }
     // The payload's prefix with its colon ("" none).
     std::string Q() const { return f_.payload.empty() ? "" : f_.payload + ":"; }
     std::string E(const std::string& tag, const std::string& v) const {
@@ -193,6 +202,58 @@ inline std::vector<std::string> AtributosGerados(const std::string& doc, const s
                                                         tag.find('"', a + atributo.size() + 3) - a - atributo.size() - 3));
     }
     return r;
+}
+
+// Answers of a service made by a walk of its return schema
+// (gerar_documentos.py under `fonte`, the codes made to answer the request
+// by fiscal/dfe/testing/acerto_retorno.py), written into `pasta`, each
+// judged by xmllint against the schema.
+inline std::vector<xml::teste::TDocumentoGerado> RespostasGeradas(const std::string& fonte, const std::string& esquema,
+                                                                  const std::string& raiz, unsigned semente,
+                                                                  int quantos, std::vector<std::string> mais,
+                                                                  const std::string& pasta) {
+    std::vector<std::string> a = {"--raiz", raiz, "--semente", std::to_string(semente), "--quantos",
+                                  std::to_string(quantos), "--mutacoes", "0", "--acerto",
+                                  fonte + "/fiscal/dfe/testing/acerto_retorno.py"};
+    a.insert(a.end(), mais.begin(), mais.end());
+    const auto corpus = xml::teste::GerarCorpus(fonte + "/platform/xml/testing/gerar_documentos.py", esquema, pasta, a);
+    for (const auto& d : corpus) EXPECT_TRUE(d.Valido) << d.Arquivo << ": " << d.Veredito;
+    return corpus;
+}
+
+// The generated document in the form, its payload judged by the schema
+// with the prefix the form gives it.
+inline std::string NaFormaJulgada(const TConstrutorResposta& b, const std::string& doc, const std::string& esquema) {
+    TFormaResposta comDeclaracao = b.Forma();
+    comDeclaracao.noEnvelope = false;
+    const std::string payload = TConstrutorResposta(comDeclaracao, b.Ns()).NaForma(doc);
+    std::string erros;
+    EXPECT_TRUE(xml::ValidarXml(payload, esquema, erros)) << erros << payload;
+    return b.NaForma(doc);
+}
+
+// "AAAA-MM-DDThh:mm:ss..." as the wall clock it writes; a code as a number.
+inline rtl::TDateTime DataGerada(const std::string& t) {
+    if (t.size() < 19) return 0;
+    return rtl::EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
+                               std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)), 0);
+}
+inline int CodigoGerado(const std::string& t) { return t.empty() ? 0 : std::stoi(t); }
+
+// The next request of the service answered by a fake authority with that body.
+template <class A>
+void ResponderCom(A& autoridade, const char* servico, const std::string& corpo) {
+    typename A::TPasso p;
+    p.Servico = servico;
+    p.Resposta = [corpo](const std::string&) { return corpo; };
+    autoridade.Roteiro(p);
+}
+
+// The forms and codes the seed drew, for the log.
+inline void ImprimirCobertura(unsigned semente, const std::map<std::string, int>& cobertura) {
+    std::string resumo = "semente " + std::to_string(semente) + ":";
+    for (const auto& [forma, vezes] : cobertura) resumo += "\n  " + forma + ": " + std::to_string(vezes);
+    std::printf("%s\n", resumo.c_str());
 }
 
 }  // namespace quarv::teste

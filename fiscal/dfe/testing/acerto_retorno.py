@@ -6,7 +6,9 @@
 # of a distribution answer of 138, every other one of them a summary of a
 # note (resNFe 1.01, gzip and Base64 as the service packs it) and the
 # others left as the walk wrote them: of a schema not known or that do not
-# decode. Every other value stays as the walk wrote it.
+# decode. A CT-e's event registration now and then of another CT-e than the
+# one the event is of (a registration that is not of the event). Every other
+# value stays as the walk wrote it.
 import base64
 import gzip
 
@@ -14,6 +16,8 @@ LOTE = ("128", "128", "128", "215")
 REGISTRO = ("135", "136", "155", "573", "494", "580")
 STATUS = ("107", "108", "109")
 DISTRIBUICAO = ("138", "137", "656", "138")
+REGISTRO_CTE = ("135", "136", "134", "631", "494", "135")
+OUTRO_CTE = "35261211222333000181570010000009991000009990"
 NS = "http://www.portalfiscal.inf.br/nfe"
 
 
@@ -47,7 +51,12 @@ def acertar(doc, rnd, i):
         filho(doc, "cStat").text = LOTE[i % len(LOTE)]
         for k, ret in enumerate(c for c in doc if c.tag == "retEvento"):
             filho(filho(ret, "infEvento"), "cStat").text = REGISTRO[(i + k) % len(REGISTRO)]
-    elif doc.tag == "retConsStatServ":
+    elif doc.tag == "retEventoCTe":
+        inf = filho(doc, "infEvento")
+        filho(inf, "cStat").text = REGISTRO_CTE[i % len(REGISTRO_CTE)]
+        if i % len(REGISTRO_CTE) == len(REGISTRO_CTE) - 1 and filho(inf, "chCTe") is not None:
+            filho(inf, "chCTe").text = OUTRO_CTE
+    elif doc.tag in ("retConsStatServ", "retConsStatServCTe"):
         filho(doc, "cStat").text = STATUS[i % len(STATUS)]
     elif doc.tag == "retDistDFeInt":
         cStat = DISTRIBUICAO[i % len(DISTRIBUICAO)]
