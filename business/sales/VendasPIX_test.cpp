@@ -183,6 +183,12 @@ TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
     for (const auto& r : fake.Recebidas())
         pedidoEstorno = pedidoEstorno || (r.Metodo == "PUT" && r.Caminho == "/api/v2/pix/" + e2e + "/devolucao/" + id);
     EXPECT_TRUE(pedidoEstorno) << "refund id " << id;
+    // The refund not made was asked again under an id of its own, and its
+    // own status decided.
+    bool novoPedido = false;
+    for (const auto& r : fake.Recebidas())
+        novoPedido = novoPedido || (r.Metodo == "PUT" && r.Caminho == "/api/v2/pix/" + e2e + "/devolucao/" + id + "2");
+    EXPECT_TRUE(novoPedido) << "refund id " << id << "2";
     // The provider refunded: giving up the edit keeps that on the row, which
     // paid nothing.
     EXPECT_EQ(Armazenado(n, "PIX_SITUACAO"), "4");

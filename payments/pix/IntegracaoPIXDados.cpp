@@ -231,20 +231,67 @@ void TDMIntegracaoPIX::ConsultarDevolucaoPIX(TConfiguracaoPIX& c, const std::str
                              pix.Problema().detail);
 }
 
+namespace {
+
+// A refund's id of a payment ([a-zA-Z0-9]{1,35}): its end-to-end id with "D"
+// for "E" at the first attempt, the same followed by the attempt's number
+// at each attempt after, so that a refund not made is asked again under an
+// id of its own, and asking again one made or under way never refunds twice.
+std::string baseDevolucaoPIX(const std::string& e2e) {
+    return rtl::StringReplace(rtl::Trim(e2e), "E", "D", rtl::rfReplaceAll).substr(0, 32);
+}
+
+// The attempt of a refund's id of the payment (0: not one of ours).
+int tentativaDevolucaoPIX(const std::string& id, const std::string& base) {
+    if (base.empty() || id.rfind(base, 0) != 0) return 0;
+    const std::string resto = id.substr(base.size());
+    if (resto.empty()) return 1;
+    int n = 0;
+    return rtl::TryStrToInt(resto, n) && n > 1 ? n : 0;
+}
+
+// Our latest refund among the payment's (-1: none), and its attempt.
+int ultimaDevolucaoPIX(const TREZoPIX& pix, const std::string& e2e, int& tentativa) {
+    const std::string base = baseDevolucaoPIX(e2e);
+    int indice = -1;
+    tentativa = 0;
+    for (int i = 0; i < pix.devolucoes.Count(); ++i) {
+        const int t = tentativaDevolucaoPIX(pix.devolucoes[i].id(), base);
+        if (t > tentativa) {
+            tentativa = t;
+            indice = i;
+        }
+    }
+    return indice;
+}
+
+}  // namespace
+
 bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e, rtl::Currency valor) {
     AtualizarConfiguracaoPIX_PSP(c);
     TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+    // What was asked before decides: a refund returned or under way stands.
+    int tentativa = 0;
+    if (ep.ConsultarPix(e2e)) {
+        const int i = ultimaDevolucaoPIX(ep.Pix, e2e, tentativa);
+        if (i >= 0 && (ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
+                       ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO))
+            return true;
+    }
     ep.DevolucaoSolicitada.Clear();
     ep.DevolucaoSolicitada.valor = valor;
     ep.DevolucaoSolicitada.natureza = TREZoPIXNaturezaDevolucao::ndORIGINAL;
     ep.DevolucaoSolicitada.Setdescricao("Estorno de pagamento");
-    return ep.SolicitarDevolucaoPix(e2e, rtl::StringReplace(e2e, "E", "D", rtl::rfReplaceAll));
+    const std::string base = baseDevolucaoPIX(e2e);
+    return ep.SolicitarDevolucaoPix(e2e, tentativa == 0 ? base : base + std::to_string(tentativa + 1));
 }
 
 TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e) {
     ConsultarDevolucaoPIX(c, e2e);
     const TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
-    return ep.Pix.devolucoes.Count() > 0 ? ep.Pix.devolucoes[0].status : TREZoPIXStatusDevolucao::stdNENHUM;
+    int tentativa = 0;
+    const int i = ultimaDevolucaoPIX(ep.Pix, e2e, tentativa);
+    return i >= 0 ? ep.Pix.devolucoes[i].status : TREZoPIXStatusDevolucao::stdNENHUM;
 }
 
 std::string TDMIntegracaoPIX::QRCodeCobrancaGerada() {

@@ -87,6 +87,7 @@ struct TPSPFalso::Cobranca {
     size_t consultas = 0;
     bool revisada = false;   // a status set by a revision is no longer scripted
     std::map<std::string, size_t> devolucoes;   // id -> queries made
+    std::map<std::string, std::string> finais;  // id -> the status it ended in (it keeps it)
     std::string valor;
 };
 
@@ -401,9 +402,12 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
             TJSONObject& h = d.AddObject("horario");
             h.AddPair("solicitacao", kHorario);
             const size_t n = c.devolucoes[id];
-            const std::string st = n == 0 || RoteiroDevolucao.empty()
-                                       ? "EM_PROCESSAMENTO"
-                                       : RoteiroDevolucao[std::min(n - 1, RoteiroDevolucao.size() - 1)];
+            std::string st = n == 0 || RoteiroDevolucao.empty()
+                                 ? "EM_PROCESSAMENTO"
+                                 : RoteiroDevolucao[std::min(n - 1, RoteiroDevolucao.size() - 1)];
+            // A refund returned or not made stays so, whatever is scripted after.
+            if (const auto f = c.finais.find(id); f != c.finais.end()) st = f->second;
+            else if (st != "EM_PROCESSAMENTO") c.finais[id] = st;
             d.AddPair("status", st);
             return d;
         };
@@ -426,6 +430,8 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
         if (p.size() == 6 && p[4] == "devolucao") {
             if (r.Metodo == "PUT") {
                 corpos_.push_back({"DevolucaoSolicitada", r.Corpo});
+                // The same id again is the refund already asked, as it stands.
+                if (c.devolucoes.count(p[5])) return Json(200, "Devolucao", devolucao(p[5]).ToJSON(), r);
                 c.devolucoes[p[5]] = 0;
                 return Json(DevolucaoCom200 ? 200 : 201, "Devolucao", devolucao(p[5]).ToJSON(), r);
             }
