@@ -71,8 +71,14 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(&BD());
     std::string qr = rtl::Trim(P("PIX_QRCODE").AsString());
     const std::string txidAnterior = rtl::Trim(P("PIX_TXID").AsString());
-    const bool reusar = !qr.empty() && !txidAnterior.empty() && pix.CobrancaAtiva(*cfg, txidAnterior);
-    if (!reusar) {
+    // The row's charge asked first: one still open is shown again, and one
+    // already paid is recorded, never charged anew.
+    bool reusar = false, paga = false;
+    if (!txidAnterior.empty()) {
+        reusar = pix.CobrancaAtiva(*cfg, txidAnterior) && !qr.empty();
+        paga = pix.GetPIX().PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA;
+    }
+    if (!reusar && !paga) {
         pix.AtualizarConfiguracaoPIX_PSP(*cfg);
         TREZoPSP& psp = *pix.GetPIX().PSP();
         TREZoPixEndPointCob& cob = psp.epCob();
@@ -123,46 +129,51 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     }
 
     TREZoPSP& psp = *pix.GetPIX().PSP();
-    auto* f = ui::New<TFormQrCodePIX>(&ui::Application());
-    f->SetTipo(tqpDinamico);
-    f->SetChave(psp.ChavePIX());
-    f->SetDocumento(P("PIX_TXID").AsString());
-    f->SetFavorecido(Parametros().GetRazaoSocial());
-    f->SetValor(P("VALOR").AsCurrency());
-    f->epCob = &psp.epCob();
-    f->txId = P("PIX_TXID").AsString();
-    f->SetQRCode(qr);
-    f->QuantidadeMaximaTentativasCancelamento =
-        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, &BD());
-    f->QuantidadeMaximaErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, &BD());
-    f->PosPrinter = ImpressoraRecibo ? ImpressoraRecibo() : nullptr;
-    f->SolicitarAutorizacao = [this](const std::string& motivo) { return Autorizacao(motivo); };
-    f->ModeloImpressoraRecibo = [] {
-        const TConfiguracoes& c = Configuracoes();
-        return c.GetINF_IsModeloGrafico() ? 14 : c.INF_Modelo;
-    };
-    f->ImpressoraTemporaria = [this] { return ImpressoraDoTerminal(); };
-    f->ImprimirRelatorio = [this](const std::string& nome,
-                                  const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
-        ImprimirRelatorioPIX(nome, parametros);
-    };
-    f->CarregarPermissoesAutorizador = [this](TUsuario& u, int codigo) { FDados.CarregarPermissoes(u, codigo); };
     bool manual = false;
-    try {
-        if (MostrarQrCodePIX) MostrarQrCodePIX(*f);
-        else f->ShowModal();
-        manual = f->ConfirmadoManual;
-    } catch (...) {
-        ui::Free(f);
-        throw;
+    if (!paga) {
+        auto* f = ui::New<TFormQrCodePIX>(&ui::Application());
+        f->SetTipo(tqpDinamico);
+        f->SetChave(psp.ChavePIX());
+        f->SetDocumento(P("PIX_TXID").AsString());
+        f->SetFavorecido(Parametros().GetRazaoSocial());
+        f->SetValor(P("VALOR").AsCurrency());
+        f->epCob = &psp.epCob();
+        f->txId = P("PIX_TXID").AsString();
+        f->SetQRCode(qr);
+        f->QuantidadeMaximaTentativasCancelamento =
+            LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, &BD());
+        f->QuantidadeMaximaErrosConsulta =
+            LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, &BD());
+        f->PosPrinter = ImpressoraRecibo ? ImpressoraRecibo() : nullptr;
+        f->SolicitarAutorizacao = [this](const std::string& motivo) { return Autorizacao(motivo); };
+        f->ModeloImpressoraRecibo = [] {
+            const TConfiguracoes& c = Configuracoes();
+            return c.GetINF_IsModeloGrafico() ? 14 : c.INF_Modelo;
+        };
+        f->ImpressoraTemporaria = [this] { return ImpressoraDoTerminal(); };
+        f->ImprimirRelatorio = [this](const std::string& nome,
+                                      const std::vector<std::pair<std::string, rtl::Variant>>& parametros) {
+            ImprimirRelatorioPIX(nome, parametros);
+        };
+        f->CarregarPermissoesAutorizador = [this](TUsuario& u, int codigo) { FDados.CarregarPermissoes(u, codigo); };
+        try {
+            if (MostrarQrCodePIX) MostrarQrCodePIX(*f);
+            else f->ShowModal();
+            manual = f->ConfirmadoManual;
+        } catch (...) {
+            ui::Free(f);
+            throw;
     }
     ui::Free(f);
+    }
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     // The PSP's last answer is taken only for this charge and its amount:
     // anything else leaves the row as it was (its charge generated).
-    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
+    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM) {
+        pix.AcertarCobrancaPaga(*cfg, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
         ConferirCobrancaPIX(completa, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
+    }
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
     int situacao = SituacaoPIXAposJanela(completa.status, P("PIX_TXID").AsString());
     // A charge confirmed by hand by an authorised user counts as paid, and

@@ -158,6 +158,47 @@ TEST_F(VendaPIX, CobrancaAtivaReusadaCanceladaENuncaAceitaRemovida) {
     EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
 }
 
+// A charge the customer pays twice after the window closed: confirming the
+// row again records the payment of what was charged, with no new charge,
+// and the second payment is given back through the PSP's refund of it.
+TEST_F(VendaPIX, CobrancaPagaDuasVezesGravaOCobradoEDevolveOExcesso) {
+    fake.RoteiroStatus = {"ATIVA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.PagaDuasVezes = true;
+    venda->cdsPagamento.Edit();
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(Criacoes(), 1);
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency(20));
+    const std::string primeiro = P("PIX_E2E").AsString();
+    std::string devolucao;
+    for (const auto& r : fake.Recebidas())
+        if (r.Metodo == "PUT" && r.Caminho.find("/devolucao/") != std::string::npos) {
+            EXPECT_EQ(devolucao, "") << "refunded twice";
+            devolucao = r.Caminho;
+            EXPECT_EQ(json::TJSONObject::Parse(r.Corpo).GetString("valor"), "20.00");
+        }
+    ASSERT_NE(devolucao, "");
+    EXPECT_EQ(devolucao.find("/api/v2/pix/" + primeiro + "/"), std::string::npos) << "the sale's own payment refunded";
+}
+
+// A charge answered concluded without its payments: they are asked by the
+// txid's own query and the row is confirmed with the payment found there.
+TEST_F(VendaPIX, CobrancaConcluidaSemPixConsultaOsPixDoTxid) {
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.PixSoNaLista = true;
+    Pagamento(21, rtl::Currency(20));
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(P("PIX_E2E").AsString().size(), 32u);
+    bool lista = false;
+    for (const auto& r : fake.Recebidas())
+        for (const auto& [k, v] : r.Parametros)
+            lista = lista || (r.Metodo == "GET" && k == "txid" && v == P("PIX_TXID").AsString());
+    EXPECT_TRUE(lista);
+}
+
 // A charge cancelled and the row paid in cash instead: the cash row keeps
 // nothing of the charge, in memory and as recorded.
 TEST_F(VendaPIX, CobrancaCanceladaPagaEmDinheiroEsqueceACobranca) {

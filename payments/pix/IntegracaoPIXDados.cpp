@@ -1,5 +1,9 @@
 #include "payments/pix/IntegracaoPIXDados.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
@@ -198,7 +202,71 @@ void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::stri
     TREZoPixEndPointCob& cob = PIXCD.PSP()->epCob();
     if (!cob.ConsultarCobrancaImediata(txid, 0))
         throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
+    AcertarCobrancaPaga(c, txid, valor);
     ConferirCobrancaPIX(cob.CobCompleta, txid, valor);
+}
+
+namespace {
+
+// What a payment keeps after its refunds returned or under way.
+rtl::Currency ValorLiquidoPIX(const TREZoPIX& pix) {
+    rtl::Currency v = pix.valor;
+    for (int i = 0; i < pix.devolucoes.Count(); ++i)
+        if (pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
+            pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
+            v -= pix.devolucoes[i].valor;
+    return v;
+}
+
+rtl::Currency PagoLiquidoPIX(const TREZoPIXCobCompleta& cob) {
+    rtl::Currency pago;
+    for (int i = 0; i < cob.pix.Count(); ++i) pago += ValorLiquidoPIX(cob.pix[i]);
+    return pago;
+}
+
+}  // namespace
+
+void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::string& TxId, rtl::Currency valor) {
+    TREZoPixEndPointCob& cob = PIXCD.PSP()->epCob();
+    const std::string txid = rtl::Trim(TxId);
+    if (cob.CobCompleta.status != TREZoPIXStatusCobranca::stcCONCLUIDA || rtl::Trim(cob.CobCompleta.txId()) != txid)
+        return;
+    const auto completarPix = [&] {
+        if (cob.CobCompleta.pix.Count() > 0) return;
+        // The payments received under the txid, from the charge's creation on.
+        TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+        const rtl::TDateTime criacao = cob.CobCompleta.calendario.criacao;
+        const rtl::TDateTime inicio = (criacao > 0 ? criacao : rtl::Now()) - 1;
+        if (!ep.ConsultarPixRecebidos(inicio, rtl::Now() + 1, txid))
+            throw rtl::Exception("O PSP informou a cobrança " + txid +
+                                 " concluída sem o PIX recebido, e a consulta dos PIX recebidos pelo txid falhou:\r\n" +
+                                 ep.Problema().title + "\r\n" + ep.Problema().detail + "\r\nNada foi gravado.");
+        for (int i = 0; i < ep.PixConsultados.pix.Count(); ++i)
+            if (rtl::Trim(ep.PixConsultados.pix[i].txid()) == txid)
+                cob.CobCompleta.pix.New()->Assign(ep.PixConsultados.pix[i]);
+    };
+    completarPix();
+    if (valor <= rtl::Currency()) return;
+    rtl::Currency excesso = PagoLiquidoPIX(cob.CobCompleta) - valor;
+    if (excesso <= rtl::Currency()) return;
+    // The first payment is the sale's: the excess is given back from the last.
+    std::vector<std::pair<std::string, rtl::Currency>> pagamentos;
+    for (int i = 0; i < cob.CobCompleta.pix.Count(); ++i)
+        pagamentos.emplace_back(rtl::Trim(cob.CobCompleta.pix[i].endToEndId()), ValorLiquidoPIX(cob.CobCompleta.pix[i]));
+    for (auto it = pagamentos.rbegin(); it != pagamentos.rend() && excesso > rtl::Currency(); ++it) {
+        const rtl::Currency devolver = std::min(it->second, excesso);
+        if (devolver <= rtl::Currency()) continue;
+        if (!SolicitarEstornoPIX(c, it->first, devolver))
+            throw rtl::Exception("A cobrança " + txid + " foi paga mais de uma vez e a devolução de R$ " +
+                                 rtl::FormatCurr(",0.00", devolver) + " do PIX " + it->first +
+                                 " foi recusada pelo PSP:\r\n" + PIXCD.PSP()->epPix().Problema().title + "\r\n" +
+                                 PIXCD.PSP()->epPix().Problema().detail +
+                                 "\r\nDevolva o valor pago a mais ao cliente. Nada foi gravado.");
+        excesso -= devolver;
+    }
+    if (!cob.ConsultarCobrancaImediata(txid, 0))
+        throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
+    completarPix();
 }
 
 void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string& TxId, rtl::Currency Valor) {
@@ -215,8 +283,8 @@ void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string&
         throw rtl::Exception("O PSP informou a cobrança " + pedida +
                              " concluída sem o PIX recebido (campo \"pix\"). Nada foi gravado.");
     if (Valor == rtl::Currency()) return;
-    rtl::Currency pago;
-    for (int i = 0; i < Cobranca.pix.Count(); ++i) pago += Cobranca.pix[i].valor;
+    // Refunds returned or under way are no longer paid.
+    const rtl::Currency pago = PagoLiquidoPIX(Cobranca);
     if (pago != Valor)
         throw rtl::Exception("O PSP informou a cobrança " + pedida + " paga com R$ " + rtl::FormatCurr(",0.00", pago) +
                              ", mas o valor cobrado é R$ " + rtl::FormatCurr(",0.00", Valor) + ". Nada foi gravado.");

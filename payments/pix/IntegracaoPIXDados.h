@@ -53,6 +53,12 @@ public:
     // caller does not know it: the txid alone).
     void ConsultarCobrancaPIX(TConfiguracaoPIX& configuracao, const std::string& txid,
                               rtl::Currency valor = rtl::Currency());
+    // A concluded charge's answer (the endpoint's CobCompleta) made whole:
+    // payments it leaves out asked by the txid's own query, and what was
+    // paid beyond the amount charged (valor) refunded through the PSP from
+    // the latest payment back, the charge then asked again; a refund the
+    // PSP refuses is told with its reason.
+    void AcertarCobrancaPaga(TConfiguracaoPIX& configuracao, const std::string& txid, rtl::Currency valor);
     void ConsultarDevolucaoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
     bool CobrancaAtiva(TConfiguracaoPIX& configuracao, const std::string& txid);
     // The copy-and-paste text of the charge just created (trimmed), or, when

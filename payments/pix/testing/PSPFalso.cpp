@@ -89,6 +89,7 @@ struct TPSPFalso::Cobranca {
     std::map<std::string, size_t> devolucoes;   // id -> queries made
     std::map<std::string, std::string> finais;  // id -> the status it ended in (it keeps it)
     std::string valor;
+    std::string e2eSegundo;   // the second payment of a charge paid twice
 };
 
 TPSPFalso::TPSPFalso(TPerfilPSPFalso perfil) : perfil_(std::move(perfil)) {
@@ -302,7 +303,46 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
     if (p.size() < 3) return Problema(404, "Nao encontrado", r.Caminho, r);
     if (p[2] == "cobqrcode") p[2] = "cob";
 
-    const auto cob = [&](const Cobranca& c, bool completa) {
+    // The payments of a concluded charge, in the order they came.
+    const auto pagamentos = [&](Cobranca& c) {
+        std::vector<std::string> e2e{c.e2e};
+        if (PagaDuasVezes) {
+            if (c.e2eSegundo.empty()) {
+                c.e2eSegundo = "E12345678202612161001" + Hex32().substr(0, 11);
+                e2eParaTxId_[c.e2eSegundo] = c.txid;
+            }
+            e2e.push_back(c.e2eSegundo);
+        }
+        return e2e;
+    };
+    // A payment as "pix" lists it, with the refunds asked under its id.
+    const auto pixDe = [&](const Cobranca& c, const std::string& e2e) {
+        TJSONObject px;
+        px.AddPair("endToEndId", e2e);
+        px.AddPair("txid", c.txid);
+        px.AddPair("valor", c.valor);
+        px.AddPair("chave", c.chave);
+        px.AddPair("horario", kHorario);
+        std::string base = e2e;
+        for (char& ch : base)
+            if (ch == 'E') ch = 'D';
+        bool algum = false;
+        for (const auto& [id, n] : c.devolucoes) {
+            if (id.rfind(base, 0) != 0) continue;
+            TJSONArray& a = algum ? *px.GetArray("devolucoes") : px.AddArray("devolucoes");
+            algum = true;
+            TJSONObject& d = a.AddObject();
+            (void)n;
+            d.AddPair("id", id);
+            d.AddPair("rtrId", "D12345678202612161000" + id.substr(id.size() > 11 ? id.size() - 11 : 0));
+            d.AddPair("valor", c.valor);
+            d.AddObject("horario").AddPair("solicitacao", kHorario);
+            const auto f = c.finais.find(id);
+            d.AddPair("status", f != c.finais.end() ? f->second : std::string("EM_PROCESSAMENTO"));
+        }
+        return px;
+    };
+    const auto cob = [&](Cobranca& c, bool completa) {
         TJSONObject o;
         TJSONObject& cal = o.AddObject("calendario");
         cal.AddPair("criacao", kHorario);
@@ -323,13 +363,9 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
         v.AddPair("original", c.valor);
         o.AddPair("chave", c.chave);
         if (!SemCopiaECola) o.AddPair(perfil_.CampoCopiaECola, CopiaECola(c.location));
-        if (completa && !c.e2e.empty()) {
-            TJSONObject& px = o.AddArray("pix").AddObject();
-            px.AddPair("endToEndId", c.e2e);
-            px.AddPair("txid", c.txid);
-            px.AddPair("valor", c.valor);
-            px.AddPair("chave", c.chave);
-            px.AddPair("horario", kHorario);
+        if (completa && !c.e2e.empty() && !PixSoNaLista) {
+            TJSONArray& a = o.AddArray("pix");
+            for (const std::string& e2e : pagamentos(c)) a.Add(TJSONValue(pixDe(c, e2e)));
         }
         return o.ToJSON();
     };
@@ -389,6 +425,28 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
             }
             return Json(200, "CobCompleta", cob(c, true), r);
         }
+    }
+    if (p[2] == "pix" && p.size() == 3 && r.Metodo == "GET") {
+        std::string txid;
+        for (const auto& [k, v] : r.Parametros)
+            if (k == "txid") txid = v;
+        TJSONObject o;
+        TJSONObject& par = o.AddObject("parametros");
+        par.AddPair("inicio", kHorario);
+        par.AddPair("fim", kHorario);
+        TJSONObject& pag = par.AddObject("paginacao");
+        pag.AddPair("paginaAtual", 0);
+        pag.AddPair("itensPorPagina", 100);
+        pag.AddPair("quantidadeDePaginas", 1);
+        TJSONArray& a = o.AddArray("pix");
+        int n = 0;
+        if (const auto it = cobrancas_.find(txid); it != cobrancas_.end() && !it->second->e2e.empty())
+            for (const std::string& e2e : pagamentos(*it->second)) {
+                a.Add(TJSONValue(pixDe(*it->second, e2e)));
+                ++n;
+            }
+        pag.AddPair("quantidadeTotalDeItens", n);
+        return Json(200, "PixConsultados", o.ToJSON(), r);
     }
     if (p[2] == "pix" && p.size() >= 4) {
         const auto it = e2eParaTxId_.find(p[3]);

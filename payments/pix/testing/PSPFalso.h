@@ -76,6 +76,12 @@ public:
     // server also compresses JSON answers by itself when asked).
     bool Gzip = false;
     bool DevolucaoCom200 = false; // answer a refund request with 200
+    // A concluded charge paid twice: a second "pix" of the whole amount,
+    // with an end-to-end id of its own (its refunds listed in it).
+    bool PagaDuasVezes = false;
+    // A concluded charge answered without "pix": its payments are listed
+    // only by "GET /pix" with the charge's txid.
+    bool PixSoNaLista = false;
     int AtrasoMs = 0;
 
     // A Sicredi client linked to the component and set up for this fake:
