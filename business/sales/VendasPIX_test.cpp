@@ -163,7 +163,8 @@ TEST_F(CobrancaPIXVenda, ACashRowIsChargedFollowedUntilPaidAndRefunded) {
         dm->EstornarCobrancaPIX();
         ADD_FAILURE() << "a refund not made reported as made";
     } catch (const rtl::Exception& e) {
-        EXPECT_STREQ(e.what(), "O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+        EXPECT_STREQ(e.what(), "O estorno não foi realizado pelo PSP. O pagamento continua confirmado.\r\n"
+                               "Motivo informado pelo PSP: Saldo insuficiente na conta para a devolucao");
     }
     EXPECT_EQ(Armazenado(n, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "2/50");
     EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));

@@ -1086,9 +1086,10 @@ void TDMVendas::EstornarCobrancaPIX() {
     // row its paid state back (booked as today's credit).
     const Currency valor = AVista("VALOR_RECEBIDO").AsCurrency();
     GravarSituacaoPIXArmazenada(4);
-    auto naoRealizado = [this, valor](const char* mensagem) {
+    // The PSP's own reason goes with the refusal.
+    auto naoRealizado = [this, valor](const std::string& mensagem, const std::string& motivo) {
         GravarSituacaoPIXArmazenada(2, std::string(), valor);
-        throw rtl::Exception(mensagem);
+        throw rtl::Exception(motivo.empty() ? mensagem : mensagem + "\r\nMotivo informado pelo PSP: " + motivo);
     };
     bool pedido = true;
     try {
@@ -1096,7 +1097,7 @@ void TDMVendas::EstornarCobrancaPIX() {
     } catch (const std::exception&) {
         // No answer: whether it was made is asked below.
     }
-    if (!pedido) naoRealizado("Falha ao estornar o pagamento");
+    if (!pedido) naoRealizado("Falha ao estornar o pagamento", pix.ProblemaPIX());
     for (;;) {
         aguardar(1000);
         const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
@@ -1104,7 +1105,8 @@ void TDMVendas::EstornarCobrancaPIX() {
         // A refund the provider did not make, or none listed, leaves the
         // payment confirmed: asking again would never end.
         if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
-            naoRealizado("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.");
+            naoRealizado("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.",
+                         pix.MotivoEstornoPIX());
         // Being made: it stays recorded as refunded.
         if (!Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false)) return;
     }

@@ -359,7 +359,16 @@ TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, 
     const TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
     int tentativa = 0;
     const int i = ultimaDevolucaoPIX(ep.Pix, e2e, tentativa);
+    motivoEstorno_ = i >= 0 ? rtl::Trim(ep.Pix.devolucoes[i].motivo()) : std::string();
     return i >= 0 ? ep.Pix.devolucoes[i].status : TREZoPIXStatusDevolucao::stdNENHUM;
+}
+
+std::string TDMIntegracaoPIX::ProblemaPIX() {
+    if (!PIXCD.PSP()) return {};
+    const auto& p = PIXCD.PSP()->epPix().Problema();
+    std::string t = rtl::Trim(p.title);
+    if (!rtl::Trim(p.detail).empty()) t += (t.empty() ? "" : ": ") + rtl::Trim(p.detail);
+    return t;
 }
 
 std::string TDMIntegracaoPIX::QRCodeCobrancaGerada() {

@@ -68,14 +68,18 @@ public:
     // "original", "Estorno de pagamento") under the refund id made of the
     // end-to-end id with every "E" turned into "D"; false when refused.
     bool SolicitarEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e, rtl::Currency valor);
-    // The status of the first refund of the paid PIX, queried now (none when
-    // none is listed).
+    // The status of our latest refund of the paid PIX, queried now (none when
+    // none is listed), and the reason the PSP gave with it ("motivo").
     TREZoPIXStatusDevolucao StatusEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
+    const std::string& MotivoEstornoPIX() const { return motivoEstorno_; }
+    // What the PSP answered to the last request refused, its title and detail.
+    std::string ProblemaPIX();
 
 private:
     // The company's certificate (bytes and password) as a PFX held in memory.
     void CertificadoEmpresa(TREZoPSPCertificate& psp);
     db::TIBDatabase* bd_;
+    std::string motivoEstorno_;
 };
 
 // The guard of a cash payment with a PIX charge (state 0 none, 1 created,

@@ -467,6 +467,7 @@ TRespostaTeste TPSPFalso::Atender(const TRequisicaoTeste& r) {
             if (const auto f = c.finais.find(id); f != c.finais.end()) st = f->second;
             else if (st != "EM_PROCESSAMENTO") c.finais[id] = st;
             d.AddPair("status", st);
+            if (st == "NAO_REALIZADO") d.AddPair("motivo", MotivoNaoRealizado);
             return d;
         };
         if (p.size() == 4 && r.Metodo == "GET") {

@@ -76,6 +76,8 @@ public:
     // server also compresses JSON answers by itself when asked).
     bool Gzip = false;
     bool DevolucaoCom200 = false; // answer a refund request with 200
+    // The "motivo" a refund not made carries.
+    std::string MotivoNaoRealizado = "Saldo insuficiente na conta para a devolucao";
     // A concluded charge paid twice: a second "pix" of the whole amount,
     // with an end-to-end id of its own (its refunds listed in it).
     bool PagaDuasVezes = false;
