@@ -208,19 +208,48 @@ void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::stri
 
 namespace {
 
-// What a payment keeps after its refunds returned or under way.
-rtl::Currency ValorLiquidoPIX(const TREZoPIX& pix) {
-    rtl::Currency v = pix.valor;
+// What a payment has given back through its refunds returned or under way.
+rtl::Currency DevolvidoPIX(const TREZoPIX& pix) {
+    rtl::Currency v;
     for (int i = 0; i < pix.devolucoes.Count(); ++i)
         if (pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
             pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
-            v -= pix.devolucoes[i].valor;
+            v += pix.devolucoes[i].valor;
     return v;
 }
 
-rtl::Currency PagoLiquidoPIX(const TREZoPIXCobCompleta& cob) {
+// Each payment of a charge of valor as the sale and the excess share it: the
+// payments in order pay the amount charged, and what each one brings beyond
+// it is excess, to be given back from that payment. A refund of a payment
+// counts first against its excess, then against the sale's part (the whole
+// payment given back when no sale holds it).
+struct TParcelaPIX {
+    std::string e2e;
+    rtl::Currency excesso, devolvido;
+};
+
+std::vector<TParcelaPIX> ParcelasPIX(const TREZoPIXCobCompleta& cob, rtl::Currency valor) {
+    std::vector<TParcelaPIX> parcelas;
+    rtl::Currency acumulado;
+    for (int i = 0; i < cob.pix.Count(); ++i) {
+        const rtl::Currency antes = acumulado;
+        acumulado += cob.pix[i].valor;
+        TParcelaPIX p;
+        p.e2e = rtl::Trim(cob.pix[i].endToEndId());
+        p.excesso = acumulado - std::max(antes, valor);
+        if (p.excesso < rtl::Currency()) p.excesso = rtl::Currency();
+        p.devolvido = DevolvidoPIX(cob.pix[i]);
+        parcelas.push_back(p);
+    }
+    return parcelas;
+}
+
+// What the customer paid for the charge: every payment, less what was given
+// back of the excess.
+rtl::Currency PagoPelaCobrancaPIX(const TREZoPIXCobCompleta& cob, rtl::Currency valor) {
     rtl::Currency pago;
-    for (int i = 0; i < cob.pix.Count(); ++i) pago += ValorLiquidoPIX(cob.pix[i]);
+    for (int i = 0; i < cob.pix.Count(); ++i) pago += cob.pix[i].valor;
+    for (const TParcelaPIX& p : ParcelasPIX(cob, valor)) pago -= std::min(p.excesso, p.devolvido);
     return pago;
 }
 
@@ -247,23 +276,20 @@ void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::strin
     };
     completarPix();
     if (valor <= rtl::Currency()) return;
-    rtl::Currency excesso = PagoLiquidoPIX(cob.CobCompleta) - valor;
-    if (excesso <= rtl::Currency()) return;
-    // The first payment is the sale's: the excess is given back from the last.
-    std::vector<std::pair<std::string, rtl::Currency>> pagamentos;
-    for (int i = 0; i < cob.CobCompleta.pix.Count(); ++i)
-        pagamentos.emplace_back(rtl::Trim(cob.CobCompleta.pix[i].endToEndId()), ValorLiquidoPIX(cob.CobCompleta.pix[i]));
-    for (auto it = pagamentos.rbegin(); it != pagamentos.rend() && excesso > rtl::Currency(); ++it) {
-        const rtl::Currency devolver = std::min(it->second, excesso);
+    // The excess not given back yet, from each payment that brought it.
+    bool devolveu = false;
+    for (const TParcelaPIX& p : ParcelasPIX(cob.CobCompleta, valor)) {
+        const rtl::Currency devolver = p.excesso - p.devolvido;
         if (devolver <= rtl::Currency()) continue;
-        if (!SolicitarEstornoPIX(c, it->first, devolver))
+        if (!SolicitarEstornoPIX(c, p.e2e, devolver))
             throw rtl::Exception("A cobrança " + txid + " foi paga mais de uma vez e a devolução de R$ " +
-                                 rtl::FormatCurr(",0.00", devolver) + " do PIX " + it->first +
+                                 rtl::FormatCurr(",0.00", devolver) + " do PIX " + p.e2e +
                                  " foi recusada pelo PSP:\r\n" + PIXCD.PSP()->epPix().Problema().title + "\r\n" +
                                  PIXCD.PSP()->epPix().Problema().detail +
                                  "\r\nDevolva o valor pago a mais ao cliente. Nada foi gravado.");
-        excesso -= devolver;
+        devolveu = true;
     }
+    if (!devolveu) return;
     if (!cob.ConsultarCobrancaImediata(txid, 0))
         throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
     completarPix();
@@ -283,8 +309,9 @@ void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string&
         throw rtl::Exception("O PSP informou a cobrança " + pedida +
                              " concluída sem o PIX recebido (campo \"pix\"). Nada foi gravado.");
     if (Valor == rtl::Currency()) return;
-    // Refunds returned or under way are no longer paid.
-    const rtl::Currency pago = PagoLiquidoPIX(Cobranca);
+    // An excess given back is no longer paid; a refund of the sale's own
+    // part leaves the charge paid (the refund is followed on its own).
+    const rtl::Currency pago = PagoPelaCobrancaPIX(Cobranca, Valor);
     if (pago != Valor)
         throw rtl::Exception("O PSP informou a cobrança " + pedida + " paga com R$ " + rtl::FormatCurr(",0.00", pago) +
                              ", mas o valor cobrado é R$ " + rtl::FormatCurr(",0.00", Valor) + ". Nada foi gravado.");
@@ -318,8 +345,12 @@ int tentativaDevolucaoPIX(const std::string& id, const std::string& base) {
     return rtl::TryStrToInt(resto, n) && n > 1 ? n : 0;
 }
 
-// Our latest refund among the payment's (-1: none), and its attempt.
-int ultimaDevolucaoPIX(const TREZoPIX& pix, const std::string& e2e, int& tentativa) {
+// Our latest refund among the payment's (-1: none), and its attempt. A PSP
+// outside the central bank's layout names refunds by ids of its own (a
+// payment's refunds numbered by the provider): with none of ours among
+// them, its latest refund asked is taken, by its request time, the list's
+// order deciding a tie.
+int ultimaDevolucaoPIX(const TREZoPIX& pix, const std::string& e2e, bool idsDoPSP, int& tentativa) {
     const std::string base = baseDevolucaoPIX(e2e);
     int indice = -1;
     tentativa = 0;
@@ -330,6 +361,11 @@ int ultimaDevolucaoPIX(const TREZoPIX& pix, const std::string& e2e, int& tentati
             indice = i;
         }
     }
+    if (indice >= 0 || !idsDoPSP) return indice;
+    for (int i = 0; i < pix.devolucoes.Count(); ++i)
+        if (indice < 0 || double(pix.devolucoes[i].horario.solicitacao) >=
+                              double(pix.devolucoes[indice].horario.solicitacao))
+            indice = i;
     return indice;
 }
 
@@ -341,7 +377,7 @@ bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::strin
     // What was asked before decides: a refund returned or under way stands.
     int tentativa = 0;
     if (ep.ConsultarPix(e2e)) {
-        const int i = ultimaDevolucaoPIX(ep.Pix, e2e, tentativa);
+        const int i = ultimaDevolucaoPIX(ep.Pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
         if (i >= 0 && (ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
                        ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO))
             return true;
@@ -358,7 +394,7 @@ TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, 
     ConsultarDevolucaoPIX(c, e2e);
     const TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
     int tentativa = 0;
-    const int i = ultimaDevolucaoPIX(ep.Pix, e2e, tentativa);
+    const int i = ultimaDevolucaoPIX(ep.Pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
     motivoEstorno_ = i >= 0 ? rtl::Trim(ep.Pix.devolucoes[i].motivo()) : std::string();
     return i >= 0 ? ep.Pix.devolucoes[i].status : TREZoPIXStatusDevolucao::stdNENHUM;
 }
