@@ -73,11 +73,8 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
     const std::string txidAnterior = rtl::Trim(P("PIX_TXID").AsString());
     // The row's charge asked first: one still open is shown again, and one
     // already paid is recorded, never charged anew.
-    bool reusar = false, paga = false;
-    if (!txidAnterior.empty()) {
-        reusar = pix.CobrancaAtiva(*cfg, txidAnterior) && !qr.empty();
-        paga = pix.GetPIX().PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA;
-    }
+    const TCobrancaAnteriorPIX anterior = pix.CobrancaAnterior(*cfg, txidAnterior);
+    const bool reusar = anterior.Ativa && !qr.empty(), paga = anterior.Paga;
     if (!reusar && !paga) {
         pix.AtualizarConfiguracaoPIX_PSP(*cfg);
         TREZoPSP& psp = *pix.GetPIX().PSP();
@@ -163,17 +160,15 @@ void TDMVenda::GerarCobrancaPIXPagamento() {
         } catch (...) {
             ui::Free(f);
             throw;
-    }
-    ui::Free(f);
+        }
+        ui::Free(f);
     }
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
     // The PSP's last answer is taken only for this charge and its amount:
     // anything else leaves the row as it was (its charge generated).
-    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM) {
-        pix.AcertarCobrancaPaga(*cfg, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
-        ConferirCobrancaPIX(completa, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
-    }
+    if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
+        pix.ConferirCobrancaPaga(*cfg, P("PIX_TXID").AsString(), P("VALOR").AsCurrency());
     if (completa.pix.Count() > 0) SetCampoSilencioso(P("PIX_E2E"), rtl::Variant(completa.pix[0].endToEndId()));
     int situacao = SituacaoPIXAposJanela(completa.status, P("PIX_TXID").AsString());
     // A charge confirmed by hand by an authorised user counts as paid, and

@@ -1019,6 +1019,14 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         throw;
     }
     esconder();
+    // Posted with its charge: the charge is the settlement's now.
+    if (!rtl::Trim(FFluxoPIX.TxId).empty()) {
+        try {
+            EncerrarCobrancaPIXQuitacao(FBancoDados, FFluxoPIX.TxId);
+        } catch (const std::exception& e) {
+            log("", std::string("EncerrarCobrancaPIXQuitacao: ") + e.what());   // the list skips a posted charge
+        }
+    }
     if (ImprimirLista) ImprimirListagem();
     if (ImprimirRecibo) {
         try {
@@ -1110,9 +1118,11 @@ bool TDMQuitacaoReceber::ReceberPIX(int FormaPagamento, int Conta, Currency Valo
     std::unique_ptr<TConfiguracaoPIX> cfg = GetConfiguracaoPIX(Conta, FBancoDados);
     if (!cfg || cfg->PSP == pspNenhum) return true;
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
-    const bool reusar =
-        !FFluxoPIX.QRCode.empty() && !FFluxoPIX.TxId.empty() && pix.CobrancaAtiva(*cfg, FFluxoPIX.TxId);
-    if (!reusar) {
+    // The settlement's charge asked first: one still open is shown again,
+    // and one already paid is recorded, never charged anew.
+    const TCobrancaAnteriorPIX anterior = pix.CobrancaAnterior(*cfg, FFluxoPIX.TxId);
+    const bool reusar = anterior.Ativa && !FFluxoPIX.QRCode.empty();
+    if (!reusar && !anterior.Paga) {
         pix.AtualizarConfiguracaoPIX_PSP(*cfg);
         TREZoPSP& psp = *pix.GetPIX().PSP();
         TREZoPixEndPointCob& cob = psp.epCob();
@@ -1133,27 +1143,35 @@ bool TDMQuitacaoReceber::ReceberPIX(int FormaPagamento, int Conta, Currency Valo
             FFluxoPIX.Situacao = 0;
             return true;
         }
+        const std::string txid = cob.CobGerada.txId();
+        // Kept before anyone can pay it, so that a settlement given up
+        // leaves it in the list of open charges; one that cannot be kept is
+        // cancelled at its PSP and never shown.
+        try {
+            RegistrarCobrancaPIXQuitacao(FBancoDados, txid, FormaPagamento, Conta, Valor);
+        } catch (const std::exception& e) {
+            cob.CobRevisada.Clear();
+            cob.CobRevisada.status = TREZoPIXStatusCobranca::stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+            (void)cob.RevisarCobrancaImediata(txid);
+            FFluxoPIX.Situacao = 0;
+            throw rtl::Exception("Não foi possível guardar a cobrança PIX e ela foi cancelada.\r\n" +
+                                 std::string(e.what()));
+        }
         FFluxoPIX.Situacao = 1;
-        FFluxoPIX.TxId = cob.CobGerada.txId();
+        FFluxoPIX.TxId = txid;
         FFluxoPIX.QRCode = pix.QRCodeCobrancaGerada();
     }
     TREZoPSP& psp = *pix.GetPIX().PSP();
-    TCobrancaPIXJanela j;
-    j.Chave = psp.ChavePIX();
-    j.TxId = FFluxoPIX.TxId;
-    j.Favorecido = TParametros(FBancoDados).GetRazaoSocial();
-    j.QRCode = FFluxoPIX.QRCode;
-    j.Valor = Valor;
-    j.Cob = &psp.epCob();
-    j.MaximoTentativasCancelamento =
-        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, FBancoDados);
-    j.MaximoErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, FBancoDados);
-    j.BancoDados = FBancoDados;
-    const bool manual = MostrarJanelaCobrancaPIX(j);
+    bool manual = false;
+    if (!anterior.Paga) {
+        manual = MostrarJanelaCobrancaPIX(pix.JanelaCobranca(FFluxoPIX.TxId, FFluxoPIX.QRCode, Valor,
+                                                             TParametros(FBancoDados).GetRazaoSocial(), FBancoDados));
+    }
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
-    // The PSP's last answer is taken only for this charge and its amount.
+    // The PSP's last answer is taken only for this charge and its amount,
+    // what was paid beyond it given back.
     if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
-        ConferirCobrancaPIX(completa, FFluxoPIX.TxId, Valor);
+        pix.ConferirCobrancaPaga(*cfg, FFluxoPIX.TxId, Valor);
     if (completa.pix.Count() > 0) FFluxoPIX.E2EId = completa.pix[0].endToEndId();
     FFluxoPIX.Situacao = manual ? 6 : SituacaoPIXDoStatus(completa.status);
     if (manual) {
@@ -1166,6 +1184,7 @@ bool TDMQuitacaoReceber::ReceberPIX(int FormaPagamento, int Conta, Currency Valo
         if (!r.Aviso.empty()) ui::ShowMessage(r.Aviso);
     }
     if (FFluxoPIX.Situacao == 3) {
+        EncerrarCobrancaPIXQuitacao(FBancoDados, FFluxoPIX.TxId);
         FFluxoPIX.TxId.clear();
         FFluxoPIX.QRCode.clear();
     }

@@ -50,6 +50,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "schema/EsquemaTeste.h"
 
@@ -164,6 +165,20 @@ protected:
         return Texto("select list(NUMDOC || '#' || NUMREC || ':' || VALORREC || ':' || CONFIRMADO || ':' || "
                      "coalesce(DATA_CONFIRMACAO, '-') || ':' || DIAS_CREDITO, ' ') from (select * from RECEBIMENTOS "
                      "order by NUMDOC, NUMREC)");
+    }
+    // The PIX method 12 on account 8, whose provider is the fake PSP.
+    void ContaComPSP(testepix::TPSPFalso& fake) {
+        Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                       "values (12, 'PIX LOJA', 1, 0, 8, '17') matching (CODIGO)",
+                       "delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
+                       "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')",
+                       "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, "
+                       "'" + fake.Host() + "')"});
+        TConfiguracaoPIX cfg;
+        fake.PreencherConfiguracao(cfg);
+        cfg.Gravar(8, bd);
+        LiberarDMIntegracaoPIX();
+        DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(testepix::TPSPFalso::AutoridadePem());
     }
     void Filtrar(TFiltroQuitacao f = {}) {
         if (f.Vazio()) f.Cliente = 501;
@@ -655,17 +670,7 @@ TEST_F(Quitacao, ConfirmingWalletReceipts) {
 // the paid charge for the retry, which charges nothing again.
 TEST_F(Quitacao, PixChargeKeptThroughAFailedPosting) {
     testepix::TPSPFalso fake;
-    Executar(*bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
-                   "(12, 'PIX LOJA', 1, 0, 8, '17') matching (CODIGO)",
-                   "delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
-                   "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')",
-                   "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
-                       fake.Host() + "')"});
-    TConfiguracaoPIX cfg;
-    fake.PreencherConfiguracao(cfg);
-    cfg.Gravar(8, bd);
-    LiberarDMIntegracaoPIX();
-    DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(testepix::TPSPFalso::AutoridadePem());
+    ContaComPSP(fake);
     int janelas = 0;
     RegistrarJanelaCobrancaPIX([&](const TCobrancaPIXJanela& c) {
         ++janelas;
@@ -728,6 +733,53 @@ TEST_F(Quitacao, PixChargeKeptThroughAFailedPosting) {
     dm->AdicionarTitulo("Q4");
     dm->Executar(12, 8, 7, "", false, false);
     EXPECT_EQ(Texto("select PIX_SITUACAO from RECEBIMENTOS where NUMDOC = 'Q4'"), "0");
+}
+
+// A settlement whose charge was left open and then paid twice: trying
+// again records the payment of what was charged with no new charge, and the
+// second payment is given back through the PSP's refund of it.
+TEST_F(Quitacao, PixChargePaidTwiceIsPostedOnceAndTheExcessGivenBack) {
+    testepix::TPSPFalso fake;
+    ContaComPSP(fake);
+    int janelas = 0;
+    RegistrarJanelaCobrancaPIX([&](const TCobrancaPIXJanela& c) {
+        ++janelas;
+        EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
+        return false;
+    });
+    fake.RoteiroStatus = {"ATIVA"};
+    Titulo("Q5", 40, 1);
+    Filtrar();
+    dialogs->ExpectMessage("Pagamento PIX não confirmado. Continuar mesmo assim?", ui::mrNo);
+    try {
+        dm->Executar(12, 8, 7, "", false, false);
+        ADD_FAILURE() << "posted unpaid";
+    } catch (const rtl::Exception& e) {
+        EXPECT_STREQ(e.what(), "Operação cancelada pelo usuário");
+    }
+    ASSERT_EQ(dm->FluxoPIX().Situacao, 1);
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.PagaDuasVezes = true;
+    dm->Executar(12, 8, 7, "", false, false);
+    EXPECT_EQ(janelas, 1);
+    int criacoes = 0, devolucoes = 0;
+    for (const auto& c : fake.Corpos()) criacoes += c.Esquema == "CobSolicitada";
+    EXPECT_EQ(criacoes, 1) << "charged again";
+    const std::string e2e = Texto("select PIX_E2E from RECEBIMENTOS where NUMDOC = 'Q5'");
+    EXPECT_EQ(Texto("select PIX_SITUACAO || ':' || PIX_TXID from RECEBIMENTOS where NUMDOC = 'Q5'"),
+              "2:" + fake.UltimoTxId());
+    for (const auto& r : fake.Recebidas())
+        if (r.Metodo == "PUT" && r.Caminho.find("/devolucao/") != std::string::npos) {
+            ++devolucoes;
+            EXPECT_EQ(r.Caminho.find("/api/v2/pix/" + rtl::Trim(e2e) + "/"), std::string::npos)
+                << "the settlement's own payment refunded";
+            EXPECT_NE(r.Corpo.find("\"valor\":\"40.00\""), std::string::npos) << r.Corpo;
+        }
+    EXPECT_EQ(devolucoes, 1);
+    RegistrarJanelaCobrancaPIX(nullptr);
+    LiberarDMIntegracaoPIX();
+    TConfiguracaoPIX().Gravar(8, bd);
+    Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.pix.'"});
 }
 
 // Scheduling: two titles of debtor 501 and one of 509 at a day and hour,

@@ -44,4 +44,30 @@ void ConsultarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& C
 void CancelarCobrancaPIXAVista(db::TIBDatabase* bd, const TCobrancaPIXAVista& Cobranca,
                                const TGravarSituacaoPIX& Gravar, const std::function<void(int ms)>& Aguardar);
 
+// A refund or a settlement's charge the list of open charges follows: its
+// charge (the amount, the account and the method), the payment refunded and
+// the sale's cash row it was of (0 when none).
+struct TPendenciaPIX {
+    TCobrancaPIXAVista Cobranca;
+    std::string EndToEnd;
+    int Numero = 0;
+    int Item = 0;
+};
+
+// A refund left in processing asked about again: returned, it is ended
+// ("Estorno do PIX confirmado pelo PSP."); still in processing, the user is
+// told; not made (or not listed), the sale's row refunded (state 4) is paid
+// again with its amount, booked today, and the user told with the PSP's
+// reason; with no such row the user is told that the money stayed with the
+// shop.
+void SeguirEstornoPIXPendente(db::TIBDatabase* bd, const TPendenciaPIX& Pendencia);
+
+// A receivables' settlement's charge never posted asked about: open, the
+// user is told; removed, it is ended; paid, the user is asked whether it
+// goes back to the payer (no settlement holds it), and the refund is asked
+// and followed as any refund. Aguardar waits before the refund is asked
+// about.
+void ConsultarCobrancaPIXQuitacao(db::TIBDatabase* bd, const TCobrancaPIXAVista& Cobranca,
+                                  const std::function<void(int ms)>& Aguardar);
+
 }  // namespace quarv

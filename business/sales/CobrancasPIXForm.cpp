@@ -26,12 +26,40 @@ struct TColunaCobranca {
 const TColunaCobranca Colunas[] = {
     {"NUMERO", "Venda", 70},
     {"DATA", "Data", 80},
-    {"NOME_CLIENTE", "Cliente", 200},
+    {"NOME_CLIENTE", "Cliente", 150},
     {"VALOR_RECEBIDO", "Valor R$", 80},
-    {"DESCRICAO_FORMA", "Forma de pagamento", 130},
-    {"DESCRICAO_CONTA", "Conta", 130},
-    {"PIX_TXID", "Identificação da cobrança (txid)", 250},
+    {"DESCRICAO_FORMA", "Forma de pagamento", 110},
+    {"DESCRICAO_CONTA", "Conta", 110},
+    {"PENDENCIA", "Pendência", 130},
+    {"PIX_TXID", "Identificação da cobrança (txid)", 220},
 };
+
+// What each listed row waits for: an open charge of a sale ('C'), a refund
+// left in processing ('E'), a receivables' settlement's charge never posted
+// ('Q').
+constexpr const char* kConsulta =
+    "select A.NUMERO, A.ITEM, V.DATA, P.NOME_RAZAOSOCIAL NOME_CLIENTE, A.VALOR_RECEBIDO, F.DESCRICAO "
+    "DESCRICAO_FORMA,\n  C.DESCRICAO DESCRICAO_CONTA, cast('Cobrança em aberto' as varchar(40)) PENDENCIA, A.PIX_TXID,\n"
+    "  A.FORMA_PAGAMENTO, A.CONTA, A.PIX_SITUACAO, cast(null as varchar(35)) PIX_E2E, cast('C' as char(1)) ORIGEM\n"
+    "from VENDA_AVISTA A\ninner join VENDAS V on (V.NUMERO = A.NUMERO)\n"
+    "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
+    "left join PESSOAS P on (P.CODIGO = V.CLIENTE)\nleft join CONTAS C on (C.CODIGO = A.CONTA)\n"
+    "where A.PIX_SITUACAO = 1 and F.TIPO_NFCE = '17'\n"
+    "union all\n"
+    "select coalesce(A.NUMERO, E.NUMERO), coalesce(A.ITEM, E.ITEM), coalesce(V.DATA, cast(E.PEDIDO as date)),\n"
+    "  P.NOME_RAZAOSOCIAL, E.VALOR, F.DESCRICAO, C.DESCRICAO, 'Estorno em andamento', A.PIX_TXID,\n"
+    "  E.FORMA_PAGAMENTO, E.CONTA, coalesce(A.PIX_SITUACAO, 4), E.E2E, 'E'\n"
+    "from PIX_ESTORNO_PENDENTE E\n"
+    "left join VENDA_AVISTA A on (A.PIX_E2E = E.E2E and A.PIX_SITUACAO = 4 and A.NUMERO = E.NUMERO)\n"
+    "left join VENDAS V on (V.NUMERO = E.NUMERO)\nleft join FORMA_PAGAMENTO F on (F.CODIGO = E.FORMA_PAGAMENTO)\n"
+    "left join PESSOAS P on (P.CODIGO = V.CLIENTE)\nleft join CONTAS C on (C.CODIGO = E.CONTA)\n"
+    "union all\n"
+    "select null, null, cast(Q.CRIADA as date), null, Q.VALOR, F.DESCRICAO, C.DESCRICAO, 'Quitação não gravada',\n"
+    "  Q.TXID, Q.FORMA_PAGAMENTO, Q.CONTA, 1, null, 'Q'\n"
+    "from PIX_COBRANCA_QUITACAO Q\nleft join FORMA_PAGAMENTO F on (F.CODIGO = Q.FORMA_PAGAMENTO)\n"
+    "left join CONTAS C on (C.CODIGO = Q.CONTA)\n"
+    "where not exists (select 1 from RECEBIMENTOS R where R.PIX_TXID = Q.TXID)\n"
+    "order by 3, 1, 2";
 
 }  // namespace
 
@@ -46,13 +74,7 @@ TFormCobrancasPIX::TFormCobrancasPIX(ui::TComponent* AOwner, db::TIBDatabase* bd
     SetClientHeight(400);
     KeyPreview = true;
     for (const char* p : {"read_committed", "rec_version", "nowait"}) trCobrancas.Params().Add(p);
-    qyCobrancas.SQL().SetText(
-        "select A.NUMERO, A.ITEM, V.DATA, P.NOME_RAZAOSOCIAL NOME_CLIENTE, A.VALOR_RECEBIDO, F.DESCRICAO "
-        "DESCRICAO_FORMA,\n  C.DESCRICAO DESCRICAO_CONTA, A.PIX_TXID, A.FORMA_PAGAMENTO, A.CONTA, A.PIX_SITUACAO\n"
-        "from VENDA_AVISTA A\ninner join VENDAS V on (V.NUMERO = A.NUMERO)\n"
-        "inner join FORMA_PAGAMENTO F on (F.CODIGO = A.FORMA_PAGAMENTO)\n"
-        "left join PESSOAS P on (P.CODIGO = V.CLIENTE)\nleft join CONTAS C on (C.CODIGO = A.CONTA)\n"
-        "where A.PIX_SITUACAO = 1 and F.TIPO_NFCE = '17'\norder by V.DATA, A.NUMERO, A.ITEM");
+    qyCobrancas.SQL().SetText(kConsulta);
     dsCobrancas.AutoEdit = false;
     dsCobrancas.SetDataSet(&qyCobrancas);
     grdCobrancas = ui::Place<ui::TDBGrid>(this, "grdCobrancas", 8, 8, 964, 346);
@@ -138,16 +160,24 @@ void TFormCobrancasPIX::Listar() {
     atualizarEstado();
 }
 
+char TFormCobrancasPIX::origem() {
+    if (!qyCobrancas.Active() || qyCobrancas.IsEmpty()) return 0;
+    const std::string o = rtl::Trim(qyCobrancas.FieldByName("ORIGEM")->AsString());
+    return o.empty() ? 0 : o[0];
+}
+
 void TFormCobrancasPIX::atualizarEstado() {
-    const bool linha = qyCobrancas.Active() && !qyCobrancas.IsEmpty();
-    btnConsultar->SetEnabled(linha);
-    btnCancelar->SetEnabled(linha);
-    btnConfirmarManual->SetEnabled(linha);
+    const char o = origem();
+    btnConsultar->SetEnabled(o != 0);
+    // A refund is only asked about; a settlement's charge has no row to
+    // confirm by hand.
+    btnCancelar->SetEnabled(o == 'C' || o == 'Q');
+    btnConfirmarManual->SetEnabled(o == 'C');
 }
 
 void TFormCobrancasPIX::executar(
     const std::function<void(const TCobrancaPIXAVista&, const TGravarSituacaoPIX&)>& operacao) {
-    if (!qyCobrancas.Active() || qyCobrancas.IsEmpty()) return;
+    if (origem() != 'C') return;
     const int numero = qyCobrancas.FieldByName("NUMERO")->AsInteger();
     const int item = qyCobrancas.FieldByName("ITEM")->AsInteger();
     TCobrancaPIXAVista c;
@@ -172,18 +202,50 @@ void TFormCobrancasPIX::executar(
     Listar();
 }
 
+void TFormCobrancasPIX::pendencia(const std::function<void(const TPendenciaPIX&)>& operacao) {
+    TPendenciaPIX p;
+    p.Cobranca.FormaPagamento = qyCobrancas.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+    p.Cobranca.Conta = qyCobrancas.FieldByName("CONTA")->AsInteger();
+    p.Cobranca.Situacao = qyCobrancas.FieldByName("PIX_SITUACAO")->AsInteger();
+    p.Cobranca.TxId = qyCobrancas.FieldByName("PIX_TXID")->AsString();
+    p.Cobranca.Valor = qyCobrancas.FieldByName("VALOR_RECEBIDO")->AsCurrency();
+    p.EndToEnd = qyCobrancas.FieldByName("PIX_E2E")->AsString();
+    p.Numero = qyCobrancas.FieldByName("NUMERO")->AsInteger();
+    p.Item = qyCobrancas.FieldByName("ITEM")->AsInteger();
+    try {
+        operacao(p);
+    } catch (...) {
+        Listar();
+        throw;
+    }
+    Listar();
+}
+
+void TFormCobrancasPIX::aguardar(int ms) {
+    if (Pausar) Pausar(ms);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 void TFormCobrancasPIX::Consultar() {
+    if (origem() == 'E') return pendencia([this](const TPendenciaPIX& p) { SeguirEstornoPIXPendente(bd_, p); });
+    if (origem() == 'Q')
+        return pendencia([this](const TPendenciaPIX& p) {
+            ConsultarCobrancaPIXQuitacao(bd_, p.Cobranca, [this](int ms) { aguardar(ms); });
+        });
     executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
         ConsultarCobrancaPIXAVista(bd_, c, gravar);
     });
 }
 
 void TFormCobrancasPIX::CancelarCobranca() {
-    executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
-        CancelarCobrancaPIXAVista(bd_, c, gravar, [this](int ms) {
-            if (Pausar) Pausar(ms);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (origem() == 'Q')
+        return pendencia([this](const TPendenciaPIX& p) {
+            CancelarCobrancaPIXAVista(
+                bd_, p.Cobranca, [this, &p](int, const std::string&) { EncerrarCobrancaPIXQuitacao(bd_, p.Cobranca.TxId); },
+                [this](int ms) { aguardar(ms); });
         });
+    executar([this](const TCobrancaPIXAVista& c, const TGravarSituacaoPIX& gravar) {
+        CancelarCobrancaPIXAVista(bd_, c, gravar, [this](int ms) { aguardar(ms); });
     });
 }
 

@@ -4,7 +4,12 @@
 // with their charge unpaid alike, each asked about at its account's provider
 // (found paid it is confirmed, found removed it leaves the list), cancelled
 // there, or confirmed by hand. The state written books its money as the
-// database does for any late change of a charge.
+// database does for any late change of a charge. Listed with them: the
+// refunds this program asked that the PSP had not settled (asked about
+// again: returned, they leave the list; not made, the row is paid again),
+// and the charges of receivables' settlements never posted (asked about or
+// cancelled; one found paid is given back to the payer once the user
+// confirms).
 #include <functional>
 
 #include "business/sales/CobrancaPIXAVista.h"
@@ -51,6 +56,13 @@ private:
     // its stored row at once; then the list again.
     void executar(const std::function<void(const TCobrancaPIXAVista&, const TGravarSituacaoPIX&)>& operacao);
     void atualizarEstado();
+    // The selected row's kind: 'C' a sale's open charge, 'E' a refund in
+    // processing, 'Q' a settlement's charge (0: none).
+    char origem();
+    // The operation on the selected refund or settlement's charge; then the
+    // list again.
+    void pendencia(const std::function<void(const TPendenciaPIX&)>& operacao);
+    void aguardar(int ms);
 };
 
 void RegistrarTelaCobrancasPIX();

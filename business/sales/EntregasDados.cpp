@@ -4,6 +4,7 @@
 #include "business/sales/VendasDados.h"
 #include "business/sales/filtroPedido.h"
 #include "common/DataSetIterator.h"
+#include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"

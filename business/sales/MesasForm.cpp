@@ -9,6 +9,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/DadosMCadastro.h"
 #include "framework/LayoutForm.h"
 #include "framework/filtroProduto.h"
 #include "framework/filtroVendedor.h"

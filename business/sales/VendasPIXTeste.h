@@ -30,7 +30,8 @@ inline void ConfigurarPIXVendas(db::TIBDatabase& bd, const testepix::TPSPFalso& 
 inline void LimparPIXVendas(db::TIBDatabase& bd) {
     LiberarDMIntegracaoPIX();
     TConfiguracaoPIX().Gravar(501, &bd);   // the account without a provider again
-    Executar(bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.pix.'"});
+    Executar(bd, {"delete from CONFIGURACAO where NOME starting with 'parametros.pix.'",
+                  "delete from PIX_ESTORNO_PENDENTE", "delete from PIX_COBRANCA_QUITACAO"});
 }
 
 }  // namespace quarv::teste

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "business/finance/ManutencaoContaDados.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/sales/CobrancasPIXForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasPIXTeste.h"
@@ -108,6 +109,25 @@ protected:
         this->dialogs->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
         m.FecharMovimento(501, 0, true, dia);
         return "select SALDO_FINAL from CAIXA where CONTA = 501 and DATA = " + teste::DataSQL(dia);
+    }
+    // "Cobranças PIX em aberto" opened from the main menu (under Qt a real
+    // window, saved and its layout checked as it is shown).
+    TFormCobrancasPIX* AbrirCobrancasEmAberto() {
+        TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
+            RegistrarTela("CobrancasPIXemAberto1",
+                          TTela{&typeid(TFormCobrancasPIX),
+                                [this](ui::TComponent* dono) -> ui::TCustomForm* {
+                                    return new TFormCobrancasPIX(dono, bd);
+                                },
+                                {}});
+        });
+#ifdef QUARV_TESTE_QT
+        ui::qt::InstallForTest(this->dialogs, "vendas");
+#endif
+        menu->Item("CobrancasPIXemAberto1")->Click();
+        auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+        if (f) f->Pausar = [this](int ms) { pausas.push_back(ms); };
+        return f;
     }
     json::TJSONObject UltimaCriacao() const {
         std::string ultimo;
@@ -326,20 +346,8 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     const std::string saldoFechado = Texto(fechamento);
     ASSERT_FALSE(saldoFechado.empty());
 
-    TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
-        RegistrarTela("CobrancasPIXemAberto1",
-                      TTela{&typeid(TFormCobrancasPIX),
-                            [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
-                            {}});
-    });
-#ifdef QUARV_TESTE_QT
-    // A real window: saved and its layout checked as it is shown.
-    ui::qt::InstallForTest(this->dialogs, "vendas");
-#endif
-    menu->Item("CobrancasPIXemAberto1")->Click();
-    auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+    TFormCobrancasPIX* f = AbrirCobrancasEmAberto();
     ASSERT_NE(f, nullptr);
-    f->Pausar = [this](int ms) { pausas.push_back(ms); };
     auto listadas = [&] {
         std::string r;
         const db::TBookmark marca = f->qyCobrancas.GetBookmark();
@@ -416,6 +424,135 @@ TEST_F(CobrancaPIXVenda, TheListOfOpenChargesAsksConfirmsAndCancelsEach) {
     ui::Free(f);
 }
 
+// Refunds left in processing are followed from the list of open charges:
+// asked again, one the PSP returned leaves the list with its row refunded,
+// and one it did not make gives the row its payment back, booked today,
+// with the PSP's reason.
+TEST_F(CobrancaPIXVenda, RefundsLeftInProcessingAreAskedAgainUntilTheyEnd) {
+    auto vendaEstornada = [&] {
+        fake.RoteiroStatus = {"ATIVA", "CONCLUIDA"};
+        JanelaConsultando(2);
+        VendaPIX();
+        EXPECT_TRUE(dm->Gravar());
+        const std::string n = Cab("NUMERO").AsString();
+        dm->Alterar();
+        fake.RoteiroDevolucao = {"EM_PROCESSAMENTO"};
+        this->dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+        this->dialogs->ExpectMessage("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", ui::mrNo);
+        dm->EstornarCobrancaPIX();
+        // Given up, the edit keeps the refund on the stored row.
+        dm->Desistir();
+        EXPECT_EQ(Armazenado(n, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "4/0");
+        return n;
+    };
+    const std::string devolvida = vendaEstornada(), recusada = vendaEstornada();
+    TFormCobrancasPIX* f = AbrirCobrancasEmAberto();
+    ASSERT_NE(f, nullptr);
+    auto listadas = [&] {
+        std::string r;
+        for (f->qyCobrancas.First(); !f->qyCobrancas.Eof(); f->qyCobrancas.Next())
+            r += (r.empty() ? "" : " ") + f->qyCobrancas.FieldByName("NUMERO")->AsString() + ":" +
+                 f->qyCobrancas.FieldByName("PENDENCIA")->AsString();
+        return r;
+    };
+    EXPECT_EQ(listadas(), devolvida + ":Estorno em andamento " + recusada + ":Estorno em andamento");
+    EXPECT_FALSE(f->btnCancelar->Enabled());
+    EXPECT_FALSE(f->btnConfirmarManual->Enabled());
+    auto ir = [&](const std::string& n) {
+        ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n))));
+    };
+    // Still in processing: asked, it stays.
+    ir(devolvida);
+    this->dialogs->ExpectMessage("O estorno do PIX de R$ 50,00 continua em processamento no PSP.", ui::mrOk);
+    f->btnConsultar->Click();
+    // Returned: it leaves the list, the row refunded.
+    fake.RoteiroDevolucao = {"DEVOLVIDO"};
+    ir(devolvida);
+    this->dialogs->ExpectMessage("Estorno do PIX confirmado pelo PSP.", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(Armazenado(devolvida, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "4/0");
+    EXPECT_EQ(listadas(), recusada + ":Estorno em andamento");
+    // Not made: the payment counts again, booked today.
+    fake.RoteiroDevolucao = {"NAO_REALIZADO"};
+    ir(recusada);
+    this->dialogs->ExpectMessage("O PSP não realizou o estorno do PIX de R$ 50,00. O pagamento continua recebido e "
+                                 "foi lançado no caixa de hoje.\r\nMotivo informado pelo PSP: Saldo insuficiente na "
+                                 "conta para a devolucao",
+                                 ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(Armazenado(recusada, "PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer)"), "2/50");
+    EXPECT_EQ(listadas(), "");
+    f->Close();
+    ui::Free(f);
+}
+
+// The charge of a receivables' settlement given up is listed with the open
+// charges: asked about and cancelled there; one paid is given back to the
+// payer once the user confirms, its refund followed as any other.
+TEST_F(CobrancaPIXVenda, ASettlementsChargeLeftByASettlementGivenUpIsListed) {
+    teste::Executar(*bd, {"delete from RECEBIMENTOS", "delete from RECEBER"});
+    int janelas = 0;
+    RegistrarJanelaCobrancaPIX([&](const TCobrancaPIXJanela&) {
+        ++janelas;
+        return false;
+    });
+    // A settlement whose charge is left open and given up.
+    auto desistida = [&](const std::string& numdoc) {
+        teste::Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, "
+                              "FORMAPAGTO) values ('" + numdoc + "', 201, current_date, current_date, 40, 0, 5)"});
+        TDMQuitacaoReceber q(nullptr, bd);
+        q.NovaQuitacao();
+        TFiltroQuitacao filtro;
+        filtro.Cliente = 201;
+        q.AdicionarTitulos(0, filtro);
+        fake.RoteiroStatus = {"ATIVA"};
+        this->dialogs->ExpectMessage("Pagamento PIX não confirmado. Continuar mesmo assim?", ui::mrNo);
+        EXPECT_THROW(q.Executar(12, 501, 101, "", false, false), rtl::Exception);
+        q.NovaQuitacao();
+        teste::Executar(*bd, {"delete from RECEBER where NUMDOC = '" + numdoc + "'"});
+        return fake.UltimoTxId();
+    };
+    const std::string aberta = desistida("QP1");
+    TFormCobrancasPIX* f = AbrirCobrancasEmAberto();
+    ASSERT_NE(f, nullptr);
+    auto listadas = [&] {
+        std::string r;
+        for (f->qyCobrancas.First(); !f->qyCobrancas.Eof(); f->qyCobrancas.Next())
+            r += (r.empty() ? "" : " ") + f->qyCobrancas.FieldByName("PIX_TXID")->AsString() + ":" +
+                 f->qyCobrancas.FieldByName("PENDENCIA")->AsString();
+        return r;
+    };
+    EXPECT_EQ(listadas(), aberta + ":Quitação não gravada");
+    EXPECT_FALSE(f->btnConfirmarManual->Enabled());
+    this->dialogs->ExpectMessage("Cobrança PIX ainda não paga.", ui::mrOk);
+    f->btnConsultar->Click();
+    this->dialogs->ExpectMessage("Deseja realmente cancelar a cobrança?", ui::mrYes);
+    f->btnCancelar->Click();
+    EXPECT_EQ(listadas(), "");
+    bool cancelada = false;
+    for (const auto& c : fake.Cobrancas()) cancelada = cancelada || (c.TxId == aberta && c.Status == "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+    EXPECT_TRUE(cancelada);
+
+    // Paid after the settlement was given up: given back.
+    const std::string paga = desistida("QP2");
+    f->btnAtualizar->Click();
+    EXPECT_EQ(listadas(), paga + ":Quitação não gravada");
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.RoteiroDevolucao = {"DEVOLVIDO"};
+    this->dialogs->ExpectMessage("foi paga, mas a quitação que a gerou não foi gravada. Estornar o pagamento ao "
+                                 "pagador?",
+                                 ui::mrYes);
+    this->dialogs->ExpectMessage("Estorno do PIX confirmado pelo PSP.", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(listadas(), "");
+    int devolucoes = 0;
+    for (const auto& c : fake.Cobrancas()) devolucoes += c.TxId == paga ? c.Devolucoes : 0;
+    EXPECT_EQ(devolucoes, 1);
+    EXPECT_EQ(janelas, 2);
+    f->Close();
+    ui::Free(f);
+}
+
 // The list of open charges acts only on what it listed and on answers for
 // the charge it asked: a row another station refunded since it was listed
 // is not confirmed by hand (nothing booked, the provider not asked); an
@@ -428,14 +565,7 @@ TEST_F(CobrancaPIXVenda, TheListActsOnlyOnWhatItListedAndOnAnswersForTheChargeAs
     const std::string txConsultada = CobrancaNoPSP(Currency(25));
     VendaBalcaoNaoPaga(9821, txRefundada, 25);
     VendaBalcaoNaoPaga(9822, txConsultada, 25);
-    TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
-        RegistrarTela("CobrancasPIXemAberto1",
-                      TTela{&typeid(TFormCobrancasPIX),
-                            [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
-                            {}});
-    });
-    menu->Item("CobrancasPIXemAberto1")->Click();
-    auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+    TFormCobrancasPIX* f = AbrirCobrancasEmAberto();
     ASSERT_NE(f, nullptr);
     auto linha = [&](const std::string& n) { ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n)))); };
     auto erro = [&](db::TIBDatabase*, const std::function<void()>& acao) {
@@ -614,6 +744,37 @@ TEST_F(CobrancaPIXVenda, AChargeLeftWithoutAnAnswerStaysGenerated) {
     VendaPIX();
     EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
     EXPECT_FALSE(rtl::Trim(AV("PIX_TXID").AsString()).empty());
+    dm->dstAVista.Post();
+    EXPECT_TRUE(dm->Gravar());
+}
+
+// A charge left generated and paid twice after its window: confirming the
+// row again records the payment of what was charged, with no new charge,
+// and the second payment is given back through the PSP's refund of it.
+TEST_F(CobrancaPIXVenda, AChargePaidTwiceIsRecordedOnceAndTheExcessGivenBack) {
+    JanelaConsultando(0);
+    VendaPIX();
+    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 1);
+    const std::string txid = AV("PIX_TXID").AsString();
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    fake.PagaDuasVezes = true;
+    dm->EditarPagamentoAVista();
+    dm->GravarPagamentoAVista();
+    EXPECT_EQ(janelas, 1) << "charged again";
+    EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(AV("PIX_TXID").AsString(), txid);
+    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));
+    const std::string primeiro = rtl::Trim(AV("PIX_E2E").AsString());
+    ASSERT_EQ(primeiro.size(), 32u);
+    std::string devolucao;
+    for (const auto& r : fake.Recebidas())
+        if (r.Metodo == "PUT" && r.Caminho.find("/devolucao/") != std::string::npos) {
+            EXPECT_EQ(devolucao, "") << "refunded twice";
+            devolucao = r.Caminho;
+            EXPECT_EQ(json::TJSONObject::Parse(r.Corpo).GetString("valor"), "50.00");
+        }
+    ASSERT_NE(devolucao, "");
+    EXPECT_EQ(devolucao.find("/api/v2/pix/" + primeiro + "/"), std::string::npos) << "the sale's own payment refunded";
     dm->dstAVista.Post();
     EXPECT_TRUE(dm->Gravar());
 }

@@ -914,8 +914,11 @@ void TDMVendas::CobrarPIX() {
     TDMIntegracaoPIX& pix = DMIntegracaoPIX(FBancoDados);
     std::string qr = rtl::Trim(AVista("PIX_QRCODE").AsString());
     const std::string txidAnterior = rtl::Trim(AVista("PIX_TXID").AsString());
-    const bool reusar = !qr.empty() && !txidAnterior.empty() && pix.CobrancaAtiva(*cfg, txidAnterior);
-    if (!reusar) {
+    // The row's charge asked first: one still open is shown again, and one
+    // already paid is recorded, never charged anew.
+    const TCobrancaAnteriorPIX anterior = pix.CobrancaAnterior(*cfg, txidAnterior);
+    const bool reusar = anterior.Ativa && !qr.empty(), paga = anterior.Paga;
+    if (!reusar && !paga) {
         pix.AtualizarConfiguracaoPIX_PSP(*cfg);
         TREZoPSP& psp = *pix.GetPIX().PSP();
         TREZoPixEndPointCob& cob = psp.epCob();
@@ -963,24 +966,22 @@ void TDMVendas::CobrarPIX() {
     }
 
     TREZoPSP& psp = *pix.GetPIX().PSP();
-    TCobrancaPIXJanela j;
-    j.Chave = psp.ChavePIX();
-    j.TxId = AVista("PIX_TXID").AsString();
-    j.Favorecido = Parametros().GetRazaoSocial();
-    j.QRCode = qr;
-    j.Valor = AVista("VALOR_RECEBIDO").AsCurrency();
-    j.Cob = &psp.epCob();
-    j.MaximoTentativasCancelamento =
-        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, FBancoDados);
-    j.MaximoErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, FBancoDados);
-    j.BancoDados = FBancoDados;
-    j.Autorizar = [this](const std::string& motivo, TUsuario& autorizador) { PedirAutorizador(motivo, autorizador); };
-    const bool manual = MostrarJanelaCobrancaPIX(j);
+    bool manual = false;
+    if (!paga) {
+        TCobrancaPIXJanela j = pix.JanelaCobranca(AVista("PIX_TXID").AsString(), qr,
+                                                  AVista("VALOR_RECEBIDO").AsCurrency(),
+                                                  Parametros().GetRazaoSocial(), FBancoDados);
+        j.Autorizar = [this](const std::string& motivo, TUsuario& autorizador) {
+            PedirAutorizador(motivo, autorizador);
+        };
+        manual = MostrarJanelaCobrancaPIX(j);
+    }
 
     TREZoPIXCobCompleta& completa = psp.epCob().CobCompleta;
-    // The PSP's last answer is taken only for this charge and its amount.
+    // The PSP's last answer is taken only for this charge and its amount,
+    // what was paid beyond it given back.
     if (!manual && completa.status != TREZoPIXStatusCobranca::stcNENHUM)
-        ConferirCobrancaPIX(completa, AVista("PIX_TXID").AsString(), AVista("VALOR_RECEBIDO").AsCurrency());
+        pix.ConferirCobrancaPaga(*cfg, AVista("PIX_TXID").AsString(), AVista("VALOR_RECEBIDO").AsCurrency());
     if (completa.pix.Count() > 0) Atribuir(AVista("PIX_E2E"), completa.pix[0].endToEndId());
     int situacao = manual ? 6 : SituacaoPIXAposJanela(completa.status, AVista("PIX_TXID").AsString());
     if (manual) {
@@ -1085,10 +1086,20 @@ void TDMVendas::EstornarCobrancaPIX() {
     // unrecorded; only a refund the provider plainly did not make gives the
     // row its paid state back (booked as today's credit).
     const Currency valor = AVista("VALOR_RECEBIDO").AsCurrency();
-    GravarSituacaoPIXArmazenada(4);
+    // Followed until the PSP settles it: one left in processing (or
+    // unanswered) is asked about again from the list of open charges.
+    RegistrarEstornoPIXPendente(FBancoDados, AVista("NUMERO").AsInteger(), AVista("ITEM").AsInteger(),
+                                AVista("FORMA_PAGAMENTO").AsInteger(), AVista("CONTA").AsInteger(), e2e, valor);
+    try {
+        GravarSituacaoPIXArmazenada(4);
+    } catch (...) {
+        EncerrarEstornoPIXPendente(FBancoDados, e2e);   // nothing was asked
+        throw;
+    }
     // The PSP's own reason goes with the refusal.
-    auto naoRealizado = [this, valor](const std::string& mensagem, const std::string& motivo) {
+    auto naoRealizado = [this, valor, &e2e](const std::string& mensagem, const std::string& motivo) {
         GravarSituacaoPIXArmazenada(2, std::string(), valor);
+        EncerrarEstornoPIXPendente(FBancoDados, e2e);
         throw rtl::Exception(motivo.empty() ? mensagem : mensagem + "\r\nMotivo informado pelo PSP: " + motivo);
     };
     bool pedido = true;
@@ -1101,13 +1112,16 @@ void TDMVendas::EstornarCobrancaPIX() {
     for (;;) {
         aguardar(1000);
         const TREZoPIXStatusDevolucao s = pix.StatusEstornoPIX(*cfg, e2e);
-        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) return;
+        if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
+            EncerrarEstornoPIXPendente(FBancoDados, e2e);
+            return;
+        }
         // A refund the provider did not make, or none listed, leaves the
         // payment confirmed: asking again would never end.
         if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
             naoRealizado("O estorno não foi realizado pelo PSP. O pagamento continua confirmado.",
                          pix.MotivoEstornoPIX());
-        // Being made: it stays recorded as refunded.
+        // Being made: it stays recorded as refunded, and followed.
         if (!Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false)) return;
     }
 }

@@ -449,6 +449,37 @@ bool TDMIntegracaoPIX::CobrancaAtiva(TConfiguracaoPIX& c, const std::string& txi
     return PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcATIVA;
 }
 
+TCobrancaAnteriorPIX TDMIntegracaoPIX::CobrancaAnterior(TConfiguracaoPIX& c, const std::string& txid) {
+    TCobrancaAnteriorPIX r;
+    if (rtl::Trim(txid).empty()) return r;
+    r.Ativa = CobrancaAtiva(c, txid);
+    r.Paga = PIXCD.PSP()->epCob().CobCompleta.status == TREZoPIXStatusCobranca::stcCONCLUIDA;
+    return r;
+}
+
+TCobrancaPIXJanela TDMIntegracaoPIX::JanelaCobranca(const std::string& txid, const std::string& qr,
+                                                   rtl::Currency valor, const std::string& Favorecido,
+                                                   db::TIBDatabase* bd) {
+    TREZoPSP& psp = *PIXCD.PSP();
+    TCobrancaPIXJanela j;
+    j.Chave = psp.ChavePIX();
+    j.TxId = txid;
+    j.Favorecido = Favorecido;
+    j.QRCode = qr;
+    j.Valor = valor;
+    j.Cob = &psp.epCob();
+    j.MaximoTentativasCancelamento =
+        LerConfiguracaoInt("integracao_pix.qtd_maxima_tentativas_cancelamento", 5, false, bd);
+    j.MaximoErrosConsulta = LerConfiguracaoInt("integracao_pix.qtd_maxima_erros_consulta", 5, false, bd);
+    j.BancoDados = bd;
+    return j;
+}
+
+void TDMIntegracaoPIX::ConferirCobrancaPaga(TConfiguracaoPIX& c, const std::string& txid, rtl::Currency valor) {
+    AcertarCobrancaPaga(c, txid, valor);
+    ConferirCobrancaPIX(PIXCD.PSP()->epCob().CobCompleta, txid, valor);
+}
+
 std::string TextoSituacaoPIX(int Situacao) {
     static const char* const textos[] = {"(não integrado)",    "Cobrança gerada", "Confirmado",
                                          "Cobrança cancelada", "Cobrança estornada", "(erro)",
@@ -456,8 +487,6 @@ std::string TextoSituacaoPIX(int Situacao) {
     return Situacao >= 0 && Situacao <= 6 ? textos[Situacao] : "(nenhum)";
 }
 
-namespace {
-// The row's state now; -1 when the row is gone.
 int SituacaoPIXAtual(db::TIBDatabase* bd, int Numero, int Item) {
     return NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText("select coalesce(PIX_SITUACAO, 0) from VENDA_AVISTA where NUMERO = :N and ITEM = :I");
@@ -467,6 +496,8 @@ int SituacaoPIXAtual(db::TIBDatabase* bd, int Numero, int Item) {
         return q.Eof() ? -1 : q.Fields(0)->AsInteger();
     });
 }
+
+namespace {
 
 [[noreturn]] void RecusarSituacaoMudada(int Numero, int Item, int Agora) {
     if (Agora < 0)
@@ -506,6 +537,50 @@ void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situ
         return q.RowsAffected() > 0;
     });
     if (!gravada) RecusarSituacaoMudada(Numero, Item, SituacaoPIXAtual(bd, Numero, Item));
+}
+
+void RegistrarEstornoPIXPendente(db::TIBDatabase* bd, int Numero, int Item, int FormaPagamento, int Conta,
+                                 const std::string& EndToEnd, rtl::Currency Valor) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update or insert into PIX_ESTORNO_PENDENTE (E2E, NUMERO, ITEM, FORMA_PAGAMENTO, CONTA, VALOR, "
+                        "PEDIDO)\nvalues (:E, :N, :I, :F, :C, :V, AGORA_LOJA()) matching (E2E)");
+        q.ParamByName("E")->SetAsString(rtl::Trim(EndToEnd));
+        q.ParamByName("N")->SetAsInteger(Numero);
+        q.ParamByName("I")->SetAsInteger(Item);
+        q.ParamByName("F")->SetAsInteger(FormaPagamento);
+        q.ParamByName("C")->SetAsInteger(Conta);
+        q.ParamByName("V")->SetAsCurrency(Valor);
+        q.ExecQuery();
+    });
+}
+
+void EncerrarEstornoPIXPendente(db::TIBDatabase* bd, const std::string& EndToEnd) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("delete from PIX_ESTORNO_PENDENTE where E2E = :E");
+        q.ParamByName("E")->SetAsString(rtl::Trim(EndToEnd));
+        q.ExecQuery();
+    });
+}
+
+void RegistrarCobrancaPIXQuitacao(db::TIBDatabase* bd, const std::string& TxId, int FormaPagamento, int Conta,
+                                  rtl::Currency Valor) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update or insert into PIX_COBRANCA_QUITACAO (TXID, FORMA_PAGAMENTO, CONTA, VALOR, CRIADA)\n"
+                        "values (:T, :F, :C, :V, AGORA_LOJA()) matching (TXID)");
+        q.ParamByName("T")->SetAsString(rtl::Trim(TxId));
+        q.ParamByName("F")->SetAsInteger(FormaPagamento);
+        q.ParamByName("C")->SetAsInteger(Conta);
+        q.ParamByName("V")->SetAsCurrency(Valor);
+        q.ExecQuery();
+    });
+}
+
+void EncerrarCobrancaPIXQuitacao(db::TIBDatabase* bd, const std::string& TxId) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        q.SQL().SetText("delete from PIX_COBRANCA_QUITACAO where TXID = :T");
+        q.ParamByName("T")->SetAsString(rtl::Trim(TxId));
+        q.ExecQuery();
+    });
 }
 
 TRetiradaCobrancaPIX RetirarCobrancaConfirmadaManualmente(TConfiguracaoPIX& c, const std::string& TxId,

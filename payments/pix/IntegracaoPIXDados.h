@@ -16,6 +16,7 @@
 #include "payments/pix/REZoPIXPSPSantander.h"
 #include "payments/pix/REZoPIXPSPShipay.h"
 #include "payments/pix/REZoPIXPSPSicoob.h"
+#include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPIXPSPSicredi.h"
 
 namespace db {
@@ -25,6 +26,11 @@ class TIBDatabase;
 namespace quarv {
 
 class TConfiguracaoPIX;
+
+struct TCobrancaAnteriorPIX {
+    bool Ativa = false;
+    bool Paga = false;
+};
 
 class TDMIntegracaoPIX {
 public:
@@ -59,6 +65,20 @@ public:
     // the latest payment back, the charge then asked again; a refund the
     // PSP refuses is told with its reason.
     void AcertarCobrancaPaga(TConfiguracaoPIX& configuracao, const std::string& txid, rtl::Currency valor);
+    // The charge's answer after its window (the endpoint's CobCompleta) made
+    // whole as above, then taken only for this charge and its amount
+    // (ConferirCobrancaPIX).
+    void ConferirCobrancaPaga(TConfiguracaoPIX& configuracao, const std::string& txid, rtl::Currency valor);
+    // The charge a payment already holds (none when txid is empty), asked
+    // before a new one is made: still open (shown again), or already paid
+    // (recorded, never charged anew).
+    TCobrancaAnteriorPIX CobrancaAnterior(TConfiguracaoPIX& configuracao, const std::string& txid);
+    // The charge window of a charge (txid, its copy-and-paste text qr and
+    // amount) at the PSP set up now, for the company Favorecido, its limits
+    // read from the settings of the connection bd (which also chooses the
+    // printer).
+    TCobrancaPIXJanela JanelaCobranca(const std::string& txid, const std::string& qr, rtl::Currency valor,
+                                      const std::string& Favorecido, db::TIBDatabase* bd);
     void ConsultarDevolucaoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
     bool CobrancaAtiva(TConfiguracaoPIX& configuracao, const std::string& txid);
     // The copy-and-paste text of the charge just created (trimmed), or, when
@@ -108,6 +128,21 @@ void VerificarCobrancaPIX(int Situacao, const std::string& TxID, TConfiguracaoPI
 // the state it has now.
 void GravarSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Situacao, int Anterior,
                              const std::string& EndToEnd = std::string(), rtl::Currency Valor = {});
+// A refund asked for a sale's cash row, kept (in a transaction of its own)
+// from before the PSP is asked until the PSP settles it, so that one left in
+// processing, or unanswered, is asked about again from the list of open
+// charges; ended when returned or plainly not made.
+void RegistrarEstornoPIXPendente(db::TIBDatabase* bd, int Numero, int Item, int FormaPagamento, int Conta,
+                                 const std::string& EndToEnd, rtl::Currency Valor);
+void EncerrarEstornoPIXPendente(db::TIBDatabase* bd, const std::string& EndToEnd);
+// A receivables' settlement's charge, kept (in a transaction of its own)
+// from its creation until the settlement is posted with it or the charge is
+// removed, so that one left by a settlement given up is listed.
+void RegistrarCobrancaPIXQuitacao(db::TIBDatabase* bd, const std::string& TxId, int FormaPagamento, int Conta,
+                                  rtl::Currency Valor);
+void EncerrarCobrancaPIXQuitacao(db::TIBDatabase* bd, const std::string& TxId);
+// The state of a stored sale's cash row now; -1 when the row is gone.
+int SituacaoPIXAtual(db::TIBDatabase* bd, int Numero, int Item);
 // Raises as GravarSituacaoPIXAVista does when the row's state is no longer
 // the one read: checked before the provider is asked anything.
 void ConferirSituacaoPIXAVista(db::TIBDatabase* bd, int Numero, int Item, int Anterior);
