@@ -1001,7 +1001,11 @@ std::string TParametros::GetNomeBeneficiario() {
 
 int TParametros::GetINF_Modelo() {
     const TCustomIniFile& ini = GetIniFile2();
-    return ini.ReadInteger("INF", "Protocolo", ini.ReadInteger("INF", "Modelo", 0) + 1);
+    const int modelo = ini.ReadInteger("INF", "Protocolo", ini.ReadInteger("INF", "Modelo", 0) + 1);
+    // The point of sale writes its graphic printer (no receipt printer) as
+    // -1: answered as the counter's own number for it, above every receipt
+    // printer's, so nothing here takes it for one.
+    return modelo < 0 ? 255 : modelo;
 }
 
 bool TParametros::GetMonitorarNFe() {

@@ -524,6 +524,11 @@ TEST_F(PropriedadesIni, RegrasDaEstacao) {
     par.SetINF_Modelo(5);
     EXPECT_EQ(par.GetINF_Modelo(), 5);
     EXPECT_EQ(maquina.ReadInteger("INF", "Modelo", 0), 2) << "the older key is not written";
+    // The counter's graphic printer, as its configuration writes it: no
+    // receipt printer for anyone who reads the model.
+    maquina.WriteInteger("INF", "Protocolo", -1);
+    EXPECT_GT(par.GetINF_Modelo(), 13) << "the counter's graphic printer taken for a receipt printer";
+    par.SetINF_Modelo(5);
 
     struct Caso {
         int tipo;

@@ -702,7 +702,7 @@ void TFTelaPrinc::ConcluirVendaGravada() {
                     pedido.ForcarContingencia = p.forcarContingencia;
                     pedido.Mensagens = p.mensagens;
                     pedido.Cliente = &v.DadosClienteCupom;
-                    pedido.Impressora = PosPrinter.get();
+                    pedido.Impressora = ImpressoraCaixa();
                     std::string motivo;
                     try {
                         if (!EmissorNFCe()->EmitirNFCe(pedido, motivo)) {

@@ -813,6 +813,34 @@ TEST_F(BalcaoVenda, GavetaNaImpressoraGraficaImprimeOTextoEmVezDoPulso) {
     ui::Free(t);
 }
 
+// A counter set up without a receipt printer (the graphic model) has its
+// NFC-e printed on the station's printer: the emission is given no receipt
+// printer, which the terminal's port would refuse; with one, it is given it.
+TEST_F(BalcaoVenda, NFCeSemImpressoraDeCupomNoModeloGrafico) {
+    struct TEmissorAnotado : TEmissorNFCe {
+        bool EmitirNFCe(const TPedidoNFCe& p, std::string&) override {
+            impressoras.push_back(p.Impressora);
+            return true;
+        }
+        std::vector<dev::TREZoPosPrinter*> impressoras;
+    };
+    auto emissor = std::make_shared<TEmissorAnotado>();
+    RegistrarEmissorNFCe(emissor);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    Digitar(t, "");
+    Configuracoes().INF_Modelo = ModeloImpressoraGrafico;
+    Digitar(t, "P1");
+    PagarEmDinheiro(rtl::Currency(10));
+    Digitar(t, "");
+    ASSERT_EQ(emissor->impressoras.size(), 2u);
+    EXPECT_NE(emissor->impressoras[0], nullptr) << "the receipt printer of a counter that has one";
+    EXPECT_EQ(emissor->impressoras[1], nullptr) << "no receipt printer on the graphic model";
+    RegistrarEmissorNFCe(nullptr);
+    ui::Free(t);
+}
+
 TEST_F(BalcaoVenda, ImpressoraQueRecusaAGavetaAvisaSemMexerNaVenda) {
     TFTelaPrinc* t = Abrir();
     Digitar(t, "P1");

@@ -63,14 +63,16 @@ std::string PerguntaImpressao(const char* oque) {
         {std::string(oque)});
 }
 
-// Runs the print until it works or the operator answers No.
-template <class F>
-void ImprimirComRepeticao(const char* oque, F imprimir) {
+// Runs the print until it works or the operator answers No; each failure
+// is logged with its reason (the question tells the operator none).
+template <class F, class L>
+void ImprimirComRepeticao(const char* oque, F imprimir, L log) {
     for (;;) {
         try {
             imprimir();
             return;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            log(rtl::Format("Imprimir %s: %s", {std::string(oque), std::string(e.what())}));
             if (!Confirmar(PerguntaImpressao(oque))) return;
         }
     }
@@ -412,7 +414,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
     auto resumo = [&] {
         ImprimirComRepeticao("relatório", [&] {
             ImprimirResumoNFCe(Numero, Configuracoes().GetINF_IsModeloGrafico() ? nullptr : DANFE_ESC);
-        });
+        }, [this](const std::string& t) { Log(t); });
     };
     try {
         EmitirNFCePDV(Numero, confirmada, Mensagem, situacao, id);
@@ -447,7 +449,7 @@ void TDMNFCe::EmitirNFCe(int Numero, TREZoNFeDANFeESCPOS* DANFE_ESC, const std::
         TCronometro t;
         ImprimirDANFCE(id, false);
         Log(rtl::Format("ImprimirNFCe [%7.7d]: %ds", {Numero, t.Segundos()}));
-    });
+    }, [this](const std::string& t) { Log(t); });
 }
 
 std::vector<std::string> TDMNFCe::PagamentosAEstornar(int Numero, int IDNotaFiscal) {
