@@ -76,10 +76,10 @@ void TFormMCadastro::montar() {
     // Save first in tab order: it is where Enter ends up after the fields.
     BtGravar = NovoBotao(this, PnBotoes, "BtGravar", "&Gravar", 238);
     BtDesistir = NovoBotao(this, PnBotoes, "BtDesistir", "&Desistir", 268);
-    // Clicked, by its shortcut or by Esc (it is enabled only in edit), it
-    // leaves the edit whatever the field left holds.
+    // Clicked or by its shortcut (it is enabled only in edit), it leaves the
+    // edit whatever the field left holds. Esc stays the focused control's:
+    // a field puts back what it held, a grid drops the row it edits.
     BtDesistir->CausesValidation = false;
-    BtDesistir->Cancel = true;
     BtNovo = NovoBotao(this, PnBotoes, "BtNovo", "&Novo", 8);
     BtAlterar = NovoBotao(this, PnBotoes, "BtAlterar", "&Alterar", 38);
     BtExcluir = NovoBotao(this, PnBotoes, "BtExcluir", "&Excluir", 68);

@@ -364,9 +364,10 @@ TEST_F(FormCadastro, JanelaQt) {
 }
 
 // In the window, as the user does it: a number half typed, that its field
-// cannot read, is left by a click on "Desistir" or by Esc, whatever it holds;
-// the record stays as it was, nothing refused, and the window browses again.
-TEST_F(FormCadastro, DesistirEEscSaemDaEdicaoNaJanelaComONumeroPelaMetade) {
+// cannot read, is left by a click on "Desistir" whatever it holds, or put
+// back by Esc in the field; the record stays as it was, nothing refused, and
+// the window browses again.
+TEST_F(FormCadastro, DesistirSaiDaEdicaoEEscDesfazOCampoComONumeroPelaMetade) {
     InstalarQt(dialogs);
     Executar(*bd, {"insert into CAD_TESTE (CODIGO, NOME, VALOR) values (1, 'UM', 10)"});
     TFormTeste* f = Abrir();
@@ -386,8 +387,15 @@ TEST_F(FormCadastro, DesistirEEscSaemDaEdicaoNaJanelaComONumeroPelaMetade) {
     ASSERT_TRUE(ui::qt::ClickWithMouse(*f->BtDesistir));
     ui::Application().ProcessMessages();
     EXPECT_NE(f->SBBarra->Panels(0).Text, "Editando registro");
+    // Esc in the field puts back what it held, the record still in edit (Esc
+    // is the focused control's, never the whole record's: a grid's Esc drops
+    // only its row); "Desistir" then leaves it.
     meioNumero();
     ASSERT_TRUE(ui::qt::PressEscape(*f->edValor));
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(f->SBBarra->Panels(0).Text, "Editando registro");
+    EXPECT_NE(f->edValor->Text(), "-5");
+    ASSERT_TRUE(ui::qt::ClickWithMouse(*f->BtDesistir));
     ui::Application().ProcessMessages();
     EXPECT_NE(f->SBBarra->Panels(0).Text, "Editando registro");
     for (const auto& d : dialogs->Shown()) ADD_FAILURE() << d.Text;
