@@ -276,7 +276,12 @@ void TDMBackup::RetomarInterrompido(int item, const std::string& pasta, const st
                 registrado = StartsStr(ChaveSlot, valores.Names(i)) &&
                              (std::string_view(ext) == ".log" ? ChangeFileExt(valores.ValueFromIndex(i), ext)
                                                                : valores.ValueFromIndex(i)) == arquivo;
-            if (registrado || !FileExists(arquivo)) continue;
+            if (registrado) continue;
+            // A file of the run written whole under a temporary name beside
+            // its own (".<name>.XXXXXX") when the run was killed writing it.
+            for (const std::string& t : FindFiles(ExtractFilePath(arquivo), "." + ExtractFileName(arquivo) + ".??????"))
+                DeleteFile(IncludeTrailingPathDelimiter(ExtractFilePath(arquivo)) + t);
+            if (!FileExists(arquivo)) continue;
             if (const int outra = EntradaQueRegistra(item, arquivo))
                 GravarLogPrograma(Format("Backup %d: %s é um backup da entrada %d: não foi excluído", {item, arquivo, outra}));
             else if (BackupDaEntrada(arquivo, pasta, nomes)) DeleteFile(arquivo);

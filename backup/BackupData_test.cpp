@@ -213,6 +213,24 @@ TEST_F(Arquivex, AGenerationRecordDeletesOnlyABackupOfItsOwnEntry) {
     EXPECT_EQ(::lstat((destino1 + "/empresa_20240301_230510_sex.fbk").c_str(), &st), 0) << "the link was deleted";
 }
 
+// A run killed while writing its log whole under a temporary name leaves
+// that file beside it: the next run removes it with the rest of the run.
+TEST_F(Arquivex, ARunKilledWritingItsLogLeavesNothingForTheNext) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 2, false);
+    ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    const std::string gravado = ini->ReadString("1", "PathBackup_1", "");
+    ASSERT_FALSE(gravado.empty());
+    const std::string andamento = ChangeFileExt(gravado, "") + "x";
+    const std::string temporario = ExtractFilePath(andamento) + "." + ExtractFileName(andamento) + ".log.k3Zq9w";
+    WriteFileBytes(temporario, "half a log");
+    ini->WriteString("1", "BackupEmAndamento", andamento);
+    ini->UpdateFile();
+    Avancar(60);
+    ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+    EXPECT_FALSE(FileExists(temporario));
+    EXPECT_TRUE(FileExists(gravado)) << "the recorded generation stays";
+}
+
 // Two shops' databases of one file name backed up into one folder (the
 // same moment, as a scheduled run of several entries often is): each entry
 // keeps its own generations of its own database, and a record planted in
