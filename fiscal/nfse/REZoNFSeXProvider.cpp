@@ -605,6 +605,17 @@ std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const
     return exigidos(inf.Tipo, true, 0);
 }
 
+// The groups and values of `a` that `b` requires too, each with what both
+// require below it (none below a group one of them does not unfold).
+std::vector<TGrupoDaNfse> GruposDeAmbos(const std::vector<TGrupoDaNfse>& a, const std::vector<TGrupoDaNfse>& b) {
+    std::vector<TGrupoDaNfse> r;
+    for (const TGrupoDaNfse& x : a) {
+        const auto y = std::find_if(b.begin(), b.end(), [&x](const TGrupoDaNfse& g) { return g.Nome == x.Nome; });
+        if (y != b.end()) r.push_back({x.Nome, x.Grupo, GruposDeAmbos(x.Filhos, y->Filhos)});
+    }
+    return r;
+}
+
 // The groups of `inf.Tipo` that every carried schema of an ABRASF 2 version
 // requires (the folders "<member>/2.xx" of the schema folder that declare
 // it: the published ones and the members' copies), in the order of the
@@ -622,11 +633,7 @@ std::vector<TGrupoDaNfse> GruposExigidosPorTodoABRASF2(const std::string& schema
         for (const std::string& versao : rtl::FindFiles(raiz + membro, "2.*", pastas)) {
             const std::vector<TGrupoDaNfse> g = GruposExigidosDoSchema(raiz + membro + "/" + versao, inf);
             if (g.empty()) continue;
-            if (vistas.empty()) r = g;
-            else
-                std::erase_if(r, [&g](const TGrupoDaNfse& x) {
-                    return std::none_of(g.begin(), g.end(), [&x](const TGrupoDaNfse& y) { return y.Nome == x.Nome; });
-                });
+            r = vistas.empty() ? g : GruposDeAmbos(r, g);
             vistas.insert(versao);
         }
     versoes.clear();
@@ -686,6 +693,22 @@ const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::GruposDaNfse() {
     return FGruposDaNfse;
 }
 
+const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::DeclaracaoDeTodoABRASF2(
+    const std::vector<TGrupoDaNfse>& DoLeiaute) {
+    if (FDeclaracaoLida) return FDeclaracao;
+    FDeclaracaoLida = true;
+    FDeclaracao = DoLeiaute;
+    rtl::TFindOptions pastas;
+    pastas.Files = false;
+    pastas.Directories = true;
+    const std::string abrasf =
+        rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/";
+    for (const std::string& versao : rtl::FindFiles(abrasf, "2.*", pastas))
+        for (const TGrupoDaNfse& g : GruposExigidosDoSchema(abrasf + versao, InfsDasNfse[0]))
+            if (g.Nome == "DeclaracaoPrestacaoServico") FDeclaracao = GruposDeAmbos(FDeclaracao, g.Filhos);
+    return FDeclaracao;
+}
+
 void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
     const std::vector<TGrupoDaNfse>& grupos = GruposDaNfse();
     if (grupos.empty()) return;
@@ -718,7 +741,6 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
             for (const TGrupoDaNfse& g : exigidos) {
                 const xml::TXmlNode filho = pai.Child(g.Nome);
                 const std::string caminho = acima.empty() ? g.Nome : acima + "/" + g.Nome;
-                if (filho.IsNull() && g.Grupo && !acima.empty()) continue;
                 if (filho.IsNull() || (!g.Grupo && semVazios && rtl::Trim(filho.Text()).empty()))
                     throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
                                             "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + caminho +
@@ -728,9 +750,18 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
                                                        " exigem todos (o seu leiaute, " + versao +
                                                        ", não tem schema próprio aqui)") +
                                             "; nada foi guardado.");
-                // (the declaration is the RPS the company sent, echoed for its
-                // identification: its values are the company's own)
-                if (!g.Filhos.empty() && g.Nome != "DeclaracaoPrestacaoServico") conferir(filho, g.Filhos, caminho);
+                // (the RPS declaration a note echoes is the company's RPS as
+                // its writer wrote it, to the layout every ABRASF 2 schema
+                // states: held to what they all require of it, not to the
+                // groups a later edition of one requires, the tax reform's;
+                // a declaration of a city's own shape, its RPS right below
+                // it as Goiânia's, is described by no schema here)
+                if (g.Nome == "DeclaracaoPrestacaoServico" && acima.empty()) {
+                    if (!filho.Child("InfDeclaracaoPrestacaoServico").IsNull())
+                        conferir(filho, DeclaracaoDeTodoABRASF2(g.Filhos), caminho);
+                }
+                else if (!g.Filhos.empty())
+                    conferir(filho, g.Filhos, caminho);
             }
         };
     conferir(inf, grupos, {});

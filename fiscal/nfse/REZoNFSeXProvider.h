@@ -438,6 +438,12 @@ protected:
     // The ABRASF 2 versions whose carried schemas all require those groups,
     // when the member's own version has none here ("2.01, 2.02 e 2.04").
     std::string FVersoesDosGrupos;
+    // What the layout's RPS declaration (an ABRASF 2 note's
+    // DeclaracaoPrestacaoServico, `DoLeiaute`) requires that every published
+    // ABRASF 2 schema here requires of it too, read once.
+    bool FDeclaracaoLida = false;
+    std::vector<TGrupoDaNfse> FDeclaracao;
+    const std::vector<TGrupoDaNfse>& DeclaracaoDeTodoABRASF2(const std::vector<TGrupoDaNfse>& DoLeiaute);
     const std::vector<TGrupoDaNfse>& GruposDaNfse();
     void ConferirGruposDaNfse(const xml::TXmlNode& no);
     // A value an answer's NFS-e must carry to be read where no schema of its

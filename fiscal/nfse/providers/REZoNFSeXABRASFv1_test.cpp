@@ -243,7 +243,9 @@ std::string CompNfse(const std::string& valores, const std::string& extra = {}, 
            "</IdentificacaoRps><OutrasInformacoes>linha 1;linha 2</OutrasInformacoes><Servico><Valores>" +
            valores + "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao>" + extra +
            "</Servico><PrestadorServico><IdentificacaoPrestador><Cnpj>" + prestador +
-           "</Cnpj></IdentificacaoPrestador><RazaoSocial>A &amp;amp; B</RazaoSocial></PrestadorServico>"
+           "</Cnpj></IdentificacaoPrestador><RazaoSocial>A &amp;amp; B</RazaoSocial><Endereco><Endereco>RUA</Endereco>"
+           "<Numero>1</Numero><Bairro>CENTRO</Bairro><CodigoMunicipio>4204202</CodigoMunicipio><Uf>SC</Uf>"
+           "<Cep>89801000</Cep></Endereco></PrestadorServico>"
            "<TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj></IdentificacaoTomador>"
            "<RazaoSocial>C &amp; D</RazaoSocial></TomadorServico></InfNfse></Nfse></CompNfse>";
 }
@@ -704,8 +706,13 @@ TEST_F(Betha, Version202RoundTrip) {
                        "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>"
                        "<DataEmissao>2024-03-02T10:30:00</DataEmissao>" +
                        GruposV2 + "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
-                       "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Tomador><RazaoSocial>A &amp; B</RazaoSocial>"
-                       "</Tomador></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+                       "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Competencia>2024-03-01</Competencia><Servico><Valores>"
+                       "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido><ItemListaServico>0107"
+                       "</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>4204202</CodigoMunicipio>"
+                       "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj>"
+                       "</CpfCnpj></Prestador><Tomador><RazaoSocial>A &amp; B</RazaoSocial></Tomador>"
+                       "<OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
+                       "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
                        "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
         TRespostaTeste n;
         n.Status = 500;
@@ -798,7 +805,12 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
                               "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>CV900"
                               "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao>" + GruposV2 +
                               "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
-                              "15</Numero></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
+                              "15</Numero></IdentificacaoRps></Rps><Competencia>2024-03-01</Competencia><Servico>"
+                              "<Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+                              "<ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>"
+                              "4204202</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador>"
+                              "<CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj></Prestador><OptanteSimplesNacional>2"
+                              "</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal></InfDeclaracaoPrestacaoServico>"
                               "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ListaNfse></" + c.Resposta + ">";
         return TServidorCidade::Soap11("<x><" + c.Resultado + ">" + (c.Escapado ? xml::EscapeText(r) : r) + "</" +
                                        c.Resultado + "></x>");
@@ -1411,7 +1423,8 @@ TEST_F(FixtureV1, ISSNetMessages) {
                 // (ISSNet's service names its city as MunicipioPrestacaoServico)
                 rtl::StringReplace(teste::ServicoV1("tc:"), "</tc:Servico>",
                            "<tc:MunicipioPrestacaoServico>4204202</tc:MunicipioPrestacaoServico></tc:Servico>", rtl::rfReplaceAll) +
-                teste::PrestadorV1("tc:") + "<tc:TomadorServico><tc:RazaoSocial>A &amp; B</tc:RazaoSocial>"
+                rtl::StringReplace(teste::PrestadorV1("tc:"), "<tc:Cnpj>12345678000195</tc:Cnpj>",
+                                   "<tc:CpfCnpj><tc:Cnpj>12345678000195</tc:Cnpj></tc:CpfCnpj>", rtl::rfReplaceAll) + "<tc:TomadorServico><tc:RazaoSocial>A &amp; B</tc:RazaoSocial>"
                 "</tc:TomadorServico>" + teste::OrgaoGeradorV1("tc:") + "</tc:InfNfse></tc:Nfse></CompNfse></ListaNfse>"
                 "</ConsultarLoteRpsResposta>";
         } else {

@@ -26,6 +26,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
+#include "platform/xml/testing/CorpusGerado.h"
 
 namespace quarv::nfse {
 namespace {
@@ -1232,6 +1233,55 @@ TEST_F(Membro, ISSJoinvilleNfseWithoutAGroupOfItsLayoutIsRefused) {
 // every carried ABRASF 2 schema requires of InfNfse, naming the versions they
 // come from; a note without one of them is refused naming it and not taken,
 // the whole note is.
+// An ABRASF 2.01 note (Coplan's) without each element the published schema
+// requires of the RPS declaration it echoes (its description among them), of
+// the declaration's service and of the provider (its address a group), in turn:
+// each one xmllint refuses is not taken, the element named; each the schema
+// lets be left out is taken. The values a later 2.04 edition adds to the
+// declaration (the tax reform's trib and IBSCBS) are asked of no note.
+TEST_F(Membro, AbrasfTwoNfseWithoutAValueBelowItsGroupsIsRefused) {
+    Cidade("Coplan", "2.01");
+    auto* m = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
+    ASSERT_NE(m, nullptr);
+    const std::string inteira =
+        Substituir(CompNfseTeste("901", "15"), "<CompNfse>", "<CompNfse xmlns=\"" + NsAbrasf + "\">");
+    const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/2.01/nfse_v201.xsd";
+    ASSERT_TRUE(teste::XmlValidoNoSchema(rtl::teste::GuardarAmostra("nfse/ABRASFv2", "compnfse-inteira.xml", inteira),
+                                         esquema));
+    const auto recusa = [&](const std::string& texto) -> std::string {
+        a.Componente.NotasFiscais().Clear();
+        try {
+            m->CarregarXmlNfse(nullptr, texto);
+        } catch (const EREZoDFeException& e) {
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+            return e.what();
+        }
+        return {};
+    };
+    for (const char* elemento : {"InfDeclaracaoPrestacaoServico", "Servico", "PrestadorServico"}) {
+        SCOPED_TRACE(elemento);
+        const xml::teste::TVereditosCorpus v = xml::teste::ConferirSemCadaFilho(
+            inteira, elemento, esquema, rtl::teste::PastaAmostras("nfse/ABRASFv2") + "/sem-" + elemento, recusa);
+        EXPECT_EQ(v.Falhas, "");
+        EXPECT_GT(v.Mutacoes, 0);
+    }
+    EXPECT_EQ(recusa(inteira), "");
+    const std::string semDescricao = recusa(Substituir(inteira, "<Discriminacao>x</Discriminacao>", ""));
+    EXPECT_NE(semDescricao.find("a NFS-e 901 na resposta não traz o campo DeclaracaoPrestacaoServico/"
+                                "InfDeclaracaoPrestacaoServico/Servico/Discriminacao, que o seu leiaute (2.01) exige; "
+                                "nada foi guardado."),
+              std::string::npos)
+        << semDescricao;
+    // (Joinville's 2.04: the same note, its RPS number beside it, without
+    // the reform's groups, taken)
+    Cidade("ISSJoinville", "2.04");
+    m = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(recusa(Substituir(inteira, "<DeclaracaoPrestacaoServico>",
+                                "<NumeroRps>15</NumeroRps><DeclaracaoPrestacaoServico>")),
+              "");
+}
+
 TEST_F(Membro, AbrasfTwoNfseWithoutAGroupEverySchemaRequiresIsRefused) {
     const std::string inteira = CompNfseTeste("901", "15");
     const auto sem = [&](const std::string& grupo) {
@@ -2735,8 +2785,11 @@ TEST_F(Membro, CentiJsonEndToEnd) {
         "</Aliquota><ValorIss>5.00</ValorIss><ValorLiquidoNfse>95.00</ValorLiquidoNfse></ValoresNfse>" +
         GruposDaNfseTeste().substr(GruposDaNfseTeste().find("<PrestadorServico>")) +
         "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A"
-        "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Servico><Valores><ValorServicos>100.00</ValorServicos>"
-        "</Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao></Servico>"
+        "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Competencia>2024-03-02</Competencia><Servico><Valores>"
+        "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>1</IssRetido><ItemListaServico>0107"
+        "</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio>"
+        "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
+        "</Prestador><OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse>";
     resposta = "<GerarNfseResposta><DataRecebimento>2024-03-02T10:31:00</DataRecebimento><Protocolo>P5</Protocolo>"
                "<ListaNfse><CompNfse><Nfse>" + inf + "</Nfse></CompNfse></ListaNfse></GerarNfseResposta>";

@@ -82,7 +82,12 @@ std::string CompNfse(const std::string& ns) {
            "</PrestadorServico><OrgaoGerador><CodigoMunicipio>1100023</CodigoMunicipio><Uf>RO</Uf></OrgaoGerador>"
            "<DeclaracaoPrestacaoServico>"
            "<InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo>"
-           "</IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>"
+           "</IdentificacaoRps></Rps><Competencia>2024-03-02</Competencia><Servico><Valores><ValorServicos>100.00"
+           "</ValorServicos></Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico><Discriminacao>"
+           "x</Discriminacao><CodigoMunicipio>1100023</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+           "<Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj></Prestador><OptanteSimplesNacional>2"
+           "</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal></InfDeclaracaoPrestacaoServico>"
+           "</DeclaracaoPrestacaoServico></InfNfse></Nfse>"
            "</CompNfse>";
 }
 

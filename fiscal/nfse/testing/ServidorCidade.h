@@ -60,7 +60,10 @@ private:
 inline std::string PrestadorV1(const std::string& prefixo = {}, const std::string& cnpj = "12345678000195") {
     const std::string& p = prefixo;
     return "<" + p + "PrestadorServico><" + p + "IdentificacaoPrestador><" + p + "Cnpj>" + cnpj + "</" + p + "Cnpj><" + p +
-           "InscricaoMunicipal>123</" + p + "InscricaoMunicipal></" + p + "IdentificacaoPrestador><" + p + "RazaoSocial>EMPRESA</" + p + "RazaoSocial></" + p + "PrestadorServico>";
+           "InscricaoMunicipal>123</" + p + "InscricaoMunicipal></" + p + "IdentificacaoPrestador><" + p + "RazaoSocial>EMPRESA</" + p + "RazaoSocial><" +
+           p + "Endereco><" + p + "Endereco>RUA</" + p + "Endereco><" + p + "Numero>1</" + p + "Numero><" + p + "Bairro>CENTRO</" + p +
+           "Bairro><" + p + "CodigoMunicipio>4204202</" + p + "CodigoMunicipio><" + p + "Uf>SC</" + p + "Uf><" + p + "Cep>89801000</" + p +
+           "Cep></" + p + "Endereco></" + p + "PrestadorServico>";
 }
 inline std::string OrgaoGeradorV1(const std::string& prefixo = {}, const std::string& municipio = "4204202",
                                   const std::string& uf = "SC") {
