@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "fiscal/nfse/REZoNFSeXDANFSeClass.h"
@@ -181,7 +182,7 @@ void TREZoNFSeX::ConsultarComFiltro() {
     FProvider->ExecutarConsultaNFSe();
 }
 
-void TREZoNFSeX::ConsultarPorNumero(const std::string& numero, int pagina) {
+void TREZoNFSeX::ConsultarPorNumero(const std::string& numero, int pagina, rtl::TDateTime emissao) {
     ExigirProvedor();
     TNFSeConsultaNFSeResponse& r = FWebService.ConsultaNFSe;
     r.Clear();
@@ -191,6 +192,8 @@ void TREZoNFSeX::ConsultarPorNumero(const std::string& numero, int pagina) {
     i.NumeroIniNFSe = numero;
     i.NumeroFinNFSe = numero;
     i.Pagina = pagina;
+    if (emissao > 0 && FProvider->ConfigGeral().ConsultaPorNumeroNoPeriodo)
+        i.DataInicial = i.DataFinal = std::floor(emissao);
     ConsultarComFiltro();
 }
 

@@ -77,7 +77,9 @@ public:
                          const std::string& codigoVerificacao = {}, const std::string& cadEconomico = {});
     // The NFS-e query on what the caller wrote into WebService().ConsultaNFSe.InfConsultaNFSe.
     void ConsultarComFiltro();
-    void ConsultarPorNumero(const std::string& numero, int pagina = 1);
+    // `emissao`: the note's issue date, the period a member whose layout
+    // asks by period is asked for (ConsultaPorNumeroNoPeriodo).
+    void ConsultarPorNumero(const std::string& numero, int pagina = 1, rtl::TDateTime emissao = 0);
     void SolicitarCancelamento(TInfCancelamento& info);
     // Substitution of an NFS-e by the (one) RPS of the note list.
     void SubstituirNFSe(const TInfCancelamento& info);

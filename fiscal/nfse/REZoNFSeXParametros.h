@@ -113,6 +113,10 @@ public:
     // (GerarToken): the component asks the city for one before the first of
     // them and keeps it until it expires.
     bool TokenAntesDasOperacoes = false;
+    // The member's query by number asks the city for the notes of a period
+    // (its layout has no number to ask by): the note's day is sent as the
+    // period, and the note of the number is taken from the city's list.
+    bool ConsultaPorNumeroNoPeriodo = false;
     TREZoNFSeXConfigParams Params;
     TnfseProvedor Provedor = proNenhum;
     TVersaoNFSe Versao = ve100;

@@ -609,7 +609,10 @@ void TDMNotasFiscais::ConsultarNFSe() {
             if (ev.Sucesso && ev.Resumos.Count() > 0 && comp.NotasFiscais().Count() > 0)
                 comp.NotasFiscais()[0].NFSe().SituacaoNfse = nfse::snCancelado;
         } else {
-            comp.ConsultarPorNumero(std::to_string(N.FieldByName("NUMERO")->AsLargeInt()), 1);
+            // (the note's day: the period of a city that lists a period's notes)
+            comp.NotasFiscais().Clear();
+            comp.ConsultarPorNumero(std::to_string(N.FieldByName("NUMERO")->AsLargeInt()), 1,
+                                    N.FieldByName("DATAEMISSAO")->AsDateTime());
             DescreverRespostaNFSe(r);
         }
         std::string msg;

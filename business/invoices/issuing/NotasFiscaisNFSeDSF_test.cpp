@@ -61,6 +61,8 @@ protected:
                "</MunicipioPrestacao><MunicipioPrestacaoDescricao>Sao Paulo</MunicipioPrestacaoDescricao><Operacao>A"
                "</Operacao><Tributacao>T</Tributacao></Nota>";
     }
+    // The query of a period's notes: the request, and the city's answer.
+    std::string pedidoNotas, notasDoDia;
     // The whole answer to the query by RPS.
     std::string inteira() const {
         return documento("RetornoConsultaNFSeRPS",
@@ -86,6 +88,10 @@ protected:
             const std::string cab = "<Cabecalho><CodCidade>6291</CodCidade><Sucesso>true</Sucesso>";
             if (op == "consultarNFSeRps")
                 return retornoDsf(op, consulta.empty() ? inteira() : consulta);
+            if (op == "consultarNota") {
+                pedidoNotas = q.Corpo;
+                return retornoDsf(op, notasDoDia);
+            }
             return retornoDsf(op, documento("RetornoEnvioLoteRPS",
                            cab + "<NumeroLote>4321</NumeroLote></Cabecalho><ChavesNFSeRPS><ChaveNFSeRPS><ChaveRPS>"
                                  "<NumeroRPS>51</NumeroRPS><SerieRPS>1</SerieRPS></ChaveRPS><ChaveNFe>" +
@@ -162,6 +168,46 @@ TEST_F(NFSeDSF, ANoteWithoutWhatItsLayoutRequiresIsNotRecorded) {
     EXPECT_EQ(nota(id, "NUMERO"), "900");
     EXPECT_EQ(nota(id, "NFE_CHAVE"), "CV900");
     EXPECT_EQ(nota(id, "SITUACAO"), "0");
+}
+
+// The query of an NFS-e: DSF's layout asks for the notes of a period, so the
+// note's day is asked for and the note of its number taken from the city's
+// list (another note of the day beside it); a list without it is refused
+// naming the number and the note stays as it was.
+TEST_F(NFSeDSF, TheQueryAsksForTheNotesDayAndTakesItsNumber) {
+    ASSERT_EQ(enviarNFSe(), "");
+    ASSERT_EQ(nota(id, "NUMERO"), "900");
+    AbrirNota(*dm, id);
+    const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", dm->TabelaPrincipal.FieldByName("DATAEMISSAO")->AsDateTime());
+    const std::string outra = rtl::StringReplace(
+        rtl::StringReplace(notaDaCidade(), "<NumeroNota>900<", "<NumeroNota>899<", rtl::rfReplaceAll),
+        "<NumeroRPS>51<", "<NumeroRPS>50<", rtl::rfReplaceAll);
+    const auto lista = [&](const std::string& notas) {
+        return documento("RetornoConsultaNotas",
+                         "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+                         "<InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador><dtInicio>" + dia +
+                             "</dtInicio><dtFim>" + dia + "</dtFim><Versao>1</Versao></Cabecalho><Notas>" + notas +
+                             "</Notas>");
+    };
+    notasDoDia = lista(outra + notaDaCidade());
+    const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSDSF", "retorno-consulta-notas.xml", notasDoDia);
+    EXPECT_EQ(std::system(("xmllint --noout --nonet --schema '" + std::string(QUARV_DATA_DIR) +
+                           "/schemas/nfse/DSF/1/RetornoConsultaNotas.xsd' '" + amostra + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    dialogs->ExpectMessage("Número da NFSe: 900\r\nCódigo de verificação: CV900", ui::mrOk, ui::mtInformation);
+    dm->ConsultarNFSe();
+    EXPECT_EQ(operacoes.back(), "consultarNota");
+    std::string pedido = pedidoNotas;
+    for (const auto& [de, para] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+        pedido = rtl::StringReplace(pedido, de, para, rtl::rfReplaceAll);
+    EXPECT_NE(pedido.find("<dtInicio>" + dia + "</dtInicio><dtFim>" + dia + "</dtFim>"), std::string::npos) << pedido;
+    EXPECT_EQ(nota(id, "NUMERO") + "|" + nota(id, "SITUACAO"), "900|0");
+
+    notasDoDia = lista(outra);
+    dialogs->ExpectMessage("A NFS-e 900 não está entre as notas que a prefeitura listou de", ui::mrOk, ui::mtError);
+    dm->ConsultarNFSe();
+    EXPECT_EQ(nota(id, "NUMERO") + "|" + nota(id, "NFE_CHAVE") + "|" + nota(id, "SITUACAO"), "900|CV900|0");
 }
 
 }  // namespace

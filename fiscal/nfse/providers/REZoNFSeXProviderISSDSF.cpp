@@ -2,6 +2,7 @@
 // requests, and the transports of ISSDSF, Siat and Campinas.
 #include "fiscal/nfse/providers/REZoNFSeXProviderISSDSF.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fiscal/dfe/REZoException.h"
@@ -584,6 +585,7 @@ void TREZoNFSeProviderISSDSF::Configuracao() {
     g.ModoEnvio = mdLoteSincrono;
     g.DetalharServico = true;
     g.CancelamentoExigeMotivo = true;
+    g.ConsultaPorNumeroNoPeriodo = true;
     TServicosDispobilizados& s = g.ServicosDisponibilizados;
     s.EnviarLoteAssincrono = s.EnviarLoteSincrono = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse = true;
     s.CancelarNfse = s.ConsultarSeqRps = s.TestarEnvio = true;
@@ -920,7 +922,7 @@ void TREZoNFSeProviderISSDSF::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsRes
 }
 
 void TREZoNFSeProviderISSDSF::CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& lista, bool porRps,
-                                            bool cancelamento) {
+                                            bool cancelamento, const std::string& SoONumero) {
     if (lista.IsNull()) return;
     const std::vector<xml::TXmlNode> notas = lista.Children("Nota");
     if (notas.empty()) {
@@ -930,6 +932,7 @@ void TREZoNFSeProviderISSDSF::CarregarNotas(TNFSeWebserviceResponse& r, const xm
     }
     TNotasFiscais& lista2 = FAOwner->NotasFiscais();
     for (const xml::TXmlNode& e : notas) {
+        if (!SoONumero.empty() && rtl::Trim(TNFSeRClass::Texto(e, "NumeroNota")) != SoONumero) continue;
         TNotaFiscal* nota = nullptr;
         if (cancelamento) {
             if (!e.Child("NumeroNota").IsNull())
@@ -969,7 +972,24 @@ void TREZoNFSeProviderISSDSF::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSe
             return;
         }
         LerMensagens(no, r);
-        CarregarNotas(r, no.Child("Notas"), false, false);
+        // (the city lists the notes of the period: where one number is asked
+        // for, as its first and its last, the note asked is the one of the
+        // number, and the others are not taken)
+        const TInfConsultaNFSe& i = *r.InfConsultaNFSe;
+        const std::string numero =
+            rtl::Trim(i.NumeroIniNFSe) == rtl::Trim(i.NumeroFinNFSe) ? rtl::Trim(i.NumeroIniNFSe) : std::string();
+        const xml::TXmlNode notas = no.Child("Notas");
+        const std::vector<xml::TXmlNode> listadas = notas.IsNull() ? std::vector<xml::TXmlNode>() : notas.Children("Nota");
+        if (!numero.empty() && !listadas.empty() &&
+            std::none_of(listadas.begin(), listadas.end(), [&](const xml::TXmlNode& e) {
+                return rtl::Trim(TNFSeRClass::Texto(e, "NumeroNota")) == numero;
+            })) {
+            r.Erros.Adicionar("X222", "A NFS-e " + numero + " não está entre as notas que a prefeitura listou de " +
+                                          rtl::FormatDateTime("dd/mm/yyyy", i.DataInicial) + ".");
+            r.Sucesso = false;
+            return;
+        }
+        CarregarNotas(r, notas, false, false, numero);
     });
 }
 

@@ -146,7 +146,9 @@ private:
     void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler);
     static xml::TXmlNode NoResposta(const xml::TXmlNode& raiz, std::string_view nome);
     // Every "Nota" of the list loaded into its note.
-    void CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& lista, bool porRps, bool cancelamento);
+    // SoONumero: only the note of that number is taken (a query of a period).
+    void CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& lista, bool porRps, bool cancelamento,
+                       const std::string& SoONumero = {});
 };
 
 class TREZoNFSeProviderSiat : public TREZoNFSeProviderISSDSF {
