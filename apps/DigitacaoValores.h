@@ -253,9 +253,9 @@ private:
                   double v, const std::string& erro, bool negativo) {
         double e = 0;
         const bool aceita = esperado(l, texto, negativo, e);
-        // The refusal names the text as the field holds it (each "," or "."
-        // typed its decimal separator).
-        const std::string recusado = recusa(rtl::TypedKeyByKey(texto), campo);
+        // The refusal quotes the text as the user typed it (not as each ","
+        // or "." typed shows, its decimal separator).
+        const std::string recusado = recusa(texto, campo);
         std::string linha = "  '" + texto + "' ";
         if (aceita && leu && std::fabs(v - e) < 1e-6) {
             linhas_.push_back(linha + "lido " + rtl::FormatFloat(",0.00##", v) +

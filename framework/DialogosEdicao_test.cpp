@@ -256,7 +256,8 @@ TEST_F(DialogosPequenos, PercentAndQuantityTakeCommaOrDotAndACancelKeepsTheValue
         q->GetQuantidade();
         ADD_FAILURE() << "2,2,5 read";
     } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'2,2,5' não é um valor válido para o campo 'Quantidade'");
+        // Quoted as the keys put it, not as the separator rule shows it.
+        EXPECT_EQ(e.Message(), "'2.2,5' não é um valor válido para o campo 'Quantidade'");
     }
     q->edQuant->SetText("1.500");
     EXPECT_DOUBLE_EQ(q->GetQuantidade(), 1500);

@@ -193,8 +193,10 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
                     e->Valor();
                     ADD_FAILURE() << c.typed << " read in " << e->Name();
                 } catch (const rtl::EConvertError& x) {
-                    EXPECT_EQ(x.Message(), "'" + rtl::TypedKeyByKey(c.typed) +
-                                               "' não é um valor válido para o campo '" + e->Campo + "'");
+                    // Quoted as the keys typed it, not as the separator
+                    // rule shows it ("1,500.00" shows "1.500.00").
+                    EXPECT_EQ(x.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
+                                               e->Campo + "'");
                 }
                 EXPECT_FALSE(e->Ler(v));
                 EXPECT_ANY_THROW(outro->SetFocus()) << c.typed;

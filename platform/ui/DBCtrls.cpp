@@ -24,7 +24,7 @@ bool IsDecimalField(const TField* f) {
     }
 }
 
-void SetTypedText(TField& f, const std::string& text, std::string_view campo, bool negativo) {
+void SetTypedText(TField& f, const std::string& text, std::string_view campo, bool negativo, std::string_view digitado) {
     if (text.empty() && !f.IsText()) return f.Clear();
     if (IsDecimalField(&f) && !f.OnSetText && !rtl::Trim(text).empty()) {
         rtl::Currency c;
@@ -35,7 +35,8 @@ void SetTypedText(TField& f, const std::string& text, std::string_view campo, bo
         const bool lido = f.DataType() == TFieldType::ftFloat || percentual ? rtl::TryTypedToFloat(t, d)
                                                                              : rtl::TryTypedToCurr(t, c);
         if (!lido || (!negativo && rtl::TypedNegative(t)))
-            throw rtl::EConvertError(rtl::TypedRefusal(text, campo.empty() ? f.DisplayLabel() : std::string(campo)));
+            throw rtl::EConvertError(rtl::TypedRefusal(digitado.empty() ? std::string_view(text) : digitado,
+                                                       campo.empty() ? f.DisplayLabel() : std::string(campo)));
     }
     f.SetText(text);
 }

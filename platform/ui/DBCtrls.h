@@ -35,7 +35,9 @@ bool IsDecimalField(const db::TField* f);
 // holds no text). A number the field cannot read is refused naming it as the
 // window shows it (campo; the field's display label when empty).
 // A "-" is refused so too unless the field's control takes a negative.
-void SetTypedText(db::TField& f, const std::string& text, std::string_view campo = {}, bool negativo = false);
+// (A refusal quotes digitado, what the user's keys typed, when given.)
+void SetTypedText(db::TField& f, const std::string& text, std::string_view campo = {}, bool negativo = false,
+                  std::string_view digitado = {});
 
 // Ties a control to one field of a data source.
 class TFieldDataLink : public db::TDataLink {
@@ -202,7 +204,7 @@ protected:
         return editing ? f.Text() : f.DisplayText();
     }
     virtual void setFieldText(db::TField& f, const std::string& text) {
-        SetTypedText(f, text, Campo, AceitaNegativo);
+        SetTypedText(f, text, Campo, AceitaNegativo, Base::TypedText());
     }
     void showField() { showField(Base::Focused()); }
     void showField(bool editing) {

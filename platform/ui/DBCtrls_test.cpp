@@ -209,6 +209,23 @@ TEST_F(DBControls, CommaAndPointReadAsTheScreensShowNumbers) {
         EXPECT_EQ(e.Message(), "'1e3' não é um valor válido para o campo '" + p.f("PRECO")->DisplayLabel() + "'");
     }
     p.ds.Cancel();
+    // Typed or pasted, the refusal quotes what the user put in, not the
+    // text the separator rule shows ("1.500.00").
+    for (const bool colado : {false, true}) {
+        edPreco->SelectAll();
+        if (colado) edPreco->SetSelText("1,500.00");
+        else TypeText(edPreco, "1,500.00");
+        EXPECT_EQ(edPreco->Text(), "1.500.00");
+        try {
+            p.ds.Post();
+            ADD_FAILURE() << "1,500.00 read";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.Message(),
+                      "'1,500.00' não é um valor válido para o campo '" + p.f("PRECO")->DisplayLabel() + "'")
+                << (colado ? "pasted" : "typed");
+        }
+        p.ds.Cancel();
+    }
     // A text field keeps the point.
     edNome->SelectAll();
     TypeText(edNome, "v1.5");
@@ -752,7 +769,7 @@ TEST_F(DBControls, APercentageTypedAsShown) {
             EXPECT_DOUBLE_EQ(taxas.FieldByName("TAXA")->AsFloat(), c.read) << c.typed;
         } catch (const rtl::EConvertError& e) {
             EXPECT_TRUE(std::isnan(c.read)) << c.typed << " refused";
-            EXPECT_EQ(e.Message(), "'" + rtl::TypedKeyByKey(c.typed) + "' não é um valor válido para o campo '" +
+            EXPECT_EQ(e.Message(), "'" + std::string(c.typed) + "' não é um valor válido para o campo '" +
                                        taxas.FieldByName("TAXA")->DisplayLabel() + "'");
             taxas.Cancel();
         }

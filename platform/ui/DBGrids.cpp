@@ -359,6 +359,7 @@ void TDBGrid::SetEditorMode(bool on) {
     }
     if (!startEditor()) return;
     editorText_ = SelectedField()->Text();
+    editorKeys_ = editorText_;
     editorMode_ = true;
     editorModified_ = false;
     Changed(TProp::Items);
@@ -368,6 +369,7 @@ bool TDBGrid::SetCellText(std::string_view text) {
     if (!startEditor()) return false;
     // Into a number's cell the text goes as its keys would type it.
     editorText_ = IsDecimalField(SelectedField()) ? rtl::TypedKeyByKey(text) : std::string(text);
+    editorKeys_ = std::string(text);
     editorMode_ = true;
     editorModified_ = true;
     UpdateCell();
@@ -385,7 +387,7 @@ void TDBGrid::UpdateCell() {
         // number it cannot read is refused naming the column's title.
         const TColumn* col = selectedIndex_ >= 0 && selectedIndex_ < columns_.Count() ? columns_[selectedIndex_] : nullptr;
         SetTypedText(*f, editorText_, col ? std::string_view(col->Title.Caption) : std::string_view(),
-                     col && col->AceitaNegativo);
+                     col && col->AceitaNegativo, editorKeys_);
     }
     editorMode_ = false;
     editorModified_ = false;
@@ -397,8 +399,17 @@ void TDBGrid::typeEditor(char32_t c) {
         if (c == 8 || !startEditor()) return;
         editorMode_ = true;
         editorText_.clear();   // typing replaces the cell's value
+        editorKeys_.clear();
     }
-    std::u32string t = rtl::ToUtf32(editorText_);
+    // The keys as typed beside the text they make (what a refusal quotes).
+    std::u32string t = rtl::ToUtf32(editorText_), k = rtl::ToUtf32(editorKeys_);
+    if (k.size() != t.size()) k = t;
+    if (c == 8) {
+        if (!k.empty()) k.pop_back();
+    } else {
+        k.push_back(c);
+    }
+    editorKeys_ = rtl::FromUtf32(k);
     if (c == 8) {
         if (!t.empty()) t.pop_back();
     } else if (rtl::IsNumberSeparatorKey(c) && IsDecimalField(SelectedField())) {

@@ -262,6 +262,7 @@ private:
     bool editorMode_ = false;
     bool editorModified_ = false;
     std::string editorText_;
+    std::string editorKeys_;   // the keys behind editorText_, as typed
     int anchorRow_ = -1;
 };
 

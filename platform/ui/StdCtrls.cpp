@@ -31,7 +31,16 @@ char32_t TCustomEdit::applyCase(char32_t c) const {
 
 int TCustomEdit::TextLength() const { return static_cast<int>(text32().size()); }
 
+std::u32string TCustomEdit::keys32() const {
+    std::u32string t = text32();
+    return keys_.size() == t.size() ? keys_ : t;
+}
+
+std::string TCustomEdit::TypedText() const { return userTyped_ ? rtl::FromUtf32(keys32()) : Text(); }
+
 void TCustomEdit::setEditText(std::u32string t, int caret, bool notify) {
+    keys_ = pendingKeys_ && pendingKeys_->size() == t.size() ? std::move(*pendingKeys_) : t;
+    pendingKeys_.reset();
     std::string s = rtl::FromUtf32(t);
     bool differs = s != rawText();
     if (differs) {
@@ -118,11 +127,15 @@ void TCustomEdit::insertAt(std::u32string& t, size_t& at, std::u32string_view in
 }
 
 void TCustomEdit::SetSelText(std::string_view s) {
-    std::u32string t = text32();
+    std::u32string t = text32(), k = keys32();
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.erase(at, static_cast<size_t>(selLength_));
-    insertAt(t, at, rtl::ToUtf32(s));
+    const std::u32string ins = rtl::ToUtf32(s);
+    k.erase(at, static_cast<size_t>(selLength_));
+    k.insert(at, ins);
+    insertAt(t, at, ins);
     userTyped_ = true;
+    pendingKeys_ = std::move(k);
     setEditText(std::move(t), static_cast<int>(at));
 }
 
@@ -144,6 +157,8 @@ void TCustomEdit::UserSetText(std::string_view s, int selStart) {
         while (p < antes.size() && p < t.size() && antes[p] == t[p]) ++p;
         while (q < antes.size() - p && q < t.size() - p && antes[antes.size() - 1 - q] == t[t.size() - 1 - q]) ++q;
         const std::u32string inserido = t.substr(p, t.size() - p - q);
+        std::u32string k = keys32();
+        k = k.substr(0, p) + inserido + k.substr(antes.size() - q);
         if (!inserido.empty()) {
             std::u32string novo = antes.substr(0, p) + antes.substr(antes.size() - q);
             size_t at = p;
@@ -151,6 +166,7 @@ void TCustomEdit::UserSetText(std::string_view s, int selStart) {
             t = std::move(novo);
             selStart = static_cast<int>(at);
         }
+        pendingKeys_ = std::move(k);
     }
     if (maxLength_ > 0 && static_cast<int>(t.size()) > maxLength_) t.resize(static_cast<size_t>(maxLength_));
     Modified = true;
@@ -165,12 +181,15 @@ void TCustomEdit::TypeChar(char32_t c) {
         return;
     }
     if (c < 32) return;
-    std::u32string t = text32();
+    std::u32string t = text32(), k = keys32();
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
     t.erase(at, static_cast<size_t>(selLength_));
     if (maxLength_ > 0 && static_cast<int>(t.size()) >= maxLength_) return;
     Modified = true;
     userTyped_ = true;
+    k.erase(at, static_cast<size_t>(selLength_));
+    k.insert(k.begin() + static_cast<std::ptrdiff_t>(at), applyCase(c));
+    pendingKeys_ = std::move(k);
     if (NumberKeys() && rtl::IsNumberSeparatorKey(c)) {
         rtl::TypeNumberKey(t, at, c);
         setEditText(std::move(t), static_cast<int>(at));
@@ -182,19 +201,19 @@ void TCustomEdit::TypeChar(char32_t c) {
 
 void TCustomEdit::DeleteChars(bool forward) {
     if (readOnly_) return;
-    std::u32string t = text32();
+    std::u32string t = text32(), k = keys32();
     size_t at = static_cast<size_t>(std::min<int>(selStart_, static_cast<int>(t.size())));
-    if (selLength_ > 0) {
-        t.erase(at, static_cast<size_t>(selLength_));
-    } else if (forward) {
-        if (at >= t.size()) return;
-        t.erase(at, 1);
-    } else {
-        if (at == 0) return;
-        t.erase(--at, 1);
+    size_t n = static_cast<size_t>(selLength_);
+    if (n == 0) {
+        if (forward ? at >= t.size() : at == 0) return;
+        n = 1;
+        if (!forward) --at;
     }
+    t.erase(at, n);
+    k.erase(at, n);
     Modified = true;
     userTyped_ = true;
+    pendingKeys_ = std::move(k);
     setEditText(std::move(t), static_cast<int>(at));
 }
 
@@ -235,10 +254,10 @@ bool TEditMoeda::Vazio() const { return rtl::Trim(Text()).empty(); }
 rtl::Currency TEditMoeda::Valor() const {
     if (Vazio()) return rtl::Currency();
     const std::string campo = Campo.empty() ? Name() : Campo;
-    const rtl::Currency v = rtl::TypedToCurr(Text(), campo);
+    rtl::Currency v;
     // What the program shows (a balance it computed) is no typing.
-    if (!AceitaNegativo && UserTyped() && rtl::TypedNegative(Text()))
-        throw rtl::EConvertError(rtl::TypedRefusal(Text(), campo));
+    if (!rtl::TryTypedToCurr(Text(), v) || (!AceitaNegativo && UserTyped() && rtl::TypedNegative(Text())))
+        throw rtl::EConvertError(rtl::TypedRefusal(TypedText(), campo));
     return v;
 }
 
@@ -282,9 +301,10 @@ bool TEditNumero::Vazio() const { return numero().empty(); }
 double TEditNumero::Valor() const {
     if (Vazio()) return 0;
     const std::string campo = Campo.empty() ? Name() : Campo;
-    const double v = rtl::TypedToFloat(numero(), campo);
-    if ((Inteiro && v != std::trunc(v)) || (!AceitaNegativo && UserTyped() && rtl::TypedNegative(numero())))
-        throw rtl::EConvertError(rtl::TypedRefusal(numero(), campo));
+    double v = 0;
+    if (!rtl::TryTypedToFloat(numero(), v) || (Inteiro && v != std::trunc(v)) ||
+        (!AceitaNegativo && UserTyped() && rtl::TypedNegative(numero())))
+        throw rtl::EConvertError(rtl::TypedRefusal(UserTyped() ? TypedText() : numero(), campo));
     return v;
 }
 

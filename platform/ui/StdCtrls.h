@@ -1,6 +1,7 @@
 #pragma once
 // Standard controls: labels, edits, memos, combos, list boxes, buttons, check
 // boxes, radio buttons and group boxes.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ public:
     // The backend reports text the user edited natively (fires OnChange);
     // in a number edit what was put in reads as typed key by key.
     void UserSetText(std::string_view s, int selStart);
+    // The text as the user's keys (and pastes) put it, before a number
+    // edit's separator rule rewrote it ("1,500.00" typed shows "1.500.00"):
+    // what a refusal quotes. The text itself when the program set it.
+    std::string TypedText() const;
 
     void DefaultKeyPress(char32_t& Key) override;
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
@@ -81,6 +86,12 @@ private:
     int selStart_ = 0;
     int selLength_ = 0;
     bool userTyped_ = false;
+    // The keys behind the text, character for character (the separator
+    // rule keeps the positions); the next setEditText takes pendingKeys_
+    // when one is given, else the text itself.
+    std::u32string keys_;
+    std::optional<std::u32string> pendingKeys_;
+    std::u32string keys32() const;
 };
 
 class TEdit : public TCustomEdit {
