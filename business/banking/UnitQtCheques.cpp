@@ -70,7 +70,8 @@ void TFormQtCheques::montar() {
 
     gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 54, 704, 104, "Filtro");
     ui::Place<ui::TLabel>(gbFiltro, this, {}, 8, 20, 80, 13, "Cheque:");
-    edCheque = ui::Place<ui::TEdit>(gbFiltro, this, "edCheque", 8, 36, 80, 21);
+    edCheque = ui::Numero(ui::Place<ui::TEditNumero>(gbFiltro, this, "edCheque", 8, 36, 80, 21), "Cheque", {}, "0");
+    edCheque->Inteiro = true;
     FrameLote = ColocarFrame<TframeFiltroLoteCheques>(gbFiltro, this, "FrameLote", 96, 20);
     FrameLote->BancoDados = FDM->QyQtCheques.Database();
     FramePeriodo = ColocarFrame<TframeFiltroDataIniFin>(gbFiltro, this, "FramePeriodo", 256, 16);
@@ -135,7 +136,7 @@ void TFormQtCheques::BtAdicionarClick() {
     if (!FramePeriodo->Validar(false, true)) return;
     const rtl::TDateTime inicial = FramePeriodo->edDataINI->Vazia() ? 0 : FramePeriodo->GetDataInicial();
     const rtl::TDateTime final = FramePeriodo->edDataFIN->Vazia() ? 0 : FramePeriodo->GetDataFinal();
-    const int cheque = rtl::StrToIntDef(rtl::Trim(edCheque->Text()), 0), lote = FrameLote->GetLote();
+    const int cheque = static_cast<int>(edCheque->Valor()), lote = FrameLote->GetLote();
     if (TDMQuitacaoCheques::FiltroVazio(inicial, final, lote, cheque) &&
         ui::MessageDlg("Você está prestes a adicionar TODOS os cheques! Confirma?", ui::mtConfirmation, ui::mbYesNo,
                        ui::mbNo) != ui::mrYes)

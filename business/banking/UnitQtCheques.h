@@ -31,7 +31,7 @@ public:
     ui::TComboBox* cbFavorecido = nullptr;
     ui::TEdit* edTelefone = nullptr;
     ui::TGroupBox* gbFiltro = nullptr;
-    ui::TEdit* edCheque = nullptr;
+    ui::TEditNumero* edCheque = nullptr;
     TframeFiltroLoteCheques* FrameLote = nullptr;
     TframeFiltroDataIniFin* FramePeriodo = nullptr;
     ui::TButton* BtAdicionar = nullptr;

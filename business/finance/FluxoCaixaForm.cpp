@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -25,6 +26,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -167,7 +169,16 @@ void TFormFluxoCaixa::montar() {
 
 int TFormFluxoCaixa::anoEscolhido() const {
     int a = 0;
-    return rtl::TryStrToInt(rtl::Trim(cbAno->Text()), a) ? a : FDM->Ano();
+    return lerAno(a) ? a : FDM->Ano();
+}
+
+// The year typed or chosen, read as every number typed in the windows ("2.026"
+// is 2,026, no year); false for a text that is no year of four digits.
+bool TFormFluxoCaixa::lerAno(int& ano) const {
+    double v = 0;
+    if (!rtl::TryKeyedToFloat(cbAno->Text(), v) || v != std::trunc(v) || v < 1000 || v > 9999) return false;
+    ano = static_cast<int>(v);
+    return true;
 }
 
 void TFormFluxoCaixa::lerOpcoes() {
@@ -261,6 +272,13 @@ void TFormFluxoCaixa::cbSemanaChange() {
 void TFormFluxoCaixa::btnAtualizarClick() {
     const int tipo = rgTipoFluxoCaixa->ItemIndex();
     if (tipo == 3 && !FramePeriodo->Validar()) return;
+    // A year typed that is none is refused naming the box, not passed over
+    // for the module's own.
+    if (int ano = 0; cbAno->Enabled() && !lerAno(ano)) {
+        ui::MessageDlg(rtl::TypedRefusal(cbAno->Text(), "Ano"), ui::mtError, ui::mbOK);
+        cbAno->SetFocus();
+        return;
+    }
     btnImprimir->SetEnabled(false);
     btnExportar->SetEnabled(false);
     btnAtualizar->SetEnabled(false);

@@ -77,6 +77,7 @@ private:
     void montarSemanas();
     void mostrarPeriodo();
     int anoEscolhido() const;
+    bool lerAno(int& ano) const;
     void apagarTemporario();
 };
 

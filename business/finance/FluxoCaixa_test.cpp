@@ -456,6 +456,15 @@ TEST_F(FluxoCaixa, TheWindow) {
     });
     f->btnListaExclusao->Click();
     EXPECT_EQ(f->ContasExcluidas, std::vector<std::string>{"9"});
+    // A year typed as no year is refused naming the box, nothing listed;
+    // the year chosen again, the list comes.
+    f->cbAno->SetFocus();
+    f->cbAno->SelectAll();
+    ui::TypeText(f->cbAno, "2.026");
+    dialogs->ExpectMessage("'2.026' não é um valor válido para o campo 'Ano'", ui::mrOk);
+    f->btnAtualizar->Click();
+    EXPECT_FALSE(f->btnImprimir->Enabled());
+    f->cbAno->SetItemIndex(f->cbAno->Items().IndexOf(rtl::IntToStr(ano)));
     f->btnAtualizar->Click();
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     EXPECT_EQ(f->Modulo().IndiceColunaAtual(), rtl::MonthOf(rtl::Date()) + 1);

@@ -18,7 +18,9 @@ namespace quarv {
 
 namespace {
 
-int numero(const ui::TEdit* e) { return rtl::StrToIntDef(rtl::Trim(e->Text()), 0); }
+// A number typed, read as every number in the windows (0 when empty); one
+// that is no whole number is refused naming the box.
+int numero(const ui::TEditNumero* e) { return static_cast<int>(e->Valor()); }
 
 }  // namespace
 
@@ -31,11 +33,13 @@ TFormSEImpCheques::TFormSEImpCheques(ui::TComponent* AOwner) : TFormMSelecRel(AO
     FrameConta = ColocarFrame<TframeFiltroConta>(sb, this, "FrameConta", 8, 4);
     FrameConta->OnAlterar = [this] { CarregarConfiguracao(); };
     int y = FrameConta->Top() + FrameConta->Height() + 6;
-    auto par = [&](const char* rotulo, const char* n1, const char* n2, ui::TEdit*& a, ui::TEdit*& b) {
+    auto par = [&](const char* rotulo, const char* n1, const char* n2, ui::TEditNumero*& a, ui::TEditNumero*& b) {
         ui::Place<ui::TLabel>(sb, this, std::string("lb") + n1, 8, y + 3, 110, 15, rotulo);
-        a = ui::Place<ui::TEdit>(sb, this, n1, 120, y, 70, 21, "");
+        const std::string campo = ui::CampoDoRotulo(rotulo);
+        a = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, n1, 120, y, 70, 21, ""), campo, {}, "0");
         ui::Place<ui::TLabel>(sb, this, std::string("lb") + n2, 196, y + 3, 10, 15, "a");
-        b = ui::Place<ui::TEdit>(sb, this, n2, 210, y, 70, 21, "");
+        b = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, n2, 210, y, 70, 21, ""), campo, {}, "0");
+        a->Inteiro = b->Inteiro = true;
         y += 27;
     };
     par("Nº do cheque:", "edChequeIni", "edChequeFin", edChequeIni, edChequeFin);
@@ -85,7 +89,7 @@ void TFormSEImpCheques::CarregarConfiguracao() {
 
 void TFormSEImpCheques::NovaSelecao() {
     FrameConta->Limpar();
-    for (ui::TEdit* e : {edChequeIni, edChequeFin, edLancIni, edLancFin}) e->SetText("");
+    for (ui::TEditNumero* e : {edChequeIni, edChequeFin, edLancIni, edLancFin}) e->SetText("");
     FramePeriodo->Limpar();
     CarregarConfiguracao();
     TFormMSelecRel::NovaSelecao();

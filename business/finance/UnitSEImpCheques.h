@@ -22,10 +22,10 @@ public:
     explicit TFormSEImpCheques(ui::TComponent* AOwner);
 
     TframeFiltroConta* FrameConta = nullptr;
-    ui::TEdit* edChequeIni = nullptr;
-    ui::TEdit* edChequeFin = nullptr;
-    ui::TEdit* edLancIni = nullptr;
-    ui::TEdit* edLancFin = nullptr;
+    ui::TEditNumero* edChequeIni = nullptr;
+    ui::TEditNumero* edChequeFin = nullptr;
+    ui::TEditNumero* edLancIni = nullptr;
+    ui::TEditNumero* edLancFin = nullptr;
     TframeFiltroDataIniFin* FramePeriodo = nullptr;
     ui::TComboBox* cbTipo = nullptr;
     ui::TEdit* edLayout = nullptr;

@@ -10,6 +10,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "platform/rtl/Exception.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastro.h"
@@ -67,7 +68,11 @@ TFormConferenciaMovimentoEstoqueListaPendentes::TFormConferenciaMovimentoEstoque
     btnAnterior = ui::Place<ui::TButton>(this, this, "btnAnterior", 160, 7, 150, 25, "Agendamento anterior");
     btnProximo = ui::Place<ui::TButton>(this, this, "btnProximo", 316, 7, 150, 25, "Próximo agendamento");
     ui::Place<ui::TLabel>(this, this, "lblNumero", 476, 12, 50, 16, "Número:");
-    edNumero = ui::Place<ui::TEdit>(this, this, "edNumero", 530, 8, 90, 23);
+    // The movement's number, read as every number typed (0 when empty).
+    edNumero = ui::Place<ui::TEditNumero>(this, this, "edNumero", 530, 8, 90, 23);
+    edNumero->Campo = "Número";
+    edNumero->Formato = "0";
+    edNumero->Inteiro = true;
     btnAtualizar = ui::Place<ui::TButton>(this, this, "btnAtualizar", 628, 7, 90, 25, "Atualizar");
     chkVenda = ui::Place<ui::TCheckBox>(this, this, "chkVenda", 8, 40, 80, 17, "Venda");
     chkTransferencia = ui::Place<ui::TCheckBox>(this, this, "chkTransferencia", 92, 40, 130, 17, "Transf./remessa");
@@ -130,7 +135,12 @@ TFormConferenciaMovimentoEstoqueListaPendentes::TFormConferenciaMovimentoEstoque
     tmrPendentes = new ui::TTimer(this);
     tmrPendentes->SetName("tmrPendentes");
     tmrPendentes->SetInterval(30000);
-    tmrPendentes->SetOnTimer([this](ui::TObject*) { AtualizarLista(); });
+    // (A number the user is still typing is told when the user refreshes,
+    // not at every turn of the timer.)
+    tmrPendentes->SetOnTimer([this](ui::TObject*) {
+        double numero = 0;
+        if (edNumero->Ler(numero)) AtualizarLista();
+    });
     OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState) {
         if (tecla != ui::VK_ESCAPE) return;
         tecla = 0;
@@ -153,8 +163,7 @@ std::string TFormConferenciaMovimentoEstoqueListaPendentes::secaoIni() const {
 TFiltroPendentes TFormConferenciaMovimentoEstoqueListaPendentes::filtro() const {
     TFiltroPendentes f;
     f.Data = std::floor(edData->Date());
-    int numero = 0;
-    f.Numero = rtl::TryStrToInt(rtl::Trim(edNumero->Text()), numero) ? numero : 0;
+    f.Numero = static_cast<int>(edNumero->Valor());
     f.Venda = chkVenda->Checked();
     f.Transferencia = chkTransferencia->Checked();
     f.Devolucao = chkDevolucao->Checked();
@@ -174,7 +183,8 @@ void TFormConferenciaMovimentoEstoqueListaPendentes::AtualizarLista() {
             f.tmrPendentes->SetEnabled(true);
         }
     } reabilitar{*this};
-    const TFiltroPendentes f = filtro();
+    TFiltroPendentes f;
+    if (!lerFiltro(f)) return;
     const int atual = cdsPendentes.IsEmpty() ? 0 : cdsPendentes.FieldByName("NUMERO")->AsInteger();
     const int tipoAtual = cdsPendentes.IsEmpty() ? 0 : cdsPendentes.FieldByName("TIPO_MOVIMENTO")->AsInteger();
     cdsPendentes.EmptyDataSet();
@@ -211,8 +221,20 @@ void TFormConferenciaMovimentoEstoqueListaPendentes::AtualizarLista() {
         ini.WriteBool(secaoIni(), chave, caixa->Checked());
 }
 
+bool TFormConferenciaMovimentoEstoqueListaPendentes::lerFiltro(TFiltroPendentes& f) {
+    try {
+        f = filtro();
+        return true;
+    } catch (const rtl::EConvertError& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        edNumero->SetFocus();
+        return false;
+    }
+}
+
 void TFormConferenciaMovimentoEstoqueListaPendentes::MoverData(bool Posterior) {
-    const TFiltroPendentes f = filtro();
+    TFiltroPendentes f;
+    if (!lerFiltro(f)) return;
     edData->SetDate(Posterior ? DataPendentePosterior(f, f.Data, FBancoDados) : DataPendenteAnterior(f, f.Data, FBancoDados));
     AtualizarLista();
 }

@@ -35,7 +35,7 @@ public:
     db::TClientDataSet cdsPendentes;
     db::TDataSource dsPendentes;
     ui::TDateTimePicker* edData = nullptr;
-    ui::TEdit* edNumero = nullptr;
+    ui::TEditNumero* edNumero = nullptr;
     ui::TCheckBox *chkVenda = nullptr, *chkTransferencia = nullptr, *chkDevolucao = nullptr, *chkEntrega = nullptr,
                   *chkEntrada = nullptr, *chkExibirEncerradas = nullptr;
     ui::TButton *btnAtualizar = nullptr, *btnAnterior = nullptr, *btnProximo = nullptr, *btnFechar = nullptr;
@@ -51,6 +51,9 @@ public:
 private:
     db::TIBDatabase* FBancoDados;
     TFiltroPendentes filtro() const;
+    // The filters read into f; a number the box cannot read is told and
+    // the box focused (false).
+    bool lerFiltro(TFiltroPendentes& f);
     std::string secaoIni() const;
 };
 

@@ -286,6 +286,16 @@ TEST_F(Conferencia, ListaPeloMenu) {
     auto* f = ui::Screen().FindForm<TFormConferenciaMovimentoEstoqueListaPendentes>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Conferência de movimento");
+    // A number it cannot read is refused naming the box, the list as it
+    // was; the timer passes it over.
+    f->btnAtualizar->Click();
+    const int todos = f->cdsPendentes.RecordCount();
+    f->edNumero->SetFocus();
+    ui::TypeText(f->edNumero, "1,5");
+    dialogs->ExpectMessage("'1,5' não é um valor válido para o campo 'Número'", ui::mrOk);
+    f->btnAtualizar->Click();
+    EXPECT_EQ(f->cdsPendentes.RecordCount(), todos);
+    f->tmrPendentes->OnTimer()(f->tmrPendentes);
     f->edNumero->SetText("-910");
     f->btnAtualizar->Click();
     ASSERT_EQ(f->cdsPendentes.RecordCount(), 1);

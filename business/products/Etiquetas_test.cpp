@@ -422,6 +422,17 @@ TEST_F(EtiquetasJanela, SelecaoPorProdutoEPorCompra) {
     // By purchase: each product's sum, rounded.
     f->rgTipo->SetItemIndex(1);
     EXPECT_FALSE(f->pnProduto->Visible());
+    // Typed as no purchase's number, it is refused naming the box, not taken
+    // as none; nothing is added.
+    f->edCompra->SetFocus();
+    ui::TypeText(f->edCompra, "957.501");
+    try {
+        f->btAdicionar->Click();
+        ADD_FAILURE() << "957.501 read";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'957.501' não é um valor válido para o campo 'Compra/entrada'");
+    }
+    EXPECT_EQ(lista.RecordCount(), 1);
     f->edCompra->SetText("957501");
     f->btAdicionar->Click();
     EXPECT_EQ(f->edCompra->Text(), "");

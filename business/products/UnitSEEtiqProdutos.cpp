@@ -62,7 +62,8 @@ TFormSEEtiqProdutos::TFormSEEtiqProdutos(ui::TComponent* AOwner) : TFormMSelecRe
     pnCompra = ui::Place<ui::TPanel>(p, this, "pnCompra", 8, 50, 500, 46);
     pnCompra->SetBevelOuter(ui::bvNone);
     ui::Place<ui::TLabel>(pnCompra, this, "lbCompra", 0, 0, 120, 13, "Compra/entrada:");
-    edCompra = ui::Place<ui::TEdit>(pnCompra, this, "edCompra", 0, 16, 90, 21);
+    edCompra = ui::Numero(ui::Place<ui::TEditNumero>(pnCompra, this, "edCompra", 0, 16, 90, 21), "Compra/entrada", {}, "0");
+    edCompra->Inteiro = true;
     btAdicionar = ui::Place<ui::TButton>(p, this, "btAdicionar", 516, 64, 86, 25, "Adicionar");
     btAdicionar->OnClick = [this](ui::TObject*) { Adicionar(); };
 
@@ -76,9 +77,11 @@ TFormSEEtiqProdutos::TFormSEEtiqProdutos(ui::TComponent* AOwner) : TFormMSelecRe
 
     auto* gbInicio = ui::Place<ui::TGroupBox>(p, this, "gbInicio", 8, 306, 180, 64, "Iniciar em:");
     ui::Place<ui::TLabel>(gbInicio, this, "lbLinha", 8, 8, 34, 13, "Linha:");
-    edLinha = ui::Place<ui::TEdit>(gbInicio, this, "edLinha", 44, 4, 36, 21);
+    edLinha = ui::Numero(ui::Place<ui::TEditNumero>(gbInicio, this, "edLinha", 44, 4, 36, 21), "Linha", {}, "0");
+    edLinha->Inteiro = true;
     ui::Place<ui::TLabel>(gbInicio, this, "lbColuna", 88, 8, 42, 13, "Coluna:");
-    edColuna = ui::Place<ui::TEdit>(gbInicio, this, "edColuna", 132, 4, 36, 21);
+    edColuna = ui::Numero(ui::Place<ui::TEditNumero>(gbInicio, this, "edColuna", 132, 4, 36, 21), "Coluna", {}, "0");
+    edColuna->Inteiro = true;
     frameEtiqueta = ColocarFrame<TframeFiltroEtiqueta>(p, this, "frameEtiqueta", 196, 322);
     frameObservacoes = ColocarFrame<TFrameEdicaoMemoIni>(p, this, "frameObservacoes", 8, 378);
     frameObservacoes->Inicializar("Observações", "Etiqueta", SecaoEtiquetaBanco(), "Observacoes1");
@@ -126,7 +129,7 @@ void TFormSEEtiqProdutos::somar(const std::string& codigo, int quantidade) {
 
 void TFormSEEtiqProdutos::Adicionar() {
     if (rgTipo->ItemIndex() == 1) {
-        const int compra = rtl::StrToIntDef(rtl::Trim(edCompra->Text()), 0);
+        const int compra = static_cast<int>(edCompra->Valor());
         if (compra <= 0) return;
         std::vector<std::pair<std::string, double>> linhas;
         ConsultarLinhas(
@@ -214,8 +217,8 @@ void TFormSEEtiqProdutos::VisualizaImprime(ui::TObject* Sender) {
             }
         }
     } fim{this, Sender};
-    ImprimirEtiquetasProdutos(rgTipo->ItemIndex() == 1, itens, rtl::StrToIntDef(rtl::Trim(edLinha->Text()), 1),
-                              rtl::StrToIntDef(rtl::Trim(edColuna->Text()), 1), frameEtiqueta->GetEtiqueta(),
+    ImprimirEtiquetasProdutos(rgTipo->ItemIndex() == 1, itens, edLinha->Vazio() ? 1 : static_cast<int>(edLinha->Valor()),
+                              edColuna->Vazio() ? 1 : static_cast<int>(edColuna->Valor()), frameEtiqueta->GetEtiqueta(),
                               frameEtiqueta->Medidas(), visualizar, frameObservacoes->mmMemo->Text(),
                               FHabilitarEdicao);
     frameEtiqueta->SalvarPadrao();

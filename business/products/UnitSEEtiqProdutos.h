@@ -33,11 +33,11 @@ public:
     TframeFiltroProduto* frameProduto = nullptr;
     ui::TEditNumero* edQuantidade = nullptr;
     ui::TPanel* pnCompra = nullptr;
-    ui::TEdit* edCompra = nullptr;
+    ui::TEditNumero* edCompra = nullptr;
     ui::TButton* btAdicionar = nullptr;
     ui::TDBGrid* grdEtiquetas = nullptr;
     ui::TButton *btRemover = nullptr, *btLimpar = nullptr;
-    ui::TEdit *edLinha = nullptr, *edColuna = nullptr;   // "Iniciar em:"
+    ui::TEditNumero *edLinha = nullptr, *edColuna = nullptr;   // "Iniciar em:"
     TframeFiltroEtiqueta* frameEtiqueta = nullptr;
     TFrameEdicaoMemoIni* frameObservacoes = nullptr;
 

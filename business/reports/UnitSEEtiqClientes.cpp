@@ -258,7 +258,9 @@ TFormSEEtiqClientes::TFormSEEtiqClientes(ui::TComponent* AOwner) : TFormMSelecRe
     tsCompras->SetPageControl(PCSelecao);
     y = 8;
     ui::Place<ui::TLabel>(tsCompras, this, "lblDiasUltCompra", 8, y + 4, 170, 13, "Clientes que não compram há:");
-    edDiasUltCompra = ui::Place<ui::TEdit>(tsCompras, this, "edDiasUltCompra", 184, y, 60, 21);
+    edDiasUltCompra = ui::Numero(ui::Place<ui::TEditNumero>(tsCompras, this, "edDiasUltCompra", 184, y, 60, 21),
+                                 "Clientes que não compram há", {}, "0");
+    edDiasUltCompra->Inteiro = true;
     ui::Place<ui::TLabel>(tsCompras, this, "lblDias", 250, y + 4, 30, 13, "dias");
     y += 32;
     auto* gb = ui::Place<ui::TGroupBox>(tsCompras, this, "gbProdutosComprados", 8, y, 590, 300, "Produtos Comprados");
@@ -336,7 +338,7 @@ TFiltroEtiquetasClientes TFormSEEtiqClientes::Filtro() const {
             if (ListaSituacao->Items()[i] == kSituacoes[s]) f.Situacoes += kLetrasSituacao[s];
     f.Classificacao = CBClassificacao->ItemIndex() >= 0 ? CBClassificacao->Items()[CBClassificacao->ItemIndex()] : "";
     f.OrdenarAniversario = chkOrdenarAniversario->Checked();
-    f.DiasUltCompra = std::max(0, rtl::StrToIntDef(rtl::Trim(edDiasUltCompra->Text()), 0));
+    f.DiasUltCompra = static_cast<int>(edDiasUltCompra->Valor());
     f.Produtos = FProdutos;
     f.Secao = frameFiltroSecao->GetCodigo();
     f.Fornecedor = frameFiltroFornecedor->GetCodigo();

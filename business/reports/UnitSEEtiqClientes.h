@@ -90,7 +90,7 @@ public:
     ui::TCheckBox* chkOrdenarAniversario = nullptr;
     TframeFiltroEtiqueta* frameEtiqueta = nullptr;
     ui::TTabSheet* tsCompras = nullptr;
-    ui::TEdit* edDiasUltCompra = nullptr;
+    ui::TEditNumero* edDiasUltCompra = nullptr;
     TframeFiltroProdutos* frameFiltroProdutos = nullptr;
     TframeFiltroSecao* frameFiltroSecao = nullptr;
     TframeFiltroFornecedor* frameFiltroFornecedor = nullptr;
