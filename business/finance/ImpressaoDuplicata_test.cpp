@@ -274,8 +274,17 @@ TEST_F(Duplicatas, TheSelectionWindow) {
     f->edNumDocumento->SetText("NADA");
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     f->BtVisualizar->Click();
-    // A renegotiation that does not exist selects nothing either.
+    // A renegotiation typed as no number is refused naming its box; one
+    // that does not exist selects nothing either.
     texto.clear();
+    ui::TypeText(f->FrameRenegociacao->edNumero, "9.999");
+    try {
+        f->BtVisualizar->Click();
+        ADD_FAILURE() << "9.999 read";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'9.999' não é um valor válido para o campo 'Renegociação nº'");
+    }
+    EXPECT_EQ(texto, "");
     f->FrameRenegociacao->edNumero->SetText("9999");
     dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
     f->BtVisualizar->Click();

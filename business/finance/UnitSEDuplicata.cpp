@@ -19,7 +19,9 @@ namespace {
 
 constexpr const char* Formularios[] = {"Matricial", "Pré-Impresso (Matricial)", "Gráfico", "Pré-Impresso (Gráfico)"};
 
-int numeroDuplicata(const ui::TEdit* e) { return rtl::StrToIntDef(rtl::Trim(e->Text()), 0); }
+// A number typed, read as every number in the windows (0 when empty); one
+// that is no whole number is refused naming the box.
+int numeroDuplicata(const ui::TEditNumero* e) { return static_cast<int>(e->Valor()); }
 
 }  // namespace
 
@@ -29,7 +31,9 @@ TFrameFiltroRenegociacao::TFrameFiltroRenegociacao(ui::TComponent* AOwner) : ui:
     SetName("FrameFiltroRenegociacao");
     SetBounds(0, 0, 250, 24);
     lbRenegociacao = ui::Place<ui::TLabel>(this, this, "lbRenegociacao", 0, 4, 100, 13, "Renegociação nº:");
-    edNumero = ui::Place<ui::TEdit>(this, this, "edNumero", 104, 0, 80, 21, "");
+    edNumero = ui::Numero(ui::Place<ui::TEditNumero>(this, this, "edNumero", 104, 0, 80, 21, ""), "Renegociação nº",
+                          {}, "0000000");
+    edNumero->Inteiro = true;
     edNumero->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
         if (k == ui::VK_F5) Pesquisar();
     };
@@ -76,7 +80,8 @@ TFormSEDuplicata::TFormSEDuplicata(ui::TComponent* AOwner) : TFormMSelecRel(AOwn
     rbDocumento->OnClick = [this](ui::TObject*) { opcoesAlteradas(); };
     int y = 32;
     ui::Place<ui::TLabel>(sb, this, "lbPedido", 8, y + 3, 100, 15, "Pedido nº:");
-    FramePedido = ui::Place<ui::TEdit>(sb, this, "FramePedido", 112, y, 80, 21, "");
+    FramePedido = ui::Numero(ui::Place<ui::TEditNumero>(sb, this, "FramePedido", 112, y, 80, 21, ""), "Pedido nº", {}, "0");
+    FramePedido->Inteiro = true;
     y += 27;
     FrameRenegociacao = ColocarFrame<TFrameFiltroRenegociacao>(sb, this, "FrameRenegociacao", 8, y);
     y += 27;

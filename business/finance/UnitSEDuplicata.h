@@ -27,7 +27,7 @@ public:
     explicit TFrameFiltroRenegociacao(ui::TComponent* AOwner = nullptr);
 
     ui::TLabel* lbRenegociacao = nullptr;
-    ui::TEdit* edNumero = nullptr;
+    ui::TEditNumero* edNumero = nullptr;
     ui::TSpeedButton* btnPesquisar = nullptr;
     db::TIBDatabase* BancoDados = nullptr;   // null: the main connection
 
@@ -44,7 +44,7 @@ public:
 
     ui::TRadioButton* rbPedido = nullptr;
     ui::TRadioButton* rbDocumento = nullptr;
-    ui::TEdit* FramePedido = nullptr;   // sale number, empty = any
+    ui::TEditNumero* FramePedido = nullptr;   // sale number, empty = any
     TFrameFiltroRenegociacao* FrameRenegociacao = nullptr;
     ui::TEdit* edNumDocumento = nullptr;
     ui::TRadioGroup* rgValorDupli = nullptr;
