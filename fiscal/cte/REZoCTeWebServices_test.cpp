@@ -647,34 +647,8 @@ TEST_F(CTeServicosFalsos, GeneratedEventAndStatusAnswersAreReadByValue) {
         cobertura[std::string("evento ") + (registrado ? "registrado" : "recusado")]++;
         b.Forma().Contar(cobertura);
     }
-    for (const auto& gerado :
-         t::RespostasGeradas(QUARV_SOURCE_DIR, Schemas + "/retConsStatServCTe_v4.00.xsd", "retConsStatServCTe",
-                             semente, 6, {}, xml::teste::PastaTeste("cte-ws/geradas/retConsStatServCTe"))) {
-        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
-        const auto b = forma();
-        const int cStat = t::CodigoGerado(ValorGerado(doc, "cStat"));
-        SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
-        t::ResponderCom(autoridade, "CTeStatusServicoV4",
-                        b.Envelope("CTeStatusServicoV4", "cteStatusServicoCTResult",
-                                   t::NaFormaJulgada(b, doc, Schemas + "/retConsStatServCTe_v4.00.xsd")));
-        auto& s = cte.WebServices().StatusServico;
-        bool emOperacao = false;
-        try {
-            emOperacao = s.Executar();
-        } catch (const std::exception& e) {
-            if (cStat == 107) ADD_FAILURE() << e.what();
-        }
-        EXPECT_EQ(emOperacao, cStat == 107);
-        EXPECT_EQ(s.cStat, cStat);
-        EXPECT_EQ(s.verAplic, ValorGerado(doc, "verAplic"));
-        EXPECT_EQ(s.xMotivo, ValorGerado(doc, "xMotivo"));
-        EXPECT_EQ(s.cUF, t::CodigoGerado(ValorGerado(doc, "cUF")));
-        EXPECT_EQ(s.dhRecbto, t::DataGerada(ValorGerado(doc, "dhRecbto")));
-        EXPECT_EQ(s.TMed, t::CodigoGerado(ValorGerado(doc, "tMed")));
-        EXPECT_EQ(s.xObs, ValorGerado(doc, "xObs"));
-        cobertura["status " + std::to_string(cStat)]++;
-        b.Forma().Contar(cobertura);
-    }
+    t::ConferirStatusGerados(autoridade, cte.WebServices().StatusServico, forma, Schemas + "/retConsStatServCTe_v4.00.xsd", "retConsStatServCTe", "CTeStatusServicoV4",
+                             "cteStatusServicoCTResult", semente, 6, xml::teste::PastaTeste("cte-ws/geradas/retConsStatServCTe"), cobertura);
     t::ImprimirCobertura(semente, cobertura);
 }
 

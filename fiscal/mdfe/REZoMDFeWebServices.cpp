@@ -560,9 +560,15 @@ bool TMDFeEnvEvento::TratarResposta() {
     if (cStat != 135 && cStat != 136) return false;
     for (int i = 0; i < FEvento.Evento.Count(); ++i) {
         TInfEventoCollectionItem& item = FEvento.Evento[i];
-        for (int k = 0; k < EventoRetorno->retEvento.Count(); ++k) {
+        bool registrado = false;
+        for (int k = 0; k < EventoRetorno->retEvento.Count() && !registrado; ++k) {
             TRetInfEvento& ret = EventoRetorno->retEvento[k].RetInfEvento;
-            if (ret.chMDFe != item.InfEvento.chMDFe) continue;
+            // The event's registration names that very event: its manifest,
+            // kind and sequence.
+            if (rtl::SomenteNumeros(ret.chMDFe) != rtl::SomenteNumeros(item.InfEvento.chMDFe) ||
+                ret.tpEvento != item.InfEvento.tpEvento || ret.nSeqEvento != item.InfEvento.nSeqEvento)
+                continue;
+            registrado = true;
             item.RetInfEvento.tpAmb = ret.tpAmb;
             item.RetInfEvento.nProt = ret.nProt;
             item.RetInfEvento.dhRegEvento = ret.dhRegEvento;
@@ -585,8 +591,12 @@ bool TMDFeEnvEvento::TratarResposta() {
                 ret.NomeArquivo = item.RetInfEvento.NomeArquivo = pasta + nome;
             }
             ret.XML = item.RetInfEvento.XML = proc;
-            break;
         }
+        // A 135 that registers no event sent is no registration of it.
+        if (!registrado)
+            GerarException(rtl::Format("A SEFAZ não registrou o evento enviado (MDF-e %s, sequência %d): o registro "
+                                       "recebido é de outro evento",
+                                       {item.InfEvento.chMDFe, item.InfEvento.nSeqEvento}));
     }
     return true;
 }

@@ -405,5 +405,80 @@ TEST_F(MDFeServicosFalsos, GeneratedAnswersEndAsTheirCodesSay) {
     std::printf("%s\n", resumo.c_str());
 }
 
+// The event and status answers made by a walk of their return schemas
+// (retEventoMDFe, retConsStatServMDFe 3.00; RespostaGerada.h), each judged
+// by xmllint and put in the forms the layouts and SOAP allow, run through the
+// component's calls: every value read is the one the answer holds, and a
+// cancellation is registered only where the authority registered that very
+// event (its manifest, kind and sequence), with its procEventoMDFe valid.
+TEST_F(MDFeServicosFalsos, GeneratedEventAndStatusAnswersAreReadByValue) {
+    using quarv::teste::ValorGerado;
+    namespace t = quarv::teste;
+    Manifesto& m = Novo();
+    ASSERT_TRUE(mdfe.WebServices().Envia(1));
+    const std::string chave = m.NumID();
+    const unsigned semente = 18806;
+    std::mt19937 sorteio(semente);
+    std::map<std::string, int> cobertura;
+    const auto forma = [&] {
+        return t::TConstrutorResposta(t::TFormaResposta::Sortear(sorteio, "mdfe"),
+                                      "http://www.portalfiscal.inf.br/mdfe");
+    };
+    int lote = 20;
+    for (const auto& gerado :
+         t::RespostasGeradas(QUARV_SOURCE_DIR, Schemas + "/retEventoMDFe_v3.00.xsd", "retEventoMDFe", semente, 12,
+                             {"--sem", "Signature", "--exigir", "chMDFe", "--exigir", "tpEvento", "--exigir",
+                              "nSeqEvento", "--fixo", "infEvento/chMDFe=" + chave, "--fixo",
+                              "infEvento/tpEvento=110111", "--fixo", "infEvento/nSeqEvento=1"},
+                             xml::teste::PastaTeste("mdfe-ws/geradas/retEventoMDFe"))) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const auto b = forma();
+        const int cStat = t::CodigoGerado(ValorGerado(doc, "cStat"));
+        const bool registrado = (cStat == 135 || cStat == 136) && ValorGerado(doc, "chMDFe") == chave &&
+                                ValorGerado(doc, "nSeqEvento") == "1";
+        SCOPED_TRACE(std::to_string(cStat) + " " + ValorGerado(doc, "chMDFe") + " " + ValorGerado(doc, "nSeqEvento") +
+                     " " + gerado.Arquivo + " " + b.Forma().Nome());
+        auto& canc = NovoEvento(chave, teCancelamento);
+        canc.nSeqEvento = 1;
+        canc.detEvento.xJust = "Viagem nao realizada pelo transportador";
+        t::ResponderCom(autoridade, "MDFeRecepcaoEvento",
+                        b.Envelope("MDFeRecepcaoEvento", "mdfeRecepcaoEventoResult",
+                                   t::NaFormaJulgada(b, doc, Schemas + "/retEventoMDFe_v3.00.xsd")));
+        bool ok = false;
+        try {
+            ok = mdfe.EnviarEvento(++lote);
+        } catch (const std::exception& e) {
+            if (registrado) ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(ok, registrado);
+        const auto& r = *mdfe.WebServices().EnvEvento.EventoRetorno;
+        EXPECT_EQ(r.cStat, cStat);
+        EXPECT_EQ(r.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(r.verAplic, ValorGerado(doc, "verAplic"));
+        ASSERT_EQ(r.retEvento.Count(), 1);
+        const auto& x = r.retEvento[0].RetInfEvento;
+        EXPECT_EQ(x.chMDFe, ValorGerado(doc, "chMDFe"));
+        EXPECT_EQ(x.nSeqEvento, t::CodigoGerado(ValorGerado(doc, "nSeqEvento")));
+        EXPECT_EQ(x.xEvento, ValorGerado(doc, "xEvento"));
+        EXPECT_EQ(x.dhRegEvento, t::DataGerada(ValorGerado(doc, "dhRegEvento")));
+        EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
+        const auto& ri = mdfe.EventoMDFe().Evento[0].RetInfEvento;
+        if (registrado) {
+            EXPECT_EQ(ri.nProt, x.nProt);
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(ri.XML, Schemas + "/procEventoMDFe_v3.00.xsd", erros)) << erros << ri.XML;
+            EXPECT_TRUE(rtl::FileExists(ri.NomeArquivo)) << ri.NomeArquivo;
+        } else {
+            EXPECT_TRUE(ri.nProt.empty()) << ri.nProt;
+            EXPECT_EQ(ri.XML.find("procEventoMDFe"), std::string::npos) << "stored as registered";
+        }
+        cobertura[std::string("evento ") + (registrado ? "registrado" : "recusado")]++;
+        b.Forma().Contar(cobertura);
+    }
+    t::ConferirStatusGerados(autoridade, mdfe.WebServices().StatusServico, forma, Schemas + "/retConsStatServMDFe_v3.00.xsd", "retConsStatServMDFe", "MDFeStatusServico",
+                             "mdfeStatusServicoMDFResult", semente, 6, xml::teste::PastaTeste("mdfe-ws/geradas/retConsStatServMDFe"), cobertura);
+    t::ImprimirCobertura(semente, cobertura);
+}
+
 }  // namespace
 }  // namespace quarv::mdfe

@@ -458,6 +458,7 @@ bool TRetEventoMDFe::LerXml() {
                     TRetInfEvento& r = retEvento.New().RetInfEvento;
                     LerRetInfEvento(inf, r);
                     tpAmb = r.tpAmb;
+                    verAplic = r.verAplic;
                     cStat = r.cStat;
                     xMotivo = r.xMotivo;
                 }

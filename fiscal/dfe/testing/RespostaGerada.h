@@ -256,4 +256,38 @@ inline void ImprimirCobertura(unsigned semente, const std::map<std::string, int>
     std::printf("%s\n", resumo.c_str());
 }
 
+// The status service's answers made from its return schema (`esquema`,
+// root `raiz`), each in a form drawn by `forma`, answered to the service's
+// next request and read by `servico` (a status service of the component,
+// TDFeCamposStatus): in operation only on 107, every value read the one
+// the answer holds.
+template <class A, class S, class F>
+void ConferirStatusGerados(A& autoridade, S& servico, F forma, const std::string& esquema, const std::string& raiz,
+                           const char* nome, const char* resultado, unsigned semente, int quantos,
+                           const std::string& pasta, std::map<std::string, int>& cobertura) {
+    for (const auto& gerado : RespostasGeradas(QUARV_SOURCE_DIR, esquema, raiz, semente, quantos, {}, pasta)) {
+        const std::string doc = rtl::ReadFileBytes(gerado.Arquivo);
+        const TConstrutorResposta b = forma();
+        const int cStat = CodigoGerado(ValorGerado(doc, "cStat"));
+        SCOPED_TRACE(std::to_string(cStat) + " " + gerado.Arquivo + " " + b.Forma().Nome());
+        ResponderCom(autoridade, nome, b.Envelope(nome, resultado, NaFormaJulgada(b, doc, esquema)));
+        bool emOperacao = false;
+        try {
+            emOperacao = servico.Executar();
+        } catch (const std::exception& e) {
+            if (cStat == 107) ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(emOperacao, cStat == 107);
+        EXPECT_EQ(servico.cStat, cStat);
+        EXPECT_EQ(servico.verAplic, ValorGerado(doc, "verAplic"));
+        EXPECT_EQ(servico.xMotivo, ValorGerado(doc, "xMotivo"));
+        EXPECT_EQ(servico.cUF, CodigoGerado(ValorGerado(doc, "cUF")));
+        EXPECT_EQ(servico.dhRecbto, DataGerada(ValorGerado(doc, "dhRecbto")));
+        EXPECT_EQ(servico.TMed, CodigoGerado(ValorGerado(doc, "tMed")));
+        EXPECT_EQ(servico.xObs, ValorGerado(doc, "xObs"));
+        cobertura["status " + std::to_string(cStat)]++;
+        b.Forma().Contar(cobertura);
+    }
+}
+
 }  // namespace quarv::teste

@@ -6,8 +6,8 @@
 # of a distribution answer of 138, every other one of them a summary of a
 # note (resNFe 1.01, gzip and Base64 as the service packs it) and the
 # others left as the walk wrote them: of a schema not known or that do not
-# decode. A CT-e's event registration now and then of another CT-e than the
-# one the event is of (a registration that is not of the event). Every other
+# decode. A CT-e's or MDF-e's event registration now and then of another
+# document or sequence than the event's (a registration not of the event). Every other
 # value stays as the walk wrote it.
 import base64
 import gzip
@@ -18,6 +18,8 @@ STATUS = ("107", "108", "109")
 DISTRIBUICAO = ("138", "137", "656", "138")
 REGISTRO_CTE = ("135", "136", "134", "631", "494", "135")
 OUTRO_CTE = "35261211222333000181570010000009991000009990"
+REGISTRO_MDFE = ("135", "136", "631", "135", "494", "135")
+OUTRO_MDFE = "35261211222333000181580010000009991000009990"
 NS = "http://www.portalfiscal.inf.br/nfe"
 
 
@@ -56,7 +58,16 @@ def acertar(doc, rnd, i):
         filho(inf, "cStat").text = REGISTRO_CTE[i % len(REGISTRO_CTE)]
         if i % len(REGISTRO_CTE) == len(REGISTRO_CTE) - 1 and filho(inf, "chCTe") is not None:
             filho(inf, "chCTe").text = OUTRO_CTE
-    elif doc.tag in ("retConsStatServ", "retConsStatServCTe"):
+    elif doc.tag == "retEventoMDFe":
+        # A registration now of another manifest, now of another sequence.
+        inf = filho(doc, "infEvento")
+        k = i % len(REGISTRO_MDFE)
+        filho(inf, "cStat").text = REGISTRO_MDFE[k]
+        if k == 3 and filho(inf, "chMDFe") is not None:
+            filho(inf, "chMDFe").text = OUTRO_MDFE
+        if k == 5 and filho(inf, "nSeqEvento") is not None:
+            filho(inf, "nSeqEvento").text = "2"
+    elif doc.tag in ("retConsStatServ", "retConsStatServCTe", "retConsStatServMDFe"):
         filho(doc, "cStat").text = STATUS[i % len(STATUS)]
     elif doc.tag == "retDistDFeInt":
         cStat = DISTRIBUICAO[i % len(DISTRIBUICAO)]
