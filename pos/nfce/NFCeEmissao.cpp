@@ -64,7 +64,8 @@ std::string PerguntaImpressao(const char* oque) {
 }
 
 // Runs the print until it works or the operator answers No; each failure
-// is logged with its reason (the question tells the operator none).
+// is logged with its reason as a warning (the question tells the operator
+// none; a counter without its printer meets it at every sale).
 template <class F, class L>
 void ImprimirComRepeticao(const char* oque, F imprimir, L log) {
     for (;;) {
@@ -72,7 +73,7 @@ void ImprimirComRepeticao(const char* oque, F imprimir, L log) {
             imprimir();
             return;
         } catch (const std::exception& e) {
-            log(rtl::Format("Imprimir %s: %s", {std::string(oque), std::string(e.what())}));
+            log(rtl::Format("[A] Imprimir %s: %s", {std::string(oque), std::string(e.what())}));
             if (!Confirmar(PerguntaImpressao(oque))) return;
         }
     }
