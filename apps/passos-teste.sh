@@ -459,6 +459,33 @@ clique BtGravar
 espera 1000
 PASSOS
 }
+# passos_funcionaria_caixa: the employee MARIA DO CAIXA, a user (no master)
+# of the group A, from the people window (new, saved, left there; the
+# window tells her initial password);
+passos_funcionaria_caixa() {
+  cat <<'PASSOS'
+clique BtNovo
+espera 300
+opcao rgPessoa Feminino
+texto edNome MARIA DO CAIXA
+texto edCPFCNPJ 39053344705
+marca chkFuncionario sim
+marca chkVendedor sim
+marca chkUsuario sim
+texto edLogradouro QUADRA 20 CASA 1
+texto edBairro ASA NORTE
+texto edCEP 70700000
+texto edCidade Brasília
+tecla Tab
+clique btnGrupos
+janela FormDefineGrupos
+clique btnGrupoA
+clique btnOK
+janela FormContatos
+clique BtGravar
+espera 1000
+PASSOS
+}
 # passos_fornecedor: the supplier ATACADO BOM PRECO LTDA, likewise;
 passos_fornecedor() {
   cat <<'PASSOS'

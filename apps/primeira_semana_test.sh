@@ -945,26 +945,7 @@ aguarda 33-acesso-gravado.ok
 # The second employee, a user of that group (no master).
 menu Pessoas1
 janela FormContatos
-clique BtNovo
-espera 300
-opcao rgPessoa Feminino
-texto edNome MARIA DO CAIXA
-texto edCPFCNPJ 39053344705
-marca chkFuncionario sim
-marca chkVendedor sim
-marca chkUsuario sim
-texto edLogradouro QUADRA 20 CASA 1
-texto edBairro ASA NORTE
-texto edCEP 70700000
-texto edCidade Brasília
-tecla Tab
-clique btnGrupos
-janela FormDefineGrupos
-clique btnGrupoA
-clique btnOK
-janela FormContatos
-clique BtGravar
-espera 1000
+$(passos_funcionaria_caixa)
 foto 34-funcionaria.png
 aguarda 34-funcionaria.ok
 # Production chosen for the documents from now on, confirmed.

@@ -65,6 +65,23 @@ std::string semAtalho(std::string_view s) {
     return rtl::AnsiUpperCase(rtl::StringReplace(std::string(s), "&", "", rtl::rfReplaceAll));
 }
 
+// "MenuFiscal/Suprimento...": the item of that caption of a pop-up menu (or
+// of a menu item) the form owns, as the user picks it in the menu the
+// pop-up shows; nothing when the menu or the caption is not there.
+TMenuItem* itemPorLegenda(const TComponent& form, const std::string& caminho) {
+    const std::size_t barra = caminho.find('/');
+    if (barra == std::string::npos) return nullptr;
+    TComponent* c = localizar(form, caminho.substr(0, barra));
+    TMenuItem* pai = nullptr;
+    if (auto* m = dynamic_cast<TMenu*>(c)) pai = &m->Items();
+    else pai = dynamic_cast<TMenuItem*>(c);
+    if (!pai) return nullptr;
+    const std::string legenda = semAtalho(caminho.substr(barra + 1));
+    for (int i = 0; i < pai->Count(); ++i)
+        if (semAtalho(pai->Items(i)->Caption()) == legenda) return pai->Items(i);
+    return nullptr;
+}
+
 // "Ctrl+F5", "Enter", "a": the key and its modifiers.
 bool lerTecla(const std::string& texto, TKey& tecla, TShiftState& shift) {
     shift = 0;
@@ -377,6 +394,7 @@ private:
             return falhar(passo, "a janela " + m->Name() + " está aberta sobre " + atual_);
         if (comando == "menu") {
             auto* item = dynamic_cast<TMenuItem*>(localizar(*f, nome));
+            if (!item) item = itemPorLegenda(*f, nome + (resto.empty() ? "" : " " + resto));
             if (!item) return falhar(passo, "item de menu inexistente");
             return depois(passo, [item] { item->Click(); });
         }

@@ -11,6 +11,8 @@
 //   janela <Name>            a shown form of that component name; the steps
 //                            below act on it
 //   menu <ItemName>          clicks the menu item (component name) of the form
+//   menu <Menu>/<caption>    clicks the item of that caption ("&" ignored) of
+//                            a pop-up menu or menu item the form owns
 //   clique <Control>         clicks a control, which takes the focus first
 //                            when it can: a button is pressed, a check box
 //                            toggles, a radio button is checked

@@ -13,6 +13,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
 #include "platform/ui/UiTest.h"
@@ -73,6 +74,15 @@ public:
             resultadoModal = m->ShowModal();
             ui::Free(m);
         };
+        // A pop-up menu whose items have captions only.
+        menuOpcoes = new TPopupMenu(this);
+        menuOpcoes->SetName("menuOpcoes");
+        for (const char* legenda : {"&Suprimento...", "San&gria..."}) {
+            auto* i = new TMenuItem(this);
+            i->SetCaption(legenda);
+            i->OnClick = [this, legenda](TObject*) { escolhidos += std::string(legenda) + " "; };
+            menuOpcoes->Items().Add(i);
+        }
         auto* bt = Place<TButton>(this, "btPerguntar", 8, 240, 100, 25, "Perguntar");
         bt->OnClick = [this](TObject*) {
             MessageDlg("Registro gravado.\r\rCódigo: 7\r\nSituação: ativo", mtInformation, mbOK);
@@ -89,7 +99,8 @@ public:
     TPageControl* pc;
     TTabSet* ts;
     TListBox* lbItens;
-    std::string teclas, entrada, arquivo;
+    TPopupMenu* menuOpcoes;
+    std::string teclas, entrada, arquivo, escolhidos;
     TModalResult resposta = mrNone, resultadoModal = mrNone;
     bool entrou = false;
     int mudancasAba = 0;
@@ -147,6 +158,7 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
         "aba pc 2 Outros\n"
         "aba ts CT-e\n"
         "linha lbItens 3\n"
+        "menu menuOpcoes/sangria...\n"
         "resposta Não Tentar novamente\n"
         "resposta Não gravação\n"
         "entrada s3gr3do\n"
@@ -167,6 +179,7 @@ TEST_F(Roteiro, ReachesWhatAUserReaches) {
     EXPECT_EQ(f->mudancasAba, 1);
     EXPECT_EQ(f->ts->TabIndex(), 1) << "a tab set's tab by its caption";
     EXPECT_EQ(f->lbItens->ItemIndex(), 2);
+    EXPECT_EQ(f->escolhidos, "San&gria... ") << "a pop-up's item by its caption, \"&\" and case ignored";
     EXPECT_EQ(f->resposta, mrNo);
     EXPECT_TRUE(f->entrou);
     EXPECT_EQ(f->entrada, "s3gr3do");

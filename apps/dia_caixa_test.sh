@@ -1,0 +1,655 @@
+#!/usr/bin/env bash
+# A shop's cash day at the desk and at the counter at once, as ordinary users
+# on a new database, through the programs' own windows, on the installed copy
+# ($2, the prefix; the authority's services table put beside the programs by
+# the administrator: apps/passos-teste.sh, copia_da_instalacao), offscreen,
+# each start driven by one step file. QUARVERP registers the counter's
+# operator (the first employee, a master), a product, a client and a term of
+# 30 days, the company's state registration, certificate and CSC, the desk's
+# group (the cash desk and the cash entries) and the desk's cashier, an
+# employee of that group. Then, with both programs open on the database at
+# once, the operator at PDVQUARV (its options menu, its payment window) puts
+# a supply into the drawer, takes a withdrawal out, sells in cash with
+# change, by debit card, by PIX and on the term to the client on the
+# shipped payment methods, cancels a sale he had begun, prints the day's
+# "MOVIMENTO DO CAIXA", closes the day (which prints it again) and reprints
+# it as the day before; the cashier in QUARVERP's "Central de Caixa" puts a
+# supply of her own and takes a withdrawal in her individual cash, prints the
+# cash movement report of the day and closes her day. Every print goes to
+# the station's printer as the PDF the print queue receives ("lp" stands for
+# the queue, "lpstat" names it), read alone by pdftotext: each amount of the
+# counter's report is the sum the script reads of the day's rows by method
+# (the sale's cash rows, the entries of the drawer), its balance their sum;
+# the reprint is the close's print but for the time it was printed. On the
+# next day (the same programs under a clock one day ahead) the counter's
+# report of the new day starts empty and open, a supply of that day is booked
+# on it, and the closed day keeps its rows and its closing, its report
+# reprinted again as it was. The fake tax authority ($3) runs as a process
+# of its own. The step files, logs, pictures, prints and queries stay in
+# build/test-output/dia-caixa. Run as root, the programs run as "nobody".
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
+autoridade_falsa="$3"
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/dia-caixa"
+raiz="$(mktemp -d /tmp/quarv-dia-caixa.XXXXXX)" || exit 1
+pid=""
+pid_pdv=""
+pid_erp=""
+pid_autoridade=""
+trap 'for p in "$pid" "$pid_pdv" "$pid_erp"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null; done
+  [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
+  wait 2>/dev/null; remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
+guardar() {
+  [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida/logs" "$saida/autoridade"
+  cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt \
+    "$saida"/ 2>/dev/null
+  cp "$raiz"/autoridade/*.txt "$saida/autoridade/" 2>/dev/null
+  find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  return 0
+}
+
+chmod 755 "$raiz"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina,arquivos,autoridade,bin}
+usuario_da_instalacao "$2"
+pasta_maquina_do_grupo "$raiz/maquina"
+programas="$prefixo_instalado/lib/quarv"
+"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" \
+  "C3rt1f1c4d0-A1" > "$raiz/autoridade.saida" 2>&1 &
+pid_autoridade=$!
+for _ in $(seq 1 300); do
+  [ -f "$raiz/autoridade/pronto" ] && break
+  kill -0 "$pid_autoridade" 2>/dev/null || break
+  sleep 0.1
+done
+[ -f "$raiz/autoridade/pronto" ] || { echo "FALHA: the fake authority did not start: $(cat "$raiz/autoridade.saida")"; exit 1; }
+chmod 644 "$raiz"/autoridade/*
+copia_da_instalacao "$raiz/prefixo" "$raiz/autoridade/REZoNFeServicos.ini"
+programas="$prefixo_instalado/lib/quarv"
+# The station's printer queue: "lpstat" names it, "lp" keeps each job it is
+# given (a PDF) in the files folder, numbered in the order printed.
+printf '#!/bin/sh\necho Relatorios\n' > "$raiz/bin/lpstat"
+printf '#!/bin/sh\nfor a; do f="$a"; done\nn=$(ls "%s/arquivos" | grep -c "^impressao-")\ncp "$f" "%s/arquivos/impressao-$((n + 1)).pdf"\n' \
+  "$raiz" "$raiz" > "$raiz/bin/lp"
+chmod 755 "$raiz"/bin/*
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
+  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+else
+  como() { "$@"; }
+fi
+chmod 700 "$raiz/execucao"
+locpath="$(localidade_legivel "$raiz/locale")"
+printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
+  > "$raiz/telas.json"
+chmod 644 "$raiz/telas.json"
+ambiente=(env -i "${relogio[@]}" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
+  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
+  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
+banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
+: > "$raiz/conferencias.txt"
+
+sql() {
+  printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
+    FIREBIRD_LOCK="$(travas_dos_programas "$raiz/maquina" "$raiz/execucao")" isql-fb -q -ch UTF8 -user SYSDBA "$banco" 2>&1
+}
+# One value of a query (the column $2 of its first row).
+valor_sql() { sql "$1" | awk -v c="$2" '$1 == c { $1 = ""; sub(/^ +/, ""); print; exit }'; }
+# Starts an installed program ($2) on the step file read from the input; $1
+# the run's name; $3 (optional) a clock offset for faketime ("+1d").
+iniciar() {
+  local nome="$1" programa="$instalado/$2" desvio="${3:-}"
+  sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
+  chmod 644 "$raiz/$nome.roteiro"
+  : > "$raiz/$nome.log"
+  chmod 666 "$raiz/$nome.log"
+  local -a relogio_dia=()
+  [ -n "$desvio" ] && relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME="$desvio" FAKETIME_DONT_FAKE_MONOTONIC=1)
+  como "${ambiente[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$programa" >"$raiz/$nome.saida" 2>&1 &
+  pid=$!
+}
+# Waits for the step "foto $2.png" of the run $1 (its step log), checks that
+# only the messages matching $esperadas came up since the last check of that
+# run and that the query $4 answers the lines of $5 ($3 says what is
+# checked), and lets the program go on.
+declare -A lidas=()
+conferir() {
+  local nome="$1" marca="$2" oque="$3" consulta="$4" esperado="$5" log="$raiz/$1.log" p
+  p="$(pgrep -f -n "QUARV_ROTEIRO=$raiz/$nome.roteiro" 2>/dev/null)"
+  for _ in $(seq 1 1800); do
+    grep -q "^ok foto $marca.png$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
+    sleep 0.1
+  done
+  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+  local mensagens de="${lidas[$nome]:-0}"
+  mensagens="$(sed -n "$((de + 1)),\$p" "$log" | sed "/^ok foto $marca.png$/q" | grep "^mensagem:")"
+  lidas[$nome]="$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)"
+  while IFS= read -r m; do
+    [ -z "$m" ] && continue
+    echo "$m" | grep -qE "${esperadas:-^$}" || falha "$oque: the message \"$m\""
+  done <<< "$mensagens"
+  local obtido
+  obtido="$(sql "$consulta" | sed -e 's/[[:space:]]\+/ /g' -e 's/ $//' | grep -v '^$')"
+  { echo "== $marca: $oque"; echo "$consulta"; echo "$obtido"; } >> "$raiz/conferencias.txt"
+  while IFS= read -r linha; do
+    [ -z "$linha" ] && continue
+    echo "$obtido" | grep -qxF "$linha" || falha "$oque: no \"$linha\" in: $obtido"
+  done <<< "$esperado"
+  touch "$raiz/$marca.ok"
+  chmod 644 "$raiz/$marca.ok"
+}
+# The run $1 ended its steps; its program ($2, the pid) ended.
+terminar() {
+  pid="$2"
+  esperar_passos "$raiz/$1.log" "$1"
+}
+# The amount as the reports print it: "1.234,56".
+reais() {
+  LC_ALL=C awk -v v="$1" 'BEGIN {
+    s = sprintf("%.2f", v < 0 ? -v : v); i = substr(s, 1, length(s) - 3); d = substr(s, length(s) - 1)
+    while (length(i) > 3) { r = "." substr(i, length(i) - 2) r; i = substr(i, 1, length(i) - 3) }
+    printf "%s%s%s,%s", (v < 0 ? "-" : ""), i, r, d }'
+}
+# The print $1 (a job the queue kept) as text, one page after the other.
+texto_impressao() {
+  local f="$raiz/arquivos/$1"
+  [ -s "$f" ] || falha "no print $1 reached the printer: $(ls "$raiz/arquivos")"
+  pdftotext -layout "$f" - 2>&1 || falha "$1 is no PDF"
+}
+impressoes() { ls "$raiz/arquivos" | grep -c "^impressao-"; }
+# The last job the printer got.
+ultima() { printf 'impressao-%s.pdf' "$(impressoes)"; }
+
+# The counter's "MOVIMENTO DO CAIXA" of the operator $2 on the day $3
+# (yyyy-mm-dd) in the print $1: the day, the cash state $4, every sum of the
+# day's rows by method and by expense as the script reads them, each under
+# its group, and the balance their signed sum.
+conferir_movimento() {
+  local impressao="$1" operador="$2" dia="$3" estado="$4" texto linhas saldo=0 grupo descricao valor
+  texto="$(texto_impressao "$impressao")"
+  { echo "== $impressao"; echo "$texto"; } >> "$raiz/conferencias.txt"
+  echo "$texto" | grep -qF "MOVIMENTO DO CAIXA" || falha "$impressao is not the cash movement: $texto"
+  echo "$texto" | grep -qF "DATA: $(date -d "$dia" +%d/%m/%Y)" || falha "$impressao is not of $dia: $texto"
+  echo "$texto" | grep -qE "CAIXA $estado" || falha "$impressao does not say the cash is $estado: $texto"
+  # The rows: the sales' cash rows by method, the term instalments by
+  # method, and the drawer's entries by expense.
+  linhas="$(sql "select 'VV' G, F.DESCRICAO D, sum(VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0)) V from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
+      join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
+      where V.TIPO = 'V' and V.DATA = '$dia' and V.FUNCIONARIO = $operador and VA.TIPO = 'VV' group by F.DESCRICAO
+    union all select 'VP', F.DESCRICAO, sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)) from PCVENDA P
+      join VENDAS V on V.NUMERO = P.NUMERO join FORMA_PAGAMENTO F on F.CODIGO = P.FORMA_PAGAMENTO
+      where V.TIPO = 'V' and V.DATA = '$dia' and V.FUNCIONARIO = $operador group by F.DESCRICAO
+    union all select iif(M.CONTA_CREDITO = 99999, 'OC', 'OD'), M.DESPESA, sum(M.VALOR) from MOVCONTAS M
+      where 99999 in (M.CONTA_CREDITO, M.CONTA_DEBITO) and M.TIPOLANCTO = 'LD' and cast(M.DATA as date) = '$dia'
+      and M.RESPONSAVEL = $operador group by 1, 2;" |
+    awk '$1 == "G" { g = $2 } $1 == "D" { $1 = ""; sub(/^ +/, ""); d = $0 } $1 == "V" { print g "|" d "|" $2 }')"
+  { echo "-- the day's rows"; echo "$linhas"; } >> "$raiz/conferencias.txt"
+  [ -n "$linhas" ] || [ "$5" = vazio ] || falha "no rows of $dia for the operator $operador"
+  while IFS='|' read -r grupo descricao valor; do
+    [ -z "$grupo" ] && continue
+    local rotulo
+    case "$grupo" in
+      VV) rotulo="VENDAS À VISTA"; saldo="$(LC_ALL=C awk -v a="$saldo" -v b="$valor" 'BEGIN { printf "%.4f", a + b }')" ;;
+      VP) rotulo="VENDAS A PRAZO" ;;
+      OC) rotulo="OUTROS CRÉDITOS"; saldo="$(LC_ALL=C awk -v a="$saldo" -v b="$valor" 'BEGIN { printf "%.4f", a + b }')" ;;
+      OD) rotulo="OUTROS DÉBITOS"; saldo="$(LC_ALL=C awk -v a="$saldo" -v b="$valor" 'BEGIN { printf "%.4f", a - b }')"
+          valor="-$valor" ;;   # a debit is printed below zero
+    esac
+    echo "$texto" | grep -qF "$rotulo" || falha "$impressao has no group \"$rotulo\": $texto"
+    echo "$texto" | grep -qE "^ +$descricao +$(reais "$valor")\$" ||
+      falha "$impressao has no line \"$descricao $(reais "$valor")\" ($rotulo): $texto"
+  done <<< "$linhas"
+  # Every detail line of the print is one of those rows (none left out,
+  # none more).
+  local detalhe
+  detalhe="$(echo "$texto" | grep -cE '^     [^ ].* -?[0-9.]+,[0-9]{2}$')"
+  [ "$detalhe" = "$(printf '%s\n' "$linhas" | grep -c '|')" ] ||
+    falha "$impressao lists $detalhe amounts, the day has $(printf '%s\n' "$linhas" | grep -c '|') rows: $texto"
+  echo "$texto" | grep -qE "^SALDO R\\$ +$(reais "$saldo")\$" ||
+    falha "$impressao's balance is not $(reais "$saldo"): $texto"
+}
+# A print without the line of the time it was printed (the server's time,
+# the operator's code and name).
+sem_hora() { texto_impressao "$1" | grep -vE '^ *[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} '; }
+
+libfaketime="$(ls /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 2>/dev/null)"
+[ -n "$libfaketime" ] || { echo "no libfaketime for the next day: skipped"; exit 77; }
+
+# ---- The shop's registers, in QUARVERP -------------------------------------------------
+iniciar quarverp QUARVERP <<PASSOS
+janela FormPrincipal
+foto 0-FormPrincipal.png
+aguarda 0-FormPrincipal.ok
+# The counter's operator.
+$(passos_funcionario)
+$(passos_cliente)
+$(passos_fornecedor)
+$(passos_cadastros_basicos)
+janela FormPrincipal
+menu ProdutosServios1
+janela FormProdutos
+$(passos_produto 'ARROZ TIPO 1 5KG' 1 10063021 4 15 25)
+# A term of one instalment in 30 days.
+janela FormPrincipal
+menu Prazos1
+janela FormPrazos
+clique BtNovo
+espera 300
+texto edDescricao 30 DIAS
+opcao rgTipoVenda A prazo
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe 1
+espera 300
+clique BtGravar
+espera 1000
+foto 1-cadastros.png
+aguarda 1-cadastros.ok
+# The company's state registration, its certificate and CSC.
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+texto edInscEst 0730000000147
+aba PCEdicao 8
+arquivo @RAIZ@/autoridade/certificado.pfx
+entrada C3rt1f1c4d0-A1
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+texto edArquivoCA @RAIZ@/autoridade/ca.pem
+texto edCSC 0123456789ABCDEF
+texto edIdCSC 1
+clique BtGravar
+espera 1000
+janela FormPrincipal
+foto 2-parametros.png
+aguarda 2-parametros.ok
+fim
+PASSOS
+pid_erp=$pid
+esperadas=".*"
+conferir quarverp 0-FormPrincipal "QUARVERP's first start" "select count(*) VENDAS from VENDAS;" ""
+conferir quarverp 1-cadastros "the operator, the client, the product and the term" \
+  "select P.CODIGO, P.PVISTA from PRODUTOS P; select QTPARC from PRAZOS where DESCRICAO = '30 DIAS';" "CODIGO 1
+PVISTA 25.0000
+QTPARC 1"
+conferir quarverp 2-parametros "the fiscal data" \
+  "select VALOR from CONFIGURACAO where NOME like 'nfce.%csc%' or NOME like '%.csc';" ""
+terminar quarverp "$pid_erp"
+pid_erp=""
+senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
+[ -n "$senha" ] || falha "no initial password shown for the operator"
+
+# The desk's group (the cash desk, the cash entries and their report) and
+# its cashier, registered by the operator, a master.
+iniciar quarverp-2 QUARVERP <<PASSOS
+janela FormAcesso
+texto edMatricula 1
+tecla Tab
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+menu Grupos1
+janela FormGrupos
+clique BtNovo
+espera 300
+texto edCodigo A
+texto edDescricao CAIXAS
+marca ckMANTEMCAIXA sim
+clique BtGravar
+espera 1000
+janela FormPrincipal
+menu DefineAcesso1
+janela FormDefineAcesso
+menu CentraldoCaixa1
+clique btnGrupoA
+menu MovimentodoCaixa1
+clique btnGrupoA
+menu MovimentodoCaixa2
+clique btnGrupoA
+clique btnOK
+# The desk's cashier, a user of that group.
+janela FormPrincipal
+menu Pessoas1
+janela FormContatos
+$(passos_funcionaria_caixa)
+foto 2-caixa.png
+aguarda 2-caixa.ok
+fim
+PASSOS
+pid_erp=$pid
+conferir quarverp-2 2-caixa "the desk's cashier" \
+  "select F.MASTER, F.USUARIO, FG.GRUPO from PESSOAS P join FUNCIONARIOS F on F.CODIGO = P.CODIGO
+   join FUNCIONARIO_GRUPO FG on FG.FUNCIONARIO = F.CODIGO where P.NOME_RAZAOSOCIAL = 'MARIA DO CAIXA';" \
+  "MASTER 0
+GRUPO A"
+terminar quarverp-2 "$pid_erp"
+pid_erp=""
+senha_maria="$(grep -o "Matrícula: 2 / Senha inicial: [^ ]*" "$raiz/execucao/quarverp-2.senhas" | head -1 | awk '{ print $NF }')"
+[ -n "$senha_maria" ] || falha "no initial password shown for the cashier"
+operador="$(valor_sql "select F.CODIGO from FUNCIONARIOS F where F.MATRICULA = '1';" CODIGO)"
+caixa="$(valor_sql "select F.CODIGO from FUNCIONARIOS F where F.MATRICULA = '2';" CODIGO)"
+cliente="$(valor_sql "select CODIGO from PESSOAS where NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" CODIGO)"
+prazo="$(valor_sql "select CODIGO from PRAZOS where DESCRICAO = '30 DIAS';" CODIGO)"
+[ -n "$operador" ] && [ -n "$caixa" ] && [ -n "$cliente" ] && [ -n "$prazo" ] || falha "the registers are not all there"
+hoje="$(valor_sql "select DIA_LOJA() D from RDB\$DATABASE;" D)"
+amanha="$(date -d "$hoje + 1 day" +%Y-%m-%d)"
+hoje_br="$(date -d "$hoje" +%d/%m/%Y)"
+
+# ---- The counter and the desk at once ---------------------------------------------------
+# passos_venda ITEM METHOD AMOUNT [STEPS]: a sale at the counter of the item
+# typed (a quantity before "*" and the product's code), paid by the method
+# with the amount in the payment window (STEPS, lines, done there first),
+# from the sale screen back to it.
+passos_venda() {
+  printf '%s\n' entrada "texto EDProduto $1" "tecla Enter EDProduto" "espera 800" "tecla Enter EDProduto" "janela FFecharVenda"
+  [ -n "${4:-}" ] && printf '%s\n' "$4"
+  printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
+    "clique btnOK" "espera 2000"
+}
+iniciar pdvquarv PDVQUARV <<PASSOS
+janela FAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BTOK
+janela FTelaPrinc
+foto 10-balcao.png
+aguarda 10-balcao.ok
+# No receipt printer at this counter: its prints go to the station's
+# printer, set up in the terminal's configuration.
+menu MenuFiscal/Configurar...
+janela FConfiguracoes
+item cbProtocolo (Gráfico)
+item cbImpressora Relatorios
+foto 10-configuracao.png
+clique btnOK
+janela FTelaPrinc
+# A supply of 100,00 and a withdrawal of 30,00, each with its receipt.
+menu MenuFiscal/Suprimento...
+janela FormSuprimentoSangria
+texto edValorPago 100
+texto edDiscriminacao TROCO DO DIA
+resposta Sim Confirma a emissão o Suprimento
+clique btnOK
+espera 500
+janela FTelaPrinc
+menu MenuFiscal/Sangria...
+janela FormSuprimentoSangria
+texto edValorPago 30
+texto edDiscriminacao DEPOSITO NO BANCO
+resposta Sim Confirma a emissão a Sangria
+clique btnOK
+espera 500
+janela FTelaPrinc
+foto 11-suprimento-sangria.png
+aguarda 11-suprimento-sangria.ok
+# In cash, 30,00 handed for 25,00.
+$(passos_venda 1 1 30)
+janela FTelaPrinc
+foto 12-dinheiro.png
+aguarda 12-dinheiro.ok
+# Two packages by debit card.
+$(passos_venda 2*1 7 50)
+janela FTelaPrinc
+foto 13-cartao.png
+aguarda 13-cartao.ok
+# One by PIX.
+$(passos_venda 1 8 25)
+janela FTelaPrinc
+foto 14-pix.png
+aguarda 14-pix.ok
+# Three on the term, to the client.
+$(passos_venda 3*1 5 75 "texto edCliente $cliente
+tecla Tab
+texto edPrazo $prazo
+tecla Tab
+espera 500")
+janela FTelaPrinc
+foto 15-prazo.png
+aguarda 15-prazo.ok
+# A sale begun and cancelled.
+entrada
+texto EDProduto 1
+tecla Enter EDProduto
+espera 800
+resposta OK confirmar o cancelamento
+menu MenuFiscal/Cancelar venda
+espera 1000
+janela FTelaPrinc
+foto 16-cancelada.png
+aguarda 16-cancelada.ok
+# The day's movement printed.
+menu MenuFiscal/Movimento
+espera 1000
+janela FTelaPrinc
+foto 17-movimento.png
+aguarda 17-movimento.ok
+# The day closed: the movement printed again.
+resposta Sim Confirma o fechamento
+menu MenuFiscal/Fechar movimento
+espera 1000
+janela FTelaPrinc
+foto 18-fechado.png
+aguarda 18-fechado.ok
+# The closed day's movement reprinted.
+entrada $hoje_br
+menu MenuFiscal/Movimento anterior...
+espera 1000
+janela FTelaPrinc
+foto 19-reimpressao.png
+aguarda 19-reimpressao.ok
+fim
+PASSOS
+pid_pdv=$pid
+esperadas=".*"
+conferir pdvquarv 10-balcao "the counter's sale screen" "select count(*) VENDAS from VENDAS;" "VENDAS 0"
+
+# The desk opened beside the counter, by its cashier.
+iniciar quarverp-caixa QUARVERP <<PASSOS
+janela FormAcesso
+texto edMatricula 2
+tecla Tab
+texto edSenha $senha_maria
+clique BtOK
+janela FormPrincipal
+menu CentraldoCaixa1
+janela FormCentralCaixa
+espera 500
+clique rbLancamentos
+espera 500
+clique btnSuprimento
+janela FormCaixa
+texto edHistorico TROCO DA CENTRAL
+texto edValor 40
+clique BtGravar
+espera 1000
+janela FormCentralCaixa
+clique btnSangria
+janela FormCaixa
+texto edHistorico RECOLHIMENTO
+texto edValor 15,5
+clique BtGravar
+espera 1000
+janela FormCentralCaixa
+foto 20-central.png
+aguarda 20-central.ok
+# The day's cash movement report, printed on the station's printer.
+menu MovimentodoCaixa1
+janela FormSECaixa
+espera 500
+foto 21-selecao.png
+clique BtImprimir
+espera 2000
+# Her day closed.
+janela FormCentralCaixa
+resposta Sim Confirma o fechamento do movimento?
+clique btnFecharReabrir
+espera 1000
+foto 22-central-fechada.png
+aguarda 22-central-fechada.ok
+fim
+PASSOS
+pid_erp=$pid
+
+aceitas="^mensagem: (ATENÇÃO /  / A impressão do valor aproximado dos tributos|Confirma a emissão|Pressione OK para confirmar o cancelamento|\\*\\*\\* CONFIRMAR O FECHAMENTO DO MOVIMENTO \\*\\*\\* /  / Conta: 99999 - CAIXA / Data: [0-9/]+ / Caixa: [0-9]+ - (JOSE DA SILVA VENDEDOR|MARIA DO CAIXA))"
+esperadas="$aceitas"
+conferir pdvquarv 11-suprimento-sangria "the counter's supply and withdrawal" \
+  "select M.CONTA_CREDITO, M.CONTA_DEBITO, M.VALOR, M.DESPESA, M.TIPOLANCTO from MOVCONTAS M
+   where M.RESPONSAVEL = $operador and M.TIPOLANCTO = 'LD' order by M.NUMLANCTO;" \
+  "CONTA_CREDITO 99999
+VALOR 100.0000
+DESPESA SUPRIMENTO
+CONTA_DEBITO 99999
+VALOR 30.0000
+DESPESA SANGRIA"
+[ "$(impressoes)" = 2 ] || falha "the supply and the withdrawal did not print their receipts: $(ls "$raiz/arquivos")"
+texto_impressao impressao-1.pdf | grep -qE "TOTAL R\\$ +100,00" || falha "the supply's receipt: $(texto_impressao impressao-1.pdf)"
+texto_impressao impressao-2.pdf | grep -qE "TOTAL R\\$ +30,00" || falha "the withdrawal's receipt: $(texto_impressao impressao-2.pdf)"
+venda() {   # the last sale's method, amount and change
+  echo "select V.FUNCIONARIO, V.TOTALGERAL, cast(list(VA.FORMA_PAGAMENTO || ':' || VA.VALOR_RECEBIDO || ':' || coalesce(VA.VALOR_TROCO, 0), ' ') as varchar(200)) PAGAMENTOS
+    from VENDAS V left join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO where V.NUMERO = (select max(NUMERO) from VENDAS)
+    group by V.FUNCIONARIO, V.TOTALGERAL;"
+}
+conferir pdvquarv 12-dinheiro "a cash sale with change" "$(venda)" "FUNCIONARIO $operador
+TOTALGERAL 25.0000
+PAGAMENTOS 1:30.0000:5.0000"
+conferir pdvquarv 13-cartao "a debit card sale" "$(venda)" "TOTALGERAL 50.0000
+PAGAMENTOS 7:50.0000:0.0000"
+conferir pdvquarv 14-pix "a PIX sale" "$(venda)" "TOTALGERAL 25.0000
+PAGAMENTOS 8:25.0000:0.0000"
+conferir pdvquarv 15-prazo "a term sale to the client" \
+  "select V.CLIENTE, V.PRAZO, P.VALOR, P.FORMA_PAGAMENTO from VENDAS V join PCVENDA P on P.NUMERO = V.NUMERO
+   where V.NUMERO = (select max(NUMERO) from VENDAS);" \
+  "CLIENTE $cliente
+PRAZO $prazo
+VALOR 75.0000
+FORMA_PAGAMENTO 5"
+conferir pdvquarv 16-cancelada "a sale begun and cancelled" \
+  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 4"
+conferir pdvquarv 17-movimento "the day's movement printed" "select count(*) N from RDB\$DATABASE;" "N 1"
+movimento="$(ultima)"
+conferir_movimento "$movimento" "$operador" "$hoje" ABERTO
+conferir pdvquarv 18-fechado "the counter's day closed" \
+  "select C.SITUACAO, C.RESPONSAVEL_FECHAMENTO from CAIXA_INDIVIDUAL C where C.CONTA = 99999
+   and C.RESPONSAVEL = $operador and C.DATA = '$hoje';" \
+  "SITUACAO 1
+RESPONSAVEL_FECHAMENTO $operador"
+fechamento_impresso="$(ultima)"
+[ "$fechamento_impresso" != "$movimento" ] || falha "the close printed no movement"
+conferir_movimento "$fechamento_impresso" "$operador" "$hoje" FECHADO
+conferir pdvquarv 19-reimpressao "the closed day reprinted" "select count(*) N from RDB\$DATABASE;" "N 1"
+reimpressao="$(ultima)"
+[ "$reimpressao" != "$fechamento_impresso" ] || falha "the reprint printed nothing"
+diff <(sem_hora "$fechamento_impresso") <(sem_hora "$reimpressao") > "$raiz/reimpressao.diff" ||
+  falha "the reprint is not the close's print: $(cat "$raiz/reimpressao.diff")"
+conferir quarverp-caixa 20-central "the desk's supply and withdrawal, in the cashier's own cash" \
+  "select M.CONTA_CREDITO, M.CONTA_DEBITO, M.VALOR, M.RESPONSAVEL from MOVCONTAS M
+   where M.RESPONSAVEL = $caixa order by M.NUMLANCTO;" \
+  "CONTA_CREDITO 99999
+VALOR 40.0000
+CONTA_DEBITO 99999
+VALOR 15.5000"
+conferir quarverp-caixa 22-central-fechada "the cashier's day closed at the desk" \
+  "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.RESPONSAVEL = $caixa
+   and C.DATA = '$hoje';" "SITUACAO 1
+SALDO_FINAL 24.5000"
+impressao_central="$(ultima)"
+[ "$impressao_central" != "$reimpressao" ] || falha "the desk's report reached no printer"
+# The desk's report: each of her entries of the day as the script reads it,
+# on its side, the period's totals and the final balance.
+texto="$(texto_impressao "$impressao_central")"
+{ echo "== $impressao_central"; echo "$texto"; } >> "$raiz/conferencias.txt"
+echo "$texto" | grep -qF "Movimento do caixa" && echo "$texto" | grep -qF "Dia: $hoje_br" ||
+  falha "$impressao_central is not the desk's cash movement of $hoje_br: $texto"
+creditos=0
+debitos=0
+while IFS='|' read -r historico lado valor; do
+  [ -z "$historico" ] && continue
+  echo "$texto" | grep -qE "^$hoje_br +[0-9]+ +O$lado +$historico +$(reais "$valor")\$" ||
+    falha "$impressao_central has no line \"$historico\" of $(reais "$valor") on the side $lado: $texto"
+  if [ "$lado" = C ]; then creditos="$(LC_ALL=C awk -v a="$creditos" -v b="$valor" 'BEGIN { printf "%.4f", a + b }')"
+  else debitos="$(LC_ALL=C awk -v a="$debitos" -v b="$valor" 'BEGIN { printf "%.4f", a + b }')"; fi
+done < <(sql "select M.HISTORICO H, iif(M.CONTA_CREDITO = 99999, 'C', 'D') L, M.VALOR V from MOVCONTAS M
+  where M.RESPONSAVEL = $caixa and cast(M.DATA as date) = '$hoje' and 99999 in (M.CONTA_CREDITO, M.CONTA_DEBITO)
+  order by M.NUMLANCTO;" |
+  awk '$1 == "H" { $1 = ""; sub(/^ +/, ""); h = $0 } $1 == "L" { l = $2 } $1 == "V" { print h "|" l "|" $2 }')
+[ "$creditos" != 0 ] && [ "$debitos" != 0 ] || falha "no entries of the cashier read for $hoje"
+echo "$texto" | grep -qE "Total do período +$(reais "$creditos") +$(reais "$debitos")\$" ||
+  falha "$impressao_central's totals are not $(reais "$creditos") and $(reais "$debitos"): $texto"
+echo "$texto" | grep -qE "Saldo final +$(reais "$(LC_ALL=C awk -v a="$creditos" -v b="$debitos" 'BEGIN { print a - b }')")\$" ||
+  falha "$impressao_central's final balance: $texto"
+terminar pdvquarv "$pid_pdv"
+pid_pdv=""
+terminar quarverp-caixa "$pid_erp"
+pid_erp=""
+fechamento="$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
+  and C.RESPONSAVEL = $operador;")"
+
+# ---- The next day ----------------------------------------------------------------------
+iniciar pdvquarv-amanha PDVQUARV +1d <<PASSOS
+janela FAcesso
+texto edMatricula 1
+texto edSenha $senha
+clique BTOK
+janela FTelaPrinc
+foto 30-amanha.png
+aguarda 30-amanha.ok
+menu MenuFiscal/Movimento
+espera 1000
+janela FTelaPrinc
+foto 31-movimento-novo.png
+aguarda 31-movimento-novo.ok
+# A supply of the new day (the fake authority keeps the real clock: no
+# NFC-e is issued under this one).
+menu MenuFiscal/Suprimento...
+janela FormSuprimentoSangria
+texto edValorPago 20
+texto edDiscriminacao TROCO DO DIA
+resposta Sim Confirma a emissão o Suprimento
+clique btnOK
+espera 500
+janela FTelaPrinc
+menu MenuFiscal/Movimento
+espera 1000
+janela FTelaPrinc
+foto 32-venda-amanha.png
+aguarda 32-venda-amanha.ok
+entrada $hoje_br
+menu MenuFiscal/Movimento anterior...
+espera 1000
+janela FTelaPrinc
+foto 33-reimpressao.png
+aguarda 33-reimpressao.ok
+fim
+PASSOS
+pid_pdv=$pid
+esperadas=".*"
+conferir pdvquarv-amanha 30-amanha "the counter on the next day" "select count(*) N from RDB\$DATABASE;" "N 1"
+conferir pdvquarv-amanha 31-movimento-novo "the new day's movement printed" "select count(*) N from RDB\$DATABASE;" "N 1"
+movimento_novo="$(ultima)"
+conferir_movimento "$movimento_novo" "$operador" "$amanha" ABERTO vazio
+conferir pdvquarv-amanha 32-venda-amanha "a supply of the next day, on its day" \
+  "select cast(M.DATA as date) DIA, M.VALOR from MOVCONTAS M where M.NUMLANCTO = (select max(NUMLANCTO) from MOVCONTAS);" \
+  "DIA $amanha
+VALOR 20.0000"
+conferir_movimento "$(ultima)" "$operador" "$amanha" ABERTO
+conferir pdvquarv-amanha 33-reimpressao "the closed day reprinted on the next" "select count(*) N from RDB\$DATABASE;" "N 1"
+reimpressao="$(ultima)"
+[ "$reimpressao" != "$movimento_novo" ] || falha "the next day's reprint printed nothing"
+diff <(sem_hora "$fechamento_impresso") <(sem_hora "$reimpressao") > "$raiz/reimpressao-amanha.diff" ||
+  falha "the next day's reprint is not the close's print: $(cat "$raiz/reimpressao-amanha.diff")"
+terminar pdvquarv-amanha "$pid_pdv"
+pid_pdv=""
+[ "$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
+  and C.RESPONSAVEL = $operador;")" = "$fechamento" ] || falha "the closed day's closing changed: $fechamento"
+
+erros_esperados=('Erro ao imprimir|DANFe')
+conferir_logs "$raiz/casa"
+conferir_instalacao
+guardar
+echo "ok"
