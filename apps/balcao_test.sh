@@ -582,11 +582,9 @@ resultado="$(python3 "$fonte/payments/pix/testing/validar_openapi.py" "$fonte/da
 # The card client: both cards confirmed once, none undone.
 [ "$(grep -c '^Finaliza|1|' "$raiz/clisitef-registro.txt")" = 2 ] && ! grep -q '^Finaliza|0|' "$raiz/clisitef-registro.txt" ||
   falha "the cards were not confirmed once each: $(grep '^Finaliza' "$raiz/clisitef-registro.txt")"
-# No program logged an error but the card receipts' and the DANFCEs' (the
-# terminal has no receipt printer on its port: the operator declined to retry
-# them).
-erros_esperados=('Erro ao executar "OnComandaECFAbreVinculado"'
-                 'Imprimir DANFe NFCe: Erro ao abrir a porta da impressora COM1')
+# No program logged an error but the card receipts' (the terminal has no
+# receipt printer: the operator declined to retry them).
+erros_esperados=('Erro ao executar "OnComandaECFAbreVinculado"')
 conferir_logs "$raiz/casa"
 conferir_instalacao
 guardar

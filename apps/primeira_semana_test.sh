@@ -50,9 +50,6 @@
 # cmake/pastas-teste.sh.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
-# The counter's terminal has no receipt printer on its port: the operator
-# declines to retry the DANFCE, whose failure the counter logs with its reason.
-erros_esperados=('Imprimir DANFe NFCe: Erro ao abrir a porta da impressora COM1')
 autoridade_falsa="$2"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/primeira-semana"
 raiz="$(mktemp -d /tmp/quarv-semana.XXXXXX)" || exit 1
