@@ -417,7 +417,9 @@ private:
             if (ctx.AbaterICMSDesonBasePISCOFINS) b = V(Maior(Currency(), cur(b - V(r.ValorICMSDeson))));
         }
         if (pisPercentual(c)) return r2(b);
-        if (pisQuantidade(c)) return r2(V(cur(it.QUANTIDADE * it.FATOR_CONVERSAO)));
+        // The base of a rate per unit is the quantity to the four decimals
+        // the item holds, not a sum of money.
+        if (pisQuantidade(c)) return cur(it.QUANTIDADE * it.FATOR_CONVERSAO);
         return {};
     }
 
@@ -490,7 +492,7 @@ TValoresServico CalcularServico(const TItemCalculo& S, const TContextoCalculo& C
     auto base = [&](const std::string& cst) {
         const V b = V(S.VALOR_TOTAL) + V(S.VALOR_FRETE) + V(S.VALOR_SEGURO) + V(S.VALOR_DESPESAS) - V(S.VALOR_DESCONTO);
         if (cst == "01" || cst == "02") return r2(V(cur(b)));
-        if (cst == "03") return r2(V(cur(S.QUANTIDADE * S.FATOR_CONVERSAO)));
+        if (cst == "03") return cur(S.QUANTIDADE * S.FATOR_CONVERSAO);
         return Currency();
     };
     const std::string pis = aparar(S.PIS_CST), cofins = aparar(S.COFINS_CST);

@@ -271,6 +271,29 @@ TEST(CalculoOutrosImpostos, IPIAndPISCOFINS) {
         EXPECT_EQ(S(v.ValorPIS), c.pis) << c.cst;
         EXPECT_EQ(S(v.ValorCOFINS), c.cofins) << c.cst;
     }
+    // A rate per unit on a fractional quantity: the base is the quantity to
+    // its four decimals, the value that quantity times the rate (2,125 L at
+    // R$ 2,00 is 4,25, where a base rounded to cents, 2,13, gave 4,26).
+    const struct {
+        const char *quantidade, *fator, *aliquota, *base, *valor;
+    } fracoes[] = {
+        {"2.1235", "1", "0.1411", "2.1235", "0.30"},
+        {"2.125", "1", "2", "2.1250", "4.25"},
+        {"0.333", "1", "0.6512", "0.3330", "0.22"},
+        {"0.5", "3", "0.1", "1.5000", "0.15"},
+    };
+    for (const auto& f : fracoes) {
+        SCOPED_TRACE(f.quantidade);
+        TItemCalculo p = Item("10", "000", "18");
+        p.QUANTIDADE = D(f.quantidade);
+        p.FATOR_CONVERSAO = D(f.fator);
+        p.PIS_CST = p.COFINS_CST = "03";
+        p.PIS_ALIQUOTA = p.COFINS_ALIQUOTA = D(f.aliquota);
+        v = CalcularItem(p, 5102, ctx);
+        EXPECT_EQ(rtl::CurrToDebugStr(v.BasePIS), f.base);
+        EXPECT_EQ(rtl::CurrToDebugStr(v.BaseCOFINS), f.base);
+        EXPECT_EQ(S(v.ValorPIS), f.valor);
+    }
 }
 
 TEST(CalculoOutrosImpostos, ISSQNModesOnTheServiceBase) {

@@ -317,7 +317,7 @@ Currency BasePISCOFINS(const TItemVendaNFCe& i, const std::string& cst, bool aba
     Currency v = Liquido(i);
     if (abater) v -= icms;
     if (cst == "01" || cst == "02") return ArredondarNFCe(v);
-    if (cst == "03") return ArredondarDouble(i.QUANTIDADE * i.FATOR_CONVERSAO);
+    if (cst == "03") return Currency::FromDoubleHalfUp(i.QUANTIDADE * i.FATOR_CONVERSAO);
     return Currency();
 }
 

@@ -116,6 +116,15 @@ TEST_F(ItensNFCe, PISECOFINS) {
     EXPECT_EQ(nfce->BaseCalculoPISItem(q), Currency(2));
     EXPECT_DOUBLE_EQ(nfce->AliquotaPISItem(q), 0.5);
     EXPECT_EQ(nfce->ValorPISItem(q), Currency(1));
+    // A fraction of a unit is a quantity to four decimals, not cents: 0,333 L
+    // at R$ 0,50 is 0,17 (0,1665), where a base of 0,33 gave 0,17 too but
+    // declared 0,33 L; 2,125 L is 1,06 (1,0625), where 2,13 gave 1,07.
+    q.QUANTIDADE = 0.333;
+    EXPECT_EQ(nfce->BaseCalculoPISItem(q), Currency::FromDouble(0.333));
+    q.QUANTIDADE = 2.125;
+    EXPECT_EQ(nfce->BaseCalculoPISItem(q), Currency::FromDouble(2.125));
+    EXPECT_EQ(nfce->ValorPISItem(q), Currency::FromDouble(1.06));
+    q.QUANTIDADE = 2;
     TItemVendaNFCe i = Item("000", 100);   // ICMS 18.00 taken off the base
     i.PIS_CST = "01";
     EXPECT_EQ(nfce->BaseCalculoPISItem(i), Currency(82));

@@ -78,7 +78,8 @@ Currency basePISCOFINS(const TItemCalculoNota& I, const TNotaCalculo& N, const s
     }
     switch (grupoCST(cst)) {
         case TGrupoCST::Percentual: return r2(b);
-        case TGrupoCST::PorUnidade: return r2(I.QuantidadeTributavel ? *I.QuantidadeTributavel : I.QUANTIDADE);
+        // A quantity, kept to the four decimals the item holds.
+        case TGrupoCST::PorUnidade: return cur(I.QuantidadeTributavel ? *I.QuantidadeTributavel : I.QUANTIDADE);
         case TGrupoCST::Zero: break;
     }
     return {};
@@ -313,7 +314,7 @@ V brutoServico(const TServicoCalculoNota& S) {
 Currency baseServico(const TServicoCalculoNota& S, const std::string& codigo) {
     const std::string c = rtl::Trim(codigo);
     if (c == "01" || c == "02") return r2(brutoServico(S));
-    if (c == "03") return r2(S.QUANTIDADE);
+    if (c == "03") return cur(S.QUANTIDADE);
     return {};
 }
 

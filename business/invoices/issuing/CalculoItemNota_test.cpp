@@ -119,15 +119,17 @@ TEST(CalculoItemNota, EditingEdgeCases) {
     }
     EXPECT_THROW(ValorICMSDesonerado(imp, n), rtl::Exception);
 
-    // Per-unit PIS takes the taxable unit's quantity, rounded to cents.
+    // Per-unit PIS takes the taxable unit's quantity as the item holds it
+    // (four decimals), its value that quantity times the rate: 12,345 × 0,50
+    // is 6,17, where a base rounded to cents gave 12,35 and 6,18.
     TItemCalculoNota u = Item("100");
     u.QUANTIDADE = 1;
     u.QuantidadeTributavel = D("12.345");
     u.PIS_CST = "03";
     u.PIS = D("0.5");
     u.PIS_BASECALC = BasePIS(u, n);
-    EXPECT_EQ(T(u.PIS_BASECALC), "12.35");
-    EXPECT_EQ(T(ValorPIS(u)), "6.18");
+    EXPECT_EQ(T(u.PIS_BASECALC), "12.3450");
+    EXPECT_EQ(T(ValorPIS(u)), "6.17");
     u.QuantidadeTributavel.reset();
     EXPECT_EQ(T(BasePIS(u, n)), "1.00");
 
