@@ -178,6 +178,10 @@ struct TProdutoMes {
     const char* Compra;
     const char* Venda;
     int Tipo = 0;        // PRODUTOS.TIPO: 0 goods for resale, 7 other inputs
+    const char* Unidade = "UN";
+    const char* CST = "01";                  // PIS and COFINS
+    const char* AliquotaPIS = nullptr;       // in reais per unit (CST 03)
+    const char* AliquotaCOFINS = nullptr;
 };
 
 void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
@@ -187,11 +191,13 @@ void NovoProduto(db::TIBDatabase& bd, const TProdutoMes& p, int fornecedor) {
     t.FieldByName("CODIGO")->SetAsString(p.Codigo);
     t.FieldByName("DESCRICAO")->SetAsString(p.Descricao);
     t.FieldByName("SECAO")->SetAsInteger(1);
-    t.FieldByName("UNIDADE")->SetAsString("UN");
+    t.FieldByName("UNIDADE")->SetAsString(p.Unidade);
     t.FieldByName("FORNECEDOR_CUSTO")->SetAsInteger(fornecedor);
     t.FieldByName("NCM")->SetAsString(p.NCM);
-    t.FieldByName("PIS_CST")->SetAsString("01");
-    t.FieldByName("COFINS_CST")->SetAsString("01");
+    t.FieldByName("PIS_CST")->SetAsString(p.CST);
+    t.FieldByName("COFINS_CST")->SetAsString(p.CST);
+    if (p.AliquotaPIS) t.FieldByName("PIS_ALIQUOTA")->SetAsFloat(rtl::TextToNumber(p.AliquotaPIS));
+    if (p.AliquotaCOFINS) t.FieldByName("COFINS_ALIQUOTA")->SetAsFloat(rtl::TextToNumber(p.AliquotaCOFINS));
     t.FieldByName("PCOMPRA")->SetAsCurrency(Reais(p.Compra));
     t.FieldByName("PVISTA")->SetAsCurrency(Reais(p.Venda));
     if (p.Tipo != 0) t.FieldByName("TIPO")->SetAsInteger(p.Tipo);
@@ -512,21 +518,28 @@ void ConsumoETransporte(db::TIBDatabase& bd, TMesFiscal& m) {
     m.CTeEmitido = NovoCTeEmitido(bd, m.ClienteDF, m.ConsumidorGO, EncodeDate(2025, 1, 28), Currency(250), 12, 6357, 19);
 }
 
+// The month's salesman (501, a master user) logged in while the month is
+// typed; the user before him back afterwards.
+struct TVendedorDoMes {
+    const TUsuario Antes = Usuario;
+    TVendedorDoMes() {
+        Usuario = TUsuario{};
+        Usuario.Codigo = 501;
+        Usuario.Nome = "VENDEDOR MARCOS";
+        Usuario.Master = 1;
+    }
+    ~TVendedorDoMes() { Usuario = Antes; }
+    TVendedorDoMes(const TVendedorDoMes&) = delete;
+    TVendedorDoMes& operator=(const TVendedorDoMes&) = delete;
+};
+
 TMesFiscal EntrarMes(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) {
     TMesFiscal m;
     m.DataInicial = EncodeDate(2025, 1, 1);
     m.DataFinal = EncodeDate(2025, 1, 31);
     m.CNPJ = cnpjEmpresa;
     CadastrosBasicos(bd);
-    const TUsuario antes = Usuario;
-    Usuario = TUsuario{};
-    Usuario.Codigo = 501;
-    Usuario.Nome = "VENDEDOR MARCOS";
-    Usuario.Master = 1;
-    struct TRestaurar {
-        const TUsuario& u;
-        ~TRestaurar() { Usuario = u; }
-    } restaurar{antes};
+    const TVendedorDoMes vendedor;
 
     NovoContabilista(bd);
     // The entry codes of the products' PIS and COFINS exit code 01, as the
@@ -783,6 +796,26 @@ db::TIBDatabase& BaseEmpresaSPED() {
 }
 
 TMesFiscal EntrarMesFiscal(db::TIBDatabase& bd, ui::TScriptedInteraction& dialogos) { return EntrarMes(bd, dialogos); }
+
+void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& p, int Fornecedor) {
+    // The unit as the month's basic registers enter theirs.
+    Executar(bd, {std::string("update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('") + p.Unidade +
+                  "', '" + p.Unidade + "', 1) matching (UNIDADE)"});
+    NovoProduto(bd, {p.Codigo, p.Descricao, "22071090", "1.00", p.Venda, 0, p.Unidade, p.CST, p.AliquotaPIS, p.AliquotaCOFINS},
+                Fornecedor);
+}
+
+int VendaDoMes(db::TIBDatabase& bd, int Cliente, TDateTime Data, const std::vector<TItemVendaMes>& Itens) {
+    std::vector<TItemMes> itens;
+    for (const TItemVendaMes& i : Itens) itens.push_back({i.Produto, i.Quantidade, ""});
+    // Typed by the month's salesman, as the month's own sales.
+    const TVendedorDoMes vendedor;
+    return NovaVenda(bd, Cliente, 1, Data, itens);
+}
+
+int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Venda, int Numero, TDateTime Data) {
+    return NotaDaVenda(bd, Modelo, Venda, Numero, Data, rtl::Format("1532500%08d", {Numero}));
+}
 
 int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes) { return NovaApuracaoICMS(bd, Ano, Mes); }
 

@@ -130,6 +130,31 @@ int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes);
 // the parameters window's accountant page enters it.
 void ContabilistaDaEmpresa(db::TIBDatabase& bd);
 
+// ---- Steps of the sales and their notes ----
+// A product of the products module (section 1, taxed at 20 % in DF) with its
+// unit, price and PIS and COFINS CST, and their rates in reais per unit for
+// CST 03.
+struct TProdutoVendaMes {
+    const char* Codigo;
+    const char* Descricao;
+    const char* Unidade;
+    const char* Venda;
+    const char* CST;
+    const char* AliquotaPIS;
+    const char* AliquotaCOFINS;
+};
+void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& Produto, int Fornecedor);
+// A sale of the sales module to the client, in cash (prazo 1), of the items
+// by product code and quantity (each at the product's price); its NUMERO.
+struct TItemVendaMes {
+    const char* Produto;
+    double Quantidade;
+};
+int VendaDoMes(db::TIBDatabase& bd, int Cliente, rtl::TDateTime Data, const std::vector<TItemVendaMes>& Itens);
+// The note of the model generated from the sale as the sales window does,
+// then authorised as the issuing records the authority's protocol; its ID.
+int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Venda, int Numero, rtl::TDateTime Data);
+
 // ---- Steps of the consumer documents, bills and transport ----
 // The steps the month takes, for tests that enter such documents in a month
 // of their own.

@@ -33,11 +33,13 @@ const std::string sqlItensServicos = efdpc::SQLItensCompras("R.SITUACAO = 0 and 
 // The service notes of the period; the returns to suppliers and the notes
 // without payment only as the options ask (:SEM_DEVOLUCAO,
 // :MOSTRAR_DOCTO_S_REC_CRED).
+// Notes issued: normal, cancelled, voided or denied; one in edition or
+// waiting for the authority's answer (4, 5, 6) is no document yet.
 const std::string condicaoNotas =
     "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.MODELO in ('3A', '03', '3B', "
     "'3E') and (N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) and (:SEM_DEVOLUCAO = 0 or "
     "coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or "
-    "coalesce(N.TIPO_PAGAMENTO, 0) <> 9)";
+    "coalesce(N.TIPO_PAGAMENTO, 0) <> 9) and N.SITUACAO in (0, 1, 2, 3)";
 
 const std::string sqlNotas =
     "select N.ID_NOTAFISCAL, N.TIPO, N.SITUACAO, N.SERIE, N.NUMERO, N.NFE_CHAVE, N.CODIGO_DESTINATARIO, "

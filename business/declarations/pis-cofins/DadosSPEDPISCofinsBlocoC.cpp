@@ -108,11 +108,13 @@ const std::string sqlItensCompras = SQLItensCompras("R.SITUACAO = 0 and " + cond
 const std::string condicaoConsumidor = CondicaoCompras("('02', '2D', '2E', '59')", false);
 const std::string condicaoEnergia = CondicaoCompras("('06', '28', '29', '66')", true);
 
+// Notes issued: normal, cancelled, voided or denied; one in edition or
+// waiting for the authority's answer (4, 5, 6) is no document yet.
 const std::string condicaoNotas =
     "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.MODELO in ('01', '1B', '04', "
     "'55', '65') and (N.TIPO = 'S' or cast(:INCIDENCIA as char(1)) in ('0', '2')) and (:SEM_DEVOLUCAO = 0 or "
     "coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or "
-    "coalesce(N.TIPO_PAGAMENTO, 0) <> 9)";
+    "coalesce(N.TIPO_PAGAMENTO, 0) <> 9) and N.SITUACAO in (0, 1, 2, 3)";
 
 const std::string sqlNotas =
     "select N.ID_NOTAFISCAL, N.TIPO, N.MODELO, N.SITUACAO, N.SERIE, N.NUMERO, N.NFE_CHAVE, N.CODIGO_DESTINATARIO, "

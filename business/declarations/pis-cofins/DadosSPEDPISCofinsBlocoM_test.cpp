@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -1045,4 +1046,166 @@ TEST_F(BlocoMEFD, TheWritersRulesAndTheCheckerJudgeSpoiledFilesAlike) {
         {"", "0", "1", "-1", "1,5", "12,345", "99999", "01012025", "50", "06"}, pasta + "/efd.txt", teste::VerificarEFD,
         efd::RegrasDoConteudoEFD);
     EXPECT_GT(recusados, 10) << "the spoiled files are mostly refused";
+}
+
+// A March of the shop entered as its user enters it: a product sold by the
+// litre at CST 03 (R$ 0,1411 and R$ 0,6512 per litre) registered in the
+// products module, sales in the sales module and their notes generated from
+// them (an NF-e of 2,1235 L and 40,0005 L, an NFC-e of seven items of
+// 0,333 L), a note of each other situation of 1 × 1002, the month assessed in
+// its windows. The file read back by the layout alone: each note's C100 by
+// its situation (none for a note in edition), and the rate per unit's
+// figures worked out here from the quantities and rates typed: each C170's
+// quantity base to the three decimals its field holds, C170 and C175 values
+// of quantity × rate to the cent, their sums in C100 and M210/M610.
+TEST_F(BlocoMEFD, AMonthEnteredAsTheUserDoesIsDeclaredAsIssued) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 3, 12);
+    std::vector<int> notas;
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::vector<int>& notas;
+        ~TRestaurar() {
+            for (int id : notas)
+                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
+                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 3);
+        }
+    } restaurar{bd, notas};
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
+        teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "03", "0.1411", "0.6512"},
+                                   mes->Fornecedor);
+    const double pis = 0.1411, cofins = 0.6512;
+    const struct {
+        const char* Modelo;
+        int Numero, Situacao;
+        std::vector<teste::TItemVendaMes> Itens;
+        const char* CodSit;  // C100's COD_SIT; null: no C100
+    } casos[] = {
+        {"55", 96201, 0, {{"2001", 2.1235}, {"2001", 40.0005}}, "00"},
+        {"65", 96202, 0, std::vector<teste::TItemVendaMes>(7, {"2001", 0.333}), "00"},
+        {"55", 96203, 1, {{"1002", 1}}, "02"},
+        {"55", 96204, 2, {{"1002", 1}}, "05"},
+        {"55", 96205, 3, {{"1002", 1}}, "04"},
+        {"55", 96206, 4, {{"1002", 1}}, nullptr},
+    };
+    for (const auto& c : casos) {
+        const int venda = teste::VendaDoMes(bd, c.Modelo == std::string("65") ? mes->Consumidor : mes->ClienteDF, dia, c.Itens);
+        notas.push_back(teste::NotaAutorizadaDaVenda(bd, c.Modelo, venda, c.Numero, dia));
+        if (c.Situacao != 0)
+            Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = %d where ID_NOTAFISCAL = %d",
+                                      {c.Situacao, notas.back()})});
+    }
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 3);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 3);
+    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+    dm.DataInicial = rtl::EncodeDate(2025, 3, 1);
+    dm.DataFinal = rtl::EncodeDate(2025, 3, 31);
+    dm.NomeArquivo = pasta + "/efd.txt";
+    ASSERT_EQ(teste::Erro([&] { dm.Gerar(); }), "(nenhum)");
+    const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "mes-do-usuario-efd.txt", bytes);
+    {
+        int codigo = 0;
+        const std::string saida = Verificar(codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+    }
+
+    // The file's lines by the layout's numbering (field 1 is REG).
+    std::vector<std::vector<std::string>> linhas;
+    for (const std::string& l : rtl::SplitString(bytes, "\r\n"))
+        if (l.size() > 2) {
+            std::vector<std::string> f = rtl::SplitString(l.substr(1, l.size() - 2), "|");
+            f.insert(f.begin(), "");
+            linhas.push_back(f);
+        }
+    auto centavos = [](const std::string& t) {
+        const size_t v = t.find(',');
+        return v == std::string::npos ? std::stol(t) * 100 : std::stol(t.substr(0, v)) * 100 + std::stol(t.substr(v + 1, 2));
+    };
+    auto milesimos = [](const std::string& t) {
+        const size_t v = t.find(',');
+        return std::stol(t.substr(0, v)) * 1000 + std::stol((t.substr(v + 1) + "000").substr(0, 3));
+    };
+    auto arredondar = [](double x, double escala) { return std::lround(x * escala + 1e-7); };
+    long quantidadeMes = 0, pisMes = 0, cofinsMes = 0;
+    double litros = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Modelo) + " " + std::to_string(c.Numero));
+        size_t i = 0;
+        while (i < linhas.size() &&
+               !(linhas[i][1] == "C100" && linhas[i][5] == c.Modelo && linhas[i][8] == std::to_string(c.Numero)))
+            ++i;
+        if (!c.CodSit) {
+            EXPECT_EQ(i, linhas.size()) << "a note in edition declared";
+            continue;
+        }
+        ASSERT_LT(i, linhas.size()) << bytes;
+        const auto& c100 = linhas[i];
+        EXPECT_EQ(c100[6], c.CodSit);
+        std::vector<std::vector<std::string>> filhos;
+        for (size_t j = i + 1; j < linhas.size() && linhas[j][1] > "C100" && linhas[j][1] < "C2"; ++j)
+            if (linhas[j][1] == "C170" || linhas[j][1] == "C175") filhos.push_back(linhas[j]);
+        if (std::string(c.CodSit) != "00") {
+            // A cancelled, voided or denied number: its identification alone.
+            EXPECT_TRUE(filhos.empty());
+            EXPECT_EQ(c100[4] + c100[10] + c100[12] + c100[26] + c100[27], "");
+            continue;
+        }
+        // The note's contribution worked out item by item from what was sold.
+        long quantidade = 0, vPis = 0, vCofins = 0;
+        for (const auto& it : c.Itens) {
+            if (std::string(it.Produto) != "2001") continue;
+            quantidade += arredondar(it.Quantidade, 1000);
+            vPis += arredondar(it.Quantidade * pis, 100);
+            vCofins += arredondar(it.Quantidade * cofins, 100);
+            litros += it.Quantidade;
+        }
+        long qFile = 0, pFile = 0, cFile = 0;
+        for (const auto& f : filhos) {
+            const bool c170 = f[1] == "C170";
+            const size_t cst = c170 ? 25 : 5;   // CST_PIS; the COFINS group six fields on
+            EXPECT_EQ(f[cst] + f[cst + 6], "0303");
+            EXPECT_EQ(f[cst + 1] + f[cst + 2], "") << "a base in money beside the quantity";
+            EXPECT_EQ(f[cst + 4], "0,1411");
+            EXPECT_EQ(f[cst + 10], "0,6512");
+            EXPECT_EQ(f[cst + 3], f[cst + 9]) << "the quantity bases of PIS and COFINS";
+            qFile += milesimos(f[cst + 3]);
+            pFile += centavos(f[cst + 5]);
+            cFile += centavos(f[cst + 11]);
+        }
+        if (std::string(c.Modelo) == "55") {
+            ASSERT_EQ(filhos.size(), c.Itens.size());
+            for (size_t k = 0; k < c.Itens.size(); ++k) {
+                EXPECT_EQ(milesimos(filhos[k][28]), arredondar(c.Itens[k].Quantidade, 1000)) << "C170 " << k + 1;
+                EXPECT_EQ(centavos(filhos[k][30]), arredondar(c.Itens[k].Quantidade * pis, 100)) << "C170 " << k + 1;
+                EXPECT_EQ(centavos(filhos[k][36]), arredondar(c.Itens[k].Quantidade * cofins, 100)) << "C170 " << k + 1;
+            }
+        }
+        EXPECT_EQ(qFile, quantidade);
+        EXPECT_EQ(pFile, vPis);
+        EXPECT_EQ(cFile, vCofins);
+        EXPECT_EQ(centavos(c100[26]), vPis) << "C100 VL_PIS";
+        EXPECT_EQ(centavos(c100[27]), vCofins) << "C100 VL_COFINS";
+        quantidadeMes += quantidade;
+        pisMes += vPis;
+        cofinsMes += vCofins;
+    }
+    // M210 and M610 of code 03: the month's litres to the thousandth and, as
+    // the layout computes the contribution, their quantity × rate (6,27 and
+    // 28,95), within a cent per document of what the documents declare (6,29
+    // and 28,97: each item is rounded by itself).
+    for (const auto& [registro, aliquota, documentos] :
+         {std::tuple<const char*, double, long>{"M210", pis, pisMes}, {"M610", cofins, cofinsMes}}) {
+        SCOPED_TRACE(registro);
+        std::vector<std::string> m;
+        for (const auto& l : linhas)
+            if (l[1] == registro && l[2] == "03") m = l;
+        ASSERT_FALSE(m.empty()) << bytes;
+        EXPECT_EQ(milesimos(m[9]), arredondar(litros, 1000));
+        EXPECT_EQ(m[10], aliquota == pis ? "0,1411" : "0,6512");
+        EXPECT_EQ(centavos(m[11]), arredondar(litros * aliquota, 100));
+        EXPECT_LE(std::labs(centavos(m[11]) - documentos), 9) << "one cent per item at most";
+    }
+    EXPECT_LE(std::labs(quantidadeMes - arredondar(litros, 1000)), 2) << "a thousandth per document at most";
 }
