@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <cstdio>
 #include <tuple>
@@ -1577,4 +1578,117 @@ TEST_F(ArquivosFiscais, AnSTNoteWithoutTheRecipientsStateIsTheCompanysStates) {
     ASSERT_EQ(e210.size(), 2u);
     EXPECT_EQ(e210[0], "|E200|DF|01012025|31012025|");
     EXPECT_EQ(rtl::SplitString(e210[1].substr(1, e210[1].size() - 2), "|")[7], "60") << e210[1];
+}
+
+// A March entered as the shop's user enters it (a product sold by the litre
+// registered in the products module, sales in the sales module and their
+// NF-e generated from them, one of each situation) and its Sintegra made from
+// the menu, read back by the layout's positions alone: record 50 of each
+// note by its situation (its values the items' sums, none for a cancelled,
+// voided or denied number, no record for a note in edition), record 54 of
+// each item with its quantity in the thousandths its field holds and its
+// value, quantity × price cut to cents as the sale has it, record 75 of the
+// product sold.
+TEST_F(ArquivosFiscais, SintegraOfAMonthEnteredAsTheUserDoes) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 3, 12);
+    std::vector<int> notas;
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::vector<int>& notas;
+        ~TRestaurar() {
+            for (int id : notas)
+                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
+                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
+        }
+    } restaurar{bd, notas};
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
+        teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+    const struct {
+        int Numero, Situacao;
+        std::vector<teste::TItemVendaMes> Itens;
+        char Codigo;  // column 126; 0: no record 50
+    } casos[] = {
+        {96301, 0, {{"2001", 2.1235}, {"2001", 40.0005}}, 'N'},
+        {96302, 1, {{"2001", 1}}, 'S'},
+        {96303, 2, {{"2001", 1}}, '4'},
+        {96304, 3, {{"2001", 1}}, '2'},
+        {96305, 4, {{"2001", 1}}, 0},
+    };
+    for (const auto& c : casos) {
+        notas.push_back(teste::NotaAutorizadaDaVenda(bd, "55", teste::VendaDoMes(bd, mes->ClienteDF, dia, c.Itens),
+                                                     c.Numero, dia));
+        if (c.Situacao != 0)
+            Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = %d where ID_NOTAFISCAL = %d",
+                                      {c.Situacao, notas.back()})});
+    }
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        EscolherSintegra(d, pasta);
+        d.cbMes->SetItemIndex(2);
+        dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Março\rAno: 2025\r\rDestino: " + pasta +
+                                   "\r\rConfirma a geração do arquivo?",
+                               ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_032025.txt";
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sintegra", "mes-do-usuario-" + rtl::ExtractFileName(arquivo), bytes);
+    {
+        int codigo = 0;
+        const std::string saida = teste::VerificarSintegra(arquivo, codigo);
+        EXPECT_EQ(codigo, 0) << saida;
+    }
+    // A field by the layout's positions (1-based) and size.
+    auto campo = [](const std::string& l, size_t de, size_t tamanho) { return l.substr(de - 1, tamanho); };
+    auto numero = [&](const std::string& l, size_t de, size_t tamanho) { return std::stol(campo(l, de, tamanho)); };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Numero);
+        const std::string n = rtl::Format("%.6d", {c.Numero});
+        std::vector<std::string> r50, r54;
+        for (const std::string& l : Registros(bytes, "50"))
+            if (campo(l, 46, 6) == n) r50.push_back(l);
+        for (const std::string& l : Registros(bytes, "54"))
+            if (campo(l, 22, 6) == n) r54.push_back(l);
+        if (!c.Codigo) {
+            EXPECT_EQ(r50.size() + r54.size(), 0u) << "a note in edition declared";
+            continue;
+        }
+        ASSERT_EQ(r50.size(), 1u) << bytes;
+        const std::string& l = r50[0];
+        EXPECT_EQ(l.size(), 126u);
+        EXPECT_EQ(l[125], c.Codigo);
+        EXPECT_EQ(campo(l, 3, 14) + campo(l, 39, 2) + campo(l, 41, 2), "33445566000186DF55");
+        EXPECT_EQ(campo(l, 31, 8), "20250312");
+        if (c.Codigo != 'N') {
+            EXPECT_EQ(campo(l, 57, 65), std::string(65, '0')) << "values of a number not sold";
+            EXPECT_TRUE(r54.empty());
+            continue;
+        }
+        ASSERT_EQ(r54.size(), c.Itens.size()) << bytes;
+        long valor = 0, base = 0;
+        for (size_t k = 0; k < r54.size(); ++k) {
+            const std::string& i = r54[k];
+            EXPECT_EQ(i.size(), 126u);
+            EXPECT_EQ(numero(i, 35, 3), static_cast<long>(k + 1));
+            EXPECT_EQ(rtl::Trim(campo(i, 38, 14)), c.Itens[k].Produto);
+            EXPECT_EQ(numero(i, 52, 11), std::lround(c.Itens[k].Quantidade * 1000 + 1e-7)) << "quantity, item " << k + 1;
+            // The sale's item total: quantity × R$ 5,00 cut to cents (10,61).
+            EXPECT_EQ(numero(i, 63, 12), static_cast<long>(std::floor(c.Itens[k].Quantidade * 500 + 1e-7)))
+                << "value, item " << k + 1;
+            valor += numero(i, 63, 12) - numero(i, 75, 12);
+            base += numero(i, 87, 12);
+        }
+        EXPECT_EQ(numero(l, 57, 13), valor) << "record 50's total, its items'";
+        EXPECT_EQ(numero(l, 70, 13), base) << "record 50's ICMS base, its items'";
+        EXPECT_EQ(numero(l, 83, 13), std::lround(base * 0.20)) << "ICMS at 20 %";
+    }
+    std::vector<std::string> r75;
+    for (const std::string& l : Registros(bytes, "75"))
+        if (rtl::Trim(campo(l, 19, 14)) == "2001") r75.push_back(l);
+    ASSERT_EQ(r75.size(), 1u) << bytes;
+    EXPECT_EQ(campo(r75[0], 3, 16), "2025030120250331");
+    EXPECT_EQ(campo(r75[0], 33, 8), "22071090");
+    EXPECT_EQ(rtl::Trim(campo(r75[0], 94, 6)), "L");
 }

@@ -1052,7 +1052,7 @@ TEST_F(BlocoMEFD, TheWritersRulesAndTheCheckerJudgeSpoiledFilesAlike) {
 // litre at CST 03 (R$ 0,1411 and R$ 0,6512 per litre) registered in the
 // products module, sales in the sales module and their notes generated from
 // them (an NF-e of 2,1235 L and 40,0005 L, an NFC-e of seven items of
-// 0,333 L), a note of each other situation of 1 × 1002, the month assessed in
+// 0,333 L), a note of each other situation of 1 L, the month assessed in
 // its windows. The file read back by the layout alone: each note's C100 by
 // its situation (none for a note in edition), and the rate per unit's
 // figures worked out here from the quantities and rates typed: each C170's
@@ -1084,10 +1084,10 @@ TEST_F(BlocoMEFD, AMonthEnteredAsTheUserDoesIsDeclaredAsIssued) {
     } casos[] = {
         {"55", 96201, 0, {{"2001", 2.1235}, {"2001", 40.0005}}, "00"},
         {"65", 96202, 0, std::vector<teste::TItemVendaMes>(7, {"2001", 0.333}), "00"},
-        {"55", 96203, 1, {{"1002", 1}}, "02"},
-        {"55", 96204, 2, {{"1002", 1}}, "05"},
-        {"55", 96205, 3, {{"1002", 1}}, "04"},
-        {"55", 96206, 4, {{"1002", 1}}, nullptr},
+        {"55", 96203, 1, {{"2001", 1}}, "02"},
+        {"55", 96204, 2, {{"2001", 1}}, "05"},
+        {"55", 96205, 3, {{"2001", 1}}, "04"},
+        {"55", 96206, 4, {{"2001", 1}}, nullptr},
     };
     for (const auto& c : casos) {
         const int venda = teste::VendaDoMes(bd, c.Modelo == std::string("65") ? mes->Consumidor : mes->ClienteDF, dia, c.Itens);
@@ -1155,7 +1155,6 @@ TEST_F(BlocoMEFD, AMonthEnteredAsTheUserDoesIsDeclaredAsIssued) {
         // The note's contribution worked out item by item from what was sold.
         long quantidade = 0, vPis = 0, vCofins = 0;
         for (const auto& it : c.Itens) {
-            if (std::string(it.Produto) != "2001") continue;
             quantidade += arredondar(it.Quantidade, 1000);
             vPis += arredondar(it.Quantidade * pis, 100);
             vCofins += arredondar(it.Quantidade * cofins, 100);
