@@ -1592,16 +1592,7 @@ TEST_F(ArquivosFiscais, AnSTNoteWithoutTheRecipientsStateIsTheCompanysStates) {
 TEST_F(ArquivosFiscais, SintegraOfAMonthEnteredAsTheUserDoes) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const rtl::TDateTime dia = rtl::EncodeDate(2025, 3, 12);
-    std::vector<int> notas;
-    struct TRestaurar {
-        db::TIBDatabase& bd;
-        std::vector<int>& notas;
-        ~TRestaurar() {
-            for (int id : notas)
-                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
-                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
-        }
-    } restaurar{bd, notas};
+    teste::TNotasDoTeste notas{bd, {}};
     if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
         teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "01", nullptr, nullptr},
                                    mes->Fornecedor);
@@ -1616,13 +1607,7 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthEnteredAsTheUserDoes) {
         {96304, 3, {{"2001", 1}}, '2'},
         {96305, 4, {{"2001", 1}}, 0},
     };
-    for (const auto& c : casos) {
-        notas.push_back(teste::NotaAutorizadaDaVenda(bd, "55", teste::VendaDoMes(bd, mes->ClienteDF, dia, c.Itens),
-                                                     c.Numero, dia));
-        if (c.Situacao != 0)
-            Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = %d where ID_NOTAFISCAL = %d",
-                                      {c.Situacao, notas.back()})});
-    }
+    for (const auto& c : casos) notas.Nova("55", mes->ClienteDF, dia, c.Itens, c.Numero, c.Situacao);
     PeloMenu([&](TdlgArquivosFiscais& d) {
         EscolherSintegra(d, pasta);
         d.cbMes->SetItemIndex(2);

@@ -817,6 +817,20 @@ int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Ve
     return NotaDaVenda(bd, Modelo, Venda, Numero, Data, rtl::Format("1532500%08d", {Numero}));
 }
 
+int TNotasDoTeste::Nova(const std::string& Modelo, int Cliente, TDateTime Data, const std::vector<TItemVendaMes>& Itens,
+                        int Numero, int Situacao) {
+    Ids.push_back(NotaAutorizadaDaVenda(bd, Modelo, VendaDoMes(bd, Cliente, Data, Itens), Numero, Data));
+    if (Situacao != 0)
+        Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = %d where ID_NOTAFISCAL = %d", {Situacao, Ids.back()})});
+    return Ids.back();
+}
+
+TNotasDoTeste::~TNotasDoTeste() {
+    for (int id : Ids)
+        Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
+                      "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
+}
+
 int ApuracaoICMSDoMes(db::TIBDatabase& bd, int Ano, int Mes) { return NovaApuracaoICMS(bd, Ano, Mes); }
 
 void ContabilistaDaEmpresa(db::TIBDatabase& bd) { NovoContabilista(bd); }

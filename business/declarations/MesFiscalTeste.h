@@ -154,6 +154,16 @@ int VendaDoMes(db::TIBDatabase& bd, int Cliente, rtl::TDateTime Data, const std:
 // The note of the model generated from the sale as the sales window does,
 // then authorised as the issuing records the authority's protocol; its ID.
 int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Venda, int Numero, rtl::TDateTime Data);
+// The notes a test makes of its sales (VendaDoMes, then NotaAutorizadaDaVenda,
+// then put in the situation as the issuing leaves it), deleted with their
+// items when the test ends.
+struct TNotasDoTeste {
+    db::TIBDatabase& bd;
+    std::vector<int> Ids;
+    int Nova(const std::string& Modelo, int Cliente, rtl::TDateTime Data, const std::vector<TItemVendaMes>& Itens,
+             int Numero, int Situacao);
+    ~TNotasDoTeste();
+};
 
 // ---- Steps of the consumer documents, bills and transport ----
 // The steps the month takes, for tests that enter such documents in a month

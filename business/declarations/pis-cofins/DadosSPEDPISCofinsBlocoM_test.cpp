@@ -1061,17 +1061,11 @@ TEST_F(BlocoMEFD, TheWritersRulesAndTheCheckerJudgeSpoiledFilesAlike) {
 TEST_F(BlocoMEFD, AMonthEnteredAsTheUserDoesIsDeclaredAsIssued) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const rtl::TDateTime dia = rtl::EncodeDate(2025, 3, 12);
-    std::vector<int> notas;
     struct TRestaurar {
         db::TIBDatabase& bd;
-        std::vector<int>& notas;
-        ~TRestaurar() {
-            for (int id : notas)
-                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
-                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
-            teste::ExcluirApuracoesPisCofins(bd, 2025, 3);
-        }
-    } restaurar{bd, notas};
+        ~TRestaurar() { teste::ExcluirApuracoesPisCofins(bd, 2025, 3); }
+    } restaurar{bd};
+    teste::TNotasDoTeste notas{bd, {}};
     if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
         teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "03", "0.1411", "0.6512"},
                                    mes->Fornecedor);
@@ -1089,13 +1083,9 @@ TEST_F(BlocoMEFD, AMonthEnteredAsTheUserDoesIsDeclaredAsIssued) {
         {"55", 96205, 3, {{"2001", 1}}, "04"},
         {"55", 96206, 4, {{"2001", 1}}, nullptr},
     };
-    for (const auto& c : casos) {
-        const int venda = teste::VendaDoMes(bd, c.Modelo == std::string("65") ? mes->Consumidor : mes->ClienteDF, dia, c.Itens);
-        notas.push_back(teste::NotaAutorizadaDaVenda(bd, c.Modelo, venda, c.Numero, dia));
-        if (c.Situacao != 0)
-            Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = %d where ID_NOTAFISCAL = %d",
-                                      {c.Situacao, notas.back()})});
-    }
+    for (const auto& c : casos)
+        notas.Nova(c.Modelo, c.Modelo == std::string("65") ? mes->Consumidor : mes->ClienteDF, dia, c.Itens, c.Numero,
+                   c.Situacao);
     teste::ExcluirApuracoesPisCofins(bd, 2025, 3);
     teste::ApurarPisCofins(bd, *dialogs, 2025, 3);
     TDMSPEDPISCofins dm(nullptr, false, "", &bd);
