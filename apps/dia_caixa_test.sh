@@ -98,7 +98,9 @@ sql() {
 # One value of a query (the column $2 of its first row).
 valor_sql() { sql "$1" | awk -v c="$2" '$1 == c { $1 = ""; sub(/^ +/, ""); print; exit }'; }
 # Starts an installed program ($2) on the step file read from the input; $1
-# the run's name; $3 (optional) a clock offset for faketime ("+1d").
+# the run's name; $3 (optional) a clock offset for faketime in days ("+1d"),
+# counted from the clock the run itself reads (a suite already on a faked
+# clock gives its offset in seconds in FAKETIME).
 iniciar() {
   local nome="$1" programa="$instalado/$2" desvio="${3:-}"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
@@ -106,7 +108,11 @@ iniciar() {
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   local -a relogio_dia=()
-  [ -n "$desvio" ] && relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME="$desvio" FAKETIME_DONT_FAKE_MONOTONIC=1)
+  if [ -n "$desvio" ]; then
+    local dias="${desvio//[^0-9]/}" fora=0
+    [[ "${FAKETIME:-}" =~ ^[+-]?[0-9]+$ ]] && fora="$FAKETIME"
+    relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME="+$(( fora + dias * 86400 ))" FAKETIME_DONT_FAKE_MONOTONIC=1)
+  fi
   como "${ambiente[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
     QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
@@ -217,7 +223,7 @@ conferir_movimento() {
 sem_hora() { texto_impressao "$1" | grep -vE '^ *[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} '; }
 
 libfaketime="$(ls /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 2>/dev/null)"
-[ -n "$libfaketime" ] || { echo "no libfaketime for the next day: skipped"; exit 77; }
+[ -n "$libfaketime" ] || falha "no libfaketime for the next day (the package faketime, scripts/deps.txt)"
 
 # ---- The shop's registers, in QUARVERP -------------------------------------------------
 iniciar quarverp QUARVERP <<PASSOS
