@@ -200,6 +200,29 @@ janela FormNotasFiscais
 espera 1000
 foto 7-nota-papel-impressa.png
 clique BtFechar
+# The same note from the menu's print selection, on the fifth form, "Layout
+# Personalizado", with the file it offers: the layout delivered with the
+# programs. Previewed and saved to PDF.
+janela FormPrincipal
+menu NotaFiscal1
+janela FormSENotaFiscal
+espera 500
+item FrameModeloDF/cbModelo 01 - Nota Fiscal
+espera 300
+item cbLayoutNF Layout Personalizado
+texto edNotaInicial 1
+texto edNotaFinal 1
+foto 7-formulario-5.png
+arquivo arquivos/nota-papel-formulario-5.pdf
+clique BtVisualizar
+janela FormVisualizaRelatorio
+espera 500
+foto 7-formulario-5-previa.png
+clique sbPDF
+espera 1000
+clique btFecha
+janela FormSENotaFiscal
+clique BtFechar
 # The company in Joinville: its city from the search, its municipal
 # registration; the A1 certificate (loaded into the user's store), the
 # authorities the station trusts; the city hall's CNPJ and the member's
@@ -316,6 +339,15 @@ impresso="$(tr -d '\000-\011\013-\037' < "$raiz/arquivos/impressao-0.prn")"
 for esperado in 0000001 "ANA CLIENTE DA SILVA" "ARROZ TIPO 1 5KG" "50,00"; do
   grep -qF -- "$esperado" <<< "$impresso" || falha "the printed note has no \"$esperado\""
 done
+# The fifth form from the menu: the delivered layout's page, the file it
+# offered remembered as the user's choice.
+texto="$(pdftotext -layout "$raiz/arquivos/nota-papel-formulario-5.pdf" - 2>&1)" || falha "the fifth form's PDF: $texto"
+for esperado in 0000001 "ANA CLIENTE DA SILVA" "111.444.777-35" "ARROZ TIPO 1 5KG" "50,00"; do
+  grep -qF -- "$esperado" <<< "$texto" || falha "the fifth form's PDF has no \"$esperado\""
+done
+escolhido="$(find "$raiz/casa" -name QUARVERP.ini -exec sed -n '/^\[FormSENotaFiscal\]/,/^\[/s/^edLayoutNF=//p' {} + 2>/dev/null | tr -d '\r')"
+[ "$escolhido" = "$prefixo/lib/quarv/Layouts/Modelo001.lnf" ] ||
+  falha "the fifth form did not offer the delivered layout: \"$escolhido\""
 # Its layout, the built-in model written as the user's template under its
 # own name, in the user's data folder (the program folder, the install's,
 # holds the one delivered with the programs).

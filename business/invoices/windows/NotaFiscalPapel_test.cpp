@@ -618,6 +618,15 @@ TEST_F(NotaPapelBanco, TheSelectionFromTheMenuPrintsPaperNotesAndRemembersItsCho
         EXPECT_EQ(linhasDaPagina(texto, 1)[3].find("0000701"), 59u) << texto;
     };
     entregueNaImpressao("after form 0");
+    // A window opened on another form: the custom layout chosen in the list
+    // offers the same file, not an empty field.
+    GetIniFile().WriteInteger("FormSENotaFiscal", "cbLayoutNF", 0);
+    f->edLayoutNF->SetText("");
+    f->NovaSelecao();
+    ASSERT_FALSE(f->edLayoutNF->Enabled());
+    f->cbLayoutNF->SetItemIndex(4);
+    f->cbLayoutNFChange();
+    EXPECT_EQ(f->edLayoutNF->Text(), pastaEntregue + "/Modelo001.lnf");
     ModeloNFPadrao(1).Gravar(pastaDoUsuario + "Modelo001.lnf");
     entregueNaImpressao("an earlier version's built-in layout");
     // The user's own layout of that name comes first.

@@ -121,6 +121,16 @@ void TFormSENotaFiscal::cbLayoutNFChange() {
     edLayoutNF->SetEnabled(personalizado);
     lbArquivoLayout->SetEnabled(personalizado);
     btnLayoutNF->SetEnabled(personalizado);
+    // The custom layout chosen with no file yet: the one a new selection
+    // offers, as the user would otherwise have to find it.
+    if (personalizado && rtl::Trim(edLayoutNF->Text()).empty()) edLayoutNF->SetText(LayoutOferecido());
+}
+
+std::string TFormSENotaFiscal::LayoutOferecido() {
+    std::string arquivo = ArquivoLayoutNF("Modelo001.lnf");
+    arquivo = GetIniFile2().ReadString("Padrao", "LayoutNF", arquivo);
+    arquivo = GetIniFile().ReadString("Padrao", "LayoutNF", arquivo);
+    return GetIniFile().ReadString(Secao, "edLayoutNF", arquivo);
 }
 
 void TFormSENotaFiscal::NovaSelecao() {
@@ -139,12 +149,7 @@ void TFormSENotaFiscal::NovaSelecao() {
     // A remembered index outside the list selects nothing: printing says so.
     cbLayoutNF->SetItemIndex(indice >= 0 && indice <= 4 ? indice : -1);
     cbLayoutNFChange();
-    if (edLayoutNF->Enabled()) {
-        std::string arquivo = ArquivoLayoutNF("Modelo001.lnf");
-        arquivo = maquina.ReadString("Padrao", "LayoutNF", arquivo);
-        arquivo = usuario.ReadString("Padrao", "LayoutNF", arquivo);
-        edLayoutNF->SetText(usuario.ReadString(Secao, "edLayoutNF", arquivo));
-    }
+    if (edLayoutNF->Enabled()) edLayoutNF->SetText(LayoutOferecido());
     FrameNF->SetFocus();
 }
 

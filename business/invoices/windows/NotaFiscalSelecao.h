@@ -56,6 +56,11 @@ public:
     void FrameModeloDFChange();
     void cbLayoutNFChange();
     void btnGerarNFClick();
+
+private:
+    // The custom layout file a selection offers: the delivered (or the
+    // user's own) first form, then the machine's and the user's choices.
+    std::string LayoutOferecido();
 };
 
 }  // namespace quarv
