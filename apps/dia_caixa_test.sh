@@ -343,7 +343,10 @@ caixa="$(valor_sql "select F.CODIGO from FUNCIONARIOS F where F.MATRICULA = '2';
 cliente="$(valor_sql "select CODIGO from PESSOAS where NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" CODIGO)"
 prazo="$(valor_sql "select CODIGO from PRAZOS where DESCRICAO = '30 DIAS';" CODIGO)"
 [ -n "$operador" ] && [ -n "$caixa" ] && [ -n "$cliente" ] && [ -n "$prazo" ] || falha "the registers are not all there"
-hoje="$(valor_sql "select DIA_LOJA() D from RDB\$DATABASE;" D)"
+# The shop's day: the company's state's clock (Brasília), whatever the
+# station's zone (a connection of this script's tells the database no shop's
+# clock, so its DIA_LOJA() is the server's day).
+hoje="$(TZ=America/Sao_Paulo date +%Y-%m-%d)"
 amanha="$(date -d "$hoje + 1 day" +%Y-%m-%d)"
 hoje_br="$(date -d "$hoje" +%d/%m/%Y)"
 
