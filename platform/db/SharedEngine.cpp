@@ -7,6 +7,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,9 +142,33 @@ std::unique_ptr<TTravaArquivoBanco> TTravaArquivoBanco::Tomar(const std::string&
 
 TTravaArquivoBanco::~TTravaArquivoBanco() { ::close(fd_); }
 
+bool RemoverRastreiosOrfaos(const std::string& pastaTravas) {
+    if (pastaTravas.empty()) return false;
+    // Neither file is made here: an engine makes them.
+    const int inicio = ::open((pastaTravas + "/fb_init").c_str(), O_RDONLY | O_CLOEXEC);
+    if (inicio < 0) return false;
+    bool livre = false;
+    if (::flock(inicio, LOCK_EX | LOCK_NB) == 0) {
+        const int memoria = ::open((pastaTravas + "/fb12_trace").c_str(), O_RDONLY | O_CLOEXEC);
+        livre = memoria < 0 || ::flock(memoria, LOCK_EX | LOCK_NB) == 0;
+        if (livre) {
+            std::error_code ec;
+            for (fs::directory_iterator i(pastaTravas, ec), fim; !ec && i != fim; i.increment(ec)) {
+                const std::string nome = i->path().filename().string();
+                if (nome.rfind("fb_trace_", 0) == 0 && nome.size() == 15 && i->is_regular_file(ec))
+                    fs::remove(i->path(), ec);
+            }
+        }
+        if (memoria >= 0) ::close(memoria);   // the locks go with the descriptors
+    }
+    ::close(inicio);
+    return livre;
+}
+
 bool PrepararMotorEmbarcado(const std::string& pastaTravasEstacao) {
     try {
-        PrepararPastaTravasMotor(pastaTravasEstacao);
+        // What engines killed there left, before this one starts.
+        RemoverRastreiosOrfaos(PrepararPastaTravasMotor(pastaTravasEstacao));
     } catch (const std::exception&) {
         // The connection reports what the engine meets.
     }

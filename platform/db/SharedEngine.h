@@ -40,6 +40,16 @@ bool PrepararMotorEmbarcado(const std::string& pastaTravasEstacao = {});
 // already; what a local connection needs at the least. Returns the folder.
 std::string PrepararPastaTravasMotor(const std::string& pastaTravasEstacao = {});
 
+// Removes from the lock folder the copies of the trace configuration
+// ("fb_trace_" and six characters) that engines killed before their end left
+// there, one each time: only while no engine uses the folder (none maps its
+// trace memory, fb12_trace, on which every live engine holds a shared lock,
+// and none is starting: the folder's start mutex, fb_init, taken meanwhile),
+// when none of them is in use. With a live engine nothing is removed. True
+// when it looked (the folder free); false when an engine lives there or the
+// locks cannot be taken.
+bool RemoverRastreiosOrfaos(const std::string& pastaTravas);
+
 // While it lives, the local database file is marked as open by this process
 // with its lock folder (an open-file-description lock far past the file's
 // end, which the engine never reads or locks). Tomar raises EDatabaseError,
