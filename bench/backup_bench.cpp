@@ -18,12 +18,17 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
+#include "bench/tamanho.h"
 
 namespace {
 
-const std::string kPasta = "/tmp/quarv_bench_backup";
+// Kept between runs by hand (a database of 190 MB takes a while); the
+// suite's smoke run makes its small one in its own temporary folder.
+const std::string kPasta = bench::Fumaca() ? std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                                                 "/quarv_bench_backup_fumaca"
+                                           : "/tmp/quarv_bench_backup";
 const std::string kBanco = kPasta + "/bench.fdb";
-constexpr std::uintmax_t kTamanhoMinimo = 190u * 1024 * 1024;
+const std::uintmax_t kTamanhoMinimo = static_cast<std::uintmax_t>(bench::Tamanho(190)) * 1024 * 1024;
 // Marks a database that holds the company row ARQUIVEX reads.
 const std::string kMarcaEmpresa = kPasta + "/bench.fdb.empresa";
 
@@ -68,11 +73,12 @@ void Preparar() {
     q.ExecQuery();
     tr.Commit();
     // About 200 bytes a row on disk with the index: 650,000 rows.
+    const int porLote = bench::Tamanho(65000);
     for (int lote = 0; lote < 10; ++lote) {
         tr.StartTransaction();
         q.SQL().SetText(
-            "execute block as declare i integer = " + std::to_string(lote * 65000) +
-            "; declare f integer = " + std::to_string((lote + 1) * 65000) +
+            "execute block as declare i integer = " + std::to_string(lote * porLote) +
+            "; declare f integer = " + std::to_string((lote + 1) * porLote) +
             "; begin while (i < f) do begin "
             "insert into ITENS values (:i, 'COD' || :i, 'Produto de teste numero ' || :i || ' ' || uuid_to_char(gen_uuid()), "
             "uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()) || uuid_to_char(gen_uuid()), "

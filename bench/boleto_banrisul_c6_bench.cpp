@@ -17,13 +17,14 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Streams.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 10000;
+const int kTitulos = bench::Tamanho(10000);
 
 TREZoBoleto* NovoComponente(TREZoTipoCobranca banco, const std::string& carteira) {
     RegistrarLayoutsBoleto();

@@ -15,12 +15,13 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "bench/tamanho.h"
 
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 10000;
+const int kTitulos = bench::Tamanho(10000);
 
 TREZoBoleto& Componente() {
     static TREZoBoleto* b = [] {
@@ -55,7 +56,7 @@ void BM_RemessaCNAB240Motor(benchmark::State& state) {
         for (int64_t i = 0, n = m.Size(); i < n; ++i) linhas += d[i] == '\n';
         state.ResumeTiming();
     }
-    if (linhas != 3 * kTitulos + 4) state.SkipWithError("a remittance without 30,004 lines");
+    if (linhas != static_cast<size_t>(3 * kTitulos + 4)) state.SkipWithError("a remittance without 3 lines a title and 4 more");
     state.counters["linhas"] = double(linhas);
 }
 BENCHMARK(BM_RemessaCNAB240Motor)->Unit(benchmark::kMillisecond);

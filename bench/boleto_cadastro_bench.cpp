@@ -30,14 +30,15 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Forms.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kClientes = 500;
-constexpr int kTitulos = 5000;
-constexpr int kRodadas = 5;
+const int kClientes = bench::Tamanho(500);
+const int kTitulos = bench::Tamanho(5000);
+const int kRodadas = bench::Tamanho(5);
 
 std::string pasta() { return db::test::TempFolder() + "/remessa/"; }
 

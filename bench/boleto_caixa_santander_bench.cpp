@@ -17,14 +17,15 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Streams.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 10000;
-constexpr size_t kLinhasCaixa = 3 * kTitulos + 4;
+const int kTitulos = bench::Tamanho(10000);
+const size_t kLinhasCaixa = static_cast<size_t>(3 * kTitulos + 4);
 
 void Beneficiario(TREZoCedente& c) {
     c.Nome = "COMERCIO AVILA LTDA";

@@ -17,14 +17,15 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Streams.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 10000;
-constexpr size_t kLinhasABC = 4 * kTitulos + 4;
+const int kTitulos = bench::Tamanho(10000);
+const size_t kLinhasABC = static_cast<size_t>(4 * kTitulos + 4);
 
 TREZoBoleto& ABC() {
     static TREZoBoleto* b = [] {

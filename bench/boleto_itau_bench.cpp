@@ -19,13 +19,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 10000;
+const int kTitulos = bench::Tamanho(10000);
 
 TREZoBoleto& Motor() {
     static TREZoBoleto* b = [] {

@@ -16,12 +16,13 @@
 #include "payments/boleto/webservices/REZoBoletoWCaixa.h"
 #include "payments/boleto/webservices/REZoBoletoWS.h"
 #include "payments/boleto/webservices/testing/BancoFalso.h"
+#include "bench/tamanho.h"
 
 using namespace quarv::boleto;
 
 namespace {
 
-constexpr int kTitulos = 200;
+const int kTitulos = bench::Tamanho(200);
 
 struct TAmbiente {
     testews::TBancoFalso banco;

@@ -17,6 +17,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -24,7 +25,7 @@ using namespace quarv;
 namespace {
 
 constexpr int kLinhas = bench::kLinhasCAD;
-constexpr int kEdicoes = 1000;
+const int kEdicoes = bench::Tamanho(1000);
 
 const char* const kSelect = "select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C order by C.CODIGO";
 const char* const kModify =
@@ -87,7 +88,7 @@ void BM_AbrirRolarConsulta(benchmark::State& state) {
 // The register's first 1,000 rows, opened (not measured).
 void AbrirEdicoes(TDMBench& dm) {
     dm.FFiltro.Clear();
-    dm.FFiltro.Add("C.CODIGO <= 1000");
+    dm.FFiltro.Add("C.CODIGO <= " + std::to_string(kEdicoes));
     dm.AplicarFiltro();
 }
 
@@ -130,8 +131,8 @@ struct TConsultas {
     explicit TConsultas(TIBDatabase& bd)
         : tr(test::RegisterTransaction(bd)), lista(&bd, tr.get()), reler(&bd, tr.get()), upd(&bd, tr.get()),
           log(&bd, tr.get()) {
-        lista.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO <= 1000 "
-                            "order by C.CODIGO");
+        lista.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO <= " +
+                            std::to_string(kEdicoes) + " order by C.CODIGO");
         reler.SQL().SetText("select C.CODIGO, C.NOME, C.SIGLA, C.VALOR, C.CADASTRO from CAD C where C.CODIGO = :CODIGO");
         upd.SQL().SetText(kModify);
         log.SQL().SetText(kLog);

@@ -20,6 +20,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -27,10 +28,10 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kMovimentos = 1000000;
-constexpr int kResponsaveis = 20;
-constexpr int kPorDia = 2000;
-constexpr int kRodadas = 9;
+const int kMovimentos = bench::Tamanho(1000000);
+const int kResponsaveis = bench::Tamanho(20);
+const int kPorDia = bench::Tamanho(2000);
+const int kRodadas = bench::Tamanho(9);
 const rtl::TDateTime kInicio = rtl::EncodeDate(2025, 1, 1);
 const rtl::TDateTime kUltimoDia = kInicio + kMovimentos / kPorDia - 1;
 

@@ -19,6 +19,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -26,10 +27,10 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kVendasMes = 60000;
+const int kVendasMes = bench::Tamanho(60000);
 constexpr int kOperadores = 30;
-constexpr int kVendasOperadorDia = 2000;
-constexpr int kRodadas = 9;
+const int kVendasOperadorDia = bench::Tamanho(2000);
+const int kRodadas = bench::Tamanho(9);
 const rtl::TDateTime kDia = rtl::EncodeDate(2026, 3, 15);
 
 TIBDatabase& Base() {

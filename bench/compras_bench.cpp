@@ -23,14 +23,15 @@
 #include "platform/ui/Forms.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using rtl::Currency;
 
 namespace {
 
-constexpr int kItens = 1000;
-constexpr int kItensNFe = 500;
+const int kItens = bench::Tamanho(1000);
+const int kItensNFe = bench::Tamanho(500);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

@@ -12,12 +12,13 @@
 #include "business/sales/ComprovantePedido.h"
 #include "common/CamposComprovante.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kItens = 300;
+const int kItens = bench::Tamanho(300);
 
 TConfigComprovante Config() {
     TConfigComprovante c;

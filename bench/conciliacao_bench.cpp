@@ -17,12 +17,13 @@
 #include "business/banking/OFXReader.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kLinhas = 20000;
+const int kLinhas = bench::Tamanho(20000);
 
 // Cheque i of (i * 37 % 100000) cents, posted over a year.
 int64_t centavos(int i) { return 1000 + (static_cast<int64_t>(i) * 37) % 100000; }

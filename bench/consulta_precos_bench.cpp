@@ -18,12 +18,13 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-const int kProdutos = std::getenv("QUARV_PRODUTOS") ? std::atoi(std::getenv("QUARV_PRODUTOS")) : 200000;
+const int kProdutos = std::getenv("QUARV_PRODUTOS") ? std::atoi(std::getenv("QUARV_PRODUTOS")) : bench::Tamanho(200000);
 const int kUnidades = kProdutos / 4;
 // Matches "PRODUTO 1", "PRODUTO 10" ... : about a ninth of the products.
 const char* const kTexto = "PRODUTO 1";

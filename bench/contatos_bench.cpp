@@ -18,14 +18,15 @@
 #include "registers/CidadesDados.h"
 #include "registers/ContatosDados.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kPessoas = 1000;
-constexpr int kNovas = 200;
+const int kPessoas = bench::Tamanho(1000);
+const int kNovas = bench::Tamanho(200);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

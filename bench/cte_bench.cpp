@@ -19,13 +19,14 @@
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/xml/Signature.h"
+#include "bench/tamanho.h"
 
 namespace {
 
 using namespace quarv;
 using namespace quarv::cte;
 
-constexpr int Documentos = 200;
+const int Documentos = bench::Tamanho(200);
 constexpr int ChavesPorDocumento = 50;
 
 const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/cte/v4.00";

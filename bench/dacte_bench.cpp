@@ -13,12 +13,13 @@
 #include "fiscal/printouts/REZoCTeDACTEFR.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Files.h"
+#include "bench/tamanho.h"
 
 namespace {
 
 using namespace quarv;
 
-constexpr int Chaves = 500;
+const int Chaves = bench::Tamanho(500);
 
 std::string xmlQuinhentasChaves() {
     TREZoCTe c;

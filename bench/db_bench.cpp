@@ -13,14 +13,15 @@
 #include "platform/db/IBQuery.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace Firebird;
 
 namespace {
 
-constexpr int kFetchRows = 100000;
-constexpr int kInsertRows = 10000;
+const int kFetchRows = bench::Tamanho(100000);
+const int kInsertRows = bench::Tamanho(10000);
 
 const char* const kSelect =
     "select ID, CODIGO, NOME, DESCRICAO, VALOR, PRECO, QTD, DATA, MOMENTO, ATIVO from BENCH";
@@ -293,10 +294,10 @@ void BM_InsertPlainApi(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FetchPlainApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FetchTIBQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchPlainApi)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
+BENCHMARK(BM_FetchTIBQuery)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
 BENCHMARK(BM_FetchLadoALado)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InsertPlainApi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_InsertTIBSQL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InsertPlainApi)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
+BENCHMARK(BM_InsertTIBSQL)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
 
 BENCHMARK_MAIN();

@@ -10,13 +10,14 @@
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 
 namespace {
 
 constexpr int kRows = bench::kLinhasCAD;
-constexpr int kEdits = 1000;
+const int kEdits = bench::Tamanho(1000);
 
 const char* const kSelect = "select CODIGO, NOME, SIGLA, VALOR, CADASTRO from CAD order by CODIGO";
 const char* const kSelectEdits = "select CODIGO, NOME, SIGLA, VALOR, CADASTRO from CAD where CODIGO <= 1000 order by CODIGO";

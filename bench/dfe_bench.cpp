@@ -6,10 +6,11 @@
 
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 namespace {
 
-constexpr int kChaves = 1000000;
+const int kChaves = bench::Tamanho(1000000);
 
 void BM_MontarEValidarChaves(benchmark::State& state) {
     const rtl::TDateTime data = rtl::EncodeDate(2024, 3, 15);

@@ -30,13 +30,14 @@
 #include "platform/xml/Signature.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kRespostas = 20;
-constexpr int kPorResposta = 50;
+const int kRespostas = bench::Tamanho(20);
+const int kPorResposta = bench::Tamanho(50);
 const std::string NS = "http://www.portalfiscal.inf.br/nfe";
 
 db::TIBDatabase& Base() {

@@ -19,6 +19,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -26,10 +27,10 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kVendas = 20000;
-constexpr int kMovimentos = 100000;
-constexpr int kTitulos = 10000;
-constexpr int kRodadas = 9;
+const int kVendas = bench::Tamanho(20000);
+const int kMovimentos = bench::Tamanho(100000);
+const int kTitulos = bench::Tamanho(10000);
+const int kRodadas = bench::Tamanho(9);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

@@ -10,12 +10,13 @@
 
 #include "business/declarations/efd-contribuicoes/REZoSpedPisCofins.h"
 #include "platform/rtl/Files.h"
+#include "bench/tamanho.h"
 
 using namespace quarv::efd;
 
 namespace {
 
-constexpr int Documentos = 20000, Itens = 10, Parte = 1000;
+const int Documentos = bench::Tamanho(20000), Itens = 10, Parte = bench::Tamanho(1000);
 
 std::string Pasta() { return rtl::GetTempDir(); }
 

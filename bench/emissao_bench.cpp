@@ -24,12 +24,13 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kItens = 50;
+const int kItens = bench::Tamanho(50);
 constexpr int kVenda = 9601;
 
 struct TAmbiente {
@@ -82,7 +83,7 @@ void BM_NotaArmazenada_AbrirConstruirAssinarValidar(benchmark::State& state) {
     }
     ui::Free(dm);
 }
-BENCHMARK(BM_NotaArmazenada_AbrirConstruirAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_NotaArmazenada_AbrirConstruirAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // The same document model alone: written, signed and validated.
 void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
@@ -100,7 +101,7 @@ void BM_ModeloSozinho_EscreverAssinarValidar(benchmark::State& state) {
     }
     ui::Free(dm);
 }
-BENCHMARK(BM_ModeloSozinho_EscreverAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ModeloSozinho_EscreverAssinarValidar)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // Both paths in turn, on two modules: the ratio of their times.
 void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
@@ -162,7 +163,7 @@ void BM_Razao_ArmazenadaSobreModelo(benchmark::State& state) {
     ui::Free(dmModelo);
     ui::Free(dm);
 }
-BENCHMARK(BM_Razao_ArmazenadaSobreModelo)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Razao_ArmazenadaSobreModelo)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // The instructions of each path, for a count that the machine's load does
 // not move: after a first round, rounds of one path (0 the stored note, 1

@@ -18,13 +18,14 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/ui/Forms.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
 const int kPedidos = std::getenv("QUARV_PEDIDOS") ? std::atoi(std::getenv("QUARV_PEDIDOS")) : 200;
-constexpr int kItens = 10;
+const int kItens = bench::Tamanho(10);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

@@ -15,6 +15,7 @@
 
 #include "business/sales/EstacoesTeste.h"
 #include "platform/db/TestDatabase.h"
+#include "bench/tamanho.h"
 
 using namespace quarv::teste::estacoes;
 
@@ -28,7 +29,8 @@ int main() {
                           "QUARV_LOCK_DIR"})
         ::setenv(v, pasta.c_str(), 1);
     const char* s = std::getenv("QUARV_BENCH_SEGUNDOS");
-    const double segundos = s ? std::atof(s) : 60;
+    // (The suite's smoke run: two seconds a case.)
+    const double segundos = s ? std::atof(s) : bench::Fumaca() ? 2 : 60;
     struct TCaso {
         const char* nome;
         int estacoes;

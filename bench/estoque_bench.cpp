@@ -22,15 +22,16 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kProdutos = 100000;
-constexpr int kMovimentos = 1000000;   // 40 % sale items, 30 % entry items, 30 % adjustment items
-constexpr int kInsercoes = 100000;
+const int kProdutos = bench::Tamanho(100000);
+const int kMovimentos = bench::Tamanho(1000000);   // 40 % sale items, 30 % entry items, 30 % adjustment items
+const int kInsercoes = bench::Tamanho(100000);
 const char* const kData = "2025-09-30";
 
 void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatements(bd, {texto}); }

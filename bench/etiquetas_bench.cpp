@@ -9,10 +9,12 @@
 #include "platform/report/Barcode.h"
 #include "platform/report/Printer.h"
 #include "platform/report/Render.h"
+#include "bench/tamanho.h"
 
 namespace {
 
-constexpr int Etiquetas = 10000, Colunas = 3, Linhas = 10;
+const int Etiquetas = bench::Tamanho(10000);
+constexpr int Colunas = 3, Linhas = 10;
 constexpr double PxMm = 25.4 / 300;
 
 struct TNulo : report::TSpooler {

@@ -15,13 +15,14 @@
 #include "framework/PaginaTexto.h"
 #include "platform/db/IBQuery.h"
 #include "platform/db/TestDatabase.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kRodadas = 7;
+const int kRodadas = bench::Tamanho(7);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

@@ -21,13 +21,14 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kPagamentos = 50000;
-constexpr int kNotas = 5000;
+const int kPagamentos = bench::Tamanho(50000);
+const int kNotas = bench::Tamanho(5000);
 const rtl::TDateTime inicio = rtl::EncodeDate(2025, 1, 1), fim = rtl::EncodeDate(2025, 1, 31);
 
 db::TIBDatabase& Base() {

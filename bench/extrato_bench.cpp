@@ -8,13 +8,14 @@
 #include "common/Usuario.h"
 #include "platform/db/IBSQL.h"
 #include "registers/ContatosDados.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kMovimentos = 10000;
+const int kMovimentos = bench::Tamanho(10000);
 constexpr int kPessoa = 900001;
 
 TIBDatabase& Base() {

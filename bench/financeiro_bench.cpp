@@ -7,6 +7,7 @@
 // receipt. The side-by-side cases alternate both ways in rounds and report
 // the median ratios of wall and CPU time (the machine may be shared), and
 // check that both ways wrote the same rows.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Format.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -31,15 +33,16 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kTitulos = 100000;
-constexpr int kRecebimentos = 10000;
+const int kRecebimentos = bench::Tamanho(10000);
 // Titles i and i + kPeriodo are alike (amount by i mod 1000, due date by
 // i mod 90), so the side-by-side rounds give each way titles of its own
 // that are alike to the other way's.
 constexpr int kPeriodo = 9000;
-constexpr int kLadoALado = 20000;   // first title of the side-by-side rounds
-constexpr int kRodadas = 7;
-constexpr int kPorRodada = 1000;
+const int kLadoALado = bench::Tamanho(20000);   // first title of the side-by-side rounds
+const int kRodadas = bench::Tamanho(7);
+const int kPorRodada = bench::Tamanho(1000);
+// (At least the side-by-side rounds' titles.)
+const int kTitulos = std::max(bench::Tamanho(100000), kLadoALado + kPeriodo + kRodadas * kPorRodada);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

@@ -18,6 +18,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -25,9 +26,9 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kMovimentos = 200000;
-constexpr int kTitulos = 20000;
-constexpr int kRodadas = 9;
+const int kMovimentos = bench::Tamanho(200000);
+const int kTitulos = bench::Tamanho(20000);
+const int kRodadas = bench::Tamanho(9);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

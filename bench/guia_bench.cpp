@@ -19,12 +19,13 @@
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-const int kLinhas = std::getenv("QUARV_LINHAS") ? std::atoi(std::getenv("QUARV_LINHAS")) : 100000;
+const int kLinhas = std::getenv("QUARV_LINHAS") ? std::atoi(std::getenv("QUARV_LINHAS")) : bench::Tamanho(100000);
 
 std::string codigo(int i) { return std::to_string(7890000000000LL + i); }
 

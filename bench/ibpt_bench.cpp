@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "registers/TabelaIBPT.h"
+#include "bench/tamanho.h"
 
 namespace {
 
-constexpr int kLinhas = 15000;
-constexpr int kProcuras = 100000;
+const int kLinhas = bench::Tamanho(15000);
+const int kProcuras = bench::Tamanho(100000);
 
 // A table of the published format: 8-digit NCM codes, some with an ex.
 const std::string& Texto() {

@@ -22,12 +22,13 @@
 #include "platform/rtl/Files.h"
 #include "platform/ui/Forms.h"
 #include "registers/ServicosPessoas.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kItens = 500;
+const int kItens = bench::Tamanho(500);
 
 // The rows of a table as stored: its columns and each row's values.
 struct TLinhas {

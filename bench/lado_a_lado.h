@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/tamanho.h"
+
 namespace bench {
 
 // Milliseconds of a clock (CLOCK_MONOTONIC, CLOCK_PROCESS_CPUTIME_ID ...).
@@ -48,6 +50,8 @@ inline void LadoALado(benchmark::State& state, int Rodadas, const std::string& N
                       const std::function<TTempo(int)>& A, const std::string& NomeB,
                       const std::function<TTempo(int)>& B) {
     std::vector<double> a, b, razaoParede, razaoCPU;
+    // One round of each way is enough to run them.
+    if (Fumaca()) Rodadas = std::min(Rodadas, 1);
     for (int r = 0; r < Rodadas; ++r) {
         TTempo ta, tb;
         if (r % 2 == 0) {

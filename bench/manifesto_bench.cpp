@@ -22,12 +22,13 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int Documentos = 5000;
+const int Documentos = bench::Tamanho(5000);
 constexpr int Cidades = 20;
 
 struct TAmbiente {

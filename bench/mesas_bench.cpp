@@ -18,12 +18,13 @@
 #include "platform/rtl/Currency.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kMesas = 100;
+const int kMesas = bench::Tamanho(100);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

@@ -15,14 +15,15 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/report/Pages.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kProdutos = 20000;
-constexpr int kMovimentos = 200000;   // 40 % sale items, 30 % entry items, 30 % adjustment items
+const int kProdutos = bench::Tamanho(20000);
+const int kMovimentos = bench::Tamanho(200000);   // 40 % sale items, 30 % entry items, 30 % adjustment items
 const rtl::TDateTime kInicio = rtl::EncodeDate(2025, 4, 1), kFim = rtl::EncodeDate(2025, 9, 30);
 
 void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatements(bd, {texto}); }

@@ -13,6 +13,7 @@
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_StatusServico200_ComparacaoCurl(benchmark::State& state) {
     double nosso = 0, simples = 0;
     int64_t consultas = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0, n = bench::Tamanho(200); i < n; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             if (!status.Executar()) state.SkipWithError("status");
             auto t1 = std::chrono::steady_clock::now();

@@ -20,17 +20,18 @@
 #include "business/invoices/NotasTeste.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kItens = 100;
+const int kItens = bench::Tamanho(100);
 constexpr int kVenda = 9301;
 // A shop's register of products, each with its rule for the state: the
 // item reads find their product by its key among them.
-constexpr int kProdutos = 10000;
+const int kProdutos = bench::Tamanho(10000);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;
@@ -67,7 +68,7 @@ void BM_GerarNotaFiscal(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GerarNotaFiscal)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GerarNotaFiscal)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // The same reads and writes as plain prepared statements: the sale with its
 // recipient, its items with product and rule, its payment, the company's
@@ -376,7 +377,7 @@ void BM_InstrucoesPreparadas(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InstrucoesPreparadas)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InstrucoesPreparadas)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // The same statements prepared again for every note.
 void BM_InstrucoesPreparadasPorNota(benchmark::State& state) {
@@ -390,7 +391,7 @@ void BM_InstrucoesPreparadasPorNota(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InstrucoesPreparadasPorNota)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InstrucoesPreparadasPorNota)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(3.0));
 
 // Both sides note after note, alternating, so that a busy machine weighs on
 // them alike: the wall and process CPU milliseconds of each, and their ratios.
@@ -423,7 +424,7 @@ void BM_LadoALado(benchmark::State& state) {
     state.counters["razao"] = modulo[0] / instrucoes[0];
     state.counters["razao_cpu"] = modulo[1] / instrucoes[1];
 }
-BENCHMARK(BM_LadoALado)->Unit(benchmark::kMillisecond)->MinTime(6.0);
+BENCHMARK(BM_LadoALado)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(6.0));
 
 }  // namespace
 

@@ -25,12 +25,13 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kNotas = 1000;
+const int kNotas = bench::Tamanho(1000);
 
 std::vector<TNotaPapel> notas() {
     std::vector<TNotaPapel> r;

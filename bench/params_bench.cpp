@@ -10,12 +10,13 @@
 #include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 
 namespace {
 
-constexpr int kChaves = 1000;
+const int kChaves = bench::Tamanho(1000);
 const std::string kLonga = "bench.longa";
 
 std::string Chave(int i) { return "bench.chave." + std::to_string(i); }

@@ -16,12 +16,13 @@
 #include "payments/tef/providers/PayGoWebAPI.h"
 #include "payments/tef/testing/PGWebFalso.h"
 #include "platform/rtl/Files.h"
+#include "bench/tamanho.h"
 
 using namespace quarv::tef;
 
 namespace {
 
-constexpr int kRepeticoes = 200;
+const int kRepeticoes = bench::Tamanho(200);
 using TGetResult = int16_t (*)(int16_t, char*, uint32_t);
 
 struct TAmbiente {

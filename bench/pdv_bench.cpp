@@ -10,6 +10,7 @@
 #include "common/Usuario.h"
 #include "platform/db/IBSQL.h"
 #include "pos/TesteVenda.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::pdv;
@@ -18,7 +19,7 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kPorVenda = 50;   // items per sale before a new one opens
+const int kPorVenda = bench::Tamanho(50);   // items per sale before a new one opens
 
 void Preparar() {
     (void)Ambiente();
@@ -123,7 +124,7 @@ void ItemSimples(benchmark::State& st) {
     };
     std::vector<TItem> itens;
     for (auto _ : st) {
-        if (itens.size() == kPorVenda) itens.clear();
+        if (itens.size() == static_cast<size_t>(kPorVenda)) itens.clear();
         produto->ParamByName("C")->SetAsString("7891000000011");
         produto->ExecQuery();
         TItem i{produto->Fields(0)->AsString(), produto->Fields(1)->AsString(), produto->Fields(2)->AsString(), 1,
@@ -161,6 +162,6 @@ void ItemSimples(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(ItemPeloModulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ItemSimples)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ItemPeloModulo)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
+BENCHMARK(ItemSimples)->Unit(benchmark::kMillisecond)->MinTime(bench::TempoMinimo(2.0));
 BENCHMARK_MAIN();

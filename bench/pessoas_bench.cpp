@@ -17,14 +17,15 @@
 #include "registers/DadosClientes.h"
 #include "schema/Esquema.h"
 #include "schema/Municipios.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kClientes = 100000;
-constexpr int kCidades = 10000;
+const int kClientes = bench::Tamanho(100000);
+const int kCidades = bench::Tamanho(10000);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

@@ -22,6 +22,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -29,7 +30,7 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kRodadas = 3;
+const int kRodadas = bench::Tamanho(3);
 const rtl::TDateTime kData = rtl::EncodeDate(2026, 3, 10);
 
 TIBDatabase& Base() {

@@ -21,6 +21,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -28,8 +29,8 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kTitulos = 20000;
-constexpr int kRodadas = 5;
+const int kTitulos = bench::Tamanho(20000);
+const int kRodadas = bench::Tamanho(5);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

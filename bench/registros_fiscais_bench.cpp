@@ -17,13 +17,14 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Math.h"
 #include "platform/ui/Forms.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using rtl::Currency;
 
 namespace {
 
-constexpr int kItens = 1000;
+const int kItens = bench::Tamanho(1000);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

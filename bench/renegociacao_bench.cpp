@@ -24,6 +24,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -31,10 +32,10 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kTitulos = 200;
-constexpr int kAntes = 60;
-constexpr int kParcelas = 120;
-constexpr int kRodadas = 5;
+const int kTitulos = bench::Tamanho(200);
+const int kAntes = bench::Tamanho(60);
+const int kParcelas = bench::Tamanho(120);
+const int kRodadas = bench::Tamanho(5);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

@@ -18,13 +18,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kNotas = 20000;
-constexpr int kItens = 5;
+const int kNotas = bench::Tamanho(20000);
+const int kItens = bench::Tamanho(5);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

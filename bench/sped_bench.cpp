@@ -16,13 +16,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 namespace {
 
 using namespace quarv::spedfiscal;
 using rtl::Currency;
 
-constexpr int Documentos = 100000;
+const int Documentos = bench::Tamanho(100000);
 
 // The amounts of document i, in cents.
 struct TDoc {

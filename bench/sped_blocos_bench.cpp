@@ -17,13 +17,14 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kCompras = 20000;
-constexpr int kItens = 5;
+const int kCompras = bench::Tamanho(20000);
+const int kItens = bench::Tamanho(5);
 
 void Executar(db::TIBDatabase& bd, const std::vector<std::string>& sql) { db::test::ExecuteStatements(bd, sql); }
 

@@ -21,13 +21,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int kNotas = 20000;
-constexpr int kItens = 5;
+const int kNotas = bench::Tamanho(20000);
+const int kItens = bench::Tamanho(5);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;
@@ -194,7 +195,7 @@ BENCHMARK(BM_BlocoCNotasLadoALado)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // ---- Fiscal coupons ----------------------------------------------------------------------
 
-constexpr int kCupons = 20000;
+const int kCupons = bench::Tamanho(20000);
 constexpr int kImpressoras = 2;
 constexpr int kDias = 28;
 

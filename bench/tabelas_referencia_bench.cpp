@@ -13,10 +13,11 @@
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/Files.h"
+#include "bench/tamanho.h"
 
 namespace {
 
-constexpr int kLinhas = 10000;
+const int kLinhas = bench::Tamanho(10000);
 
 db::TIBDatabase& Base() {
     static db::TIBDatabase bd;

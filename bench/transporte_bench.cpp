@@ -18,12 +18,13 @@
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 
 namespace {
 
-constexpr int Chaves = 500;
+const int Chaves = bench::Tamanho(500);
 
 void configurar(db::TIBDatabase& bd, const std::string& nome, const std::string& valor, int tipo = 4) {
     teste::Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + nome + "', " +

@@ -24,6 +24,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
@@ -31,8 +32,8 @@ using rtl::Currency;
 
 namespace {
 
-constexpr int kRodadas = 3;
-constexpr int kTitulos = 10000;
+const int kRodadas = bench::Tamanho(3);
+const int kTitulos = bench::Tamanho(10000);
 
 TIBDatabase& Base() {
     static TIBDatabase bd;

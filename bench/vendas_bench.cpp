@@ -15,13 +15,14 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace db;
 using namespace quarv;
 
 namespace {
 
-constexpr int kItens = 200;
+const int kItens = bench::Tamanho(200);
 
 void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatements(bd, {texto}); }
 

@@ -11,13 +11,14 @@
 
 #include "bench/lado_a_lado.h"
 #include "payments/tef/providers/VeSPague.h"
+#include "bench/tamanho.h"
 
 using quarv::tef::TREZoTEFDVeSPagueCmd;
 
 namespace {
 
-constexpr int kParametros = 200;
-constexpr int kRepeticoes = 200;
+const int kParametros = bench::Tamanho(200);
+const int kRepeticoes = bench::Tamanho(200);
 
 std::string Nome(int i) { return "transacao_campo_" + std::to_string(i); }
 

@@ -16,13 +16,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "schema/Esquema.h"
+#include "bench/tamanho.h"
 
 using namespace quarv;
 using namespace quarv::vovozez;
 
 namespace {
 
-constexpr int kLotes = 1000;
+const int kLotes = bench::Tamanho(1000);
 
 void Sql(db::TIBDatabase& bd, const std::string& sql) {
     db::TIBTransaction tr(&bd);
