@@ -256,6 +256,15 @@ Currency RatearValor(Currency& Sobra, Currency Valor, Currency ValorParte, Curre
 
 namespace {
 
+// What the payer paid beyond what the line tells of the title (a layout
+// that gives what was received alone, or the fine left out of it) was paid
+// as interest and fine: the additions grow by it, so that the receipt books
+// all the bank credited.
+Currency AcrescimosDoPago(Currency Pago, Currency Documento, Currency Acrescimos, Currency Abatimentos) {
+    const Currency cobrado = Documento + Acrescimos - Abatimentos;
+    return Pago > cobrado ? Acrescimos + (Pago - cobrado) : Acrescimos;
+}
+
 std::string SemZerosAEsquerda(const std::string& s) {
     const size_t i = s.find_first_not_of('0');
     return i == std::string::npos ? std::string() : s.substr(i);
@@ -655,15 +664,17 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
         // The fine is a fixed amount or a percentage of the face value.
         const Currency multa = t.MultaValorFixo ? t.PercentualMulta : valor * t.PercentualMulta / 100;
-        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(multa + t.ValorMoraJuros + t.ValorOutrosCreditos);
-        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
+        const Currency abatimentos = t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas;
+        // A CNAB 400 line gives what was paid where a 240 gives the net credit.
+        const Currency pago = t.ValorPago != Currency() ? t.ValorPago : FCnab240 ? Currency() : t.ValorRecebido;
+        s.FieldByName("VALOR_ACRESCIMOS")
+            ->SetAsCurrency(AcrescimosDoPago(pago, valor, multa + t.ValorMoraJuros + t.ValorOutrosCreditos, abatimentos));
+        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(abatimentos);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
         s.FieldByName("CARTEIRA")->SetAsString(carteira);
         s.FieldByName("CONVENIO")->SetAsString(convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
-        // A CNAB 400 line gives what was paid where a 240 gives the net credit.
-        const Currency pago = t.ValorPago != Currency() ? t.ValorPago : FCnab240 ? Currency() : t.ValorRecebido;
         if (pago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(pago);
         marcarSemBoleto(s, b.Achou);
         marcarRepetido(s, nossoNumero != 0 && !vistos.insert({nossoNumero, t.OcorrenciaOriginal.Tipo}).second);
@@ -718,10 +729,13 @@ void TDMTratarRetorno::carregarLegado() {
         }
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
         GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
-        s.FieldByName("VALOR_DOCUMENTO")
-            ->SetAsCurrency(t.ValorDocumento == Currency() && b.Achou ? b.Valor : t.ValorDocumento);
-        s.FieldByName("VALOR_ACRESCIMOS")->SetAsCurrency(t.ValorMulta + t.ValorMoraJuros + t.ValorOutrosCreditos);
-        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas);
+        const Currency valor = t.ValorDocumento == Currency() && b.Achou ? b.Valor : t.ValorDocumento;
+        const Currency abatimentos = t.ValorDesconto + t.ValorAbatimento + t.ValorOutrasDespesas;
+        s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);
+        s.FieldByName("VALOR_ACRESCIMOS")
+            ->SetAsCurrency(AcrescimosDoPago(t.ValorPago, valor, t.ValorMulta + t.ValorMoraJuros + t.ValorOutrosCreditos,
+                                             abatimentos));
+        s.FieldByName("VALOR_ABATIMENTOS")->SetAsCurrency(abatimentos);
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
         s.FieldByName("CARTEIRA")->SetAsString(carteira);

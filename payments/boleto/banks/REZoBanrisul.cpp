@@ -63,6 +63,7 @@ const TCodigoTipo kTipos400Banrisul[] = {
     {4, 121},
     {7, 208},
     {8, 210},
+    {9, 116},   // the title returned by the bank at its term: written off
     {10, 118},
     {15, 207},
     {16, 161},
@@ -117,6 +118,7 @@ const TTipoCodigo kCodigos400Banrisul[] = {
     {94, "68"},
     {96, "21"},
     {103, "18"},
+    {116, "09"},
     {118, "10"},
     {119, "25"},
     {121, "04"},

@@ -1,0 +1,545 @@
+// A shop registers its account and wallet as its bank printed them on the
+// contract, issues five boletos and sends their remittance; the bank's return
+// comes back, written here position by position from the bank's own layout:
+// one title paid in full, one paid short, one paid late with interest and
+// fine, one written off, one refused, the first line sent twice and a title
+// the shop never issued. Read through the return window's calls, each title
+// must end as the bank says, by value, and a second read must book nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "business/boleto/BoletoDados.h"
+#include "business/boleto/RemessaDados.h"
+#include "business/boleto/TratarRetornoDados.h"
+#include "business/finance/ContasDados.h"
+#include "business/finance/FinanceiroTeste.h"
+#include "business/finance/ServicosFinanceiro.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "framework/CadastroTeste.h"
+#include "framework/VariantesTeste.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/testing/Amostras.h"
+
+using namespace quarv;
+
+namespace {
+
+// ---- The bank's side ---------------------------------------------------------------------
+
+// A record of fixed width, blank (or zero) filled, written by 1-based position.
+class TRegistro {
+public:
+    explicit TRegistro(size_t n, char fundo = ' ') : s_(n, fundo) {}
+    // Left-aligned text, cut or blank-padded to `n`.
+    TRegistro& A(size_t de, size_t n, const std::string& v) {
+        std::string t = v.substr(0, std::min(v.size(), n));
+        t.resize(n, ' ');
+        s_.replace(de - 1, n, t);
+        return *this;
+    }
+    // A number right-aligned, zero-padded to `n`.
+    TRegistro& N(size_t de, size_t n, const std::string& v) {
+        std::string t = v.size() >= n ? v.substr(v.size() - n) : std::string(n - v.size(), '0') + v;
+        s_.replace(de - 1, n, t);
+        return *this;
+    }
+    TRegistro& N(size_t de, size_t n, long long v) { return N(de, n, std::to_string(v)); }
+    const std::string& Texto() const { return s_; }
+
+private:
+    std::string s_;
+};
+
+// What the bank says of one title; amounts in cents.
+struct TOcorrenciaBanco {
+    enum TQue { Pago, Baixado, Recusado } que = Pago;
+    std::string documento;   // the shop's number, as the bank echoes it
+    std::string nosso;       // the boleto's "nosso número" (its digits)
+    std::string seu;         // the shop's own number of the remittance, where the bank echoes it
+    long long valor = 0, pago = 0, juros = 0, multa = 0, tarifa = 0;
+};
+
+// The shop as its bank's contract names it.
+struct TContratoBanco {
+    std::string cnpj = "11222333000181", nome = "COMERCIO AVILA LTDA";
+    std::string agencia{}, agenciaDv{}, conta{}, contaDv{}, codigo{}, codigoDv{}, convenio{};
+};
+
+using TMontarRetorno = std::function<std::string(const TContratoBanco&, const std::vector<TOcorrenciaBanco>&)>;
+
+// Paid the day before yesterday, credited yesterday (the shop reads it today).
+double DiaPago() { return std::floor(rtl::Date()) - 2; }
+double DiaCredito() { return std::floor(rtl::Date()) - 1; }
+double DiaVencimento() { return std::floor(rtl::Date()) + 10; }
+std::string Ddmmaa(double d) { return rtl::FormatDateTime("ddmmyy", d); }
+std::string Ddmmaaaa(double d) { return rtl::FormatDateTime("ddmmyyyy", d); }
+std::string Aaaammdd(double d) { return rtl::FormatDateTime("yyyymmdd", d); }
+
+// Sum of the digits by the weights 2, 3 ... `ate`, from the right.
+int Modulo11(const std::string& n, int ate) {
+    int s = 0, p = 2;
+    for (size_t i = n.size(); i-- > 0;) {
+        s += (n[i] - '0') * p;
+        p = p >= ate ? 2 : p + 1;
+    }
+    return s % 11;
+}
+
+// Santander CNAB 400 (wallet 101 sent as the collection code "5"): the
+// agency 18-21, the account 22-29 and 384 with its digit at 385, the
+// beneficiary code in the header's 109-117, the seven-digit number and its
+// check digit at 63-70; the fine at 202-214, the interest at 267-279 and
+// what was received at 254-266; refusals tell how many reasons at 135-136
+// and each reason in three digits from 137.
+std::string Santander400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 4, c.agencia).N(31, 8, c.conta)
+                        .A(47, 30, c.nome).N(77, 3, "33").A(80, 15, "SANTANDER").A(95, 6, Ddmmaa(DiaCredito()))
+                        .N(109, 9, c.codigo).N(392, 3, 7).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    const std::string conta = std::string(9 - std::min<size_t>(9, c.conta.size()), '0') + c.conta;
+    for (const auto& o : t) {
+        const std::string nn = std::string(7 - o.nosso.size(), '0') + o.nosso;
+        const int r = Modulo11(nn, 9);
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        TRegistro d(400);
+        d.A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 4, c.agencia).A(22, 8, conta.substr(0, 8))
+            .A(30, 8, conta.substr(0, 8)).A(38, 25, o.documento).A(63, 7, nn).N(70, 1, r <= 1 ? 0 : 11 - r)
+            .A(108, 1, "5").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago())).A(117, 10, o.documento)
+            .N(135, 2, o.que == o.Recusado ? 1 : 0).A(137, 9, o.que == o.Recusado ? "004" : "")
+            .A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).N(166, 3, 33).N(169, 5, 3421).A(174, 2, "01")
+            .N(176, 13, o.tarifa).N(189, 13, 0).N(202, 13, o.multa).N(215, 13, 0).N(228, 13, 0).N(241, 13, 0)
+            .N(254, 13, o.pago).N(267, 13, o.juros).N(280, 13, 0).A(294, 1, "N")
+            .A(296, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").A(302, 36, "MARIA PAGADORA")
+            .A(384, 1, conta.substr(8)).A(385, 1, c.contaDv).N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 1, "9").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Bradesco CNAB 400: the company's code in the header's 27-46, per title the
+// wallet 22-24, agency 25-29, account 30-36 and its digit at 37, the
+// eleven-digit number and its check digit (modulo 11 over the wallet and
+// the number, weights 2 to 7, "P" for a remainder of 1) at 71-82, what was
+// paid at 254-266 and the interest and fine at 267-279; a refusal's reasons
+// at 319-328, left blank where the bank gives none.
+std::string Bradesco400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 20, c.convenio).A(47, 30, c.nome).N(77, 3, 237)
+                        .A(80, 15, "BRADESCO").A(95, 6, Ddmmaa(DiaCredito())).A(101, 8, "01600000").N(109, 5, 31)
+                        .A(380, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const std::string nn = std::string(11 - o.nosso.size(), '0') + o.nosso;
+        const int r = Modulo11("09" + nn, 7);
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "10" : "03";
+        TRegistro d(400, '0');
+        d.A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(22, 3, 9).N(25, 5, c.agencia).N(30, 7, c.conta)
+            .A(37, 1, c.contaDv).A(38, 25, o.documento).A(71, 11, nn).A(82, 1, r == 0 ? "0" : r == 1 ? "P" : std::to_string(11 - r))
+            .A(105, 1, " ").A(108, 1, "9").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago())).A(117, 10, o.documento)
+            .A(127, 20, nn).A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).N(166, 3, 237).N(169, 5, 321)
+            .A(174, 2, "01").N(176, 13, o.tarifa).N(254, 13, o.pago).N(267, 13, o.juros + o.multa).A(293, 2, "  ")
+            .A(295, 1, " ").A(296, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").A(302, 3, "   ")
+            .A(305, 10, "").A(315, 4, "    ").A(319, 10, "").A(329, 40, "").A(369, 2, "  ").A(371, 10, "")
+            .A(381, 14, "").N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 7, "9201237").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Sicredi's number: the year, the generation byte 2, five digits and a
+// modulo-11 digit (weights 2 to 9) over the cooperative, the posto, the
+// beneficiary code and those; 10 and 11 give 0.
+std::string NossoNumeroSicredi(const TContratoBanco& c, const std::string& seq) {
+    const std::string base = rtl::FormatDateTime("yy", rtl::Date()) + "2" + std::string(5 - seq.size(), '0') + seq;
+    const int d = 11 - Modulo11(c.agencia + c.agenciaDv + c.codigo + base, 9);
+    return base + std::to_string(d > 9 ? 0 : d);
+}
+
+// Sicredi CNAB 400: the beneficiary code in the header's 27-31 and the
+// date at 95-102 (yyyymmdd); per title the wallet "A" at 14, the number at
+// 48-56, the amounts from 153 (interest and fine together at 267-279),
+// reasons at 319-328 and the credit date at 329-336.
+std::string Sicredi400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 5, c.codigo).N(32, 14, c.cnpj).N(77, 3, 748)
+                        .A(80, 15, "SICREDI").A(95, 8, Aaaammdd(DiaCredito())).N(111, 7, 12).A(390, 5, "2.00")
+                        .N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        TRegistro d(400);
+        d.A(1, 1, "1").A(14, 1, "A").A(15, 1, "A").A(16, 1, "A").A(48, 15, NossoNumeroSicredi(c, o.nosso))
+            .A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago())).A(117, 10, o.documento)
+            .A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).A(175, 1, "A").N(176, 13, o.tarifa)
+            .N(189, 13, 0).N(228, 13, 0).N(241, 13, 0).N(254, 13, o.pago).N(267, 13, o.juros + o.multa)
+            .N(280, 13, 0).A(295, 1, " ").A(319, 10, o.que == o.Recusado ? "0100000000" : "0000000000")
+            .A(329, 8, o.que == o.Pago ? Aaaammdd(DiaCredito()) : "00000000").N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 4, "9074").N(5, 3, 748).N(8, 5, c.codigo).N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Banrisul's control pair: a modulo-10 digit (weights 2, 1, products'
+// digits summed), then a modulo-11 digit (weights 2 to 7) over the number
+// and the first; a remainder of 1 adds one to the first and is done again.
+std::string DigitosBanrisul(const std::string& nn) {
+    int s = 0;
+    for (size_t i = nn.size(), p = 2; i-- > 0; p = 3 - p) {
+        const int v = (nn[i] - '0') * static_cast<int>(p);
+        s += v / 10 + v % 10;
+    }
+    int d1 = s % 10 == 0 ? 0 : 10 - s % 10;
+    for (;;) {
+        const int r = Modulo11(nn + std::to_string(d1), 7);
+        if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);
+        d1 = d1 == 9 ? 0 : d1 + 1;
+    }
+}
+
+// Banrisul CNAB 400: the agency and the beneficiary code in the header's
+// 27-39; per title the code again at 18-30, the eight-digit number with
+// its two control digits at 63-72, the wallet at 108, the amounts from
+// 153, the reasons of a refusal at 383-392.
+std::string Banrisul400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string codigo;
+    for (char ch : c.agencia + c.codigo)
+        if (ch >= '0' && ch <= '9') codigo += ch;
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").A(27, 13, codigo).A(47, 30, c.nome).N(77, 3, 41)
+                        .A(80, 15, "BANRISUL").A(95, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const std::string nn = std::string(8 - o.nosso.size(), '0') + o.nosso;
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        TRegistro d(400);
+        d.A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).A(18, 13, codigo).A(38, 25, o.documento)
+            .A(63, 10, nn + DigitosBanrisul(nn)).A(108, 1, "1").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago()))
+            .A(117, 10, o.documento).A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).N(166, 3, 41)
+            .N(169, 4, 1102).A(174, 2, "01").N(176, 13, o.tarifa).N(189, 13, 0).N(202, 13, 0).N(215, 13, 0)
+            .N(228, 13, 0).N(241, 13, 0).N(254, 13, o.pago).N(267, 13, o.juros + o.multa).N(280, 13, 0)
+            .A(296, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").A(302, 40, "MARIA PAGADORA")
+            .A(383, 10, o.que == o.Recusado ? "13" : "").N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 4, "9201").N(5, 3, 41).N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Inter CNAB 400 (wallet 112, the bank numbers the titles): the agency at
+// 24-27 and the account with its digit at 28-37, the shop's own number it
+// was sent echoed at 38-62, the bank's eleven-digit number at 71-81, the
+// wallet at 87-89, the occurrence at 90-91, what was received at 160-172
+// and the credit date at 173-178; a refusal's reason in words at 241.
+std::string Inter400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").A(47, 30, c.nome).N(77, 3, 77).A(80, 15, "INTER")
+                        .A(95, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "07" : "03";
+        TRegistro d(400);
+        d.A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(24, 4, c.agencia).N(28, 9, c.conta).A(37, 1, c.contaDv)
+            .A(38, 25, o.seu).A(71, 11, std::string(11 - o.nosso.size(), '0') + o.nosso).A(87, 3, "112")
+            .A(90, 2, cod).A(92, 6, Ddmmaa(DiaPago())).A(98, 10, o.documento).A(119, 6, Ddmmaa(DiaVencimento()))
+            .N(125, 13, o.valor).N(138, 3, 77).N(141, 4, 1).N(160, 13, o.pago)
+            .A(173, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").A(182, 40, "MARIA PAGADORA")
+            .A(227, 14, "12345678909").A(241, 140, o.que == o.Recusado ? "CEP DO PAGADOR INVALIDO" : "")
+            .N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 4, "9207").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Santander CNAB 240 (its own places of the frame): the header's agency at
+// 33-37, account 38-47, beneficiary code 53-61; segment T with the twelve
+// digits and check digit at 41-53, the wallet 101's collection code "5" at
+// 54, the shop's number at 55-69 and 101-125, the tariff at 194-208;
+// segment U with interest and fine (18-32), what was paid (78-92), the net
+// credit (93-107) and the occurrence and credit dates (138-153).
+std::string Santander240(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+    std::string f = TRegistro(240)
+                        .A(1, 8, "03300000").N(17, 1, 2).N(18, 15, c.cnpj).N(33, 4, c.agencia).N(37, 1, c.agenciaDv)
+                        .N(38, 9, c.conta).A(47, 1, c.contaDv).N(53, 9, c.codigo).A(73, 30, c.nome)
+                        .A(103, 30, "BANCO SANTANDER").N(143, 1, 2).A(144, 8, Ddmmaaaa(DiaCredito())).N(158, 6, 21)
+                        .A(164, 3, "040").Texto() + "\r\n";
+    f += TRegistro(240).A(1, 11, "03300011T01").A(14, 3, "030").N(17, 1, 2).N(18, 15, c.cnpj).N(33, 9, c.codigo)
+             .N(54, 4, c.agencia).N(58, 1, c.agenciaDv).N(59, 9, c.conta).A(68, 1, c.contaDv).A(74, 30, c.nome)
+             .Texto() + "\r\n";
+    int n = 0;
+    for (const auto& o : t) {
+        const std::string nn = std::string(12 - o.nosso.size(), '0') + o.nosso;
+        const int r = Modulo11(nn, 9);
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        f += TRegistro(240)
+                 .A(1, 8, "03300013").N(9, 5, ++n).A(14, 1, "T").A(16, 2, cod).N(18, 4, c.agencia)
+                 .N(22, 1, c.agenciaDv).N(23, 9, c.conta).A(32, 1, c.contaDv).A(41, 12, nn).N(53, 1, r <= 1 ? 0 : 11 - r)
+                 .A(54, 1, "5").A(55, 15, o.documento).A(70, 8, Ddmmaaaa(DiaVencimento())).N(78, 15, o.valor)
+                 .N(93, 3, 33).N(96, 4, 3421).N(100, 1, 0).A(101, 25, o.documento).N(126, 2, 9).N(128, 1, 1)
+                 .N(129, 15, "12345678909").A(144, 40, "MARIA PAGADORA").N(184, 10, 0).N(194, 15, o.tarifa)
+                 .A(209, 10, o.que == o.Recusado ? "4800000000" : "0000000000").Texto() + "\r\n";
+        const long long liquido = o.que == o.Pago ? o.pago - o.tarifa : 0;
+        f += TRegistro(240, '0')
+                 .A(1, 8, "03300013").N(9, 5, ++n).A(14, 1, "U").A(15, 1, " ").A(16, 2, cod).N(18, 15, o.juros + o.multa)
+                 .N(78, 15, o.pago).N(93, 15, liquido).A(138, 8, Ddmmaaaa(DiaPago()))
+                 .A(146, 8, o.que == o.Pago ? Ddmmaaaa(DiaCredito()) : "00000000").A(154, 4, "    ")
+                 .A(181, 60, "").Texto() + "\r\n";
+    }
+    f += TRegistro(240).A(1, 8, "03300015").N(18, 6, n + 2).Texto() + "\r\n";
+    return f + TRegistro(240).A(1, 8, "03399999").N(18, 6, 1).N(24, 6, n + 4).Texto() + "\r\n";
+}
+
+// ---- The shop's side -----------------------------------------------------------------------
+
+// The account and its wallet as the shop types them from the contract.
+struct TContaDaLoja {
+    const char* amostra;
+    const char *banco, *nomeBanco;
+    const char *agencia, *agenciaDv, *numero, *numeroDv, *codigo, *codigoDv;
+    const char *carteira, *convenio;
+    int padrao;
+    int formato;   // of the remittance: 0 "(automático)", 1 CNAB240, 2 CNAB400
+    TContratoBanco contrato;
+    TMontarRetorno retorno;
+    // The bank numbers the titles itself and echoes the shop's own number
+    // of the remittance (the remittance's detail positions of the document
+    // number, 10 long, and of that number, 25 long).
+    int documentoNaRemessa = 0, seuNaRemessa = 0;
+};
+
+struct TTituloDaLoja {
+    const char* numdoc;
+    long long valor;
+    TOcorrenciaBanco::TQue que;
+    long long pago, juros, multa;
+};
+
+// NF1 paid in full, NF2 paid short, NF3 paid late with 1,50 interest and
+// 1,60 fine, NF4 written off, NF5 refused.
+const std::vector<TTituloDaLoja>& TitulosDaLoja() {
+    static const std::vector<TTituloDaLoja> t = {
+        {"NF1", 10000, TOcorrenciaBanco::Pago, 10000, 0, 0},
+        {"NF2", 20000, TOcorrenciaBanco::Pago, 15000, 0, 0},
+        {"NF3", 8000, TOcorrenciaBanco::Pago, 8310, 150, 160},
+        {"NF4", 6000, TOcorrenciaBanco::Baixado, 0, 0, 0},
+        {"NF5", 7000, TOcorrenciaBanco::Recusado, 0, 0, 0},
+    };
+    return t;
+}
+
+class RetornoComoOBancoEscreve : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+        pasta = db::test::TempFolder() + "/retorno-como-o-banco-escreve/remessas/";
+        retornos = db::test::TempFolder() + "/retorno-como-o-banco-escreve/retornos/";
+        rtl::ForceDirectories(pasta);
+        rtl::ForceDirectories(retornos);
+        Parametros().SetDiretorioRemessa(pasta);
+        RegistrarRelogioLojaDaEmpresa();
+        AcertarRelogioLoja(*bd);
+    }
+    void TearDown() override {
+        RegistrarBancoPrincipal({});
+        TesteFinanceiro::TearDown();
+    }
+    // The shop with its client and five receivables by boleto, nothing else.
+    void NovaLoja() {
+        teste::Executar(
+            *bd, {"delete from REMESSA_BOLETOS", "delete from REMESSA", "delete from BOLETOS_RECEBER",
+                  "delete from BOLETOS_BANCARIOS", "delete from RECEBIMENTOS", "delete from MOVCONTAS",
+                  "delete from RECEBER", "delete from CARTEIRAS_BANCARIAS", "delete from CONTA_GRUPO",
+                  "delete from CONTAS where CODIGO <> 99999",
+                  "delete from CONFIGURACAO where NOME starting with 'remessa.' or NOME starting with 'retorno.'",
+                  "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9101, 'CAXIAS DO SUL', 'RS', "
+                  "4305108) matching (CODIGO)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9101, "
+                  "'RUA SINIMBU', '200', 'CENTRO', '95.020-000', 9101) matching (ID)",
+                  "update PESSOAS set ENDERECO = 9101 where CODIGO = 501",
+                  "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
+                  "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9101) matching (EMPRESA)"});
+        for (const auto& a : Arquivos(pasta)) rtl::DeleteFile(a);
+        for (const auto& t : TitulosDaLoja())
+            teste::Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, "
+                                              "DATAVENCTO, VALOR, FORMAPAGTO) values ('%s', '%s', 0, 501, '%s', "
+                                              "%d.%.2d, 6)",
+                                              {std::string(t.numdoc), rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()),
+                                               rtl::FormatDateTime("yyyy-mm-dd", DiaVencimento()),
+                                               static_cast<int>(t.valor / 100), static_cast<int>(t.valor % 100)})});
+    }
+    // Through the bank-account register, as the shop fills it.
+    int RegistrarConta(const TContaDaLoja& c) {
+        teste::Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%s', '%s') "
+                                          "matching (NUMBANCO)",
+                                          {std::string(c.banco), std::string(c.nomeBanco)})});
+        auto dm = teste::NovoModulo<TDMContas>(*bd);
+        dm->Novo();
+        auto& t = dm->TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString(std::string("COBRANCA ") + c.nomeBanco);
+        t.FieldByName("NUMBANCO")->SetAsString(c.banco);
+        t.FieldByName("AGENCIA")->SetAsString(c.agencia);
+        t.FieldByName("AGENCIADIGITO")->SetAsString(c.agenciaDv);
+        t.FieldByName("NUMERO")->SetAsString(c.numero);
+        t.FieldByName("NUMERODIGITO")->SetAsString(c.numeroDv);
+        t.FieldByName("CODCEDENTE")->SetAsString(c.codigo);
+        t.FieldByName("CODCEDENTEDIGITO")->SetAsString(c.codigoDv);
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString(c.carteira);
+        dm->TabelaDetalhe.FieldByName("PADRAO")->SetAsInteger(c.padrao);
+        dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString(c.convenio);
+        dm->TabelaDetalhe.Post();
+        EXPECT_TRUE(dm->Gravar());
+        return std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
+    }
+    // The boletos of the five receivables and their remittance, "(automático)".
+    bool Remeter(int conta, const TContaDaLoja& c) {
+        const TCarteiraBoleto carteira{conta, c.carteira, c.padrao, c.convenio};
+        {
+            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+            dm->AbrirSelecao();
+            EXPECT_EQ(dm->SelecionarTitulos({}), 5);
+            rtl::TStringList instrucoes;
+            EXPECT_EQ(dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"), 5);
+        }
+        auto r = teste::NovoModulo<TDMRemessa>(*bd);
+        r->NovaRemessa(conta, c.carteira);
+        r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(c.formato);
+        EXPECT_EQ(r->AdicionarBoletos({}), 5);
+        dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+        const bool ok = r->Gravar();
+        const auto lista = Arquivos(pasta);
+        if (!ok || lista.size() != 1u) return false;
+        remessa = rtl::ReadFileBytes(lista.front());
+        rtl::teste::GuardarAmostra("boleto/remessa-como-o-banco-le", std::string(c.amostra) + ".rem", remessa);
+        return true;
+    }
+    static std::vector<std::string> Arquivos(const std::string& p) {
+        rtl::TFindOptions o;
+        o.FullPaths = true;
+        return rtl::FindFiles(p, "*", o);
+    }
+    // The return window's road: read, find the account, process on it (or
+    // on the one the user picks when none is found).
+    int Processar(const std::string& caminho, int daLoja, std::vector<std::string>& avisos) {
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(caminho);
+        const int conta = dm.LocalizarConta();
+        dm.Processar(conta != 0 ? conta : daLoja);
+        avisos = dm.Avisos();
+        return conta;
+    }
+    // The bank's lines for the shop's five boletos, the first sent twice, and
+    // one of a "nosso número" the shop never issued.
+    std::vector<TOcorrenciaBanco> OcorrenciasDoBanco(const TContaDaLoja& c) {
+        std::vector<TOcorrenciaBanco> r;
+        long long doBanco = 40000000000LL;
+        for (const auto& t : TitulosDaLoja()) {
+            TOcorrenciaBanco o;
+            o.que = t.que;
+            o.documento = t.numdoc;
+            o.nosso = Texto(rtl::Format("select B.NOSSO_NUMERO from BOLETOS_BANCARIOS B where B.NUMERO_DOCUMENTO "
+                                        "starting with '%s'",
+                                        {std::string(t.numdoc)}));
+            o.valor = t.valor, o.pago = t.pago, o.juros = t.juros, o.multa = t.multa;
+            o.tarifa = 245;
+            if (c.documentoNaRemessa != 0) {
+                o.nosso = std::to_string(++doBanco);
+                for (size_t i = 0; i + 400 <= remessa.size(); i = remessa.find('\n', i) + 1) {
+                    const std::string l = remessa.substr(i, 400);
+                    if (l[0] == '1' && rtl::Trim(l.substr(static_cast<size_t>(c.documentoNaRemessa - 1), 10)) ==
+                                           rtl::Trim(Texto(rtl::Format("select NUMERO_DOCUMENTO from "
+                                                                       "BOLETOS_BANCARIOS where NUMERO_DOCUMENTO "
+                                                                       "starting with '%s'",
+                                                                       {std::string(t.numdoc)}))))
+                        o.seu = l.substr(static_cast<size_t>(c.seuNaRemessa - 1), 25);
+                    if (remessa.find('\n', i) == std::string::npos) break;
+                }
+                EXPECT_NE(o.seu, "") << t.numdoc << " in the remittance";
+            }
+            r.push_back(o);
+        }
+        r.insert(r.begin() + 1, r.front());
+        TOcorrenciaBanco estranho = r.front();
+        estranho.documento = "OUTRA", estranho.nosso = "98765";
+        r.push_back(estranho);
+        return r;
+    }
+    void UmBanco(const TContaDaLoja& c);
+    std::string pasta, retornos, remessa;
+};
+
+void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
+    NovaLoja();
+    const int conta = RegistrarConta(c);
+    ASSERT_TRUE(Remeter(conta, c)) << "the remittance written";
+    const std::string caminho = retornos + c.amostra + ".ret";
+    const std::string arquivo = c.retorno(c.contrato, OcorrenciasDoBanco(c));
+    rtl::WriteFileBytes(caminho, arquivo);
+    rtl::teste::GuardarAmostra("boleto/retorno-como-o-banco-escreve", std::string(c.amostra) + ".ret", arquivo);
+
+    const std::string pago = rtl::FormatDateTime("yyyy-mm-dd", DiaPago());
+    const std::string receitas =
+        "select list(R.NUMDOC || ':' || R.SITUACAO || ':' || coalesce(RC.VALORREC, '-') || ':' || "
+        "coalesce(RC.JUROREC, '-') || ':' || coalesce(RC.DATAREC, '-') || ':' || coalesce(RC.DIAS_CREDITO, '-'), ' ') "
+        "from (select * from RECEBER order by NUMDOC) R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC";
+    const std::string esperado = rtl::Format(
+        "NF1:1:100.0000:0.0000:%s:1 NF2:0:150.0000:0.0000:%s:1 NF3:1:83.1000:%s:%s:1 NF4:0:-:-:-:- NF5:0:-:-:-:-",
+        {pago, pago, std::string("3.1000"), pago});
+    const std::string boletos = "select list(NUMERO_DOCUMENTO || ':' || SITUACAO, ' ') from (select * from "
+                                "BOLETOS_BANCARIOS order by NUMERO_DOCUMENTO)";
+    for (int leitura = 1; leitura <= 2; ++leitura) {
+        SCOPED_TRACE(leitura == 1 ? "first read" : "second read");
+        std::vector<std::string> avisos;
+        EXPECT_EQ(Processar(caminho, conta, avisos), conta) << "the account found from the file";
+        EXPECT_EQ(Texto(receitas), esperado);
+        EXPECT_EQ(Texto(boletos), "NF1:4 NF2:4 NF3:4 NF4:5 NF5:2");
+        if (c.documentoNaRemessa != 0) {
+            EXPECT_EQ(Texto("select list(NOSSO_NUMERO, ' ') from (select NOSSO_NUMERO from BOLETOS_BANCARIOS where "
+                            "SITUACAO = 4 order by NUMERO_DOCUMENTO)"),
+                      "40000000001 40000000002 40000000003")
+                << "known by the bank's numbers from the return on";
+        }
+        EXPECT_EQ(avisos.size(), leitura == 1 ? 1u : 0u) << (avisos.empty() ? "" : avisos.front());
+    }
+}
+
+// One shop per bank and format, the account and wallet as that bank prints them.
+const std::vector<TContaDaLoja>& ContasDaLoja() {
+    static const std::vector<TContaDaLoja> c = {
+        {"santander-400-carteira-101", "033", "BANCO SANTANDER", "3421", "4", "13004567", "8", "4567891", "", "101",
+         "", 0, 2, {.agencia = "3421", .agenciaDv = "4", .conta = "13004567", .contaDv = "8", .codigo = "4567891"}, Santander400},
+        {"santander-240-carteira-101", "033", "BANCO SANTANDER", "3421", "4", "13004567", "8", "4567891", "", "101",
+         "", 0, 1, {.agencia = "3421", .agenciaDv = "4", .conta = "13004567", .contaDv = "8", .codigo = "4567891"},
+         Santander240},
+        {"bradesco-400-carteira-09", "237", "BRADESCO", "0321", "9", "45678", "2", "", "", "09", "4567890", 0, 2,
+         {.agencia = "0321", .agenciaDv = "9", .conta = "45678", .contaDv = "2", .convenio = "4567890"}, Bradesco400},
+        {"sicredi-400-carteira-A", "748", "SICREDI", "0710.02", "", "54321", "7", "12345", "", "A", "", 0, 2,
+         {.agencia = "0710", .agenciaDv = "02", .conta = "54321", .contaDv = "7", .codigo = "12345"}, Sicredi400},
+        {"banrisul-400-carteira-1", "041", "BANRISUL", "1102", "", "3512345", "6", "1234567-12", "", "1", "", 0, 2,
+         {.agencia = "1102", .conta = "3512345", .contaDv = "6", .codigo = "123456712"}, Banrisul400},
+        {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
+         {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
+    };
+    return c;
+}
+
+TEST_F(RetornoComoOBancoEscreve, CadaBancoLiquidaBaixaERecusaComoORetornoDiz) {
+    for (const TContaDaLoja& c : ContasDaLoja()) {
+        SCOPED_TRACE(c.amostra);
+        std::printf("[ banco ] %s\n", c.amostra);
+        try {
+            UmBanco(c);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+}  // namespace
