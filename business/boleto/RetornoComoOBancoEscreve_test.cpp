@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ private:
 
 // What the bank says of one title; amounts in cents.
 struct TOcorrenciaBanco {
-    enum TQue { Pago, Baixado, Recusado } que = Pago;
+    enum TQue { Pago, Baixado, Recusado, Confirmado } que = Pago;
     std::string documento;   // the shop's number, as the bank echoes it
     std::string nosso;       // the boleto's "nosso número" (its digits)
     std::string seu;         // the shop's own number of the remittance, where the bank echoes it
@@ -72,7 +73,9 @@ struct TContratoBanco {
     std::string agencia{}, agenciaDv{}, conta{}, contaDv{}, codigo{}, codigoDv{}, convenio{};
 };
 
-using TMontarRetorno = std::function<std::string(const TContratoBanco&, const std::vector<TOcorrenciaBanco>&)>;
+// The bank's return of the titles it was told of by the remittance given.
+using TMontarRetorno =
+    std::function<std::string(const TContratoBanco&, const std::vector<TOcorrenciaBanco>&, const std::string&)>;
 
 // Paid the day before yesterday, credited yesterday (the shop reads it today).
 double DiaPago() { return std::floor(rtl::Date()) - 2; }
@@ -98,7 +101,7 @@ int Modulo11(const std::string& n, int ate) {
 // check digit at 63-70; the fine at 202-214, the interest at 267-279 and
 // what was received at 254-266; refusals tell how many reasons at 135-136
 // and each reason in three digits from 137.
-std::string Santander400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Santander400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string f = TRegistro(400)
                         .A(1, 19, "02RETORNO01COBRANCA").N(27, 4, c.agencia).N(31, 8, c.conta)
                         .A(47, 30, c.nome).N(77, 3, "33").A(80, 15, "SANTANDER").A(95, 6, Ddmmaa(DiaCredito()))
@@ -130,7 +133,7 @@ std::string Santander400(const TContratoBanco& c, const std::vector<TOcorrenciaB
 // the number, weights 2 to 7, "P" for a remainder of 1) at 71-82, what was
 // paid at 254-266 and the interest and fine at 267-279; a refusal's reasons
 // at 319-328, left blank where the bank gives none.
-std::string Bradesco400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Bradesco400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string f = TRegistro(400)
                         .A(1, 19, "02RETORNO01COBRANCA").N(27, 20, c.convenio).A(47, 30, c.nome).N(77, 3, 237)
                         .A(80, 15, "BRADESCO").A(95, 6, Ddmmaa(DiaCredito())).A(101, 8, "01600000").N(109, 5, 31)
@@ -167,7 +170,7 @@ std::string NossoNumeroSicredi(const TContratoBanco& c, const std::string& seq) 
 // date at 95-102 (yyyymmdd); per title the wallet "A" at 14, the number at
 // 48-56, the amounts from 153 (interest and fine together at 267-279),
 // reasons at 319-328 and the credit date at 329-336.
-std::string Sicredi400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Sicredi400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string f = TRegistro(400)
                         .A(1, 19, "02RETORNO01COBRANCA").N(27, 5, c.codigo).N(32, 14, c.cnpj).N(77, 3, 748)
                         .A(80, 15, "SICREDI").A(95, 8, Aaaammdd(DiaCredito())).N(111, 7, 12).A(390, 5, "2.00")
@@ -208,7 +211,7 @@ std::string DigitosBanrisul(const std::string& nn) {
 // 27-39; per title the code again at 18-30, the eight-digit number with
 // its two control digits at 63-72, the wallet at 108, the amounts from
 // 153, the reasons of a refusal at 383-392.
-std::string Banrisul400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Banrisul400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string codigo;
     for (char ch : c.agencia + c.codigo)
         if (ch >= '0' && ch <= '9') codigo += ch;
@@ -237,7 +240,7 @@ std::string Banrisul400(const TContratoBanco& c, const std::vector<TOcorrenciaBa
 // was sent echoed at 38-62, the bank's eleven-digit number at 71-81, the
 // wallet at 87-89, the occurrence at 90-91, what was received at 160-172
 // and the credit date at 173-178; a refusal's reason in words at 241.
-std::string Inter400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Inter400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string f = TRegistro(400)
                         .A(1, 19, "02RETORNO01COBRANCA").A(47, 30, c.nome).N(77, 3, 77).A(80, 15, "INTER")
                         .A(95, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
@@ -263,7 +266,7 @@ std::string Inter400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco
 // 54, the shop's number at 55-69 and 101-125, the tariff at 194-208;
 // segment U with interest and fine (18-32), what was paid (78-92), the net
 // credit (93-107) and the occurrence and credit dates (138-153).
-std::string Santander240(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t) {
+std::string Santander240(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
     std::string f = TRegistro(240)
                         .A(1, 8, "03300000").N(17, 1, 2).N(18, 15, c.cnpj).N(33, 4, c.agencia).N(37, 1, c.agenciaDv)
                         .N(38, 9, c.conta).A(47, 1, c.contaDv).N(53, 9, c.codigo).A(73, 30, c.nome)
@@ -293,6 +296,129 @@ std::string Santander240(const TContratoBanco& c, const std::vector<TOcorrenciaB
     }
     f += TRegistro(240).A(1, 8, "03300015").N(18, 6, n + 2).Texto() + "\r\n";
     return f + TRegistro(240).A(1, 8, "03399999").N(18, 6, 1).N(24, 6, n + 4).Texto() + "\r\n";
+}
+
+// What a CNAB 240 remittance told the bank of each title, by the shop's
+// number: its segment P's title identification (038-057), wallet (058),
+// document number (063-077) and the shop's own use field (196-220), which
+// the bank echoes in segment T where the shop numbers its titles.
+struct TTituloRemetido {
+    std::string nossoCampo, carteira, documento, empresa;
+};
+std::vector<TTituloRemetido> TitulosRemetidos240(const std::string& remessa) {
+    std::vector<TTituloRemetido> r;
+    for (size_t i = 0; i + 240 <= remessa.size();) {
+        const std::string l = remessa.substr(i, 240);
+        if (l[7] == '3' && l[13] == 'P')
+            r.push_back({l.substr(37, 20), l.substr(57, 1), l.substr(62, 15), l.substr(195, 25)});
+        const size_t fim = remessa.find('\n', i);
+        if (fim == std::string::npos) break;
+        i = fim + 1;
+    }
+    return r;
+}
+
+// The FEBRABAN CNAB 240 return: the file header with the bank's own
+// beneficiary identification (033-052), the agency 053-058 and the account
+// 059-071 with their digits; the lot header; per title a segment T echoing
+// what segment P sent of the title and a segment U with interest and fine
+// (018-032), what was paid (078-092), the net credit (093-107) and the
+// occurrence and credit dates; the lot and file trailers counting their
+// records.
+struct TBanco240 {
+    const char *banco, *nome, *versao, *versaoLote;
+    // 033-052 of the header, as the bank fills it from its contract.
+    std::function<std::string(const TContratoBanco&)> identificacao;
+    // The codes of write-off and refusal, and a refusal's reason.
+    const char *baixa = "09", *recusa = "03", *motivo = "08";
+};
+
+std::string Febraban240(const TBanco240& b, const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t,
+                        const std::vector<TTituloRemetido>& remetidos) {
+    const std::string banco = b.banco;
+    const std::string id = b.identificacao(c);
+    std::string f = TRegistro(240)
+                        .A(1, 3, banco).N(4, 4, 0).N(8, 1, 0).N(18, 1, 2).N(19, 14, c.cnpj).A(33, 20, id)
+                        .N(53, 5, c.agencia).A(58, 1, c.agenciaDv).N(59, 12, c.conta).A(71, 1, c.contaDv)
+                        .A(73, 30, c.nome).A(103, 30, b.nome).N(143, 1, 2).A(144, 8, Ddmmaaaa(DiaCredito()))
+                        .A(152, 6, "071500").N(158, 6, 35).A(164, 3, b.versao).N(167, 5, 1600).Texto() + "\r\n";
+    f += TRegistro(240)
+             .A(1, 3, banco).N(4, 4, 1).A(8, 1, "1").A(9, 1, "T").A(10, 2, "01").A(14, 3, b.versaoLote).N(18, 1, 2)
+             .N(19, 15, c.cnpj).A(34, 20, id).N(54, 5, c.agencia).A(59, 1, c.agenciaDv).N(60, 12, c.conta)
+             .A(72, 1, c.contaDv).A(74, 30, c.nome).N(184, 8, 35).A(192, 8, Ddmmaaaa(DiaCredito()))
+             .A(200, 8, Ddmmaaaa(DiaCredito())).Texto() + "\r\n";
+    int n = 0;
+    for (const auto& o : t) {
+        TTituloRemetido p{std::string(20, ' '), "1", o.documento, o.documento};
+        for (const auto& r : remetidos)
+            if (rtl::Trim(r.documento) == o.documento) p = r;
+        if (o.documento == "OUTRA") p.nossoCampo = TRegistro(20).N(1, 17, "98765").Texto();
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? b.baixa : b.recusa;
+        f += TRegistro(240)
+                 .A(1, 3, banco).N(4, 4, 1).A(8, 1, "3").N(9, 5, ++n).A(14, 1, "T").A(16, 2, cod).N(18, 5, c.agencia)
+                 .A(23, 1, c.agenciaDv).N(24, 12, c.conta).A(36, 1, c.contaDv).A(38, 20, p.nossoCampo)
+                 .A(58, 1, p.carteira).A(59, 15, p.documento).A(74, 8, Ddmmaaaa(DiaVencimento())).N(82, 15, o.valor)
+                 .A(97, 3, banco).N(100, 5, 0).A(105, 1, "0").A(106, 25, p.empresa).N(131, 2, 9).N(133, 1, 1)
+                 .N(134, 15, "12345678909").A(149, 40, "MARIA PAGADORA").N(189, 10, 0).N(199, 15, o.tarifa)
+                 .A(214, 10, o.que == o.Recusado ? b.motivo : "").Texto() + "\r\n";
+        const long long liquido = o.que == o.Pago ? o.pago - o.tarifa : 0;
+        f += TRegistro(240, '0')
+                 .A(1, 3, banco).N(4, 4, 1).A(8, 1, "3").N(9, 5, ++n).A(14, 1, "U").A(15, 1, " ").A(16, 2, cod)
+                 .N(18, 15, o.juros + o.multa).N(78, 15, o.pago).N(93, 15, liquido).A(138, 8, Ddmmaaaa(DiaPago()))
+                 .A(146, 8, o.que == o.Pago ? Ddmmaaaa(DiaCredito()) : "00000000").A(154, 4, "    ")
+                 .A(158, 8, "00000000").A(181, 30, "").A(211, 3, "000").A(214, 27, "").Texto() + "\r\n";
+    }
+    f += TRegistro(240).A(1, 3, banco).N(4, 4, 1).A(8, 1, "5").N(18, 6, n + 2).Texto() + "\r\n";
+    return f + TRegistro(240).A(1, 3, banco).N(4, 4, 9999).A(8, 1, "9").N(18, 6, 1).N(24, 6, n + 4).Texto() + "\r\n";
+}
+
+const TBanco240 kBancoDoBrasil240{"001", "BANCO DO BRASIL S.A.", "083", "042", [](const TContratoBanco& c) {
+    return TRegistro(20).N(1, 9, c.convenio).A(10, 4, "0014").A(14, 2, "17").A(16, 3, "019").Texto();
+}};
+const TBanco240 kSicredi240{"748", "SICREDI", "081", "040",
+                            [](const TContratoBanco& c) { return TRegistro(20).N(1, 5, c.codigo).Texto(); }};
+const TBanco240 kSicoob240{"756", "SICOOB", "081", "040", [](const TContratoBanco&) { return std::string(20, ' '); }};
+const TBanco240 kBradesco240{"237", "BRADESCO", "084", "042",
+                             [](const TContratoBanco& c) { return TRegistro(20).N(1, 20, c.convenio).Texto(); }};
+const TBanco240 kBanrisul240{"041", "BANRISUL", "040", "020", [](const TContratoBanco& c) {
+    std::string d;
+    for (char ch : c.agencia + c.codigo)
+        if (ch >= '0' && ch <= '9') d += ch;
+    return TRegistro(20).A(1, 13, d).Texto();
+}};
+TMontarRetorno Retorno240(const TBanco240& b) {
+    return [&b](const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string& remessa) {
+        return Febraban240(b, c, t, TitulosRemetidos240(remessa));
+    };
+}
+
+// Banco do Brasil CNAB 400 of a seven-digit agreement: the header's agency
+// 27-31 and account 32-40 with their digits, the agreement at 150-156;
+// records "7" with the agreement again at 32-38, the seventeen-digit number
+// (agreement and ten digits) at 64-80, the wallet at 107-108, the credit
+// date at 176-181, the tariff at 182-188, what was received at 254-266 and
+// the interest and fine at 267-279; a refusal's reason at 87-88.
+std::string BancoDoBrasil400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 4, c.agencia).A(31, 1, c.agenciaDv).N(32, 8, c.conta)
+                        .A(40, 1, c.contaDv).N(41, 6, 0).A(47, 30, c.nome).A(77, 18, "001BANCO DO BRASIL")
+                        .A(95, 6, Ddmmaa(DiaCredito())).N(101, 7, 35).N(150, 7, c.convenio).N(395, 6, 1).Texto() +
+                    "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : o.que == o.Recusado ? "03" : "02";
+        TRegistro d(400, '0');
+        d.A(1, 1, "7").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 4, c.agencia).A(22, 1, c.agenciaDv).N(23, 8, c.conta)
+            .A(31, 1, c.contaDv).N(32, 7, c.convenio).A(39, 25, o.documento).N(64, 7, c.convenio).N(71, 10, o.nosso)
+            .A(81, 1, "0").N(87, 2, o.que == o.Recusado ? 52 : 0).A(89, 3, "019").A(95, 1, " ").N(96, 5, 0)
+            .A(101, 1, " ").A(102, 5, "").A(107, 2, "17").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago()))
+            .A(117, 10, o.documento).A(127, 20, "").A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor)
+            .N(166, 3, 1).N(169, 4, 1234).A(173, 1, "5").A(174, 2, "01")
+            .A(176, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").N(182, 7, o.tarifa).N(254, 13, o.pago)
+            .N(267, 13, o.juros + o.multa).A(318, 74, "").N(395, 6, ++seq);
+        f += d.Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 5, "92001").N(395, 6, ++seq).Texto() + "\r\n";
 }
 
 // ---- The shop's side -----------------------------------------------------------------------
@@ -480,7 +606,7 @@ void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
     const int conta = RegistrarConta(c);
     ASSERT_TRUE(Remeter(conta, c)) << "the remittance written";
     const std::string caminho = retornos + c.amostra + ".ret";
-    const std::string arquivo = c.retorno(c.contrato, OcorrenciasDoBanco(c));
+    const std::string arquivo = c.retorno(c.contrato, OcorrenciasDoBanco(c), remessa);
     rtl::WriteFileBytes(caminho, arquivo);
     rtl::teste::GuardarAmostra("boleto/retorno-como-o-banco-escreve", std::string(c.amostra) + ".ret", arquivo);
 
@@ -524,6 +650,22 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
          {.agencia = "0710", .agenciaDv = "02", .conta = "54321", .contaDv = "7", .codigo = "12345"}, Sicredi400},
         {"banrisul-400-carteira-1", "041", "BANRISUL", "1102", "", "3512345", "6", "1234567-12", "", "1", "", 0, 2,
          {.agencia = "1102", .conta = "3512345", .contaDv = "6", .codigo = "123456712"}, Banrisul400},
+        {"bb-240-carteira-17-019", "001", "BANCO DO BRASIL", "1234", "5", "98765", "4", "", "", "17", "1234567", 1, 1,
+         {.agencia = "1234", .agenciaDv = "5", .conta = "98765", .contaDv = "4", .convenio = "1234567"},
+         Retorno240(kBancoDoBrasil240)},
+        {"bb-400-carteira-17-019", "001", "BANCO DO BRASIL", "1234", "5", "98765", "4", "", "", "17", "1234567", 1, 2,
+         {.agencia = "1234", .agenciaDv = "5", .conta = "98765", .contaDv = "4", .convenio = "1234567"},
+         BancoDoBrasil400},
+        {"sicredi-240-carteira-1", "748", "SICREDI", "0710.02", "", "54321", "7", "12345", "", "1", "", 0, 1,
+         {.agencia = "0710", .conta = "54321", .contaDv = "7", .codigo = "12345"}, Retorno240(kSicredi240)},
+        {"sicoob-240-carteira-1", "756", "SICOOB", "4321", "9", "12345", "6", "123456", "7", "1", "", 1, 1,
+         {.agencia = "4321", .agenciaDv = "9", .conta = "12345", .contaDv = "6", .codigo = "1234567"},
+         Retorno240(kSicoob240)},
+        {"bradesco-240-carteira-09", "237", "BRADESCO", "0321", "9", "45678", "2", "", "", "09", "4567890", 0, 1,
+         {.agencia = "0321", .agenciaDv = "9", .conta = "45678", .contaDv = "2", .convenio = "4567890"},
+         Retorno240(kBradesco240)},
+        {"banrisul-240-carteira-1", "041", "BANRISUL", "1102", "", "3512345", "6", "1234567-12", "", "1", "", 0, 1,
+         {.agencia = "1102", .conta = "3512345", .contaDv = "6", .codigo = "123456712"}, Retorno240(kBanrisul240)},
         {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
          {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
     };
@@ -540,6 +682,65 @@ TEST_F(RetornoComoOBancoEscreve, CadaBancoLiquidaBaixaERecusaComoORetornoDiz) {
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+const TContaDaLoja& ContaDaLoja(const std::string& amostra) {
+    for (const auto& c : ContasDaLoja())
+        if (c.amostra == amostra) return c;
+    throw std::runtime_error("no shop " + amostra);
+}
+
+// A CNAB 240 return that lost a title's segments T and U on its way but
+// kept its trailers is refused whole, the count the trailer gives and the
+// records read named, and nothing is booked from it.
+TEST_F(RetornoComoOBancoEscreve, Cnab240SemUmParDeSegmentosRecusadoPeloTrailer) {
+    const TContaDaLoja& c = ContaDaLoja("bb-240-carteira-17-019");
+    NovaLoja();
+    ASSERT_TRUE(Remeter(RegistrarConta(c), c));
+    std::string arquivo = c.retorno(c.contrato, OcorrenciasDoBanco(c), remessa);
+    const size_t t1 = arquivo.find("\r\n", arquivo.find("\r\n") + 2) + 2;   // the first segment T
+    arquivo.erase(t1, 2 * 242);
+    const std::string caminho = retornos + "sem-um-par.ret";
+    rtl::WriteFileBytes(caminho, arquivo);
+    TDMTratarRetorno dm(bd);
+    try {
+        dm.LerArquivoRetorno(caminho);
+        ADD_FAILURE() << "read without its first title";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("o trailer do arquivo conta 18 registros e o arquivo tem 16"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0");
+}
+
+// Banco do Brasil's CNAB 400 answers every refused command with "03": for a
+// boleto still waiting for its registration that is the registration's
+// refusal, unless the same file confirms its entry (the refusal then being
+// of a later instruction).
+TEST_F(RetornoComoOBancoEscreve, ComandoRecusadoDoBancoDoBrasilRejeitaSoOQueNaoFoiRegistrado) {
+    const TContaDaLoja& c = ContaDaLoja("bb-400-carteira-17-019");
+    NovaLoja();
+    const int conta = RegistrarConta(c);
+    ASSERT_TRUE(Remeter(conta, c));
+    std::vector<TOcorrenciaBanco> o = OcorrenciasDoBanco(c);
+    std::vector<TOcorrenciaBanco> linhas;
+    for (auto l : o)
+        if (l.documento == "NF4" || l.documento == "NF5") {
+            if (l.documento == "NF4") {
+                l.que = TOcorrenciaBanco::Confirmado;
+                linhas.push_back(l);
+            }
+            l.que = TOcorrenciaBanco::Recusado;
+            linhas.push_back(l);
+        }
+    const std::string caminho = retornos + "bb-400-recusas.ret";
+    rtl::WriteFileBytes(caminho, c.retorno(c.contrato, linhas, remessa));
+    std::vector<std::string> avisos;
+    EXPECT_EQ(Processar(caminho, conta, avisos), conta);
+    EXPECT_EQ(Texto("select list(NUMERO_DOCUMENTO || ':' || SITUACAO, ' ') from (select * from BOLETOS_BANCARIOS "
+                    "order by NUMERO_DOCUMENTO)"),
+              "NF1:0 NF2:0 NF3:0 NF4:1 NF5:2");
 }
 
 }  // namespace

@@ -341,6 +341,7 @@ struct TDMTratarRetorno::TBoletoEncontrado {
     bool Achou = false;
     int64_t NossoNumero = 0;
     Currency Valor;   // the face value the shop issued
+    int Situacao = 0;   // BOLETOS_BANCARIOS.SITUACAO: 0 still waiting for its registration
 };
 
 TDMTratarRetorno::TDMTratarRetorno(db::TIBDatabase* BancoDados)
@@ -554,7 +555,7 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
     // Prepared once per connection, on a read-committed read transaction of its own.
     const bool sicoob = contaSicoob(Conta);
     const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, B.VALOR_DOCUMENTO,\n"
-                                       "PE.NOME_RAZAOSOCIAL\n"
+                                       "PE.NOME_RAZAOSOCIAL, B.SITUACAO\n"
                                        "from BOLETOS_BANCARIOS B\n"
                                        "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
                                        "where ",
@@ -572,6 +573,7 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
                 q.FieldByName("DATA_VENCIMENTO")->IsNull() ? 0 : q.FieldByName("DATA_VENCIMENTO")->AsDateTime();
             r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
             r.Valor = q.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
+            r.Situacao = q.FieldByName("SITUACAO")->IsNull() ? 0 : q.FieldByName("SITUACAO")->AsInteger();
         });
     return r;
 }
@@ -623,6 +625,9 @@ void TDMTratarRetorno::carregarMotor() {
     std::set<std::pair<int64_t, int>> vistos;
     // The file's account: the same for every title of it.
     const int conta = LocalizarConta();
+    std::vector<std::pair<size_t, int64_t>> recusados;   // (row, nosso número)
+    std::set<int64_t> tratados;   // the numbers a row of the file does something to
+    size_t linha = 0;
     for (const auto& pt : FMotor->ListadeBoletos) {
         boleto::TREZoTitulo& t = *pt;
         std::string nn = t.GetNossoNumero();
@@ -650,6 +655,14 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(t.OcorrenciaOriginal.Tipo);
         s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(t.OcorrenciaOriginal.Descricao());
         s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo));
+        // A bank that answers every command by one refusal code (Banco do
+        // Brasil's CNAB 400 "03-Comando recusado") refuses a boleto not yet
+        // registered only by refusing its registration.
+        if (b.Achou && b.Situacao == 0 && AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo) == atNenhuma &&
+            std::string_view(boleto::TipoOcorrenciaTexto(t.OcorrenciaOriginal.Tipo)) == "Retorno Comando Recusado")
+            recusados.push_back({linha, nossoNumero});
+        if (const int a = AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo); a != atNenhuma && a != atDebitarTarifa)
+            tratados.insert(nossoNumero);
         s.FieldByName("DOCUMENTO")->SetAsString(DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, b.NumeroDocumento));
         s.FieldByName("NOSSO_NUMERO_FORMATADO")->SetAsString(t.GetNossoNumero());
         s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(nossoNumero);
@@ -679,6 +692,18 @@ void TDMTratarRetorno::carregarMotor() {
         marcarSemBoleto(s, b.Achou);
         marcarRepetido(s, nossoNumero != 0 && !vistos.insert({nossoNumero, t.OcorrenciaOriginal.Tipo}).second);
         s.Post();
+        ++linha;
+    }
+    // (unless another row of the file tells what became of the title)
+    if (!recusados.empty()) {
+        size_t i = 0;
+        for (s.First(); !s.Eof(); s.Next(), ++i)
+            for (const auto& [r, nn] : recusados)
+                if (r == i && !tratados.contains(nn)) {
+                    s.Edit();
+                    s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(atRejeitado);
+                    s.Post();
+                }
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };
     s.AfterDelete = [this](db::TDataSet&) { AtualizarTotal(); };
