@@ -421,6 +421,98 @@ std::string BancoDoBrasil400(const TContratoBanco& c, const std::vector<TOcorren
     return f + TRegistro(400).A(1, 5, "92001").N(395, 6, ++seq).Texto() + "\r\n";
 }
 
+// Itaú CNAB 400 (wallet 109): the agency 18-21, the account 24-28 and its
+// digit at 29, the eight-digit number at 63-70 and again with its check
+// digit at 86-94, the wallet at 83-85, the principal paid at 254-266 and the
+// interest and fine beside it at 267-279, a refusal's reasons at 378-385.
+std::string Itau400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 4, c.agencia).N(31, 2, 0).N(33, 5, c.conta)
+                        .A(38, 1, c.contaDv).A(47, 30, c.nome).N(77, 3, 341).A(80, 15, "BANCO ITAU SA")
+                        .A(95, 6, Ddmmaa(DiaCredito())).N(101, 5, 1600).A(106, 3, "BPI").N(109, 5, 35)
+                        .A(114, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const std::string nn = std::string(8 - o.nosso.size(), '0') + o.nosso;
+        // Itaú's check digit: modulo 10 over agency, account, wallet and number.
+        int soma = 0, peso = 2;
+        const std::string base = TRegistro(20).N(1, 4, c.agencia).N(5, 5, c.conta).A(10, 3, "109").A(13, 8, nn).Texto();
+        for (size_t i = base.size(); i-- > 0; peso = 3 - peso) {
+            const int v = (base[i] - '0') * peso;
+            soma += v / 10 + v % 10;
+        }
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        const long long principal = o.que == o.Pago ? o.pago - o.juros - o.multa : 0;
+        f += TRegistro(400)
+                 .A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 4, c.agencia).N(22, 2, 0).N(24, 5, c.conta)
+                 .A(29, 1, c.contaDv).A(38, 25, o.documento).A(63, 8, nn).A(83, 3, "109").A(86, 8, nn)
+                 .N(94, 1, (10 - soma % 10) % 10).A(108, 1, "I").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago()))
+                 .A(117, 10, o.documento).A(127, 8, nn).A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor)
+                 .N(166, 3, 341).N(169, 4, 1234).N(173, 1, 0).A(174, 2, "01").N(176, 13, o.tarifa).N(215, 13, 0)
+                 .N(228, 13, 0).N(241, 13, 0).N(254, 13, principal).N(267, 13, o.que == o.Pago ? o.juros + o.multa : 0)
+                 .N(280, 13, 0).A(296, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").N(312, 13, 0)
+                 .A(325, 30, "MARIA PAGADORA").A(378, 8, o.que == o.Recusado ? "03" : "")
+                 .A(393, 2, o.que == o.Pago ? "BF" : "").N(395, 6, ++seq).Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 7, "9201341").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Safra CNAB 400: per title the nine-digit number at 63-71 and its check
+// digit (modulo 11 of its last eight, weights 2 to 9, 0 for remainders 0
+// and 1) at 72, the collecting agency at 169-173, a refusal's reason at
+// 105-107, the wallet at 108, Safra's own codes (06 settled, 09 written off,
+// 03 entry refused), what was paid at 254-266 and the interest and fine at
+// 267-279.
+std::string Safra400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 5, c.agencia).N(32, 9, c.conta).A(47, 30, c.nome)
+                        .N(77, 3, 422).A(80, 15, "BANCO SAFRA").A(95, 6, Ddmmaa(DiaCredito())).N(392, 3, 35)
+                        .N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const std::string nn = std::string(8 - o.nosso.size(), '0') + o.nosso;
+        const int r = Modulo11(nn, 9);
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        // (paid at another bank's agency: the collecting agency is that one)
+        f += TRegistro(400)
+                 .A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 5, c.agencia).N(23, 9, c.conta).A(38, 25, o.documento)
+                 .N(63, 9, o.nosso).N(72, 1, r <= 1 ? 0 : 11 - r).N(102, 1, 0).N(103, 2, 0)
+                 .A(105, 3, o.que == o.Recusado ? "011" : "000").A(108, 1, "1").A(109, 2, cod)
+                 .A(111, 6, Ddmmaa(DiaPago())).A(117, 10, o.documento).A(127, 9, nn)
+                 .A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).N(166, 3, 237).N(169, 5, 4567)
+                 .A(174, 2, "01").N(176, 13, o.tarifa).N(189, 13, 0).N(202, 13, 0).N(215, 13, 0).N(228, 13, 0)
+                 .N(241, 13, 0).N(254, 13, o.pago).N(267, 13, o.juros + o.multa).N(280, 13, 0)
+                 .A(296, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").N(392, 3, 35).N(395, 6, ++seq)
+                 .Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 7, "9201422").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
+// Caixa CNAB 400 (SICOB): the agency 18-21, the account 22-32 and its
+// digit 33, the number at 63-72, the wallet at 107-108, its own codes
+// (21 settled, 02 written off, 99 refused with its reason at 80-82), what
+// was paid at 254-266, interest and fine at 267-279, credit date 294-299.
+std::string Caixa400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string&) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRANCA").N(27, 4, c.agencia).N(31, 6, c.codigo).A(47, 30, c.nome)
+                        .N(77, 3, 104).A(80, 15, "C ECON FEDERAL").A(95, 6, Ddmmaa(DiaCredito())).N(390, 5, 35)
+                        .N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        const char* cod = o.que == o.Pago ? "21" : o.que == o.Baixado ? "02" : "99";
+        f += TRegistro(400, '0')
+                 .A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 4, c.agencia).N(22, 11, c.conta)
+                 .A(33, 1, c.contaDv).A(34, 4, "    ").A(38, 25, o.documento).N(63, 10, o.nosso)
+                 .A(73, 7, "       ").N(80, 3, o.que == o.Recusado ? 9 : 0).A(83, 24, "").A(107, 2, "01")
+                 .A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago())).A(117, 10, o.documento).A(127, 20, "")
+                 .A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor).N(166, 3, 104).N(169, 5, 123)
+                 .A(174, 2, "01").N(176, 13, o.tarifa).N(254, 13, o.pago).N(267, 13, o.juros + o.multa)
+                 .A(293, 1, " ").A(294, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").A(300, 95, "")
+                 .N(395, 6, ++seq).Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 7, "9201104").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
 // ---- The shop's side -----------------------------------------------------------------------
 
 // The account and its wallet as the shop types them from the contract.
@@ -437,6 +529,8 @@ struct TContaDaLoja {
     // of the remittance (the remittance's detail positions of the document
     // number, 10 long, and of that number, 25 long).
     int documentoNaRemessa = 0, seuNaRemessa = 0;
+    // The layout's one date is the occurrence's: the credit is taken that day.
+    bool creditoNaOcorrencia = false;
 };
 
 struct TTituloDaLoja {
@@ -610,14 +704,14 @@ void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
     rtl::WriteFileBytes(caminho, arquivo);
     rtl::teste::GuardarAmostra("boleto/retorno-como-o-banco-escreve", std::string(c.amostra) + ".ret", arquivo);
 
-    const std::string pago = rtl::FormatDateTime("yyyy-mm-dd", DiaPago());
+    const std::string pago = rtl::FormatDateTime("yyyy-mm-dd", DiaPago()), dias = c.creditoNaOcorrencia ? "0" : "1";
     const std::string receitas =
         "select list(R.NUMDOC || ':' || R.SITUACAO || ':' || coalesce(RC.VALORREC, '-') || ':' || "
         "coalesce(RC.JUROREC, '-') || ':' || coalesce(RC.DATAREC, '-') || ':' || coalesce(RC.DIAS_CREDITO, '-'), ' ') "
         "from (select * from RECEBER order by NUMDOC) R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC";
     const std::string esperado = rtl::Format(
-        "NF1:1:100.0000:0.0000:%s:1 NF2:0:150.0000:0.0000:%s:1 NF3:1:83.1000:%s:%s:1 NF4:0:-:-:-:- NF5:0:-:-:-:-",
-        {pago, pago, std::string("3.1000"), pago});
+        "NF1:1:100.0000:0.0000:%s:%s NF2:0:150.0000:0.0000:%s:%s NF3:1:83.1000:3.1000:%s:%s NF4:0:-:-:-:- NF5:0:-:-:-:-",
+        {pago, dias, pago, dias, pago, dias});
     const std::string boletos = "select list(NUMERO_DOCUMENTO || ':' || SITUACAO, ' ') from (select * from "
                                 "BOLETOS_BANCARIOS order by NUMERO_DOCUMENTO)";
     for (int leitura = 1; leitura <= 2; ++leitura) {
@@ -666,6 +760,13 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
          Retorno240(kBradesco240)},
         {"banrisul-240-carteira-1", "041", "BANRISUL", "1102", "", "3512345", "6", "1234567-12", "", "1", "", 0, 1,
          {.agencia = "1102", .conta = "3512345", .contaDv = "6", .codigo = "123456712"}, Retorno240(kBanrisul240)},
+        {"itau-400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0, 2,
+         {.agencia = "1234", .conta = "12345", .contaDv = "6"}, Itau400},
+        {"safra-400-carteira-1", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
+         {.agencia = "1234", .agenciaDv = "5", .conta = "123456", .contaDv = "7"}, Safra400, 0, 0, true},
+        {"caixa-400-carteira-01", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "8", "01",
+         "", 0, 2, {.agencia = "0123", .agenciaDv = "4", .conta = "4321", .contaDv = "7", .codigo = "123456",
+                    .codigoDv = "8"}, Caixa400},
         {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
          {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
     };

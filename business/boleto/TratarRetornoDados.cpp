@@ -534,7 +534,10 @@ void TDMTratarRetorno::lerLegado(const std::string& Caminho, bool Cnab240) {
     FCarteira.clear();
     if (FQuantidadeTitulos > 0) {
         const lg::TLegCedente& ced = FLegado->Titulos.Items(0).Cedente;
-        FAgencia = SemZerosAEsquerda(rtl::Trim(ced.ContaBancaria.CodigoAgencia));
+        // (Safra's unit gives the collecting agency, where the payer paid,
+        // which tells nothing of the shop's account)
+        if (ced.ContaBancaria.Banco.GetCodigo() != "422")
+            FAgencia = SemZerosAEsquerda(rtl::Trim(ced.ContaBancaria.CodigoAgencia));
         if (!(ced.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240))
             FCarteira = rtl::Trim(FLegado->Titulos.Items(0).Carteira);
         FBanco = ced.ContaBancaria.Banco.GetCodigo();
