@@ -844,4 +844,33 @@ TEST_F(RetornoComoOBancoEscreve, ComandoRecusadoDoBancoDoBrasilRejeitaSoOQueNaoF
               "NF1:0 NF2:0 NF3:0 NF4:1 NF5:2");
 }
 
+// The printed list of a Bradesco CNAB 400 return (read by the legacy
+// pack): the title refused with its reason left blank says so on its line,
+// and each title paid shows as credited what its payer paid less the
+// bank's tariff, the short payment's too, and one written off nothing.
+TEST_F(RetornoComoOBancoEscreve, RelatorioDoBradesco400MostraOMotivoEOCreditado) {
+    const TContaDaLoja& c = ContaDaLoja("bradesco-400-carteira-09");
+    NovaLoja();
+    ASSERT_TRUE(Remeter(RegistrarConta(c), c));
+    const std::string caminho = retornos + "bradesco-400-relatorio.ret";
+    rtl::WriteFileBytes(caminho, c.retorno(c.contrato, OcorrenciasDoBanco(c), remessa));
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(caminho);
+    db::TClientDataSet dados;
+    dm.PreencherDadosRelatorio(dados);
+    std::string linhas;
+    for (dados.First(); !dados.Eof(); dados.Next())
+        if (dados.FieldByName("Documento")->AsString() != "OUTRA")
+            linhas += rtl::Trim(dados.FieldByName("Documento")->AsString()) + ":" +
+                      rtl::StringReplace(dados.FieldByName("DescricaoOcorrencia")->AsString(), "\r\n", " / ",
+                                         rtl::rfReplaceAll) +
+                      ":" + rtl::CurrToStr(dados.FieldByName("ValorCredito")->AsCurrency()) + "\n";
+    EXPECT_NE(linhas.find("NF5:Registro do título foi recusado. / Motivo não informado pelo banco:"), std::string::npos)
+        << linhas;
+    for (const char* credito : {"NF1:O título foi liquidado:97,55", "NF2:O título foi liquidado:147,55",
+                                "NF3:O título foi liquidado:80,65", "NF4:O título foi baixado:0\n"})
+        EXPECT_NE(linhas.find(credito), std::string::npos) << credito << "\n" << linhas;
+}
+
 }  // namespace
+

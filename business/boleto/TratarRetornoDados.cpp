@@ -1069,7 +1069,11 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
             lg::TLegTitulo& t = FLegado->Titulos.Items(i);
             const lg::TLegCedente& c = t.Cedente;
             Dados.Append();
-            s("DescricaoOcorrencia", semBoleto(static_cast<size_t>(i), DescricaoOcorrenciaLegado(t.TipoOcorrencia)));
+            // The bank's reason of a refusal below the occurrence, as the engine's titles show it.
+            std::string desc = DescricaoOcorrenciaLegado(t.TipoOcorrencia);
+            if (const std::string motivo = rtl::Trim(t.DescricaoMotivoRejeicaoComando); !motivo.empty())
+                desc += (desc.empty() ? "" : "\r\n") + motivo;
+            s("DescricaoOcorrencia", semBoleto(static_cast<size_t>(i), desc));
             s("CodigoOcorrencia", t.OcorrenciaOriginal);
             s("Documento", DocumentoDoTitulo(t.NumeroDocumento, t.SeuNumero, ""));
             s("NossoNumero", t.NossoNumero);
@@ -1079,8 +1083,14 @@ void TDMTratarRetorno::PreencherDadosRelatorio(db::TClientDataSet& Dados) {
             d("DataCredito", t.DataCredito);
             m("ValorDocumento", t.ValorDocumento);
             m("ValorTarifa", t.ValorDespesaCobranca);
-            m("ValorCredito", t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento - t.ValorDesconto +
-                                  t.ValorMoraJuros + t.ValorOutrosCreditos - t.ValorOutrasDespesas);
+            // Credited: what the payer paid, where the line tells it, less the
+            // bank's costs; nothing for a title written off or refused.
+            const Currency cobrado = t.ValorDocumento - t.ValorAbatimento - t.ValorDesconto + t.ValorMoraJuros +
+                                     t.ValorOutrosCreditos;
+            m("ValorCredito", !lg::OcorrenciaLiquidacao(t.TipoOcorrencia)
+                                  ? Currency()
+                                  : (t.ValorPago != Currency() ? t.ValorPago : cobrado) - t.ValorDespesaCobranca -
+                                        t.ValorOutrasDespesas);
             s("NomeBeneficiario", c.Nome);
             s("CpfCnpjBeneficiario", FormatarCPFCNPJ(rtl::Trim(c.NumeroCPFCGC)));
             s("BancoBeneficiario", c.ContaBancaria.Banco.GetCodigo() + " - " + c.ContaBancaria.Banco.Nome());
