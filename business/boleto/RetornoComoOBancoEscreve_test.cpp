@@ -531,6 +531,8 @@ struct TContaDaLoja {
     int documentoNaRemessa = 0, seuNaRemessa = 0;
     // The layout's one date is the occurrence's: the credit is taken that day.
     bool creditoNaOcorrencia = false;
+    // The return names no account of the bank: the shop keeps one there.
+    bool semIdentificacao = false;
 };
 
 struct TTituloDaLoja {
@@ -695,8 +697,24 @@ protected:
     std::string pasta, retornos, remessa;
 };
 
+// Every digit of an identifier another: the shop's other account of the
+// same bank and agency.
+std::string OutroNumero(const char* s) {
+    std::string r = s;
+    for (char& ch : r)
+        if (ch >= '0' && ch <= '9') ch = ch == '7' ? '3' : '7';
+    return r;
+}
+
 void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
     NovaLoja();
+    // The shop's first account at the bank, registered before the one it
+    // collects on: the file's own identifiers must tell them apart.
+    const std::string numero = OutroNumero(c.numero), codigo = OutroNumero(c.codigo),
+                      convenio = OutroNumero(c.convenio);
+    TContaDaLoja outra = c;
+    outra.numero = numero.c_str(), outra.codigo = codigo.c_str(), outra.convenio = convenio.c_str();
+    if (!c.semIdentificacao) RegistrarConta(outra);
     const int conta = RegistrarConta(c);
     ASSERT_TRUE(Remeter(conta, c)) << "the remittance written";
     const std::string caminho = retornos + c.amostra + ".ret";
@@ -763,7 +781,7 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
         {"itau-400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0, 2,
          {.agencia = "1234", .conta = "12345", .contaDv = "6"}, Itau400},
         {"safra-400-carteira-1", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
-         {.agencia = "1234", .agenciaDv = "5", .conta = "123456", .contaDv = "7"}, Safra400, 0, 0, true},
+         {.agencia = "1234", .agenciaDv = "5", .conta = "123456", .contaDv = "7"}, Safra400, 0, 0, true, true},
         {"caixa-400-carteira-01", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "8", "01",
          "", 0, 2, {.agencia = "0123", .agenciaDv = "4", .conta = "4321", .contaDv = "7", .codigo = "123456",
                     .codigoDv = "8"}, Caixa400},
