@@ -331,17 +331,23 @@ struct TBanco240 {
     std::function<std::string(const TContratoBanco&)> identificacao;
     // The codes of write-off and refusal, and a refusal's reason.
     const char *baixa = "09", *recusa = "03", *motivo = "08";
+    // What the bank writes of its own over the header's frame, and over a
+    // segment T's (given what segment P sent).
+    std::function<void(TRegistro&, const TContratoBanco&)> cabecalho = nullptr;
+    std::function<void(TRegistro&, const TContratoBanco&, const TTituloRemetido&)> segmentoT = nullptr;
 };
 
 std::string Febraban240(const TBanco240& b, const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t,
                         const std::vector<TTituloRemetido>& remetidos) {
     const std::string banco = b.banco;
     const std::string id = b.identificacao(c);
-    std::string f = TRegistro(240)
+    TRegistro h = TRegistro(240)
                         .A(1, 3, banco).N(4, 4, 0).N(8, 1, 0).N(18, 1, 2).N(19, 14, c.cnpj).A(33, 20, id)
                         .N(53, 5, c.agencia).A(58, 1, c.agenciaDv).N(59, 12, c.conta).A(71, 1, c.contaDv)
                         .A(73, 30, c.nome).A(103, 30, b.nome).N(143, 1, 2).A(144, 8, Ddmmaaaa(DiaCredito()))
-                        .A(152, 6, "071500").N(158, 6, 35).A(164, 3, b.versao).N(167, 5, 1600).Texto() + "\r\n";
+                        .A(152, 6, "071500").N(158, 6, 35).A(164, 3, b.versao).N(167, 5, 1600);
+    if (b.cabecalho) b.cabecalho(h, c);
+    std::string f = h.Texto() + "\r\n";
     f += TRegistro(240)
              .A(1, 3, banco).N(4, 4, 1).A(8, 1, "1").A(9, 1, "T").A(10, 2, "01").A(14, 3, b.versaoLote).N(18, 1, 2)
              .N(19, 15, c.cnpj).A(34, 20, id).N(54, 5, c.agencia).A(59, 1, c.agenciaDv).N(60, 12, c.conta)
@@ -354,13 +360,15 @@ std::string Febraban240(const TBanco240& b, const TContratoBanco& c, const std::
             if (rtl::Trim(r.documento) == o.documento) p = r;
         if (o.documento == "OUTRA") p.nossoCampo = TRegistro(20).N(1, 17, "98765").Texto();
         const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? b.baixa : b.recusa;
-        f += TRegistro(240)
-                 .A(1, 3, banco).N(4, 4, 1).A(8, 1, "3").N(9, 5, ++n).A(14, 1, "T").A(16, 2, cod).N(18, 5, c.agencia)
-                 .A(23, 1, c.agenciaDv).N(24, 12, c.conta).A(36, 1, c.contaDv).A(38, 20, p.nossoCampo)
-                 .A(58, 1, p.carteira).A(59, 15, p.documento).A(74, 8, Ddmmaaaa(DiaVencimento())).N(82, 15, o.valor)
-                 .A(97, 3, banco).N(100, 5, 0).A(105, 1, "0").A(106, 25, p.empresa).N(131, 2, 9).N(133, 1, 1)
-                 .N(134, 15, "12345678909").A(149, 40, "MARIA PAGADORA").N(189, 10, 0).N(199, 15, o.tarifa)
-                 .A(214, 10, o.que == o.Recusado ? b.motivo : "").Texto() + "\r\n";
+        TRegistro st(240);
+        st.A(1, 3, banco).N(4, 4, 1).A(8, 1, "3").N(9, 5, ++n).A(14, 1, "T").A(16, 2, cod).N(18, 5, c.agencia)
+            .A(23, 1, c.agenciaDv).N(24, 12, c.conta).A(36, 1, c.contaDv).A(38, 20, p.nossoCampo)
+            .A(58, 1, p.carteira).A(59, 15, p.documento).A(74, 8, Ddmmaaaa(DiaVencimento())).N(82, 15, o.valor)
+            .A(97, 3, banco).N(100, 5, 0).A(105, 1, "0").A(106, 25, p.empresa).N(131, 2, 9).N(133, 1, 1)
+            .N(134, 15, "12345678909").A(149, 40, "MARIA PAGADORA").N(189, 10, 0).N(199, 15, o.tarifa)
+            .A(214, 10, o.que == o.Recusado ? b.motivo : "");
+        if (b.segmentoT) b.segmentoT(st, c, p);
+        f += st.Texto() + "\r\n";
         const long long liquido = o.que == o.Pago ? o.pago - o.tarifa : 0;
         f += TRegistro(240, '0')
                  .A(1, 3, banco).N(4, 4, 1).A(8, 1, "3").N(9, 5, ++n).A(14, 1, "U").A(15, 1, " ").A(16, 2, cod)
@@ -386,6 +394,18 @@ const TBanco240 kBanrisul240{"041", "BANRISUL", "040", "020", [](const TContrato
         if (ch >= '0' && ch <= '9') d += ch;
     return TRegistro(20).A(1, 13, d).Texto();
 }};
+// Caixa's SIGCB (version 050): the six-digit beneficiary code at 059-064
+// of the header where the frame has the account, zeros to 071; segment T
+// with the code at 024-029, the bank at 033-035, and the number's modality
+// (040-041) and fifteen digits (042-056) one place before where segment P
+// sent them (041-057).
+const TBanco240 kCaixaSigcb240{
+    "104", "CAIXA ECONOMICA FEDERAL", "050", "030", [](const TContratoBanco&) { return std::string(20, '0'); },
+    "09", "03", "08", [](TRegistro& h, const TContratoBanco& c) { h.N(59, 6, c.codigo).N(65, 7, 0).A(72, 1, " "); },
+    [](TRegistro& t, const TContratoBanco& c, const TTituloRemetido& p) {
+        t.N(24, 6, c.codigo).N(30, 3, 0).N(33, 3, 104).N(36, 4, 0).A(40, 17, p.nossoCampo.substr(3, 17)).A(57, 1, " ")
+            .A(58, 1, "1");
+    }};
 TMontarRetorno Retorno240(const TBanco240& b) {
     return [&b](const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string& remessa) {
         return Febraban240(b, c, t, TitulosRemetidos240(remessa));
@@ -785,6 +805,9 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
         {"caixa-400-carteira-01", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "8", "01",
          "", 0, 2, {.agencia = "0123", .agenciaDv = "4", .conta = "4321", .contaDv = "7", .codigo = "123456",
                     .codigoDv = "8"}, Caixa400},
+        {"caixa-240-sigcb-carteira-RG", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "8",
+         "RG", "", 2, 1, {.agencia = "0123", .agenciaDv = "4", .conta = "4321", .contaDv = "7", .codigo = "123456",
+                          .codigoDv = "8"}, Retorno240(kCaixaSigcb240)},
         {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
          {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
     };

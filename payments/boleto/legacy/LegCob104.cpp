@@ -356,15 +356,16 @@ bool TLegBanco104::LerRetornoCNAB240(TLegCobranca& c, const std::vector<std::str
     ced.ContaBancaria.DigitoAgencia = Sub(h, 58, 58);
     ced.Nome = rtl::Trim(Sub(h, 73, 102));
     // The header's layout version (164-166) decides where the beneficiary
-    // is: SIGCB's versions (040 of six digits; 047, and the 050 and 107 the
-    // remittances are written in, of seven) give its code at 059 and no
-    // account; the SICOB layout its code at 033-048 and the account at
-    // 059-071. A version of neither, holding no code where SICOB's would be,
-    // is a layout this reader does not know: read by SICOB's it would give
-    // the file no beneficiary at all.
+    // is: SIGCB's versions (040 of six digits; 047 and 107 of seven; 050,
+    // the remittances' own, of seven or of six followed by the bank's zeros
+    // from 065) give its code at 059 and no account; the SICOB layout its
+    // code at 033-048 and the account at 059-071. A version of neither,
+    // holding no code where SICOB's would be, is a layout this reader does
+    // not know: read by SICOB's it would give the file no beneficiary at all.
     const std::string versao = Sub(h, 164, 166);
     if (versao == "047" || versao == "040" || versao == "050" || versao == "107") {
-        ced.CodigoCedente = versao == "040" ? Sub(h, 59, 64) : Sub(h, 59, 65);
+        const bool seis = versao == "040" || (versao == "050" && Sub(h, 65, 65) == "0" && Sub(h, 59, 59) != "0");
+        ced.CodigoCedente = seis ? Sub(h, 59, 64) : Sub(h, 59, 65);
         ced.DigitoCodigoCedente = "0";
         ced.ContaBancaria.NumeroConta = "000000000000";
         ced.ContaBancaria.DigitoConta = "0";
