@@ -533,6 +533,42 @@ std::string Caixa400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco
     return f + TRegistro(400).A(1, 7, "9201104").N(395, 6, ++seq).Texto() + "\r\n";
 }
 
+// Sicoob CNAB 400 (header "02RETORNO01COBRANÇA", its own Ç in Latin-1):
+// the cooperative 18-21 and its digit, the account 23-30 and its digit at
+// 31, the number the remittance sent at 63-74 echoed, the modality at
+// 107-108, the credit date at 176-181, the tariff at 182-188, what was
+// received at 254-266 and the interest and fine at 267-279; a refusal's
+// reason at 81-82. The number of each title is the one its remittance line
+// (found by the shop's number at its 111-120) carried.
+std::string Sicoob400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco>& t, const std::string& remessa) {
+    std::string f = TRegistro(400)
+                        .A(1, 19, "02RETORNO01COBRAN\xC7" "A").N(27, 4, c.agencia).A(31, 1, c.agenciaDv)
+                        .N(32, 8, c.codigo).A(47, 30, c.nome).A(77, 18, "756BANCOOBCED").A(95, 6, Ddmmaa(DiaCredito()))
+                        .N(101, 7, 35).N(395, 6, 1).Texto() + "\r\n";
+    int seq = 1;
+    for (const auto& o : t) {
+        std::string nosso = TRegistro(12).N(1, 12, "9876540").Texto();
+        for (size_t i = 0; i + 400 <= remessa.size();) {
+            const std::string l = remessa.substr(i, 400);
+            if (l[0] == '1' && rtl::Trim(l.substr(110, 10)) == o.documento) nosso = l.substr(62, 12);
+            const size_t fim = remessa.find('\n', i);
+            if (fim == std::string::npos) break;
+            i = fim + 1;
+        }
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "09" : "03";
+        f += TRegistro(400, '0')
+                 .A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(18, 4, c.agencia).A(22, 1, c.agenciaDv).N(23, 8, c.conta)
+                 .A(31, 1, c.contaDv).N(32, 6, 0).A(38, 25, o.documento).A(63, 12, nosso).N(75, 2, 1)
+                 .N(81, 2, o.que == o.Recusado ? 7 : 0).A(107, 2, "01").A(109, 2, cod).A(111, 6, Ddmmaa(DiaPago()))
+                 .A(117, 10, o.documento).A(127, 20, "").A(147, 6, Ddmmaa(DiaVencimento())).N(153, 13, o.valor)
+                 .N(166, 3, 756).N(169, 4, 4321).A(173, 1, "9").A(174, 2, "01")
+                 .A(176, 6, o.que == o.Pago ? Ddmmaa(DiaCredito()) : "000000").N(182, 7, o.tarifa).N(254, 13, o.pago)
+                 .N(267, 13, o.juros + o.multa).A(318, 29, "").A(347, 30, "MARIA PAGADORA").A(377, 18, "")
+                 .N(395, 6, ++seq).Texto() + "\r\n";
+    }
+    return f + TRegistro(400).A(1, 7, "9202756").N(395, 6, ++seq).Texto() + "\r\n";
+}
+
 // ---- The shop's side -----------------------------------------------------------------------
 
 // The account and its wallet as the shop types them from the contract.
@@ -808,6 +844,9 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
         {"caixa-240-sigcb-carteira-RG", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "8",
          "RG", "", 2, 1, {.agencia = "0123", .agenciaDv = "4", .conta = "4321", .contaDv = "7", .codigo = "123456",
                           .codigoDv = "8"}, Retorno240(kCaixaSigcb240)},
+        {"sicoob-400-carteira-1", "756", "SICOOB", "4321", "9", "12345", "6", "123456", "7", "1", "", 1, 2,
+         {.agencia = "4321", .agenciaDv = "9", .conta = "12345", .contaDv = "6", .codigo = "1234567"}, Sicoob400, 0,
+         0, true},
         {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
          {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
     };
