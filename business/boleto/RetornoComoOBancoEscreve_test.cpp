@@ -676,7 +676,7 @@ protected:
         EXPECT_TRUE(dm->Gravar());
         return std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
     }
-    // The boletos of the five receivables and their remittance, "(automático)".
+    // The boletos of the five receivables and their remittance in the shop's format.
     bool Remeter(int conta, const TContaDaLoja& c) {
         const TCarteiraBoleto carteira{conta, c.carteira, c.padrao, c.convenio};
         {
@@ -695,7 +695,8 @@ protected:
         const auto lista = Arquivos(pasta);
         if (!ok || lista.size() != 1u) return false;
         remessa = rtl::ReadFileBytes(lista.front());
-        rtl::teste::GuardarAmostra("boleto/remessa-como-o-banco-le", std::string(c.amostra) + ".rem", remessa);
+        amostras.push_back(
+            rtl::teste::GuardarAmostra("boleto/remessa-como-o-banco-le", std::string(c.amostra) + ".rem", remessa));
         return true;
     }
     static std::vector<std::string> Arquivos(const std::string& p) {
@@ -751,6 +752,7 @@ protected:
     }
     void UmBanco(const TContaDaLoja& c);
     std::string pasta, retornos, remessa;
+    std::vector<std::string> amostras;   // the remittances written, for the CNAB checker
 };
 
 // Every digit of an identifier another: the shop's other account of the
@@ -863,6 +865,17 @@ TEST_F(RetornoComoOBancoEscreve, CadaBancoLiquidaBaixaERecusaComoORetornoDiz) {
             ADD_FAILURE() << e.what();
         }
     }
+    // Each remittance holds to the CNAB frame, as a checker sharing nothing
+    // with the program's writers reads it.
+    std::string cmd = "python3 '" + std::string(QUARV_SOURCE_DIR) + "/business/boleto/testdata/conferir_cnab.py'";
+    for (const auto& a : amostras) cmd += " '" + a + "'";
+    std::string saida;
+    if (FILE* f = ::popen((cmd + " 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, f)) saida += buf;
+        ::pclose(f);
+    }
+    EXPECT_EQ(saida, rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
 const TContaDaLoja& ContaDaLoja(const std::string& amostra) {
