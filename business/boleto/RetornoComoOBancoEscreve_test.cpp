@@ -965,5 +965,36 @@ TEST_F(RetornoComoOBancoEscreve, RelatorioDoBradesco400MostraOMotivoEOCreditado)
         EXPECT_NE(linhas.find(credito), std::string::npos) << credito << "\n" << linhas;
 }
 
+// A return whose paid amount cannot be read is refused, the line and the
+// field named, and books nothing: an amount the bank garbled is never read
+// as nothing paid nor as the face value.
+TEST_F(RetornoComoOBancoEscreve, ValorIlegivelRecusaOArquivoNomeandoLinhaECampo) {
+    for (const char* amostra : {"santander-400-carteira-101", "bradesco-400-carteira-09", "bb-240-carteira-17-019"}) {
+        SCOPED_TRACE(amostra);
+        const TContaDaLoja& c = ContaDaLoja(amostra);
+        NovaLoja();
+        const int conta = RegistrarConta(c);
+        ASSERT_TRUE(Remeter(conta, c));
+        std::string arquivo = c.retorno(c.contrato, OcorrenciasDoBanco(c), remessa);
+        // NF2's line (the fourth record; 400 its U segment's sixth): its paid amount.
+        const bool cnab240 = arquivo.find("\r\n") == 240;
+        const size_t registro = cnab240 ? 7 : 3, tamanho = cnab240 ? 242 : 402, campo = cnab240 ? 77 : 253;
+        arquivo.replace(registro * tamanho + campo, 5, "1X0,5");
+        const std::string caminho = retornos + "ilegivel.ret";
+        rtl::WriteFileBytes(caminho, arquivo);
+        std::string erro;
+        try {
+            TDMTratarRetorno dm(bd);
+            dm.LerArquivoRetorno(caminho);
+            dm.Processar(dm.LocalizarConta());
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        EXPECT_NE(erro.find(cnab240 ? "linha 8, posições 78 a 92" : "linha 4, posições 254 a 266"), std::string::npos)
+            << erro;
+        EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS"), "0");
+    }
+}
+
 }  // namespace
 
