@@ -31,6 +31,8 @@
 using namespace quarv;
 
 namespace {
+// (its own names: a unity batch may join this file with another bank test's)
+namespace como_o_banco {
 
 // ---- The bank's side ---------------------------------------------------------------------
 
@@ -996,5 +998,5 @@ TEST_F(RetornoComoOBancoEscreve, ValorIlegivelRecusaOArquivoNomeandoLinhaECampo)
     }
 }
 
+}  // namespace como_o_banco
 }  // namespace
-
