@@ -461,6 +461,7 @@ bool TCTeConsulta::TratarResposta() {
     const bool achou = r.cStat == 100 || r.cStat == 101 || r.cStat == 110 || r.cStat == 150 || r.cStat == 151 ||
                        r.cStat == 155 || r.cStat == 301 || r.cStat == 302;
     if (!achou) return false;
+    RecusarOutraChave(FCTeChave, {r.chCTe, r.protCTe.chDFe});
     for (int i = 0; i < FConhecimentos.Count(); ++i) {
         Conhecimento& c = FConhecimentos[i];
         if (c.NumID() != FCTeChave || r.XMLprotCTe.empty()) continue;

@@ -60,6 +60,16 @@ bool TDFeWebService::DigestRecusado(std::string_view recebido, std::string_view 
     return false;
 }
 
+void TDFeWebService::RecusarOutraChave(std::string_view pedida, std::initializer_list<std::string_view> chaves) {
+    for (std::string_view ch : chaves) {
+        const std::string d = rtl::SomenteNumeros(ch);
+        if (d.empty() || d == pedida) continue;
+        FazerLog("Resposta da consulta de " + std::string(pedida) + " com a chave " + d + ":\r\n" + RetWS, false);
+        throw EREZoDFeException("A resposta da consulta da chave " + std::string(pedida) + " é da chave " + d +
+                                ": o documento não foi atualizado.");
+    }
+}
+
 void TDFeWebService::GerarException(std::string_view msg, const std::exception* e) {
     FPDFeOwner.GerarException(msg, e);
 }

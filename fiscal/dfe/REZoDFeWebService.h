@@ -123,6 +123,11 @@ protected:
     // known and differ (Base64: an exact comparison) while ValidarDigest is
     // on. With ValidarDigest off the difference is only logged.
     bool DigestRecusado(std::string_view recebido, std::string_view documento, std::string_view chave);
+    // A query's answer naming another key than the one asked (the answer's
+    // own or its protocol's; an absent one names none) says nothing of the
+    // document asked: refused, logged with the answer, before anything of it
+    // is written into the document.
+    void RecusarOutraChave(std::string_view pedida, std::initializer_list<std::string_view> chaves);
     std::string PrefixoLivre(const std::string& prefixo, const std::string& arquivo);
     void VerificarValidadeCertificado();
 

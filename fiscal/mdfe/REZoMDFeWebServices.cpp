@@ -422,6 +422,7 @@ bool TMDFeConsulta::TratarResposta() {
         Msg = prot.xMotivo;
     }
     if (!(TREZoMDFe::CstatProcessado(cStat) || TREZoMDFe::CstatCancelada(cStat) || cStat == 132)) return false;
+    RecusarOutraChave(FMDFeChave, {r.chMDFe, prot.chDFe});
     const std::string_view eventosAbre = "<procEventoMDFe";
     const size_t inicioEventos = RetWS.find(eventosAbre);
     std::string eventos;

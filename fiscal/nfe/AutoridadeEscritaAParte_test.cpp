@@ -9,16 +9,15 @@
 // documents the program keeps are judged by xmllint too.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/testing/AutoridadeAParte.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
@@ -39,37 +38,6 @@ const std::string DS = "http://www.w3.org/2000/09/xmldsig#";
 
 // ---- The authority's side: nothing here is the program's --------------------------------
 
-// Runs a shell command, its standard output returned.
-std::string Saida(const std::string& comando) {
-    std::string r;
-    if (FILE* f = ::popen(comando.c_str(), "r")) {
-        char b[4096];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, f)) > 0) r.append(b, n);
-        ::pclose(f);
-    }
-    return r;
-}
-
-// xmllint's verdict on a text against a schema: "" when valid.
-std::string Xmllint(const std::string& pasta, const std::string& texto, const std::string& schema) {
-    const std::string arq = pasta + "/xmllint-entrada.xml";
-    xml::teste::GravarArquivo(arq, texto);
-    const std::string r = Saida("xmllint --noout --nonet --schema '" + Schemas + "/" + schema + "' '" + arq +
-                                "' 2>&1; echo \"rc=$?\"");
-    return r.find("rc=0") != std::string::npos ? std::string() : r;
-}
-
-// A document gzipped and Base64-encoded by the system's own tools (the
-// authority's docZip), lines wrapped at `largura` (0 none).
-std::string DocZip(const std::string& pasta, const std::string& doc, int largura = 0) {
-    const std::string arq = pasta + "/doczip-entrada.xml";
-    xml::teste::GravarArquivo(arq, doc);
-    std::string r = Saida("gzip -9nc '" + arq + "' | base64 -w" + std::to_string(largura));
-    while (!r.empty() && (r.back() == '\n' || r.back() == '\r')) r.pop_back();
-    return r;
-}
-
 // A document signed by its issuer as the layouts ask (enveloped, C14N,
 // RSA-SHA1 over the element of Id `id`), by the system's xmlsec1: the
 // template's Signature element is filled in.
@@ -78,7 +46,7 @@ std::string AssinadoPeloEmissor(const std::string& pasta, const std::string& doc
     xml::teste::GravarArquivo(pasta + "/emissor-chave.pem", emissor.KeyPem);
     xml::teste::GravarArquivo(pasta + "/emissor-cert.pem", emissor.CertPem);
     xml::teste::GravarArquivo(pasta + "/modelo.xml", doc);
-    return Saida("xmlsec1 --sign --privkey-pem '" + pasta + "/emissor-chave.pem," + pasta + "/emissor-cert.pem' --id-attr:Id " +
+    return teste::SaidaDoComando("xmlsec1 --sign --privkey-pem '" + pasta + "/emissor-chave.pem," + pasta + "/emissor-cert.pem' --id-attr:Id " +
                  elemento + " '" + pasta + "/modelo.xml' 2>/dev/null");
 }
 
@@ -92,16 +60,6 @@ std::string ModeloAssinatura(const std::string& id) {
            "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms><DigestMethod "
            "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue/></Reference></SignedInfo>"
            "<SignatureValue/><KeyInfo><X509Data><X509Certificate/></X509Data></KeyInfo></Signature>";
-}
-
-// The authority's clock, Brasília's (UTC-3), a few seconds from now.
-std::string AgoraBrasilia(int segundos = 0) {
-    const std::time_t t = std::time(nullptr) - 3 * 3600 + segundos;
-    std::tm u{};
-    gmtime_r(&t, &u);
-    char b[40];
-    std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S-03:00", &u);
-    return b;
 }
 
 // The forms a party may give its answer's payload. The payload is written
@@ -199,7 +157,7 @@ std::string ProtNFe(const std::string& chave, const std::string& digVal, int cSt
     const std::string id = "ID" + nProt;
     std::string r = "<P:protNFe versao=\"4.00\"><P:infProt" + std::string(assinado ? " Id=\"" + id + "\"" : "") +
                     "><P:tpAmb>2</P:tpAmb><P:verAplic>SP_NFE_PL009_V4</P:verAplic><P:chNFe>" + chave +
-                    "</P:chNFe><P:dhRecbto>" + AgoraBrasilia() + "</P:dhRecbto>";
+                    "</P:chNFe><P:dhRecbto>" + teste::AgoraBrasilia() + "</P:dhRecbto>";
     if (!nProt.empty()) r += "<P:nProt>" + nProt + "</P:nProt>";
     if (!digVal.empty()) r += "<P:digVal>" + digVal + "</P:digVal>";
     r += "<P:cStat>" + std::to_string(cStat) + "</P:cStat><P:xMotivo>" +
@@ -214,23 +172,18 @@ std::string RetEnviNFe(int cStat, const std::string& resto, const std::string& e
            " versao=\"4.00\"><P:tpAmb>2</P:tpAmb><P:verAplic>SP_NFE_PL009_V4</P:verAplic><P:cStat>" +
            std::to_string(cStat) + "</P:cStat><P:xMotivo>" +
            (cStat == 104 ? "Lote processado" : cStat == 103 ? "Lote recebido com sucesso" : "Rejeicao") +
-           "</P:xMotivo><P:cUF>35</P:cUF><P:dhRecbto>" + AgoraBrasilia() + "</P:dhRecbto>" + resto + "</P:retEnviNFe>";
+           "</P:xMotivo><P:cUF>35</P:cUF><P:dhRecbto>" + teste::AgoraBrasilia() + "</P:dhRecbto>" + resto + "</P:retEnviNFe>";
 }
 
 std::string RetConsSitNFe(int cStat, const std::string& chave, const std::string& prot) {
     return "<P:retConsSitNFe xmlns:P=\"NS\" versao=\"4.00\"><P:tpAmb>2</P:tpAmb><P:verAplic>SP_NFE_PL009_V4</P:verAplic>"
            "<P:cStat>" + std::to_string(cStat) + "</P:cStat><P:xMotivo>" +
            (cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeicao: NF-e nao consta na base de dados da SEFAZ") +
-           "</P:xMotivo><P:cUF>35</P:cUF><P:dhRecbto>" + AgoraBrasilia() + "</P:dhRecbto><P:chNFe>" + chave +
+           "</P:xMotivo><P:cUF>35</P:cUF><P:dhRecbto>" + teste::AgoraBrasilia() + "</P:dhRecbto><P:chNFe>" + chave +
            "</P:chNFe>" + prot + "</P:retConsSitNFe>";
 }
 
-struct TResposta {
-    std::string Corpo;
-    bool Fechar = false;   // the request read, the connection closed
-    int CortarEm = -1;     // the answer's body cut after so many bytes
-    bool Soap11 = false;
-};
+using TResposta = teste::TRespostaAParte;
 
 class AutoridadeEscritaAParte : public ::testing::Test {
 protected:
@@ -239,24 +192,6 @@ protected:
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         rtl::DeleteTree(pasta);
         rtl::ForceDirectories(pasta);
-        servidor.Rota("POST", "*", [this](const net::teste::TRequisicaoTeste& q) {
-            std::lock_guard l(trava);
-            pedidos[q.Caminho].push_back(q.Corpo);
-            net::teste::TRespostaTeste r;
-            auto& fila = respostas[q.Caminho];
-            if (fila.empty()) {
-                r.Status = 500;
-                r.Corpo = "sem resposta preparada para " + q.Caminho;
-                return r;
-            }
-            const TResposta a = fila.front();
-            fila.pop_front();
-            r.Corpo = a.Corpo;
-            r.ContentType = a.Soap11 ? "text/xml; charset=utf-8" : "application/soap+xml; charset=utf-8";
-            r.Fechar = a.Fechar;
-            r.CortarEm = a.CortarEm;
-            return r;
-        });
         // The services settings an administrator writes for the state's
         // homologation addresses and the national environment's.
         std::string ini = "[NFe_SP_H]\n";
@@ -266,42 +201,19 @@ protected:
         ini += "NfeConsultaProtocolo_4.00=" + servidor.Url("/ws/nfeconsultaprotocolo4.asmx") + "\n";
         ini += "RecepcaoEvento_4.00=" + servidor.Url("/ws/nferecepcaoevento4.asmx") + "\n\n";
         ini += "[NFe_AN_H]\n";
-        ini += "NFeDistribuicaoDFe_1.01=" + servidor.Url("/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx") + "\n";
         ini += "NfeDistribuicaoDFe_1.01=" + servidor.Url("/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx") + "\n";
         ini += "RecepcaoEvento_4.00=" + servidor.Url("/NFeRecepcaoEvento4/NFeRecepcaoEvento4.asmx") + "\n";
-        xml::teste::GravarArquivo(pasta + "/servicos.ini", ini);
-        xml::teste::GravarArquivo(pasta + "/ca.pem", net::teste::TServidorTeste::Autoridade().CertPem);
         static const auto cliente =
             net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:12345678000195");
-        auto& c = nfe.Configuracoes();
-        c.Arquivos().SetIniServicos(pasta + "/servicos.ini");
-        c.Arquivos().SetPathSchemas(Schemas);
-        c.Arquivos().SetPathSalvar(pasta + "/docs");
-        c.Arquivos().PathNFe = pasta + "/nfe";
-        c.Arquivos().DownloadDFe.PathDownload = pasta + "/down";
-        c.Certificados().SetDadosPFX(cliente.Pkcs12);
-        c.Certificados().SetSenha(cliente.Senha);
-        c.Certificados().SetArquivoCA(pasta + "/ca.pem");
-        c.WebServices().SetUF("SP");
-        c.WebServices().Ambiente = taHomologacao;
-        c.WebServices().TimeZoneConf.ModoDeteccao = tzPCN;
-        c.WebServices().SetTimeOut(5000);
-        nfe.CarregarIniServicos(false);
+        nfe.Configuracoes().Arquivos().PathNFe = pasta + "/nfe";
+        nfe.Configuracoes().Arquivos().DownloadDFe.PathDownload = pasta + "/down";
+        teste::ApontarParaAAutoridade(nfe, pasta, ini, Schemas, cliente);
         nfe.WebServices().Retorno.Aguardar = [](unsigned) {};
     }
 
-    void Responder(const std::string& caminho, TResposta r) {
-        std::lock_guard l(trava);
-        respostas[caminho].push_back(std::move(r));
-    }
-    size_t Pedidos(const std::string& caminho) {
-        std::lock_guard l(trava);
-        return pedidos[caminho].size();
-    }
-    std::string UltimoPedido(const std::string& caminho) {
-        std::lock_guard l(trava);
-        return pedidos[caminho].empty() ? std::string() : pedidos[caminho].back();
-    }
+    void Responder(const std::string& caminho, TResposta r) { servidor.Responder(caminho, std::move(r)); }
+    size_t Pedidos(const std::string& caminho) { return servidor.Pedidos(caminho); }
+    std::string UltimoPedido(const std::string& caminho) { return servidor.UltimoPedido(caminho); }
 
     // A note signed now by a company registered in the state; its key and
     // digest are read from the signed text as the authority reads them.
@@ -332,7 +244,7 @@ protected:
             const size_t espaco = sozinho.find(' ');
             sozinho.insert(std::min(fim, espaco), " xmlns:" + f.Prefixo + "=\"" + NS + "\"");
         }
-        const std::string v = Xmllint(pasta, sozinho, schema);
+        const std::string v = teste::Xmllint(pasta, sozinho, Schemas + "/" + schema);
         EXPECT_EQ(v, "") << f.Nome << ": the authority's own answer is not of its layout\n" << sozinho;
         return Envelope(f, servico, payload);
     }
@@ -340,16 +252,13 @@ protected:
     // The stored nfeProc valid by its schema, with the authority's protocol.
     void NfeProcValido(const NotaFiscal& n, const std::string& nProt, const std::string& contexto) {
         const std::string& x = n.XMLOriginal();
-        EXPECT_EQ(Xmllint(pasta, x, "procNFe_v4.00.xsd"), "") << contexto << "\n" << x;
+        EXPECT_EQ(teste::Xmllint(pasta, x, Schemas + "/procNFe_v4.00.xsd"), "") << contexto << "\n" << x;
         EXPECT_NE(x.find(nProt), std::string::npos) << contexto;
         EXPECT_NE(x.find(chave), std::string::npos) << contexto;
     }
 
     std::string pasta;
-    net::teste::TServidorTeste servidor{{.Https = true, .ExigirCertificadoCliente = true}};
-    std::mutex trava;
-    std::map<std::string, std::deque<TResposta>> respostas;
-    std::map<std::string, std::vector<std::string>> pedidos;
+    teste::TAutoridadeAParte servidor;
     TREZoNFe nfe;
     std::string chave, digest;
 };
@@ -409,7 +318,7 @@ TEST_F(AutoridadeEscritaAParte, AsynchronousReceiptInEveryForm) {
         const std::string retConsReci =
             "<P:retConsReciNFe xmlns:P=\"NS\" versao=\"4.00\"><P:tpAmb>2</P:tpAmb><P:verAplic>SP_NFE_PL009_V4</P:verAplic>"
             "<P:nRec>" + nRec + "</P:nRec><P:cStat>104</P:cStat><P:xMotivo>Lote processado</P:xMotivo><P:cUF>35</P:cUF>"
-            "<P:dhRecbto>" + AgoraBrasilia() + "</P:dhRecbto>" + ProtNFe(chave, digest, 100, nProt) + "</P:retConsReciNFe>";
+            "<P:dhRecbto>" + teste::AgoraBrasilia() + "</P:dhRecbto>" + ProtNFe(chave, digest, 100, nProt) + "</P:retConsReciNFe>";
         Responder(RetAutorizacao, {Resposta(f, "NFeRetAutorizacao4", retConsReci, "retConsReciNFe_v4.00.xsd"), false, -1,
                                    f.Soap11});
         bool ok = false;
@@ -550,7 +459,7 @@ std::string RetDist(int cStat, const std::string& ult, const std::string& max, c
                                                                                : "Rejeicao: Consumo Indevido";
     return "<P:retDistDFeInt xmlns:P=\"NS\" versao=\"1.01\"><P:tpAmb>2</P:tpAmb><P:verAplic>1.5.11</P:verAplic>"
            "<P:cStat>" + std::to_string(cStat) + "</P:cStat><P:xMotivo>" + motivo + "</P:xMotivo><P:dhResp>" +
-           AgoraBrasilia() + "</P:dhResp><P:ultNSU>" + ult + "</P:ultNSU><P:maxNSU>" + max + "</P:maxNSU>" +
+           teste::AgoraBrasilia() + "</P:dhResp><P:ultNSU>" + ult + "</P:ultNSU><P:maxNSU>" + max + "</P:maxNSU>" +
            (lote.empty() ? "" : "<P:loteDistDFeInt>" + lote + "</P:loteDistDFeInt>") + "</P:retDistDFeInt>";
 }
 
@@ -570,7 +479,7 @@ std::string EnvelopeDist(const TForma& f, const std::string& payload) {
 TEST_F(AutoridadeEscritaAParte, DistributionPageByPageOfEverySchemaKind) {
     const std::string ch1 = "35261212345678000195550010000000101123456784";
     const std::string ch2 = "35261298765432000198550010000012341000012346";
-    const std::string dh = AgoraBrasilia(-86400);
+    const std::string dh = teste::AgoraBrasilia(-86400);
     const std::string ns = " xmlns=\"" + NS + "\"";
     const std::string resNFe = "<resNFe" + ns + " versao=\"1.01\"><chNFe>" + ch1 +
                                "</chNFe><CNPJ>98765432000198</CNPJ><xNome>FORNECEDOR &amp; FILHOS LTDA</xNome><IE>"
@@ -604,14 +513,14 @@ TEST_F(AutoridadeEscritaAParte, DistributionPageByPageOfEverySchemaKind) {
     std::string procEvento = AssinadoPeloEmissor(pasta, procEventoModelo, "infEvento");
     if (procEvento.rfind("<?xml", 0) == 0) procEvento.erase(0, procEvento.find("?>") + 2);
     // Each document of its own schema, as the authority keeps it.
-    EXPECT_EQ(Xmllint(pasta, resNFe, "resNFe_v1.01.xsd"), "");
-    EXPECT_EQ(Xmllint(pasta, resEvento, "resEvento_v1.01.xsd"), "");
-    EXPECT_EQ(Xmllint(pasta, procEvento, "procEventoNFe_v1.00.xsd"), "");
-    EXPECT_EQ(Xmllint(pasta, procNFe, "procNFe_v4.00.xsd"), "");
+    EXPECT_EQ(teste::Xmllint(pasta, resNFe, Schemas + "/resNFe_v1.01.xsd"), "");
+    EXPECT_EQ(teste::Xmllint(pasta, resEvento, Schemas + "/resEvento_v1.01.xsd"), "");
+    EXPECT_EQ(teste::Xmllint(pasta, procEvento, Schemas + "/procEventoNFe_v1.00.xsd"), "");
+    EXPECT_EQ(teste::Xmllint(pasta, procNFe, Schemas + "/procNFe_v4.00.xsd"), "");
     const TForma& prefixada = Formas()[1];
     const TForma& padrao = Formas()[4];
     auto zip = [&](const std::string& nsu, const std::string& schema, const std::string& doc, int largura = 0) {
-        return "<P:docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + DocZip(pasta, doc, largura) + "</P:docZip>";
+        return "<P:docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + teste::DocZipDoSistema(pasta, doc, largura) + "</P:docZip>";
     };
     const std::string pagina1 = RetDist(138, "000000000000002", "000000000000004",
                                         zip("000000000000001", "resNFe_v1.01.xsd", resNFe) +
@@ -622,7 +531,7 @@ TEST_F(AutoridadeEscritaAParte, DistributionPageByPageOfEverySchemaKind) {
     const std::string fim = RetDist(137, "000000000000004", "000000000000004", "");
     for (const auto& [pag, f] : {std::pair{pagina1, prefixada}, std::pair{pagina2, padrao}, std::pair{fim, prefixada}}) {
         std::string sozinho = Payload(f, pag);
-        EXPECT_EQ(Xmllint(pasta, sozinho, "retDistDFeInt_v1.01.xsd"), "") << sozinho;
+        EXPECT_EQ(teste::Xmllint(pasta, sozinho, Schemas + "/retDistDFeInt_v1.01.xsd"), "") << sozinho;
         Responder(Distribuicao, {EnvelopeDist(f, sozinho)});
     }
     auto& d = nfe.WebServices().DistribuicaoDFe;

@@ -704,15 +704,7 @@ bool TNFeConsulta::TratarResposta() {
     }
     const bool ok = TREZoNFe::CstatProcessado(cStat) || TREZoNFe::CstatCancelada(cStat);
     if (!ok) return false;
-    // An answer about another key (a protocol of another note, mixed up by
-    // the authority or on the way) says nothing of this one: its protocol is
-    // never written into this note.
-    for (const std::string* ch : {&r.chNFe, &r.protNFe.chDFe})
-        if (const std::string d = rtl::SomenteNumeros(*ch); !d.empty() && d != FNFeChave) {
-            FazerLog("Resposta da consulta de " + FNFeChave + " com a chave " + d + ":\r\n" + RetWS, false);
-            throw EREZoDFeException("A resposta da consulta da chave " + FNFeChave + " é da chave " + d +
-                                    ": o documento não foi atualizado.");
-        }
+    RecusarOutraChave(FNFeChave, {r.chNFe, r.protNFe.chDFe});
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
         NotaFiscal& nota = FNotasFiscais[i];
         if (nota.NumID() != FNFeChave) continue;
