@@ -452,6 +452,59 @@ TEST_F(AutoridadeEscritaAParte, UnreadableCutOrDroppedAnswerIsNeverASuccess) {
     }
 }
 
+// A cancellation answered in each form, the authority's registration signed
+// by it (its "ds" prefix declared on the answer's root where the answer is
+// prefixed): recorded with the registration, the procEventoNFe kept valid by
+// its schema (its retEvento holds the registration's infEvento).
+TEST_F(AutoridadeEscritaAParte, CancellationAnsweredInEveryForm) {
+    int numero = 500;
+    const std::string eventos = "/ws/nferecepcaoevento4.asmx";
+    for (const TForma& f : Formas()) {
+        SCOPED_TRACE(f.Nome);
+        nfe.NotasFiscais().Clear();
+        NovaNota(++numero);
+        const std::string nProtNota = "1352700000" + std::to_string(50000 + numero);
+        Responder(Autorizacao, {Resposta(f, "NFeAutorizacao4", RetEnviNFe(104, ProtNFe(chave, digest, 100, nProtNota)),
+                                         "retEnviNFe_v4.00.xsd"), false, -1, f.Soap11});
+        ASSERT_NO_THROW(nfe.WebServices().Envia(numero, true));
+        nfe.EventoNFe().Evento.Clear();
+        auto& ev = nfe.EventoNFe().Evento.New().InfEvento;
+        ev.chNFe = chave;
+        ev.tpEvento = teCancelamento;
+        ev.dhEvento = AgoraNoFuso("SP", nfe.Configuracoes().WebServices().TimeZoneConf);
+        ev.detEvento.xJust = "Erro na digitacao do destinatario";
+        ev.detEvento.nProt = nProtNota;
+        const std::string nProt = "1352700000" + std::to_string(60000 + numero);
+        const bool dsNaRaiz = !f.Prefixo.empty();
+        const std::string id = "ID" + nProt;
+        const std::string ret =
+            "<P:retEnvEvento xmlns:P=\"NS\"" + std::string(dsNaRaiz ? " xmlns:ds=\"" + DS + "\"" : "") +
+            " versao=\"1.00\"><P:idLote>" + std::to_string(numero) + "</P:idLote><P:tpAmb>2</P:tpAmb><P:verAplic>"
+            "SP_EVENTOS_PL_100</P:verAplic><P:cOrgao>35</P:cOrgao><P:cStat>128</P:cStat><P:xMotivo>Lote de Evento "
+            "Processado</P:xMotivo><P:retEvento versao=\"1.00\"><P:infEvento Id=\"" + id + "\"><P:tpAmb>2</P:tpAmb>"
+            "<P:verAplic>SP_EVENTOS_PL_100</P:verAplic><P:cOrgao>35</P:cOrgao><P:cStat>135</P:cStat><P:xMotivo>Evento "
+            "registrado e vinculado a NF-e</P:xMotivo><P:chNFe>" + chave + "</P:chNFe><P:tpEvento>110111</P:tpEvento>"
+            "<P:xEvento>Cancelamento registrado</P:xEvento><P:nSeqEvento>1</P:nSeqEvento><P:CNPJDest>11222333000181"
+            "</P:CNPJDest><P:dhRegEvento>" + teste::AgoraBrasilia(2) + "</P:dhRegEvento><P:nProt>" + nProt +
+            "</P:nProt></P:infEvento>" + AssinaturaDaAutoridade(id, dsNaRaiz) + "</P:retEvento></P:retEnvEvento>";
+        Responder(eventos, {Resposta(f, "NFeRecepcaoEvento4", ret, "retEnvEventoCancNFe_v1.00.xsd"), false, -1, f.Soap11});
+        bool ok = false;
+        try {
+            ok = nfe.EnviarEvento(numero);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_TRUE(ok);
+        ASSERT_EQ(nfe.EventoNFe().Evento.Count(), 1);
+        const auto& r = nfe.EventoNFe().Evento[0].RetInfEvento;
+        EXPECT_EQ(r.cStat, 135);
+        EXPECT_EQ(r.nProt, nProt);
+        EXPECT_EQ(teste::Xmllint(pasta, r.XML, Schemas + "/procEventoCancNFe_v1.00.xsd"), "") << r.XML;
+        // (the registration as it came, under the authority's prefix)
+        EXPECT_TRUE(std::regex_search(r.XML, std::regex("<([A-Za-z0-9]+:)?nProt>" + nProt + "</"))) << r.XML;
+    }
+}
+
 // ---- Distribution ------------------------------------------------------------------------
 
 std::string RetDist(int cStat, const std::string& ult, const std::string& max, const std::string& lote) {
