@@ -133,24 +133,6 @@ std::string Envelope(const TForma& f, const std::string& servicoWsdl, const std:
     return r;
 }
 
-// A signature as the authority signs its protocol (the element's Id its
-// reference), in the "ds" prefix or in the default namespace.
-std::string AssinaturaDaAutoridade(const std::string& id, bool prefixada) {
-    const std::string p = prefixada ? "ds:" : "";
-    const std::string decl = prefixada ? "" : " xmlns=\"" + DS + "\"";
-    return "<" + p + "Signature" + decl + "><" + p + "SignedInfo><" + p +
-           "CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><" + p +
-           "SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><" + p + "Reference URI=\"#" + id +
-           "\"><" + p + "Transforms><" + p +
-           "Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/><" + p +
-           "Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></" + p + "Transforms><" + p +
-           "DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><" + p +
-           "DigestValue>q83vEjRWeJq83vEjRWeJq83vEjQ=</" + p + "DigestValue></" + p + "Reference></" + p +
-           "SignedInfo><" + p + "SignatureValue>c2VmYXotc3AgYXNzaW5hdHVyYQ==</" + p + "SignatureValue><" + p +
-           "KeyInfo><" + p + "X509Data><" + p + "X509Certificate>TUlJQ2VydGlmaWNhZG9TRUZBWg==</" + p +
-           "X509Certificate></" + p + "X509Data></" + p + "KeyInfo></" + p + "Signature>";
-}
-
 // protNFe of the 4.00 layout, "P:" form.
 std::string ProtNFe(const std::string& chave, const std::string& digVal, int cStat, const std::string& nProt,
                     bool assinado = false, bool dsNaRaiz = false) {
@@ -163,7 +145,7 @@ std::string ProtNFe(const std::string& chave, const std::string& digVal, int cSt
     r += "<P:cStat>" + std::to_string(cStat) + "</P:cStat><P:xMotivo>" +
          std::string(cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeicao: Duplicidade de NF-e") +
          "</P:xMotivo></P:infProt>";
-    if (assinado) r += AssinaturaDaAutoridade(id, dsNaRaiz);
+    if (assinado) r += teste::AssinaturaDaAutoridade(id, dsNaRaiz);
     return r + "</P:protNFe>";
 }
 
@@ -486,7 +468,7 @@ TEST_F(AutoridadeEscritaAParte, CancellationAnsweredInEveryForm) {
             "registrado e vinculado a NF-e</P:xMotivo><P:chNFe>" + chave + "</P:chNFe><P:tpEvento>110111</P:tpEvento>"
             "<P:xEvento>Cancelamento registrado</P:xEvento><P:nSeqEvento>1</P:nSeqEvento><P:CNPJDest>11222333000181"
             "</P:CNPJDest><P:dhRegEvento>" + teste::AgoraBrasilia(2) + "</P:dhRegEvento><P:nProt>" + nProt +
-            "</P:nProt></P:infEvento>" + AssinaturaDaAutoridade(id, dsNaRaiz) + "</P:retEvento></P:retEnvEvento>";
+            "</P:nProt></P:infEvento>" + teste::AssinaturaDaAutoridade(id, dsNaRaiz) + "</P:retEvento></P:retEnvEvento>";
         Responder(eventos, {Resposta(f, "NFeRecepcaoEvento4", ret, "retEnvEventoCancNFe_v1.00.xsd"), false, -1, f.Soap11});
         bool ok = false;
         try {

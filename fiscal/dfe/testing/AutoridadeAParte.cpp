@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <regex>
 #include <utility>
 
 #include "platform/xml/testing/TestCertificates.h"
@@ -57,23 +58,91 @@ std::string OutraChaveDoEmitente(std::string chave) {
     return chave;
 }
 
+std::string Elemento(const std::string& prefixo, const std::string& nome, const std::string& valor) {
+    const std::string p = prefixo.empty() ? "" : prefixo + ":";
+    return "<" + p + nome + ">" + valor + "</" + p + nome + ">";
+}
+
+std::string ProtocoloDoTransporte(const std::string& doc, const std::string& versao, const std::string& chave,
+                                  const std::string& digVal, const std::string& nProt, const std::string& prefixo,
+                                  bool assinado) {
+    const std::string p = prefixo.empty() ? "" : prefixo + ":";
+    auto e = [&](const std::string& nome, const std::string& valor) { return Elemento(prefixo, nome, valor); };
+    const std::string id = doc + nProt;
+    const std::string motivo = "Autorizado o uso do " + doc;
+    return "<" + p + "prot" + doc + " versao=\"" + versao + "\"><" + p + "infProt" +
+           (assinado ? " Id=\"" + id + "\"" : std::string()) + ">" + e("tpAmb", "2") +
+           e("verAplic", "SP-" + doc + "-1") + e("ch" + doc, chave) + e("dhRecbto", AgoraBrasilia()) +
+           e("nProt", nProt) + e("digVal", digVal) + e("cStat", "100") + e("xMotivo", motivo) + "</" + p + "infProt>" +
+           (assinado ? AssinaturaDaAutoridade(id, !prefixo.empty()) : std::string()) + "</" + p + "prot" + doc + ">";
+}
+
+std::string RegistroDoEvento(const std::string& doc, const std::string& chave, const std::string& tpEvento,
+                             const std::string& xEvento, const std::string& nProt, const std::string& prefixo) {
+    const std::string p = prefixo.empty() ? "" : prefixo + ":";
+    auto e = [&](const std::string& nome, const std::string& valor) { return Elemento(prefixo, nome, valor); };
+    const std::string id = "ID" + nProt;
+    return "<" + p + "infEvento Id=\"" + id + "\">" + e("tpAmb", "2") + e("verAplic", "SP-" + doc + "-1") +
+           e("cOrgao", "35") + e("cStat", "135") + e("xMotivo", "Evento registrado e vinculado ao " + doc) +
+           e("ch" + doc, chave) + e("tpEvento", tpEvento) + e("xEvento", xEvento) + e("nSeqEvento", "1") +
+           e("dhRegEvento", AgoraBrasilia(2)) + e("nProt", nProt) + "</" + p + "infEvento>" +
+           AssinaturaDaAutoridade(id, !prefixo.empty());
+}
+
+TChaveEDigest ChaveEDigest(const std::string& assinado, const std::string& doc) {
+    TChaveEDigest r;
+    std::smatch m;
+    if (std::regex_search(assinado, m, std::regex("Id=\"" + doc + "([0-9]{44})\""))) r.Chave = m[1];
+    if (std::regex_search(assinado, m, std::regex("<DigestValue>([^<]+)</DigestValue>"))) r.Digest = m[1];
+    return r;
+}
+
 std::string ConsultaAutorizada(const std::string& doc, const std::string& ns, const std::string& versao,
                                const std::string& resultado, const std::string& wsdl, const std::string& chave,
                                const std::string& digVal, const std::string& nProt, const std::string& prefixo) {
     const std::string p = prefixo.empty() ? "" : prefixo + ":";
     const std::string decl = prefixo.empty() ? " xmlns=\"" + ns + "\"" : " xmlns:" + prefixo + "=\"" + ns + "\"";
-    auto e = [&](const std::string& nome, const std::string& valor) {
-        return "<" + p + nome + ">" + valor + "</" + p + nome + ">";
-    };
+    auto e = [&](const std::string& nome, const std::string& valor) { return Elemento(prefixo, nome, valor); };
     const std::string motivo = "Autorizado o uso do " + doc;
-    const std::string prot = "<" + p + "prot" + doc + " versao=\"" + versao + "\"><" + p + "infProt>" + e("tpAmb", "2") +
-                             e("verAplic", "SP-" + doc + "-1") + e("ch" + doc, chave) + e("dhRecbto", AgoraBrasilia()) +
-                             e("nProt", nProt) + e("digVal", digVal) + e("cStat", "100") + e("xMotivo", motivo) + "</" +
-                             p + "infProt></" + p + "prot" + doc + ">";
+    const std::string prot = ProtocoloDoTransporte(doc, versao, chave, digVal, nProt, prefixo, false);
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
            "<soap:Body><" + resultado + " xmlns=\"" + wsdl + "\"><" + p + "retConsSit" + doc + decl + " versao=\"" + versao +
            "\">" + e("tpAmb", "2") + e("verAplic", "SP-" + doc + "-1") + e("cStat", "100") + e("xMotivo", motivo) +
            e("cUF", "35") + prot + "</" + p + "retConsSit" + doc + "></" + resultado + "></soap:Body></soap:Envelope>";
+}
+
+std::string AssinaturaDaAutoridade(const std::string& id, bool prefixada) {
+    const std::string p = prefixada ? "ds:" : "";
+    auto a = [&](const std::string& nome, const std::string& alg) {
+        return "<" + p + nome + " Algorithm=\"" + alg + "\"/>";
+    };
+    return "<" + p + "Signature" + (prefixada ? "" : " xmlns=\"http://www.w3.org/2000/09/xmldsig#\"") + "><" + p +
+           "SignedInfo>" + a("CanonicalizationMethod", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315") +
+           a("SignatureMethod", "http://www.w3.org/2000/09/xmldsig#rsa-sha1") + "<" + p + "Reference URI=\"#" + id +
+           "\"><" + p + "Transforms>" + a("Transform", "http://www.w3.org/2000/09/xmldsig#enveloped-signature") +
+           a("Transform", "http://www.w3.org/TR/2001/REC-xml-c14n-20010315") + "</" + p + "Transforms>" +
+           a("DigestMethod", "http://www.w3.org/2000/09/xmldsig#sha1") + "<" + p +
+           "DigestValue>q83vEjRWeJq83vEjRWeJq83vEjQ=</" + p + "DigestValue></" + p + "Reference></" + p + "SignedInfo><" +
+           p + "SignatureValue>c2VmYXotc3AgYXNzaW5hdHVyYQ==</" + p + "SignatureValue><" + p + "KeyInfo><" + p +
+           "X509Data><" + p + "X509Certificate>TUlJQ2VydGlmaWNhZG9TRUZBWg==</" + p + "X509Certificate></" + p +
+           "X509Data></" + p + "KeyInfo></" + p + "Signature>";
+}
+
+std::string RespostaDoTransporte(const std::string& ns, const std::string& versao, const std::string& servico,
+                                 const std::string& resultado, const std::string& raiz, const std::string& corpo,
+                                 const std::string& prefixo) {
+    const std::string decl = prefixo.empty() ? " xmlns=\"" + ns + "\""
+                                             : " xmlns:" + prefixo + "=\"" + ns +
+                                                   "\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"";
+    const std::string p = prefixo.empty() ? "" : prefixo + ":";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+           "<env:Body><" + resultado + " xmlns=\"" + ns + "/wsdl/" + servico + "\"><" + p + raiz + decl + " versao=\"" +
+           versao + "\">" + corpo + "</" + p + raiz + "></" + resultado + "></env:Body></env:Envelope>";
+}
+
+std::string PayloadDaResposta(const std::string& soap, const std::string& resultado) {
+    const size_t a = soap.find('>', soap.find("<" + resultado)) + 1;
+    return soap.substr(a, soap.find("</" + resultado) - a);
 }
 
 TAutoridadeAParte::TAutoridadeAParte() {

@@ -9,7 +9,6 @@
 
 #include <deque>
 #include <exception>
-#include <regex>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,6 +52,42 @@ struct TServicoConsulta {
     std::string Caminho;     // the address's path
     std::string SchemaProc;  // the stored document's schema file
 };
+
+// The authority's signature over its element of Id `id` (a fixed value: no
+// reader checks the authority's own), under the prefix "ds:" (declared by
+// the caller, on the answer's root) or in the default namespace declared on
+// itself.
+std::string AssinaturaDaAutoridade(const std::string& id, bool prefixada);
+// A SOAP 1.2 answer of a transport document's service (`ns` its documents'
+// namespace, `ns`/wsdl/`servico` its service's), result element
+// `resultado`, its payload the root `raiz` of layout `versao` holding
+// `corpo`; with `prefixo` the payload's elements under it and "ds" declared
+// beside it on the root.
+std::string RespostaDoTransporte(const std::string& ns, const std::string& versao, const std::string& servico,
+                                 const std::string& resultado, const std::string& raiz, const std::string& corpo,
+                                 const std::string& prefixo);
+// An element under a prefix ("" none).
+std::string Elemento(const std::string& prefixo, const std::string& nome, const std::string& valor);
+// A transport document's authorisation protocol (prot<doc> of layout
+// `versao`): infProt of `chave`, `digVal` and `nProt`, cStat 100; with an Id
+// and the authority's signature when `assinado` (its "ds" prefix when the
+// protocol is prefixed).
+std::string ProtocoloDoTransporte(const std::string& doc, const std::string& versao, const std::string& chave,
+                                  const std::string& digVal, const std::string& nProt, const std::string& prefixo,
+                                  bool assinado);
+// A transport document's event registration (infEvento of retEvento<doc>,
+// cStat 135, signed by the authority).
+std::string RegistroDoEvento(const std::string& doc, const std::string& chave, const std::string& tpEvento,
+                             const std::string& xEvento, const std::string& nProt, const std::string& prefixo);
+// The key (of its Id, `doc` + 44 digits) and the digest of a signed
+// document, read from its text.
+struct TChaveEDigest {
+    std::string Chave, Digest;
+};
+TChaveEDigest ChaveEDigest(const std::string& assinado, const std::string& doc);
+
+// The payload inside an answer's result element.
+std::string PayloadDaResposta(const std::string& soap, const std::string& resultado);
 
 struct TRespostaAParte {
     std::string Corpo;
@@ -109,12 +144,8 @@ void ApontarParaAAutoridade(Componente& comp, const std::string& pasta, const st
 template <class Componente, class Documento>
 void ConsultaDeOutraChaveNaoAutoriza(TAutoridadeAParte& autoridade, const std::string& pasta,
                                      const TServicoConsulta& s, Componente& comp, Documento& documento) {
-    const std::string assinado = documento.XMLAssinado();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(assinado, m, std::regex("Id=\"" + s.Doc + "([0-9]{44})\"")));
-    const std::string chave = m[1];
-    ASSERT_TRUE(std::regex_search(assinado, m, std::regex("<DigestValue>([^<]+)</DigestValue>")));
-    const std::string digest = m[1];
+    const auto [chave, digest] = ChaveEDigest(documento.XMLAssinado(), s.Doc);
+    ASSERT_FALSE(chave.empty());
     const std::string outra = OutraChaveDoEmitente(chave);
     ASSERT_NE(outra, chave);
     const std::string nProt = "135270000077777";
