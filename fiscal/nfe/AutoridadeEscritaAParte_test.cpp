@@ -605,6 +605,42 @@ TEST_F(AutoridadeEscritaAParte, DistributionPageByPageOfEverySchemaKind) {
     EXPECT_EQ(lidos["procEvento"], ch2 + "|135260000000014|135");
 }
 
+// A package of a schema the reader does not know and one whose docZip does
+// not inflate, between sound ones: each told by its NSU, the sound ones
+// read, the answer's ultNSU past all of them.
+TEST_F(AutoridadeEscritaAParte, UnknownAndBrokenPackagesArePassedOver) {
+    const std::string ch = "35261212345678000195550010000000101123456784";
+    const std::string dh = teste::AgoraBrasilia(-3600);
+    auto resumo = [&](const std::string& nProt) {
+        return "<resNFe xmlns=\"" + NS + "\" versao=\"1.01\"><chNFe>" + ch + "</chNFe><CNPJ>98765432000198</CNPJ>"
+               "<xNome>FORNECEDOR LTDA</xNome><IE>110042490114</IE><dhEmi>" + dh + "</dhEmi><tpNF>1</tpNF><vNF>10.00"
+               "</vNF><digVal>q83vEjRWeJq83vEjRWeJq83vEjQ=</digVal><dhRecbto>" + dh + "</dhRecbto><nProt>" + nProt +
+               "</nProt><cSitNFe>1</cSitNFe></resNFe>";
+    };
+    auto zip = [&](const std::string& nsu, const std::string& schema, const std::string& conteudo) {
+        return "<P:docZip NSU=\"" + nsu + "\" schema=\"" + schema + "\">" + conteudo + "</P:docZip>";
+    };
+    const std::string gzipCortado = teste::DocZipDoSistema(pasta, resumo("135260000000022")).substr(0, 40);
+    const std::string lote = zip("000000000000021", "resNFe_v1.01.xsd", teste::DocZipDoSistema(pasta, resumo("135260000000021"))) +
+                             zip("000000000000022", "resNFe_v1.01.xsd", gzipCortado) +
+                             zip("000000000000023", "resBPe_v9.99.xsd", teste::DocZipDoSistema(pasta, resumo("135260000000023"))) +
+                             zip("000000000000024", "resNFe_v1.01.xsd", teste::DocZipDoSistema(pasta, resumo("135260000000024")));
+    const TForma& f = Formas()[1];
+    const std::string payload = Payload(f, RetDist(138, "000000000000024", "000000000000030", lote));
+    Responder(Distribuicao, {EnvelopeDist(f, payload)});
+    ASSERT_NO_THROW(nfe.DistribuicaoDFePorUltNSU(35, "12345678000195", "000000000000020"));
+    const auto& r = *nfe.WebServices().DistribuicaoDFe.retDistDFeInt;
+    EXPECT_EQ(r.ultNSU, "000000000000024");
+    EXPECT_EQ(r.maxNSU, "000000000000030");
+    std::map<std::string, std::string> porNsu;
+    for (int i = 0; i < r.docZip.Count(); ++i)
+        porNsu[r.docZip[i].NSU] = r.docZip[i].Recusa.empty() ? r.docZip[i].resDFe.nProt : "recusado";
+    EXPECT_EQ(porNsu, (std::map<std::string, std::string>{{"000000000000021", "135260000000021"},
+                                                          {"000000000000022", "recusado"},
+                                                          {"000000000000023", "recusado"},
+                                                          {"000000000000024", "135260000000024"}}));
+}
+
 // 656: consumption refused; the next query by the last NSU within the hour
 // never goes out, the caller told to wait.
 TEST_F(AutoridadeEscritaAParte, ImproperConsumptionHoldsTheQueries) {

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -26,6 +27,7 @@
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/dfe/testing/AutoridadeAParte.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/SharedEngine.h"
@@ -488,6 +490,85 @@ TEST_F(EnvioNFe, AnIssuingKilledAtAnyMomentLosesNothing) {
     std::map<std::string, std::set<std::string>> chavesPorNumero;
     for (const std::string& chave : autoridade.ChavesRecebidas()) chavesPorNumero[chave.substr(6, 28)].insert(chave);
     for (const auto& [numero, chaves] : chavesPorNumero) EXPECT_EQ(chaves.size(), 1u) << numero;
+}
+
+}  // namespace
+
+namespace {
+
+// An authority written apart from the program's and from the fixture's
+// fake, pointed at by the services settings as an administrator would,
+// closes the connection once it has read the note: the note is told sent
+// without an answer and cannot be edited; the refresh of pending notes
+// settles it by the protocol query, answered by hand from the
+// retConsSitNFe 4.00 layout under a prefix of the authority's choice.
+TEST_F(EnvioNFe, AnAuthorityWrittenApartThatDropsTheConnectionIsSettledByTheRefresh) {
+    quarv::teste::TAutoridadeAParte aparte;
+    const std::string envio = "/ws/nfeautorizacao4.asmx", consulta = "/ws/nfeconsultaprotocolo4.asmx",
+                      cadastro = "/ws/cadconsultacadastro4.asmx";
+    // (the station's services settings, where the fixture's fake was named)
+    const std::string ini = pastas.raiz + "/servicos.ini";
+    xml::teste::GravarArquivo(ini, "[NFe_SP_H]\nNfeStatusServico_4.00=" + aparte.Url("/ws/nfestatusservico4.asmx") +
+                                       "\nNfeAutorizacao_4.00=" + aparte.Url(envio) +
+                                       "\nNfeConsultaProtocolo_4.00=" + aparte.Url(consulta) +
+                                       "\nNfeConsultaCadastro_4.00=" + aparte.Url(cadastro) + "\n");
+    const int id = teste::NotaDeVenda(bd, "55", 9640, 9201, {{"NF1", "UN", 1, 2, "10"}}, 188);
+    novoModulo();
+    // The recipient's registration, enabled (retConsCad 2.00).
+    const std::string ie = rtl::SomenteNumeros(nota(id, "IE_DESTINATARIO"));
+    const std::string cnpj = rtl::SomenteNumeros(nota(id, "CPFCNPJ_DESTINATARIO"));
+    aparte.Responder(
+        cadastro,
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+         "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4\"><retConsCad "
+         "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons><verAplic>SP_NFE_PL009_V4</verAplic>"
+         "<cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><IE>" + ie + "</IE><dhCons>" +
+         quarv::teste::AgoraBrasilia() + "</dhCons><cUF>35</cUF><infCad><IE>" + ie + "</IE><CNPJ>" + cnpj +
+         "</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe><xNome>CLIENTE</xNome>"
+         "</infCad></infCons></retConsCad></nfeResultMsg></soap:Body></soap:Envelope>"},
+        true);
+    aparte.Responder(envio, {"", true});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    teste::AbrirNota(*dm, id);
+    dm->Alterar();
+    dm->GerarNFe();
+    std::string erro;
+    try {
+        dm->EnviarNFe();
+    } catch (const std::exception& ex) {
+        erro = ex.what();
+    }
+    EXPECT_FALSE(erro.empty());
+    EXPECT_NE(desistir().find("a resposta não chegou"), std::string::npos) << erro;
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_FALSE(dm->PodeEditarNota());
+    EXPECT_EQ(aparte.Pedidos(envio), 1u);
+    const auto [chave, digest] = quarv::teste::ChaveEDigest(xmlGuardado(id), "NFe");
+    ASSERT_FALSE(chave.empty());
+    dm.reset();
+    novoModulo();
+    const std::string nProt = "135270000188001";
+    auto e = [](const std::string& nome, const std::string& valor) {
+        return quarv::teste::Elemento("ns2", nome, valor);
+    };
+    const std::string resposta =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+        "<soap:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\">"
+        "<ns2:retConsSitNFe xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" +
+        e("tpAmb", "2") + e("verAplic", "SP_NFE_PL009_V4") + e("cStat", "100") + e("xMotivo", "Autorizado o uso da NF-e") +
+        e("cUF", "35") + e("dhRecbto", quarv::teste::AgoraBrasilia()) + e("chNFe", chave) +
+        "<ns2:protNFe versao=\"4.00\"><ns2:infProt>" + e("tpAmb", "2") + e("verAplic", "SP_NFE_PL009_V4") +
+        e("chNFe", chave) + e("dhRecbto", quarv::teste::AgoraBrasilia()) + e("nProt", nProt) + e("digVal", digest) +
+        e("cStat", "100") + e("xMotivo", "Autorizado o uso da NF-e") +
+        "</ns2:infProt></ns2:protNFe></ns2:retConsSitNFe></nfeResultMsg></soap:Body></soap:Envelope>";
+    aparte.Responder(consulta, {resposta});
+    dialogs->ExpectMessage("Processamento de NF-e's pendentes concluído", ui::mrOk);
+    const TResultadoLote r = dm->AtualizarSituacaoNFeEmEdicao();
+    EXPECT_EQ(r.Autorizadas, 1);
+    EXPECT_EQ(nota(id, "SITUACAO || '|' || NFE_PROTOCOLO_AUTORIZACAO || '|' || NFE_CHAVE"), "0|" + nProt + "|" + chave);
+    const std::string xml = xmlGuardado(id);
+    EXPECT_TRUE(std::regex_search(xml, std::regex("<([A-Za-z0-9]+:)?nProt>" + nProt + "</"))) << xml;
+    EXPECT_EQ(aparte.Pedidos(envio), 1u) << "the note was sent again";
 }
 
 }  // namespace
