@@ -377,6 +377,31 @@ TEST_F(AutoridadeEscritaAParte, DuplicateSettledOnlyByItsOwnKeyAndDigest) {
         }
 }
 
+// A synchronous 104 whose protocol names another key: never this note's
+// authorisation, never reported a success.
+TEST_F(AutoridadeEscritaAParte, SynchronousProtocolOfAnotherKeyIsNotThisNotes) {
+    nfe.NotasFiscais().Clear();
+    NovaNota(621);
+    const std::string outra = chave;
+    nfe.NotasFiscais().Clear();
+    NotaFiscal& n = NovaNota(620);
+    // (the digest this note's, as a mixed-up answer may carry it)
+    Responder(Autorizacao, {Resposta(Formas()[1], "NFeAutorizacao4",
+                                     RetEnviNFe(104, ProtNFe(outra, digest, 100, "135270000062001")),
+                                     "retEnviNFe_v4.00.xsd")});
+    bool ok = false;
+    std::string erro;
+    try {
+        ok = nfe.WebServices().Envia(620, true);
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_FALSE(ok) << "a batch whose only protocol is another note's reported authorised";
+    EXPECT_NE(erro.find(outra), std::string::npos) << erro;
+    EXPECT_FALSE(n.Confirmada());
+    EXPECT_EQ(n.XMLOriginal().find("135270000062001"), std::string::npos);
+}
+
 // What arrives but is not an answer, and what never fully arrives: never a
 // success; a drop after the request and a cut answer told as the answer
 // lost (a time-out to the caller: the note marked sent without answer).

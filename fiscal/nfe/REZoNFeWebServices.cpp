@@ -430,7 +430,8 @@ bool TNFeRecepcao::TratarResposta() {
     if (!ok) return false;
     Protocolo = r.protNFe.nProt;
     const std::string chave = rtl::SomenteNumeros(r.protNFe.chDFe);
-    for (int i = 0; i < FNotasFiscais.Count(); ++i) {
+    bool gravado = false;
+    for (int i = 0; i < FNotasFiscais.Count() && !gravado; ++i) {
         NotaFiscal& nota = FNotasFiscais[i];
         if (nota.NumID() != chave) continue;
         TProtDFeCollectionItem p = ProtocoloDe(r.protNFe);
@@ -438,7 +439,13 @@ bool TNFeRecepcao::TratarResposta() {
         p.verAplic = r.verAplic;
         if (!GravarProtocolo(nota, p, r.XMLprotNFe, true))
             throw EREZoNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
-        break;
+        gravado = true;
+    }
+    // A protocol of no note sent (of another key, or of none) authorises
+    // nothing: never a success.
+    if (!gravado && FNotasFiscais.Count() > 0) {
+        if (chave.empty()) RespostaIlegivel("chNFe (em protNFe)");
+        RecusarOutraChave(FNotasFiscais[0].NumID(), {chave});
     }
     return true;
 }
