@@ -27,6 +27,7 @@
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeAParte.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/dfe/testing/CertificadoExpirado.h"
@@ -1688,6 +1689,60 @@ TEST_F(DialogoCartaCTeJanela, Screenshot) {
     EXPECT_TRUE(ui::qt::SaveScreenshot(*dlg, OutputDir() + "/dlgCartaCorrecaoCTe-leitura.png"));
     carta->Desistir();
     ui::Free(dlg);
+}
+
+// Against an authority written apart from the program's and from this
+// fixture's fake (the station's services settings naming it): the CT-e's
+// sending read and its connection dropped, the user told the answer was
+// lost; sent again and answered 204, the query run at once and answered
+// under a prefix with the protocol of its key and digest: authorised at the
+// authority's time, as the month's books select it, its cteProc valid.
+TEST_F(EnvioConhecimentoTeste, AnAuthorityWrittenApartDropsThenAnswers204) {
+    namespace t = quarv::teste;
+    t::TAutoridadeAParte aparte;
+    const std::string envio = "/ws/CTeRecepcaoSincV4", consulta = "/ws/CTeConsultaV4";
+    xml::teste::GravarArquivo(pastas.raiz + "/servicos.ini",
+                              "[CTe_SP_H]\nCTeStatusServico_4.00=" + aparte.Url("/ws/CTeStatusServicoV4") +
+                                  "\nCTeRecepcaoSinc_4.00=" + aparte.Url(envio) + "\nCTeConsultaProtocolo_4.00=" +
+                                  aparte.Url(consulta) + "\nRecepcaoEvento_4.00=" + aparte.Url("/ws/CTeRecepcaoEventoV4") +
+                                  "\nURL-QRCode=" + aparte.Url("/qrcode") + "\nURL-ConsultaCTe=" + aparte.Url("/consulta") +
+                                  "\n");
+    novoModulo();
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    aparte.Responder(envio, {"", true});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EXPECT_ANY_THROW(dm->EmitirCTe());
+    ASSERT_EQ(aparte.Pedidos(envio), 1u);
+    EXPECT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + id), "4");
+    // The CT-e as sent (gzipped, Base64): its key and digest.
+    const std::string pedido = aparte.UltimoPedido(envio);
+    const size_t a = pedido.find('>', pedido.find("<cteDadosMsg")) + 1;
+    xml::teste::GravarArquivo(pastas.raiz + "/enviado.b64", pedido.substr(a, pedido.find("</cteDadosMsg>") - a));
+    const auto [chave, digest] =
+        t::ChaveEDigest(t::SaidaDoComando("base64 -d '" + pastas.raiz + "/enviado.b64' | gzip -dc"), "CTe");
+    ASSERT_EQ(chave.size(), 44u);
+    const std::string nProt = "135270000018803";
+    aparte.Responder(envio, {t::RespostaDoTransporte("http://www.portalfiscal.inf.br/cte", "4.00", "CTeRecepcaoSincV4",
+                                                     "cteRecepcaoResult", "retCTe",
+                                                     t::Elemento("", "tpAmb", "2") + t::Elemento("", "cUF", "35") +
+                                                         t::Elemento("", "verAplic", "SP-CTe-1") +
+                                                         t::Elemento("", "cStat", "204") +
+                                                         t::Elemento("", "xMotivo", "Rejeicao: Duplicidade de CT-e"),
+                                                     "")});
+    aparte.Responder(consulta, {t::ConsultaAutorizada("CTe", "http://www.portalfiscal.inf.br/cte", "4.00",
+                                                      "cteConsultaCTResult",
+                                                      "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4", chave,
+                                                      digest, nProt, "cte")});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt, ui::mrOk);
+    dm->EmitirCTe();
+    EXPECT_EQ(aparte.Pedidos(envio), 2u);
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_AUTORIZACAO || '/' || CTE_CHAVE || '/' || "
+                        "iif(CTE_DATAHORA_AUTORIZACAO is null, 'sem hora', 'com hora') from CONHECIMENTO where ID = " + id),
+              "0/" + nProt + "/" + chave + "/com hora");
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    EXPECT_EQ(t::Xmllint(pastas.raiz, xml, SchemasCTe + "/procCTe_v4.00.xsd"), "") << xml;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "fiscal/nfe/NFeDANFeESCPOS.h"
 #include "platform/xml/Schema.h"
+#include "fiscal/dfe/testing/AutoridadeAParte.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -672,6 +673,97 @@ TEST_F(EmissaoNFCe, PrefixedAnswerAnd204AreRecordedAndPrinted) {
         EXPECT_EQ(autoridade->Requisicoes("NFeConsultaProtocolo4") - consultas, c.consultas);
         std::string erros;
         EXPECT_TRUE(xml::ValidarXml(XMLGuardado(numero), Schemas + "/procNFe_v4.00.xsd", erros)) << erros;
+        ASSERT_TRUE(impressora.EsperarCupons(cupons + 1));
+        EXPECT_FALSE(impressora.Cupons().back().QRCodes.empty()) << "the DANFCE, not the summary";
+    }
+}
+
+// At the counter, against an authority written apart from the program's and
+// from this fixture's fake (the station's services settings naming it): a
+// 100 under a prefix of its own in SOAP 1.1 with a BOM, and a 204 in the
+// default namespace declared again on each group followed by the query's
+// prefixed 100. Each note recorded with the protocol of its key and digest,
+// its nfeProc valid by its schema, and the DANFCE printed.
+TEST_F(EmissaoNFCe, AnAuthorityWrittenApartAuthorisesAndSettlesA204) {
+    namespace t = quarv::teste;
+    t::TAutoridadeAParte aparte;
+    const std::string envio = "/ws/NFeAutorizacao4", consulta = "/ws/NFeConsultaProtocolo4";
+    rtl::WriteFileBytes(raiz + "/servicos.ini",
+                        "[NFCe_DF_H]\nNfeStatusServico_4.00=" + aparte.Url("/ws/NFeStatusServico4") +
+                            "\nNfeAutorizacao_4.00=" + aparte.Url(envio) + "\nNfeRetAutorizacao_4.00=" +
+                            aparte.Url("/ws/NFeRetAutorizacao4") + "\nNfeConsultaProtocolo_4.00=" + aparte.Url(consulta) +
+                            "\nURL-QRCode=" + aparte.Url("/qrcode") + "\nURL-ConsultaNFCe=" + aparte.Url("/consulta") +
+                            "\n");
+    struct TCaso {
+        const char* nome;
+        int cStat;
+        std::string prefixo;
+        bool soap11;
+        std::string nProt;
+    } const casos[] = {{"100 prefixado em SOAP 1.1 com BOM", 100, "ns2", true, "153270000018801"},
+                       {"204 com o namespace declarado de novo", 204, "", false, "153270000018802"}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int numero = Vender();
+        std::string chave, digest;
+        auto e = [](const std::string& prefixo, const std::string& nome, const std::string& valor) {
+            return t::Elemento(prefixo, nome, valor);
+        };
+        // The protocol group, under the prefix or with the namespace declared on it.
+        auto protocolo = [&](const std::string& prefixo, int cStat, bool comNumero) {
+            const std::string p = prefixo.empty() ? "" : prefixo + ":";
+            const std::string decl = prefixo.empty() ? " xmlns=\"http://www.portalfiscal.inf.br/nfe\"" : "";
+            return "<" + p + "protNFe" + decl + " versao=\"4.00\"><" + p + "infProt" + decl + ">" + e(prefixo, "tpAmb", "2") +
+                   e(prefixo, "verAplic", "DF-NFCE-4") + e(prefixo, "chNFe", chave) +
+                   e(prefixo, "dhRecbto", t::AgoraBrasilia()) +
+                   (comNumero ? e(prefixo, "nProt", c.nProt) + e(prefixo, "digVal", digest) : std::string()) +
+                   e(prefixo, "cStat", std::to_string(cStat)) +
+                   e(prefixo, "xMotivo", cStat == 100 ? "Autorizado o uso da NF-e" : "Rejeicao: Duplicidade de NF-e") +
+                   "</" + p + "infProt></" + p + "protNFe>";
+        };
+        auto envelope = [&](const std::string& servico, const std::string& prefixo, const std::string& raizResp,
+                            const std::string& corpo, bool soap11) {
+            const std::string p = prefixo.empty() ? "" : prefixo + ":";
+            const std::string decl = prefixo.empty() ? " xmlns=\"http://www.portalfiscal.inf.br/nfe\""
+                                                     : " xmlns:" + prefixo + "=\"http://www.portalfiscal.inf.br/nfe\"";
+            const std::string env = soap11 ? "http://schemas.xmlsoap.org/soap/envelope/" : "http://www.w3.org/2003/05/soap-envelope";
+            return std::string(soap11 ? "\xEF\xBB\xBF" : "") + "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"" +
+                   env + "\"><s:Body><nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/" + servico + "\"><" + p +
+                   raizResp + decl + " versao=\"4.00\">" + e(prefixo, "tpAmb", "2") + e(prefixo, "verAplic", "DF-NFCE-4") +
+                   corpo + "</" + p + raizResp + "></nfeResultMsg></s:Body></s:Envelope>";
+        };
+        t::TRespostaAParte r;
+        r.Soap11 = c.soap11;
+        r.Gerar = [&](const std::string& pedido) {
+            const auto lido = t::ChaveEDigest(pedido, "NFe");
+            chave = lido.Chave;
+            digest = lido.Digest;
+            return envelope("NFeAutorizacao4", c.prefixo, "retEnviNFe",
+                            e(c.prefixo, "cStat", "104") + e(c.prefixo, "xMotivo", "Lote processado") +
+                                e(c.prefixo, "cUF", "53") + e(c.prefixo, "dhRecbto", t::AgoraBrasilia()) +
+                                protocolo(c.prefixo, c.cStat, c.cStat == 100),
+                            c.soap11);
+        };
+        aparte.Responder(envio, r);
+        t::TRespostaAParte q;
+        q.Gerar = [&](const std::string&) {
+            return envelope("NFeConsultaProtocolo4", "ns2", "retConsSitNFe",
+                            e("ns2", "cStat", "100") + e("ns2", "xMotivo", "Autorizado o uso da NF-e") + e("ns2", "cUF", "53") +
+                                e("ns2", "dhRecbto", t::AgoraBrasilia()) + e("ns2", "chNFe", chave) +
+                                protocolo("ns2", 100, true),
+                            false);
+        };
+        if (c.cStat == 204) aparte.Responder(consulta, q);
+        const size_t cupons = impressora.Cupons().size(), envios = aparte.Pedidos(envio);
+        auto m = Modulo();
+        m->EmitirNFCe(numero, &esc, {});
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(Nota(numero, "NFE_CHAVE"), chave);
+        EXPECT_EQ(Nota(numero, "SITUACAO || NFE_TIPO_EMISSAO"), "01");
+        EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), c.nProt);
+        EXPECT_EQ(aparte.Pedidos(envio) - envios, 1u) << "sent once, a 204 settled by the query";
+        EXPECT_EQ(aparte.Pedidos(consulta), c.cStat == 204 ? 1u : 0u);
+        EXPECT_EQ(t::Xmllint(raiz, XMLGuardado(numero), Schemas + "/procNFe_v4.00.xsd"), "") << XMLGuardado(numero);
         ASSERT_TRUE(impressora.EsperarCupons(cupons + 1));
         EXPECT_FALSE(impressora.Cupons().back().QRCodes.empty()) << "the DANFCE, not the summary";
     }

@@ -161,7 +161,7 @@ TAutoridadeAParte::TAutoridadeAParte() {
             r.Corpo = "sem resposta preparada para " + q.Caminho;
             return r;
         }
-        r.Corpo = std::move(a.Corpo);
+        r.Corpo = a.Gerar ? a.Gerar(q.Corpo) : std::move(a.Corpo);
         r.ContentType = a.Soap11 ? "text/xml; charset=utf-8" : "application/soap+xml; charset=utf-8";
         r.Fechar = a.Fechar;
         r.CortarEm = a.CortarEm;

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -94,6 +95,9 @@ struct TRespostaAParte {
     bool Fechar = false;  // the request read, the connection closed
     int CortarEm = -1;    // the body cut after so many bytes
     bool Soap11 = false;  // text/xml rather than application/soap+xml
+    // The body made from the request's (for an answer naming what was sent);
+    // Corpo when null.
+    std::function<std::string(const std::string& pedido)> Gerar = nullptr;
 };
 
 class TAutoridadeAParte {
