@@ -830,4 +830,62 @@ TEST_F(CartaoBalcao, CartaoDigitadoESenhaNaoChegamAosArquivos) {
     rtl::WriteFileBytes(amostras + "/cartao-digitado-stderr.txt", rtl::ReadFileBytes(erros));
 }
 
+// A card number the card client itself shows or prints (a message to the
+// operator and the customer, a receipt's line), whole or in groups of four:
+// no log nor card backup the counter writes holds it, while the card is
+// pending (its backup on disk, before the sale's commit) or after the sale;
+// the receipt's other numbers (the acquirer's CNPJ of the NFC-e) are kept.
+TEST_F(CartaoBalcao, NumeroDoCartaoMostradoPeloClienteNaoChegaAosArquivos) {
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000", "passo|3|0|0|0|CARTAO 5500000000000004 LIDO",
+                    "passo|1|0|0|0|CONFIRA O CARTAO 5500 0000 0000 0004"},
+                   {"passo|0|134|0|0|702", "passo|0|133|0|0|9702", "passo|0|156|0|0|REDECARD",
+                    "passo|0|950|0|0|01425787000104", "passo|0|951|0|0|2", "passo|0|952|0|0|A702",
+                    "passo|0|121|0|0|VIA CLIENTE\\nCARTAO 5500000000000004\\nVALOR 10,00",
+                    "passo|0|122|0|0|VIA ESTABELECIMENTO\\nCARTAO 5500-0000-0000-0004\\nVALOR 10,00", "fim|0"}));
+    rtl::TFindOptions todos;
+    todos.Recursive = todos.FullPaths = true;
+    // The card's digits in any of the forms, not inside a longer number.
+    auto vazou = [](const std::string& texto) {
+        std::string digitos;
+        for (char c : texto) {
+            if (std::isdigit(static_cast<unsigned char>(c))) digitos += c;
+            else if (c != ' ' && c != '-' && c != '.') digitos += '|';
+        }
+        return digitos.find("5500000000000004") != std::string::npos;
+    };
+    auto linhas = [](const std::string& texto) {
+        std::string r;
+        for (const std::string& l : rtl::SplitString(texto, "\n"))
+            if (l.find("5500") != std::string::npos || l.find("0004") != std::string::npos) r += l + "\n";
+        return r;
+    };
+    int pendentes = 0;
+    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+        Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10));
+        EXPECT_TRUE(ObterTEF().TransacaoAprovada);
+        // Approved, the sale not yet recorded: what a kill now leaves.
+        for (const std::string& b : rtl::FindFiles(Ambiente().dados + "TEF", "*", todos)) {
+            ++pendentes;
+            const std::string conteudo = rtl::ToUtf8(rtl::ReadFileBytes(b), rtl::TEncoding::Windows1252);
+            EXPECT_FALSE(vazou(conteudo)) << b << ":\n" << conteudo;
+            EXPECT_NE(conteudo.find("01425787000104"), std::string::npos) << b;
+        }
+    });
+    Digitar(t, "");
+    EXPECT_GT(pendentes, 0);
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(Local("select REDECNPJ from PAGAMENTOS where NSU = '702'"), "01425787000104");
+    ui::Free(t);
+    LiberarTEF();
+    for (const std::string& f : rtl::FindFiles(Ambiente().raiz, "*", todos)) {
+        if (f == registro || f == roteiro || rtl::ExtractFileName(f) == "CliSiTef32I.dll") continue;
+        if (f.ends_with(".fdb") || f.ends_with(".FDB")) continue;
+        EXPECT_FALSE(vazou(rtl::ReadFileBytes(f))) << f << ":\n" << linhas(rtl::ReadFileBytes(f));
+    }
+    for (const std::string& f : rtl::FindFiles(PastaLogs(), "*", todos))
+        EXPECT_FALSE(vazou(rtl::ReadFileBytes(f))) << f << ":\n" << linhas(rtl::ReadFileBytes(f));
+}
+
 }  // namespace

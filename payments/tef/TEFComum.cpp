@@ -268,6 +268,19 @@ void TREZoTEFArquivo::GravarArquivo(const std::string& NomeArquivo, bool DoFlush
     rtl::WriteFileBytes(NomeArquivo, rtl::FromUtf8(Texto(), rtl::TEncoding::Windows1252), DoFlushToDisk);
 }
 
+void TREZoTEFArquivo::GravarBackup(const std::string& NomeArquivo) const {
+    if (Conteudo().empty() && rtl::FileExists(NomeArquivo)) return;
+    std::string texto;
+    for (const std::string& l : rtl::SplitString(Texto(), "\r\n")) {
+        if (l.empty()) continue;
+        const size_t igual = l.find(" = ");
+        const std::string valor = igual == std::string::npos ? l : l.substr(igual + 3);
+        const bool soDigitos = !valor.empty() && valor.find_first_not_of("0123456789") == std::string::npos;
+        texto += (soDigitos || igual == std::string::npos ? l : l.substr(0, igual + 3) + MascararNumerosCartao(valor)) + "\r\n";
+    }
+    rtl::WriteFileBytes(NomeArquivo, rtl::FromUtf8(texto, rtl::TEncoding::Windows1252), true);
+}
+
 void TREZoTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
     Clear();
     const std::string arquivo = AcharArquivoTEF(NomeArquivo);

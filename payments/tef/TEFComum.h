@@ -100,6 +100,11 @@ public:
     // DoFlushToDisk the bytes reach the disk before it returns and the file
     // is replaced whole (a reader sees the old or the new content).
     void GravarArquivo(const std::string& NomeArquivo, bool DoFlushToDisk = false) const;
+    // A card backup: as GravarArquivo (flushed), every value that holds text
+    // besides its digits (a receipt, a message) with its card numbers shown
+    // by their last four digits (MascararNumerosCartao); a value of digits
+    // alone (an NSU, the acquirer's CNPJ) as it is.
+    void GravarBackup(const std::string& NomeArquivo) const;
     // Loads the first file the name (which may be a mask) matches:
     // EREZoTEFArquivo "Arquivo: <name> não encontrado" when none does.
     void LeArquivo(const std::string& NomeArquivo);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/Funcoes.h"
 #include "payments/tef/CliSiTef.h"
@@ -67,14 +69,51 @@ const char* NomeInfoECF(TREZoTEFDInfoECF operacao) {
 
 std::string MascararNumerosCartao(const std::string& texto) {
     std::string r = texto;
+    auto digito = [&](size_t i) { return i < r.size() && r[i] >= '0' && r[i] <= '9'; };
     for (size_t i = 0; i < r.size();) {
-        if (r[i] < '0' || r[i] > '9') {
+        if (!digito(i)) {
             ++i;
             continue;
         }
+        // A run of digits, or a number printed in groups of 4 to 6 digits
+        // joined by one blank or hyphen ("5500 0000 0000 0004").
+        std::vector<std::pair<size_t, size_t>> grupos;
         size_t fim = i;
-        while (fim < r.size() && r[fim] >= '0' && r[fim] <= '9') ++fim;
-        if (fim - i >= 13 && fim - i <= 19) std::fill(r.begin() + static_cast<std::ptrdiff_t>(i), r.begin() + static_cast<std::ptrdiff_t>(fim - 4), '*');
+        for (;;) {
+            const size_t inicio = fim;
+            while (digito(fim)) ++fim;
+            grupos.emplace_back(inicio, fim);
+            if (fim + 1 < r.size() && (r[fim] == ' ' || r[fim] == '-') && digito(fim + 1)) {
+                ++fim;
+                continue;
+            }
+            break;
+        }
+        // Each run alone.
+        for (const auto& [de, ate] : grupos) {
+            const size_t n = ate - de;
+            if (n >= 13 && n <= 19)
+                std::fill(r.begin() + static_cast<std::ptrdiff_t>(de), r.begin() + static_cast<std::ptrdiff_t>(ate - 4), '*');
+        }
+        // Consecutive groups of a card's printed size (4 to 6 digits)
+        // whose digits make a card number's length, wherever they stand in
+        // a longer line of numbers ("5500 0000 0000 0004 10,00").
+        for (size_t de = 0; de + 1 < grupos.size(); ++de) {
+            size_t total = 0;
+            for (size_t ate = de; ate < grupos.size(); ++ate) {
+                const size_t n = grupos[ate].second - grupos[ate].first;
+                if (n < 4 || n > 6) break;
+                total += n;
+                if (ate == de || total < 13) continue;
+                if (total > 19) break;
+                size_t manter = 4;
+                for (size_t g = ate + 1; g-- > de;)
+                    for (size_t k = grupos[g].second; k-- > grupos[g].first;) {
+                        if (manter > 0) --manter;
+                        else r[k] = '*';
+                    }
+            }
+        }
         i = fim;
     }
     return r;

@@ -98,7 +98,7 @@ bool TREZoTEFDClass::MarcarConfirmacaoEnviada(const std::string& arquivo) {
         TREZoTEFArquivo a;
         a.LeArquivo(arquivo);
         a.GravaInformacao(899, 1, std::string_view("S"));
-        a.GravarArquivo(arquivo, true);
+        a.GravarBackup(arquivo);
         return true;
     } catch (const rtl::Exception&) {
         return false;

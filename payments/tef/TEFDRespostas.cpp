@@ -50,7 +50,7 @@ std::string TREZoTEFDClass::CopiarResposta() {
         // Taking the name and making it readable by the owner only are one step.
         if (!rtl::CreateNewFile(nome, 0600)) continue;
         GravaLog(name_ + " CopiarResposta: " + req_.Header() + " - " + std::to_string(req_.ID()) + " Arq: " + nome);
-        resp_->Conteudo().GravarArquivo(nome, true);
+        resp_->Conteudo().GravarBackup(nome);
         resp_->SetArqBackup(nome);
         return nome;
     }
@@ -530,7 +530,7 @@ void TREZoTEFDClass::ConfirmarTransacoesAnteriores() {
         if (r.CNFEnviado() || r.TipoGP != owner_.GPAtual() || (r.Header != "CRT" && r.Header != "CHQ")) continue;
         CNF(r.Rede, r.NSU, r.Finalizacao, r.DocumentoVinculado);
         r.SetCNFEnviado(true);
-        if (!r.ArqBackup().empty()) r.Conteudo().GravarArquivo(r.ArqBackup(), true);
+        if (!r.ArqBackup().empty()) r.Conteudo().GravarBackup(r.ArqBackup());
         ApagarArquivoTEF(r.ArqRespPendente);
     }
 }

@@ -61,7 +61,8 @@ protected:
 
 // A card number in any line the card road logs (a message or receipt of a
 // provider's library) keeps its last four digits only, in the file and in
-// the host's event; shorter and longer runs of digits are left as they are.
+// the host's event, whole or printed in groups of 4 to 6 digits; shorter
+// and longer numbers are left as they are.
 TEST_F(Componente, NumerosDeCartaoMascaradosNoLog) {
     const std::string arquivo = pasta + "/tef.log";
     tef.SetArqLOG(arquivo);
@@ -71,7 +72,12 @@ TEST_F(Componente, NumerosDeCartaoMascaradosNoLog) {
         {"Buffer = CARTAO 4111111111111111 APROVADO", "Buffer = CARTAO ************1111 APROVADO"},
         {"PAN=4111111111111;x", "PAN=*********1111;x"},
         {"5500000000000000004 fim", "***************0004 fim"},
-        {"NSU 123456789012 DOC 12345678901234567890", "NSU 123456789012 DOC 12345678901234567890"}};
+        {"NSU 123456789012 DOC 12345678901234567890", "NSU 123456789012 DOC 12345678901234567890"},
+        // Printed in groups, as a receipt or a display shows it.
+        {"CARTAO 5500 0000 0000 0004 10,00", "CARTAO **** **** **** 0004 10,00"},
+        {"AMEX 3782-822463-10005", "AMEX ****-******-*0005"},
+        {"03/01 16:23:48 NSU 1234 5678 FONE 3333-4444 CEP 01001-000",
+         "03/01 16:23:48 NSU 1234 5678 FONE 3333-4444 CEP 01001-000"}};
     for (const auto& [linha, esperada] : casos) tef.GravaLog(linha);
     const std::string texto = rtl::ReadFileBytes(arquivo);
     for (size_t i = 0; i < std::size(casos); ++i) {
