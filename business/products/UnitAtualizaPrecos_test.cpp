@@ -102,6 +102,36 @@ TEST_F(AtualizaPrecos, ProdutosEscolhidosNaLista) {
     }
 }
 
+// Prices that do not divide evenly: the new price is the exact product
+// rounded half up at the price's decimals, 0,60 + 2,5 % being 0,615 and so
+// 0,62 (binary floating point made it 0,6149... and 0,61), also when
+// lowered (0,60 - 2,5 % = 0,585, 0,59) and on another price table.
+TEST_F(AtualizaPrecos, PrecosQueNaoDividemExatoArredondamMetadeParaCima) {
+    Executar(*bd, {"update PRODUTOS set PVISTA = 0.60 where CODIGO = 'AP-1'",
+                   "update PRODUTOS set PVISTA = 1.40 where CODIGO = 'AP-2'",
+                   "update PRODUTOS set PVISTA = 3.00 where CODIGO = 'AP-3'"});
+    struct {
+        const char* percentual;
+        const char* precos;
+    } casos[] = {{"2,5", "AP-1=0.62 AP-2=1.44 AP-3=3.08"}, {"-2,5", "AP-1=0.60 AP-2=1.40 AP-3=3.00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.percentual);
+        teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+        for (const char* p : {"AP-1", "AP-2", "AP-3"}) {
+            f->frameProdutos->frameProduto->SetProduto(p);
+            f->frameProdutos->btAddProdutoClick();
+        }
+        ui::TypeText(f->edPercentual, c.percentual);
+        dialogs->ExpectMessage("3 produtos a atualizar. Confirma?", ui::mrYes);
+        f->btnAtualizarClick();
+        EXPECT_EQ(Valor(*bd, SqlPrecos), c.precos);
+    }
+    // Lowered from the exact halves: 0,62 - 2,5 % = 0,6045 (0,60), 1,44 -
+    // 2,5 % = 1,404 (1,40), 3,08 - 2,5 % = 3,003 (3,00).
+    EXPECT_EQ(Valor(*bd, "select cast(PVISTA * 10000 as integer) from PRODUTOS where CODIGO = 'AP-1'"), "6000")
+        << "stored at the price's decimals";
+}
+
 TEST_F(AtualizaPrecos, EntradasRecusadas) {
     teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
     for (const char* p : {"", "0", "0,0%"}) {

@@ -806,14 +806,17 @@ as
   declare variable LISTA varchar(32000);
   declare variable K char(1);
   declare variable DECIMAIS integer;
-  declare variable FATOR double precision;
+  declare variable FATOR numeric(18,4);
 begin
   CONTA = 0;
   K = upper(substring(trim(coalesce(TIPO, '0')) from 1 for 1));
   K = case K when 'T' then '0' when 'C' then '1' when 'V' then '2' when 'O' then '3' else K end;
   select first 1 coalesce(DECFIXOPVENDA, 2) from PARAMETROS where EMPRESA = coalesce(:EMPRESA_ID, 1) into :DECIMAIS;
   DECIMAIS = coalesce(DECIMAIS, 2);
-  FATOR = 1e0 + coalesce(PERC, 0) / 100e0;
+  /* The percentage (four decimals, as the window takes it) in exact
+     decimals: the new price is the exact product rounded half up, 0,60 plus
+     2,5 % being 0,62 (in binary floating point 0,6149... and 0,61). */
+  FATOR = 100 + cast(coalesce(PERC, 0) as numeric(18,4));
   LISTA = ',' || replace(replace(replace(replace(replace(coalesce(LISTA_PRODUTOS, ''), '|', ','), ';', ','),
                                          ascii_char(13), ','), ascii_char(10), ','), ' ', '') || ',';
   for select CODIGO from PRODUTOS
@@ -823,13 +826,13 @@ begin
       into :CODIGO do
   begin
     if (K = '1') then
-      update PRODUTOS set PCOMPRA = round(PCOMPRA * :FATOR, :DECIMAIS) where CODIGO = :CODIGO;
+      update PRODUTOS set PCOMPRA = round(PCOMPRA * :FATOR / 100, :DECIMAIS) where CODIGO = :CODIGO;
     else if (K in ('0', '2')) then
-      update PRODUTOS set PVISTA = round(PVISTA * :FATOR, :DECIMAIS) where CODIGO = :CODIGO;
+      update PRODUTOS set PVISTA = round(PVISTA * :FATOR / 100, :DECIMAIS) where CODIGO = :CODIGO;
     if (K = '0') then
-      update PRODUTOS_PRECOS set VALOR = round(VALOR * :FATOR, :DECIMAIS) where PRODUTO = :CODIGO;
+      update PRODUTOS_PRECOS set VALOR = round(VALOR * :FATOR / 100, :DECIMAIS) where PRODUTO = :CODIGO;
     else if (K = '3') then
-      update PRODUTOS_PRECOS set VALOR = round(VALOR * :FATOR, :DECIMAIS) where PRODUTO = :CODIGO and PRECO = :PRECO;
+      update PRODUTOS_PRECOS set VALOR = round(VALOR * :FATOR / 100, :DECIMAIS) where PRODUTO = :CODIGO and PRECO = :PRECO;
     if (row_count > 0 or K <> '3') then CONTA = CONTA + 1;
   end
   suspend;
