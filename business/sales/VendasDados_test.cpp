@@ -585,6 +585,46 @@ TEST_F(Vendas, TheSoldQuantityHoldsToWhatWasDelivered) {
     teste::Executar(*bd, {"delete from ENTREGA where ID = 18501", "delete from ITEM_ENTREGA where ID = 18501"});
 }
 
+// An order changed after its first truck: the delivered item (the second,
+// 2 of P2) keeps its product, and keeps its number when an item before it
+// is deleted with the items renumbered (ATUITEXC): the delivery still names
+// the P2 that left the shop, the items after it renumbered around it.
+TEST_F(Vendas, ADeliveredItemKeepsItsProductAndItsNumber) {
+    teste::Executar(*bd, {"update PARAMETROS set ATUITEXC = 'S' where EMPRESA = 1"});
+    NovaVenda(201, 2);
+    NovoItem("P1", 3);
+    NovoItem("P2", 2);
+    NovoItem("P3", 1);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    teste::Executar(*bd, {"insert into ENTREGA (ID, SITUACAO, DESTINATARIO) values (18502, 1, 201)",
+                          "insert into ITEM_ENTREGA (ID, NUMERO_VENDA, ITEM_VENDA, QUANTIDADE, UNIDADE, FATOR_UNIDADE) "
+                          "values (18502, " + n + ", 2, 2, 'UN', 1)"});
+    const std::string entregue = "select I.PRODUTO || ':' || I.QUANT from ITEM_ENTREGA IE join ITVENDA I on "
+                                 "I.NUMERO = IE.NUMERO_VENDA and I.ITEM = IE.ITEM_VENDA where IE.ID = 18502";
+    ASSERT_EQ(Texto(entregue), "P2:2.0000");
+    dm->Alterar();
+    ASSERT_TRUE(dm->TabelaDetalhe.Locate("ITEM", rtl::Variant(2)));
+    dm->TabelaDetalhe.Edit();
+    try {
+        Item("PRODUTO").SetAsString("P3");
+        ADD_FAILURE() << "the delivered item's product changed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "Não é permitido alterar o produto deste item pois há entregas para ele");
+    }
+    EXPECT_EQ(rtl::Trim(Item("PRODUTO").AsString()), "P2");
+    dm->TabelaDetalhe.Cancel();
+    ASSERT_TRUE(dm->TabelaDetalhe.Locate("ITEM", rtl::Variant(1)));
+    dm->TabelaDetalhe.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto(entregue), "P2:2.0000");
+    EXPECT_EQ(Texto("select list(ITEM || ':' || trim(PRODUTO), ' ') from (select ITEM, PRODUTO from ITVENDA where "
+                    "NUMERO = " + n + " order by ITEM)"),
+              "2:P2 3:P3");
+    teste::Executar(*bd, {"delete from ENTREGA where ID = 18502", "delete from ITEM_ENTREGA where ID = 18502",
+                          "update PARAMETROS set ATUITEXC = 'N' where EMPRESA = 1"});
+}
+
 TEST_F(Vendas, MainSelectHidesTableOrdersAndOtherSellersSales) {
     teste::Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values "
                           "(9001, 'M', current_date, 201, 101, 1)",

@@ -130,6 +130,20 @@ void TDMVendas::itemValidarProduto(db::TField& f) {
     if (codigo.empty())
         throw rtl::Exception(rtl::Format("Valor do campo '%s' não pode ser vazio", {f.DisplayLabel()}));
     if (ConfiguracaoBool("vendas.bloquear_item_duplicado", false)) ValidarDetalheDuplicado(f);
+    // The goods that left the shop, or are on their way or scheduled, are
+    // the item's product: a delivered item keeps it.
+    if (!Cab("NUMERO").IsNull() && !Item("ITEM").IsNull() &&
+        QuantidadeEntregue(Cab("NUMERO").AsInteger(), Item("ITEM").AsInteger(), 1) > 0) {
+        std::string gravado;
+        ExecutarConsulta("select PRODUTO from ITVENDA where NUMERO = :NUMERO and ITEM = :ITEM",
+                         [&](db::TIBSQL& q) {
+                             q.ParamByName("NUMERO")->SetAsInteger(Cab("NUMERO").AsInteger());
+                             q.ParamByName("ITEM")->SetAsInteger(Item("ITEM").AsInteger());
+                         },
+                         [&](db::TIBSQL& q) { gravado = rtl::Trim(q.Fields(0)->AsString()); });
+        if (!gravado.empty() && !rtl::SameText(gravado, codigo))
+            throw rtl::Exception("Não é permitido alterar o produto deste item pois há entregas para ele");
+    }
     const TProdutoVenda p = LocalizarProduto(codigo);
     if (!p.Encontrado) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), codigo}));
     if (p.Situacao == "I")
@@ -812,7 +826,10 @@ void TDMVendas::RenumerarItens() {
     int contador = 0;
     for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {
         const int item = Item("ITEM").AsInteger();
-        if (Item("QTD_TROCA_DEVOLUCAO").AsFloat() > 0) {
+        // An item exchanged, returned or delivered keeps the number those
+        // rows name.
+        if (Item("QTD_TROCA_DEVOLUCAO").AsFloat() > 0 ||
+            (!Cab("NUMERO").IsNull() && QuantidadeEntregue(Cab("NUMERO").AsInteger(), item, 1) > 0)) {
             contador = item;
             continue;
         }
