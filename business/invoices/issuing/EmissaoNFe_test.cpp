@@ -1246,6 +1246,61 @@ std::vector<std::string> Grupos(const std::string& xml, const std::string& grupo
     return r;
 }
 
+// A sale paid by debit card and cash, the cash handed above what was left
+// (with change), and a sale paid by cash alone with change: each NF-e's
+// payments less its change are its total, the card (tPag 04) declared as
+// charged or, where the note's total moved a cent from the sale's (ST by
+// margin and IPI, 137,01 of the sale, 137,00 of the note), taking the
+// difference; the cash as handed; valid against the schema.
+TEST_F(Emissao, ASalePaidByCardAndCashWithChangeBecomesAnNFeOfItsTotal) {
+    ProdutosDasVendas(bd);
+    struct Caso {
+        const char* nome;
+        std::vector<TItemVendaNota> itens;
+        TPagamentosVenda pagamentos;   // in order
+        const char* pag;               // the note's detPag as "tPag:vPag" in tPag's order, then "troco:vTroco"
+    } casos[] = {
+        {"card then cash", {{"NF1", 3, Reais("20.79")}}, {{7, Reais("30.00")}, {1, Reais("50.00")}},
+         "01:50.00 04:30.00 troco:17.63"},
+        {"cash then card, ST and IPI", {{"NF3", 3, Reais("45.67")}}, {{1, Reais("100.00")}, {7, Reais("37.01")}},
+         "01:100.00 04:37.00 troco:0.00"},
+        {"cash alone", {{"NF3", 3, Reais("45.67")}}, {{1, Reais("150.00")}}, "01:150.00 troco:13.00"},
+    };
+    int numero = 40;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string venda = GravarVenda(bd, 9201, c.itens, [&](rtl::Currency) { return c.pagamentos; });
+        ASSERT_FALSE(venda.empty());
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {venda}, numero++, 1, 0, 1, 9, 0, hoje, hoje,
+                                         TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        novoModulo();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        conferirAutorizada(id, "55");
+        const std::string xml = dm->GetXMLNota();
+        std::vector<std::string> pag;
+        for (const std::string& d : Grupos(xml, "detPag")) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(d, m, std::regex("<tPag>([0-9]+)</tPag>"))) << d;
+            std::smatch v;
+            ASSERT_TRUE(std::regex_search(d, v, std::regex("<vPag>([0-9.]+)</vPag>"))) << d;
+            pag.push_back(m[1].str() + ":" + v[1].str());
+        }
+        std::sort(pag.begin(), pag.end());
+        std::smatch t;
+        pag.push_back("troco:" +
+                      (std::regex_search(xml, t, std::regex("<vTroco>([0-9.]+)</vTroco>")) ? t[1].str() : "0.00"));
+        EXPECT_EQ(rtl::JoinStrings(pag, " "), c.pag) << xml;
+        EXPECT_EQ(SomaMoeda(xml, "pag", "vPag") - SomaMoeda(xml, "pag", "vTroco"), SomaMoeda(xml, "ICMSTot", "vNF"))
+            << xml;
+        rtl::teste::GuardarAmostra("notas", "nfe-cartao-e-dinheiro-" + std::to_string(numero) + ".xml", xml);
+        semErros();
+    }
+    LimparUsuario(Usuario);
+}
+
 // Generated sales paid two ways at awkward prices (unit prices of four
 // decimals, sale discounts of odd percentages), with ST by margin and IPI,
 // a freight service, and sales to a consumer of another state (DIFAL), each
