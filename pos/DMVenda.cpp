@@ -768,6 +768,8 @@ Currency TDMVenda::CalcularPreco(const std::string& CodigoProduto, double Quanti
 }
 
 double TDMVenda::CalcularPercentualPromocao(const std::string& CodigoProduto, int Prazo) {
+    // In force on the shop's clock, as the sale's day: a promotion typed
+    // until the shop's 23:59 holds there on a server in another zone.
     db::TIBDatabase& bd = BD();
     std::string tipo;
     double promg = 0, promv = 0, promp = 0;
@@ -775,8 +777,8 @@ double TDMVenda::CalcularPercentualPromocao(const std::string& CodigoProduto, in
     Consultar(
         bd,
         "select first 1 TIPO\n, PROMG\n, PROMV\n, PROMP\nfrom PRODUTOS_PROMOCAO\nwhere CODIGO = :CODIGO\n"
-        "and (DATAHORA_INICIO is null or DATAHORA_INICIO <= LOCALTIMESTAMP)\n"
-        "and (DATAHORA_FIM is null or DATAHORA_FIM >= LOCALTIMESTAMP)\norder by NIVEL desc",
+        "and (DATAHORA_INICIO is null or DATAHORA_INICIO <= AGORA_LOJA())\n"
+        "and (DATAHORA_FIM is null or DATAHORA_FIM >= AGORA_LOJA())\norder by NIVEL desc",
         [&](TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(CodigoProduto); },
         [&](TIBSQL& q) {
             if (q.Eof()) return;

@@ -335,6 +335,36 @@ TEST_F(BalcaoVenda, FormaBancariaSemContaPedeAContaDoBanco) {
     ui::Free(t);
 }
 
+// The promotions in force at the counter are those of the shop's clock:
+// three levels of P1 (10,00), 5 % open, 20 % for the whole of the shop's
+// day, 30 % from the shop's next day; at the counter the item costs 8,00.
+// (Run also at 22:30 of a month's last day in São Paulo with the machine
+// and its database engine in UTC, already the next day there, where the
+// engine's clock took the next day's 30 %.)
+TEST_F(BalcaoVenda, PromocaoEmVigorNoRelogioDaLoja) {
+    // The shop's day as the counter's connection is told it.
+    const std::string hoje = ValorSQL(dm->ConexaoQUARV, "select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    const std::string amanha =
+        ValorSQL(dm->ConexaoQUARV, "select cast(DIA_LOJA() + 1 as varchar(10)) from RDB$DATABASE");
+    for (const std::string& s :
+         {std::string("delete from PRODUTOS_PROMOCAO where CODIGO = 'P1'"),
+          std::string("insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG) values ('P1', 1, '0', 5)"),
+          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO, DATAHORA_FIM) values ('P1', 2, "
+          "'0', 20, '" + hoje + " 00:00:00', '" + hoje + " 23:59:59')",
+          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO) values ('P1', 3, '0', 30, '" +
+              amanha + " 00:00:00')"})
+        ExecutarSQL(s);
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    EXPECT_EQ(rtl::FormatCurr(",0.00", venda->cdsItemVenda.FieldByName("VALORUNIT")->AsCurrency()), "8,00")
+        << "the promotion of " << venda->cdsItemVenda.FieldByName("PERCPROM")->AsFloat() << " %";
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    t->CancelarVendaAtual();
+    ui::Free(t);
+    ExecutarSQL("delete from PRODUTOS_PROMOCAO where CODIGO = 'P1'");
+}
+
 // The payment window: F5 in the customer fields and "..." search the active
 // customers; the method search keeps to the term's kind; "Parcelas" is a
 // spin edit of 1 to 420; keys pressed there reach the sale screen.
