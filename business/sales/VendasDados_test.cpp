@@ -8,6 +8,7 @@
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
 #include "common/AcessoDados.h"
+#include "common/RelogioLojaTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/Grids.h"
 #include "platform/rtl/Format.h"
@@ -533,6 +534,28 @@ TEST_F(Vendas, TheHighestPromotionLevelInForceWins) {
     NovaVenda(201, 1);
     NovoItem("P3", 1);
     EXPECT_DOUBLE_EQ(Item("PERCPROM").AsFloat(), 0);
+    dm->Desistir();
+    teste::Executar(*bd, {"delete from PRODUTOS_PROMOCAO where CODIGO = 'P3'"});
+}
+
+// QUARVERP's sale takes the promotions in force on the shop's clock (in São
+// Paulo), the counter's rule: 5 % open, 20 % for the whole of the shop's
+// day, 30 % from its next day; the sale takes 20 %. (Run also at 22:30 of
+// a month's last day in São Paulo with the machine and its database engine
+// in UTC, already the next day there.)
+TEST_F(Vendas, ThePromotionInForceIsTheShopsClocks) {
+    teste::TRelogioLojaSaoPaulo loja(*bd);
+    const std::string hoje = Texto("select cast(DIA_LOJA() as varchar(10)) from RDB$DATABASE");
+    const std::string amanha = Texto("select cast(DIA_LOJA() + 1 as varchar(10)) from RDB$DATABASE");
+    teste::Executar(*bd, {"delete from PRODUTOS_PROMOCAO where CODIGO = 'P3'",
+                          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG) values ('P3', 1, '0', 5)",
+                          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO, DATAHORA_FIM) "
+                          "values ('P3', 2, '0', 20, '" + hoje + " 00:00:00', '" + hoje + " 23:59:59')",
+                          "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO) values "
+                          "('P3', 3, '0', 30, '" + amanha + " 00:00:00')"});
+    NovaVenda(201, 1);
+    NovoItem("P3", 1);
+    EXPECT_DOUBLE_EQ(Item("PERCPROM").AsFloat(), 20);
     dm->Desistir();
     teste::Executar(*bd, {"delete from PRODUTOS_PROMOCAO where CODIGO = 'P3'"});
 }
