@@ -102,6 +102,43 @@ TEST_F(AtualizaPrecos, ProdutosEscolhidosNaLista) {
     }
 }
 
+// A code typed into the product's box and Enter adds it to the list (the
+// dialog's default button "Atualizar" took the key and asked to update
+// every product); a list of codes pasted there (a column of a spreadsheet,
+// or codes apart by blanks and tabs) and Enter: each code is an entry of
+// the list and each of those products is counted; an unknown one is listed
+// as a typed code is, and counts nothing.
+TEST_F(AtualizaPrecos, CodigosColadosNaListaSaoCadaUmUmProduto) {
+    struct {
+        const char* colado;
+        std::vector<std::string> lista;
+        const char* confirmacao;
+        bool digitado = false;   // typed key by key rather than pasted
+    } casos[] = {{"AP-2", {"AP-2 - PRODUTO AP-2"}, "1 produtos a atualizar. Confirma?", true},
+                 {"AP-1\r\nAP-3\r\n", {"AP-1 - PRODUTO AP-1", "AP-3 - PRODUTO AP-3"}, "2 produtos a atualizar. Confirma?"},
+                 {"AP-2 AP-3\tAP-9", {"AP-2 - PRODUTO AP-2", "AP-3 - PRODUTO AP-3", "AP-9 - "},
+                  "2 produtos a atualizar. Confirma?"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado);
+        teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
+        f->Show();
+        ui::TEdit* codigo = f->frameProdutos->frameProduto->edProduto;
+        codigo->SetFocus();
+        ASSERT_EQ(f->ActiveControl(), codigo);
+        if (c.digitado) ui::TypeText(codigo, c.colado);
+        else codigo->SetText(c.colado);   // a paste: the text at once
+        ui::SendKey(codigo, ui::VK_RETURN);
+        std::vector<std::string> lista;
+        for (int i = 0; i < f->frameProdutos->lbProdutos->Count(); ++i)
+            lista.push_back(f->frameProdutos->lbProdutos->Items()[i]);
+        EXPECT_EQ(lista, c.lista);
+        ui::TypeText(f->edPercentual, "10");
+        dialogs->ExpectMessage(c.confirmacao, ui::mrNo);
+        f->btnAtualizarClick();
+    }
+    EXPECT_EQ(Valor(*bd, SqlPrecos), "AP-1=20.00 AP-2=20.00 AP-3=20.00");
+}
+
 // Prices that do not divide evenly: the new price is the exact product
 // rounded half up at the price's decimals, 0,60 + 2,5 % being 0,615 and so
 // 0,62 (binary floating point made it 0,6149... and 0,61), also when

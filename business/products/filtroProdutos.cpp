@@ -1,5 +1,9 @@
 #include "business/products/filtroProdutos.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/ControlesCadastro.h"
@@ -58,13 +62,60 @@ void TframeFiltroProdutos::Limpar() {
 void TframeFiltroProdutos::SetFocus() { frameProduto->SetFocus(); }
 
 void TframeFiltroProdutos::btAddProdutoClick() {
-    // A product code holds 16 characters: a longer text is cut before it is
-    // looked up, so the list and the host's array name the same code.
-    const std::string codigo = rtl::Copy(rtl::Trim(Produto), 1, 16);
-    if (codigo.empty()) {
+    const std::string texto = rtl::Trim(Produto);
+    if (texto.empty()) {
         ui::MessageDlg(MsgInformeProdutoAdicionar, ui::mtWarning, ui::mbOK);
         return;
     }
+    // Several codes pasted at once are each an entry: apart by line breaks,
+    // tabs, commas or semicolons (a spreadsheet's column or row), or by
+    // blanks when each piece is a registered code; a text that is itself a
+    // registered code is one.
+    std::vector<std::string> codigos;
+    auto partes = [](const std::string& t, const char* separadores) {
+        std::vector<std::string> r;
+        std::string atual;
+        for (char c : t + separadores[0]) {
+            if (std::strchr(separadores, c)) {
+                if (!rtl::Trim(atual).empty()) r.push_back(rtl::Trim(atual));
+                atual.clear();
+            } else {
+                atual += c;
+            }
+        }
+        return r;
+    };
+    if (produtoCadastrado(texto)) {
+        codigos.push_back(texto);
+    } else {
+        for (const std::string& p : partes(texto, "\n\r\t,;")) {
+            const std::vector<std::string> pedacos = partes(p, " ");
+            bool todos = pedacos.size() > 1 && !produtoCadastrado(p);
+            for (const std::string& c : pedacos) todos = todos && produtoCadastrado(c);
+            if (todos) codigos.insert(codigos.end(), pedacos.begin(), pedacos.end());
+            else codigos.push_back(p);
+        }
+    }
+    for (const std::string& c : codigos) adicionar(c);
+    alterada();
+    frameProduto->Limpar();
+    frameProduto->SetFocus();
+}
+
+bool TframeFiltroProdutos::produtoCadastrado(const std::string& codigo) {
+    bool achou = false;
+    if (db::TIBDatabase* bd = GetBancoDados())
+        ConsultarLinhas(
+            "select 1 from PRODUTOS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(rtl::Copy(codigo, 1, 16)); },
+            [&](db::TIBSQL&) { achou = true; }, bd);
+    return achou;
+}
+
+void TframeFiltroProdutos::adicionar(const std::string& texto) {
+    // A product code holds 16 characters: a longer text is cut before it is
+    // looked up, so the list and the host's array name the same code.
+    const std::string codigo = rtl::Copy(texto, 1, 16);
     std::string descricao;
     if (db::TIBDatabase* bd = GetBancoDados())
         ConsultarLinhas(
@@ -78,9 +129,6 @@ void TframeFiltroProdutos::btAddProdutoClick() {
         lbProdutos->Items().Add(entrada);
         if (Produtos) Produtos->push_back(codigo);
     }
-    alterada();
-    frameProduto->Limpar();
-    frameProduto->SetFocus();
 }
 
 void TframeFiltroProdutos::btExcluirProdutoClick() {
@@ -100,7 +148,19 @@ void TframeFiltroProdutos::btExcluirProdutoClick() {
 }
 
 void TframeFiltroProdutos::SetEnterAdiciona() {
-    frameProduto->edProduto->OnKeyPress = [this](ui::TObject*, char32_t& Key) {
+    // Enter is taken as it goes down, before a dialog's default button takes
+    // it: the code typed is added, an empty box moves on.
+    ui::TEdit* ed = frameProduto->edProduto;
+    ed->OnKeyDown = [this, antes = ed->OnKeyDown](ui::TObject* s, ui::TKey& k, ui::TShiftState shift) {
+        if (k != ui::VK_RETURN || shift != 0) {
+            if (antes) antes(s, k, shift);
+            return;
+        }
+        k = 0;
+        if (!rtl::Trim(Produto).empty()) btAddProdutoClick();
+        else if (ui::TCustomForm* f = ParentForm()) f->SelectNext(frameProduto->edProduto, true, true);
+    };
+    ed->OnKeyPress = [this](ui::TObject*, char32_t& Key) {
         if (Key != U'\r') return;
         Key = 0;
         if (!rtl::Trim(Produto).empty()) btAddProdutoClick();

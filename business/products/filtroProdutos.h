@@ -39,13 +39,18 @@ public:
     void btAddProdutoClick();
     void btExcluirProdutoClick();
     void btLimparListaClick();
-    // Enter in the product box adds the typed product; in an empty box it
+    // Enter in the product box adds the typed product (each of several codes
+    // pasted at once); in an empty box it
     // moves to the next control of the form (every frame from its creation;
     // again after a host replaced the box's key handler).
     void SetEnterAdiciona();
 
 private:
     void alterada();
+    // One code added to the list and the host's array (an unregistered code
+    // listed without a description).
+    void adicionar(const std::string& texto);
+    bool produtoCadastrado(const std::string& codigo);
     // The window's KeyPreview while the code's box has the focus.
     bool FPreviaDaJanela = false;
 };
