@@ -5,8 +5,6 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "pos/DMVenda.h"
-
-#include "business/finance/FormaPagamentoDados.h"
 #include "pos/DMVendaInterno.h"
 #include "pos/Dados.h"
 
@@ -278,15 +276,6 @@ void TDMVenda::cdsPagamentoBeforeEdit() {
 }
 
 void TDMVenda::cdsPagamentoBeforePost() {
-    // A cash row of a bank form is a bank account's money, named before any
-    // card is charged.
-    if (!P("FORMA_PAGAMENTO").IsNull() && LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) &&
-        FqryFormaPagto->FieldByName("TIPO")->AsInteger() == 0) {
-        const std::string recusa =
-            RecusaContaDoPagamento(P("FORMA_PAGAMENTO").AsInteger(), FqryFormaPagto->FieldByName("DESCRICAO")->AsString(),
-                                   P("CONTA").IsNull() ? 0 : P("CONTA").AsInteger(), &BD());
-        if (!recusa.empty()) throw rtl::Exception(recusa);
-    }
     if (ExecutarTEF && !ExecutarTEF(cdsPagamento)) {
         cdsPagamento.Cancel();
         throw rtl::EAbort("");

@@ -291,50 +291,6 @@ TEST_F(BalcaoVenda, EtiquetaDePrecoTotalizaOPrecoDaEtiqueta) {
     ExecutarCadastro("update PRODUTOS set PVISTA = 5 where CODIGO = '123'");
 }
 
-// The payment forms of a bank kind as a new database has them (the debit
-// card and the deposit with no account of their own): at the counter such a
-// row is refused until the cashier names a bank account ("Conta"), as in
-// QUARVERP's sale, for with none its money reached no account at all; named,
-// the sale of 10,00 paid 5,00 in cash and 5,00 by deposit books the cash on
-// the drawer and the deposit on the bank.
-TEST_F(BalcaoVenda, FormaBancariaSemContaPedeAContaDoBanco) {
-    ExecutarSQL("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA) "
-                "values (802, 1, 'B', current_date, '44002', 'BANCO DA LOJA', 1, 0) matching (CODIGO)");
-    ASSERT_EQ(ValorSQL("select coalesce(CONTA, 0) || trim(TIPO_CONTA) from FORMA_PAGAMENTO where CODIGO = 9"), "0B");
-    TFTelaPrinc* t = Abrir();
-    Digitar(t, "P1");
-    std::string recusa;
-    dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
-        auto& j = static_cast<TFFecharVenda&>(f);
-        db::TDataSet& p = venda->cdsPagamento;
-        if (!db::InEditModes(p.State())) venda->NovoPagamento();
-        p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
-        p.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
-        j.Confirmar();
-        venda->NovoPagamento();
-        p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(9);
-        p.FieldByName("VALOR")->SetAsCurrency(rtl::Currency(5));
-        EXPECT_TRUE(j.pnConta->Visible());
-        try {
-            j.Confirmar();
-        } catch (const rtl::Exception& e) {
-            recusa = e.Message();
-        }
-        ASSERT_TRUE(db::InEditModes(p.State())) << "the row without its account was kept";
-        ui::TypeText(j.edConta, "44002");   // the account's number
-        j.Confirmar();
-        if (j.ModalResult() != ui::mrOk) j.OK();
-    });
-    Digitar(t, "");
-    EXPECT_EQ(recusa, "Informe a conta bancária do pagamento em DEPÓSITO BANCÁRIO");
-    ASSERT_EQ(Vendas(), 1);
-    EXPECT_EQ(ValorSQL("select list(CONTA_CREDITO || '=' || cast(VALOR as numeric(9,2)), ' ') from (select "
-                       "CONTA_CREDITO, VALOR from MOVCONTAS where NUMVENDA = (select max(NUMERO) from VENDAS) "
-                       "order by CONTA_CREDITO)"),
-              "802=5.00 99999=5.00");
-    ui::Free(t);
-}
-
 // The promotions in force at the counter are those of the shop's clock:
 // three levels of P1 (10,00), 5 % open, 20 % for the whole of the shop's
 // day, 30 % from the shop's next day; at the counter the item costs 8,00.

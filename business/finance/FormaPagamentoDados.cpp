@@ -45,26 +45,6 @@ std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados) {
     return tipo == "C" || tipo == "B" ? tipo : std::string("CBO");
 }
 
-std::string RecusaContaDoPagamento(int Forma, const std::string& Descricao, int Conta, db::TIBDatabase* BancoDados) {
-    if (TiposContaFormaPagamento(Forma, BancoDados) != "B") return {};
-    bool bancaria = false;
-    if (Conta != 0)
-        ConsultarLinhas(
-            "select TIPO from CONTAS where CODIGO = :CODIGO",
-            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Conta); },
-            [&](db::TIBSQL& q) { bancaria = rtl::Trim(q.Fields(0)->AsString()) == "B"; }, BancoDados);
-    if (bancaria) return {};
-    std::string texto = rtl::Format("Informe a conta bancária do pagamento em %s", {rtl::Trim(Descricao)});
-    // A new database has none to choose: the user is told where to
-    // register it.
-    bool algumaBancaria = false;
-    ConsultarLinhas("select first 1 1 from CONTAS where TIPO = 'B' and SITUACAO = 1", [](db::TIBSQL&) {},
-                    [&](db::TIBSQL&) { algumaBancaria = true; }, BancoDados);
-    if (!algumaBancaria)
-        texto += ". Nenhuma conta bancária está cadastrada: cadastre-a em Cadastros -> Contas e informe-a no pagamento";
-    return texto;
-}
-
 double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados) {
     double taxa = 0;
     ConsultarLinhas(

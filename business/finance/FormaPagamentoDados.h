@@ -67,12 +67,6 @@ int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
 // "C" for a cash method, "B" for a bank one, "CBO" for any other method and
 // when there is none.
 std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
-// Why a cash row of the method (named by its description) into the account
-// (0: none) is refused, empty when it is not: a bank method's money is a
-// bank account's, "Informe a conta bancária do pagamento em <method>", with
-// where to register one when the database has none.
-std::string RecusaContaDoPagamento(int Forma, const std::string& Descricao, int Conta,
-                                   db::TIBDatabase* BancoDados = nullptr);
 // The method's administration rate of the largest instalment count not above
 // NumParcelas (0: none).
 double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados = nullptr);

@@ -845,6 +845,7 @@ private:
     // The item's quantity in the unit of the factor against what was
     // delivered or scheduled of it.
     void conferirEntregue(double Quant, double Fator);
+    bool contaDosTipos(int conta, const std::string& tipos);
     void avDepoisPostar(db::TDataSet& d);
     void avAntesExcluir(db::TDataSet& d);
     void avDepoisExcluir(db::TDataSet& d);

@@ -656,13 +656,33 @@ void TDMVendas::avNovo(db::TDataSet& d) {
     FRecebidoAnterior = FTrocoAnterior = Currency();
 }
 
+bool TDMVendas::contaDosTipos(int conta, const std::string& tipos) {
+    bool dosTipos = false;
+    ExecutarConsulta("select TIPO from CONTAS where CODIGO = :CODIGO",
+                     [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(conta); },
+                     [&](db::TIBSQL& q) {
+                         const std::string tipo = rtl::Trim(q.Fields(0)->AsString());
+                         dosTipos = !tipo.empty() && tipos.find(tipo) != std::string::npos;
+                     });
+    return dosTipos;
+}
+
 void TDMVendas::avAntesPostar(db::TDataSet& d) {
     // A bank form's money is a bank account's: the row is refused without one.
-    if (!d.FieldByName("FORMA_PAGAMENTO")->IsNull()) {
-        const std::string recusa = RecusaContaDoPagamento(
-            d.FieldByName("FORMA_PAGAMENTO")->AsInteger(), d.FieldByName("DESCRICAO_FORMA")->AsString(),
-            d.FieldByName("CONTA")->IsNull() ? 0 : d.FieldByName("CONTA")->AsInteger(), FBancoDados);
-        if (!recusa.empty()) throw rtl::Exception(recusa);
+    const int forma = d.FieldByName("FORMA_PAGAMENTO")->AsInteger();
+    if (!d.FieldByName("FORMA_PAGAMENTO")->IsNull() && TiposContaFormaPagamento(forma) == "B" &&
+        (d.FieldByName("CONTA")->IsNull() || !contaDosTipos(d.FieldByName("CONTA")->AsInteger(), "B"))) {
+        std::string texto = rtl::Format("Informe a conta bancária do pagamento em %s",
+                                        {rtl::Trim(d.FieldByName("DESCRICAO_FORMA")->AsString())});
+        // A new database has none to choose: the user is told where to
+        // register it.
+        bool algumaBancaria = false;
+        ExecutarConsulta("select first 1 1 from CONTAS where TIPO = 'B' and SITUACAO = 1", [](db::TIBSQL&) {},
+                         [&](db::TIBSQL&) { algumaBancaria = true; });
+        if (!algumaBancaria)
+            texto += ". Nenhuma conta bancária está cadastrada: cadastre-a em Cadastros -> Contas e informe-a no "
+                     "pagamento";
+        throw rtl::Exception(texto);
     }
     if (CabecalhoEmEdicao()) Atribuir(Cab("TIPO_AVISTA"), d.FieldByName("TIPO")->AsString());
 }
