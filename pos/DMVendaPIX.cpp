@@ -271,7 +271,11 @@ void TDMVenda::EstornarPagamentoPIX() {
         // No answer: whether it was made is asked below.
         Log(rtl::Format("SolicitarEstornoPIX [%s]: %s", {txid, std::string(e.what())}));
     }
-    if (!pedido) naoRealizado("Falha ao estornar o pagamento");
+    // The PSP's own reason goes with a refusal.
+    auto comMotivo = [](std::string mensagem, const std::string& motivo) {
+        return motivo.empty() ? mensagem : mensagem + "\r\nMotivo informado pelo PSP: " + motivo;
+    };
+    if (!pedido) naoRealizado(comMotivo("Falha ao estornar o pagamento", pix.ProblemaPIX()));
     // The PSP settles the refund on its own time; the queries are bounded.
     constexpr int kMaximoConsultas = 30;
     for (int i = 0; i < kMaximoConsultas; ++i) {
@@ -282,7 +286,8 @@ void TDMVenda::EstornarPagamentoPIX() {
             return;
         }
         if (s == TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
-            naoRealizado("O PSP informou que o estorno não foi realizado. O pagamento continua confirmado.");
+            naoRealizado(comMotivo("O PSP informou que o estorno não foi realizado. O pagamento continua confirmado.",
+                                   pix.MotivoEstornoPIX()));
         if (s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO &&
             !Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false))
             return;

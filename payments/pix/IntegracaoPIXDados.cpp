@@ -387,7 +387,20 @@ bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::strin
     ep.DevolucaoSolicitada.natureza = TREZoPIXNaturezaDevolucao::ndORIGINAL;
     ep.DevolucaoSolicitada.Setdescricao("Estorno de pagamento");
     const std::string base = baseDevolucaoPIX(e2e);
-    return ep.SolicitarDevolucaoPix(e2e, tentativa == 0 ? base : base + std::to_string(tentativa + 1));
+    const std::string id = tentativa == 0 ? base : base + std::to_string(tentativa + 1);
+    if (ep.SolicitarDevolucaoPix(e2e, id)) return true;
+    // Unanswered (or refused) after the PSP may have acted on it: its own
+    // list decides, so that a refund made whose answer was lost counts as
+    // asked rather than as refused, the payment then kept as paid.
+    TREZoPIXProblema problema;
+    problema.Assign(ep.Problema());
+    if (ep.ConsultarPix(e2e))
+        for (int i = 0; i < ep.Pix.devolucoes.Count(); ++i)
+            if (rtl::Trim(ep.Pix.devolucoes[i].id()) == id &&
+                ep.Pix.devolucoes[i].status != TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
+                return true;
+    ep.Problema().Assign(problema);
+    return false;
 }
 
 TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e) {

@@ -489,6 +489,7 @@ bool TREZoPSP::TransmitirHttp(const std::string& method, const std::string& urlI
         }
     }
 
+    fpRespostaDeOutraOrigem = outraOrigem;
     respostaHttp = resp.Body;
     const std::string codificacao = rtl::LowerCase(resp.Headers.Get("Content-Encoding"));
     if (ok && (codificacao.find("gzip") != std::string::npos || codificacao.find("compress") != std::string::npos ||
@@ -615,6 +616,21 @@ void TREZoPSP::VerificarValidadeToken() {
 void TREZoPSP::RenovarToken() {
     Autenticar();
     if (OnDepoisAutenticar) OnDepoisAutenticar(fpToken, fpValidadeToken);
+}
+
+bool TREZoPSP::RenovarTokenRecusado() {
+    const std::string antes = fpToken;
+    if (antes.empty() || !TokenDoServico() || fpRespostaDeOutraOrigem) return false;
+    const TREZoHttpEstado http = fHttp;
+    const std::vector<std::string> caminho = fURLPathParams;
+    const TREZoQueryParams consulta = fURLQueryParams;
+    RegistrarLog("RenovarToken: token recusado pelo PSP", 2);
+    fpAutenticado = false;
+    RenovarToken();
+    fHttp = http;
+    fURLPathParams = caminho;
+    fURLQueryParams = consulta;
+    return fpAutenticado && !fpToken.empty() && fpToken != antes;
 }
 
 void TREZoPSP::VerificarAutenticacao() {

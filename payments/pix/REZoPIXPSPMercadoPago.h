@@ -21,6 +21,8 @@ public:
 
     const std::string& AccessToken() const { return fpToken; }
     void SetAccessToken(std::string_view v);
+    // The account's access token is the only one: a refusal is not renewed.
+    bool TokenDoServico() const override { return false; }
 
     const TMercadoPagoPaymentUpdate& PagamentoAtualizado() const { return fPagamentoAtualizado; }
     const TMercadoPagoPayment& PagamentoGerado() const { return fPagamentoGerado; }

@@ -187,6 +187,10 @@ bool TREZoPixEndPoint::Executar(const std::string& metodo, int esperado, TREZoPI
     int status = 0;
     std::string respostaHttp;
     fPSP->AcessarEndPoint(metodo, fpEndPoint, status, respostaHttp);
+    // A token refused before its validity ends (revoked, or the provider's
+    // clock ahead of ours): a 401 means the request was not carried out, so
+    // it is sent once more with a new token.
+    if (status == 401 && fPSP->RenovarTokenRecusado()) fPSP->AcessarEndPoint(metodo, fpEndPoint, status, respostaHttp);
     if (status == esperado) {
         // The answer held to the fields the API requires.
         const TLeituraRespostaPIX leitura(fPSP->CamposNaoInformados());

@@ -326,6 +326,13 @@ public:
     virtual void VerificarValidadeToken();
     virtual void RenovarToken();
     virtual void VerificarAutenticacao();
+    // A token the provider refused (401) although it was issued to us: a new
+    // one asked once, the request's own state (headers, body, path, query)
+    // kept for its single retry; true when a new token came.
+    bool RenovarTokenRecusado();
+    // Whether the token comes from the provider's token service (false: a
+    // fixed token of the account, which asking again cannot change).
+    virtual bool TokenDoServico() const { return true; }
 
     std::string ScopesToString(const TREZoPSPScopes& scopes);
     void VerificarPSPAtribuido() const;
@@ -364,6 +371,9 @@ protected:
     TREZoHttpEstado fHttp;
     bool fpIsBacen = true;
     bool fpAutenticado = false;
+    // The last answer came from another origin than the one asked (a
+    // redirect), which was sent no credentials.
+    bool fpRespostaDeOutraOrigem = false;
     std::string fpToken, fpRefreshToken;
     rtl::TDateTime fpValidadeToken = 0;
     TREZoQuandoAcessarEndPoint fpQuandoAcessarEndPoint;

@@ -200,12 +200,20 @@ TEST_F(PSPNoFalso, RenovacaoDoTokenNoRelogioVirtual) {
 TEST_F(PSPNoFalso, Resposta401ObrigaNovoToken) {
     ASSERT_TRUE(CriarCobranca());
     const std::string txid = psp.epCob().CobGerada.txId();
+    // Refused before its validity ends: a new token asked once and the
+    // query sent again with it.
     fake.RevogarTokens();
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(txid));
+    EXPECT_EQ(fake.TokensEmitidos(), 2);
+    // Refused again with the new one: the refusal stands, the token dropped.
+    fake.Proxima(testepix::RespostaJSON(401, R"({"title":"Nao autorizado","status":401})"));
+    fake.Proxima(testepix::RespostaJSON(401, R"({"title":"Nao autorizado","status":401})"));
     EXPECT_FALSE(psp.epCob().ConsultarCobrancaImediata(txid));
     EXPECT_EQ(psp.epCob().Problema().status, 401);
     EXPECT_FALSE(psp.Autenticado());
+    EXPECT_EQ(fake.TokensEmitidos(), 3);
     ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(txid));
-    EXPECT_EQ(fake.TokensEmitidos(), 2);
+    EXPECT_EQ(fake.TokensEmitidos(), 4);
 
     // Wrong credentials: the token service's refusal is raised.
     psp.SetClientSecret("outro");
@@ -354,8 +362,7 @@ TEST_F(PSPNoFalso, NenhumSegredoNoLog) {
     ASSERT_TRUE(CriarCobranca());
     const std::string txid = psp.epCob().CobGerada.txId();
     fake.RevogarTokens();
-    EXPECT_FALSE(psp.epCob().ConsultarCobrancaImediata(txid));
-    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(txid));
+    ASSERT_TRUE(psp.epCob().ConsultarCobrancaImediata(txid));   // a new token asked, the query sent again
     const std::string log = Log();
     ASSERT_NE(log.find("TransmitirHttp( POST"), std::string::npos);
     EXPECT_NE(log.find("Authorization: ****"), std::string::npos);

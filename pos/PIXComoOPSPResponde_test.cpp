@@ -1,0 +1,192 @@
+// The counter's PIX against a PSP written from the central bank's published
+// API alone (payments/pix/testing/PSPPublicado): the account's settings and
+// the station's authorities as a shop keeps them, the charge paid as the
+// payer pays it (once, twice, after the window, reported without "pix[]"),
+// its token expiring in between, and refunds the PSP does not make asked
+// again. Whatever the PSP reports, the sale holds what was charged once and
+// every other cent goes back to the payer, never twice.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/testing/PSPPublicado.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "pos/QrCodePIXForm.h"
+#include "pos/TesteVenda.h"
+
+using namespace quarv;
+using namespace quarv::pdv;
+using namespace quarv::pdv::teste;
+using quarv::testepix::TPSPPublicado;
+
+namespace {
+
+class PIXPublicado : public VendaTeste {
+protected:
+    void SetUp() override {
+        VendaTeste::SetUp();
+        static bool feito = [] {
+            ExecutarSQL("update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, "
+                        "TIPO_NFCE) values (21, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17') matching (CODIGO)");
+            return true;
+        }();
+        (void)feito;
+        // The station trusts the PSP's authority as a shop sets it: a file
+        // named in the user's settings.
+        const std::string ca = ArquivoIniUsuario() + ".ca.pem";
+        std::ofstream(ca, std::ios::binary) << net::teste::TServidorTeste::Autoridade().CertPem;
+        rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", ca);
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')");
+        ExecutarSQL("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
+                    psp.Host() + "')");
+        TConfiguracaoPIX c;
+        psp.PreencherConfiguracao(c);
+        c.Gravar(99999, &dados->BDDados());
+        LiberarDMIntegracaoPIX();
+        dialogs = std::make_shared<ui::TScriptedInteraction>();
+        ui::Application().SetInteraction(dialogs);
+        venda->MostrarQrCodePIX = [this](TFormQrCodePIX& j) {
+            if (NaJanela) NaJanela(j.txId);
+            j.tmrConsultaTimer();
+        };
+        Abrir();
+        Item("P1", 2, rtl::Currency(10));
+    }
+    void TearDown() override {
+        for (const auto& f : dialogs->Failures()) ADD_FAILURE() << f;
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        venda.reset();
+        LiberarDMIntegracaoPIX();
+        ExecutarSQL("delete from CONFIGURACAO where NOME starting with 'parametros.pix.'");
+        VendaTeste::TearDown();
+    }
+    db::TField& P(const char* c) { return *venda->cdsPagamento.FieldByName(c); }
+    // The refunds the PSP made under the payment of the row.
+    int DevolucoesDo(const std::string& e2e) {
+        int n = 0;
+        for (const std::string& d : psp.DevolucoesCriadas()) n += d.rfind(e2e + "/", 0) == 0;
+        return n;
+    }
+
+    TPSPPublicado psp;
+    std::shared_ptr<ui::TScriptedInteraction> dialogs;
+    std::function<void(const std::string&)> NaJanela;
+};
+
+struct TPagamentoDoCaso {
+    const char* Nome;
+    int Pagamentos;          // PIX the payer made of the charge's amount
+    bool DepoisDaJanela;     // paid after the window closed with the row open
+    bool SemPix;             // the charge reported concluded without "pix[]"
+    bool MaisNovoPrimeiro;   // "pix[]" listed newest first
+    bool TokenExpira;        // the token expires while the window is open
+};
+
+class PIXPublicadoPago : public PIXPublicado, public ::testing::WithParamInterface<TPagamentoDoCaso> {};
+
+TEST_P(PIXPublicadoPago, AVendaTemOCobradoUmaVezEODemaisVolta) {
+    const TPagamentoDoCaso& caso = GetParam();
+    std::string txid;
+    auto pagar = [&] {
+        for (int i = 0; i < caso.Pagamentos; ++i) psp.Pagar(txid);
+    };
+    psp.OmitirPix = caso.SemPix;
+    psp.MaisNovoPrimeiro = caso.MaisNovoPrimeiro;
+    NaJanela = [&](const std::string& t) {
+        txid = t;
+        if (caso.TokenExpira) psp.ExpirarTokens();
+        if (!caso.DepoisDaJanela) pagar();
+    };
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(psp.Cobrancas(), 1);
+    if (caso.DepoisDaJanela) {
+        // The customer's payment arrives once the window closed; the
+        // operator confirms the row again.
+        ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+        pagar();
+        NaJanela = nullptr;
+        venda->cdsPagamento.Edit();
+        venda->ConfirmarPagamento();
+    }
+    EXPECT_EQ(psp.Cobrancas(), 1) << "charged again";
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(V("VALOR_PAGO").AsCurrency(), rtl::Currency(20));
+    const std::string e2e = rtl::Trim(P("PIX_E2E").AsString());
+    ASSERT_EQ(e2e.size(), 32u);
+    EXPECT_EQ(DevolucoesDo(e2e), 0) << "the sale's own payment given back";
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), (caso.Pagamentos - 1) * 2000L);
+    if (caso.TokenExpira) {
+        EXPECT_GE(psp.TokensEmitidos(), 2);
+    }
+
+    ASSERT_TRUE([&] {
+        TelaPagamentoOK = [] { return true; };
+        return venda->FecharVenda();
+    }());
+    ASSERT_TRUE(venda->GravarVenda());
+    const std::string n = V("NUMERO").AsString();
+    EXPECT_EQ(ValorSQL("select PIX_SITUACAO || ':' || VALOR_RECEBIDO || ':' || PIX_E2E from VENDA_AVISTA where "
+                       "NUMERO = " + n),
+              "2:20.0000:" + e2e);
+    // The next start asks nothing back.
+    venda->RetomarCobrancasPIX();
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), (caso.Pagamentos - 1) * 2000L) << "refunded twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PIXPublicadoPago,
+    ::testing::Values(TPagamentoDoCaso{"UmaVez", 1, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezes", 2, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesMaisNovoPrimeiro", 2, false, false, true, false},
+                      TPagamentoDoCaso{"DuasVezesSemPix", 2, false, true, false, false},
+                      TPagamentoDoCaso{"SemPixTokenExpirado", 1, false, true, false, true},
+                      TPagamentoDoCaso{"DepoisDaJanela", 1, true, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, true}),
+    [](const auto& i) { return std::string(i.param.Nome); });
+
+// A refund the PSP did not make is asked again under an id of its own; the
+// payment's list then holds both, the old one not made first, and the
+// refund is read from the one asked last. A refund whose answer is lost
+// (made at the PSP, the connection dropped) is found made, not asked anew.
+TEST_F(PIXPublicado, EstornoNaoRealizadoPedidoDeNovoEUmaRespostaPerdida) {
+    NaJanela = [&](const std::string& t) { psp.Pagar(t); };
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    const std::string e2e = rtl::Trim(P("PIX_E2E").AsString());
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+
+    // The token expires before the refund is asked: renewed, the refund goes.
+    psp.ExpirarTokens();
+    psp.DesfechoDevolucao = {"NAO_REALIZADO"};
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    EXPECT_EQ(Erro([&] { venda->EstornarPagamentoPIX(); }),
+              "O PSP informou que o estorno não foi realizado. O pagamento continua confirmado.\r\nMotivo "
+              "informado pelo PSP: " + psp.MotivoNaoRealizado);
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u);
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), 0);
+
+    psp.DesfechoDevolucao = {"EM_PROCESSAMENTO", "DEVOLVIDO"};
+    psp.PerderRespostaDevolucao = true;
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    venda->EstornarPagamentoPIX();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    const std::vector<std::string> feitas = psp.DevolucoesCriadas();
+    ASSERT_EQ(feitas.size(), 2u);
+    EXPECT_NE(feitas[0].substr(0, feitas[0].find(' ')), feitas[1].substr(0, feitas[1].find(' ')));
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), 2000);
+
+    // Asked once more (a second operator, the next start): nothing more.
+    venda->RetomarCobrancasPIX();
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 2u);
+}
+
+}  // namespace
