@@ -163,6 +163,17 @@ std::string TPSPPublicado::Pagar(const std::string& txid, const std::string& val
     return {};
 }
 
+void TPSPPublicado::DecidirDevolucoes(const std::string& status) {
+    std::lock_guard<std::mutex> l(mutex_);
+    for (TCobranca& c : cobrancas_)
+        for (TPagamento& p : c.Pix)
+            for (TDevolucao& d : p.Devolucoes)
+                if (d.Status == "EM_PROCESSAMENTO") {
+                    d.Roteiro = {status};
+                    d.Passo = 0;
+                }
+}
+
 void TPSPPublicado::ExpirarTokens() {
     std::lock_guard<std::mutex> l(mutex_);
     tokens_.clear();

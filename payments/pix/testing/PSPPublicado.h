@@ -51,6 +51,8 @@ public:
     // The customer pays the charge (its amount when valor is empty): the
     // charge concludes and the payment is listed.
     std::string Pagar(const std::string& txid, const std::string& valor = {});
+    // The refunds still in processing end so at their next query.
+    void DecidirDevolucoes(const std::string& status);
     // Every token issued stops being accepted (401), as on its expiry.
     void ExpirarTokens();
 
