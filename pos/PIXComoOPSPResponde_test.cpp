@@ -152,6 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, true}),
     [](const auto& i) { return std::string(i.param.Nome); });
 
+// The program dies once the PSP answered the charge paid twice and its
+// excess was given back, before the sale was recorded: the next start gives
+// the payer the rest, once, and a start after asks nothing more.
+TEST_F(PIXPublicado, PagaDuasVezesEMortaAntesDeGravarDevolveOQueFaltaUmaVez) {
+    std::string txid;
+    NaJanela = [&](const std::string& t) {
+        txid = t;
+        psp.Pagar(t);
+        psp.Pagar(t);
+    };
+    psp.MaisNovoPrimeiro = true;
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    ASSERT_EQ(psp.DevolvidoCentavos(txid), 2000);
+    const std::string numero = V("NUMERO").AsString();
+    venda.reset();
+    venda = std::make_unique<TDMVenda>(*dados);
+    venda->Pausar = [](int) {};
+    const std::vector<std::string> linhas = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_NE(linhas[0].find("não foi gravada: o valor foi estornado ao pagador."), std::string::npos) << linhas[0];
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), 4000);
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 2u);
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 2u);
+    EXPECT_EQ(psp.Cobrancas(), 1);
+    EXPECT_EQ(ValorSQL("select count(*) from VENDAS where NUMERO = " + numero), "0");
+}
+
 // A refund the PSP did not make is asked again under an id of its own; the
 // payment's list then holds both, the old one not made first, and the
 // refund is read from the one asked last. A refund whose answer is lost
