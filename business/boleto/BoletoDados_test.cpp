@@ -5,7 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -46,6 +50,8 @@
 #include "common/ContasIntegracao.h"
 #include "schema/EsquemaTeste.h"
 #include "platform/net/testing/SmtpServer.h"
+#include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Codec.h"
 #include "platform/ui/DBGrids.h"
 
 #ifdef QUARV_TESTE_QT
@@ -1164,14 +1170,20 @@ public:
     int BoletoNoBancoFalso(const boleto::testews::TBancoFalso& falso, int Timeout = 0) {
         boleto::RegistrarServicosWebBoleto();
         ApontarBancoFalso(falso, {boleto::kBBApiProducao, boleto::kBBTokenProducao});
+        return BoletoNaCarteiraBB(falso.ClientID, falso.ClientSecret, falso.ChaveApp, Timeout);
+    }
+    // The boletos generated on that wallet, the first open, the account set
+    // up with the bank's credentials; the first's id.
+    int BoletoNaCarteiraBB(const std::string& cliente, const std::string& segredo, const std::string& chave,
+                           int Timeout) {
         if (Gerar(bb, 1) != 3) ADD_FAILURE() << "boleto não gerado";
         const int id = dm->BoletosGerados().at(0);
         dm->AbrirBoletos({id});
         TConfiguracaoBoleto c;
         c.BancoCobranca = bcoBancoBrasil;
-        c.ClientID = falso.ClientID;
-        c.ClientSecret = falso.ClientSecret;
-        c.AccessKey = falso.ChaveApp;
+        c.ClientID = cliente;
+        c.ClientSecret = segredo;
+        c.AccessKey = chave;
         if (Timeout > 0) c.Timeout = Timeout;
         c.Gravar(10, "17", 1, "1234567", bd);
         return id;
@@ -1583,6 +1595,212 @@ TEST_F(Online, CadaApiComSeuLayoutEscopoECredenciais) {
     EXPECT_EQ(t.PercentualMulta, rtl::Currency::FromDouble(2.0));
     EXPECT_FALSE(t.MultaValorFixo);
     Executar(*bd, {"update CONTAS set AGENCIA = '1234' where CODIGO = 10"});
+}
+
+// A bank of the Banco do Brasil's boleto API (v2) written from its published
+// shapes alone, on loopback HTTPS under the test authority: the OAuth2
+// client-credentials token with "expires_in", "POST /cobrancas/v2/boletos"
+// and "GET /cobrancas/v2/boletos/{numeroTituloCliente}" with the
+// application key, a 401 on a token it no longer accepts, its error list
+// ("erros") on a duplicate. The test revokes its tokens, drops the answer of
+// a registration it kept, and plants another database's title under a
+// number before ours arrives.
+class TBancoPublicado {
+public:
+    TBancoPublicado() {
+        for (const char* m : {"GET", "POST"})
+            servidor_.Rota(m, "*", [this](const net::teste::TRequisicaoTeste& r) { return atender(r); });
+    }
+    std::string Host() const {
+        std::string u = servidor_.Url("/");
+        if (!u.empty() && u.back() == '/') u.pop_back();
+        return u;
+    }
+    const std::string ClientID = "eyJpZCI6ImxvamEtYm9sZXRvIn0", ClientSecret = "c2VncmVkby1kby1iYW5jbw",
+                      ChaveApp = "d27b57790affabc01369e17d80050c56b9a1a5bc";
+    bool PerderRespostaDoRegistro = false;
+    // The next registration meets a title another database registered
+    // under the same number, of the same amount and due date, for another
+    // payer (and the document given, when not empty).
+    bool OutroTituloAntes = false;
+    std::string DocumentoDoOutro;
+    void RevogarTokens() {
+        std::lock_guard<std::mutex> l(m_);
+        tokens_.clear();
+    }
+    int Tokens() const {
+        std::lock_guard<std::mutex> l(m_);
+        return emitidos_;
+    }
+    int Registrados() const {
+        std::lock_guard<std::mutex> l(m_);
+        return int(titulos_.size());
+    }
+
+private:
+    struct TTitulo {
+        std::string Numero, Valor, Vencimento, Documento, Pagador, TipoPagador;
+    };
+    static std::string campo(const std::string& corpo, const std::string& nome) {
+        const std::regex re("\"" + nome + R"x("\s*:\s*"?([^",}]*))x");
+        std::smatch m;
+        return std::regex_search(corpo, m, re) ? m[1].str() : std::string();
+    }
+    static net::teste::TRespostaTeste json(int status, const std::string& corpo) {
+        net::teste::TRespostaTeste r;
+        r.Status = status;
+        r.Corpo = corpo;
+        r.ContentType = "application/json";
+        return r;
+    }
+    static std::string linhaDigitavel(const std::string& numero) {
+        // "000" + agreement (7) + sequence (10), where the bank's line puts them.
+        std::string s = "00190000090" + numero.substr(3, 7) + "0" + numero.substr(10, 10);
+        while (s.size() < 47) s += '7';
+        return s;
+    }
+    net::teste::TRespostaTeste atender(const net::teste::TRequisicaoTeste& r) {
+        std::lock_guard<std::mutex> l(m_);
+        const std::string caminho = r.Caminho.substr(0, r.Caminho.find('?'));
+        if (r.Metodo == "POST" && caminho == "/oauth/token") {
+            if (r.Cabecalho("Authorization") != "Basic " + rtl::Base64Encode(ClientID + ":" + ClientSecret))
+                return json(401, R"({"error":"invalid_client","error_description":"Credenciais inválidas"})");
+            if (r.Parametro("grant_type") != "client_credentials")
+                return json(400, R"({"error":"unsupported_grant_type"})");
+            tokens_.push_back("bbtk" + std::to_string(++emitidos_));
+            return json(200, "{\"access_token\":\"" + tokens_.back() +
+                                 "\",\"token_type\":\"Bearer\",\"expires_in\":600,\"scope\":\"" + r.Parametro("scope") +
+                                 "\"}");
+        }
+        const std::string aut = r.Cabecalho("Authorization");
+        if (aut.rfind("Bearer ", 0) != 0 || std::find(tokens_.begin(), tokens_.end(), aut.substr(7)) == tokens_.end())
+            return json(401, R"({"statusCode":401,"error":"Unauthorized","message":"Token de acesso inválido ou expirado"})");
+        if (r.Parametro("gw-dev-app-key") != ChaveApp)
+            return json(401, R"({"statusCode":401,"error":"Unauthorized","message":"gw-dev-app-key inválida"})");
+        const std::string base = "/cobrancas/v2/boletos";
+        if (r.Metodo == "POST" && caminho == base) {
+            TTitulo t{campo(r.Corpo, "numeroTituloCliente"), campo(r.Corpo, "valorOriginal"),
+                      campo(r.Corpo, "dataVencimento"), campo(r.Corpo, "numeroTituloBeneficiario"),
+                      campo(r.Corpo.substr(std::min(r.Corpo.find("\"pagador\""), r.Corpo.size())), "numeroInscricao"),
+                      campo(r.Corpo.substr(std::min(r.Corpo.find("\"pagador\""), r.Corpo.size())), "tipoInscricao")};
+            if (t.Numero.size() != 20 || t.Valor.empty() || t.Vencimento.size() != 10)
+                return json(400, R"({"erros":[{"codigo":"4678420","versao":"1","mensagem":"Campos obrigatórios não informados","ocorrencia":"CA0001"}]})");
+            if (OutroTituloAntes) {
+                OutroTituloAntes = false;
+                TTitulo outro = t;
+                outro.Pagador = "98765432100";
+                outro.TipoPagador = "1";
+                if (!DocumentoDoOutro.empty()) outro.Documento = DocumentoDoOutro;
+                titulos_[t.Numero] = outro;
+            }
+            if (titulos_.count(t.Numero))
+                return json(400, R"({"erros":[{"codigo":"4874915","versao":"1","mensagem":"Nosso Número já incluído anteriormente.","ocorrencia":"CA4874915"}]})");
+            titulos_[t.Numero] = t;
+            if (PerderRespostaDoRegistro) {
+                PerderRespostaDoRegistro = false;
+                net::teste::TRespostaTeste perdida;
+                perdida.Fechar = true;
+                return perdida;
+            }
+            return json(201, "{\"numero\":\"" + t.Numero + "\",\"numeroCarteira\":17,\"numeroVariacaoCarteira\":19,"
+                             "\"codigoCliente\":704950143,\"linhaDigitavel\":\"" + linhaDigitavel(t.Numero) +
+                             "\",\"codigoBarraNumerico\":\"00191000000000000000" + t.Numero.substr(3) +
+                             "17\",\"numeroContratoCobranca\":19581316,\"beneficiario\":{\"agencia\":1234,"
+                             "\"contaCorrente\":98765,\"tipoEndereco\":1,\"logradouro\":\"RUA DA EMPRESA\","
+                             "\"bairro\":\"CENTRO\",\"cidade\":\"FLORIANOPOLIS\",\"codigoCidade\":8105,\"uf\":\"SC\","
+                             "\"cep\":88000200,\"indicadorComprovacao\":\"\"},\"qrCode\":{\"url\":\"\",\"txId\":\"\","
+                             "\"emv\":\"\"}}");
+        }
+        if (r.Metodo == "GET" && caminho.rfind(base + "/", 0) == 0) {
+            const auto i = titulos_.find(caminho.substr(base.size() + 1));
+            if (i == titulos_.end())
+                return json(404, R"({"erros":[{"codigo":"4678434","versao":"1","mensagem":"Boleto não encontrado","ocorrencia":"CA4678434"}]})");
+            const TTitulo& t = i->second;
+            return json(200, "{\"codigoLinhaDigitavel\":\"" + linhaDigitavel(t.Numero) +
+                                 "\",\"textoEmailPagador\":\"\",\"textoMensagemBloquetoTitulo\":\"\","
+                                 "\"codigoTipoMulta\":0,\"codigoCanalPagamento\":0,\"numeroContratoCobranca\":19581316,"
+                                 "\"codigoTipoInscricaoSacado\":" + t.TipoPagador +
+                                 ",\"numeroInscricaoSacadoCobranca\":" + t.Pagador +
+                                 ",\"nomeSacadoCobranca\":\"PAGADOR\",\"codigoEstadoTituloCobranca\":1,"
+                                 "\"codigoTipoTituloCobranca\":2,\"codigoModalidadeTitulo\":1,"
+                                 "\"codigoAceiteTituloCobranca\":\"N\",\"numeroTituloCedenteCobranca\":\"" +
+                                 t.Documento + "\",\"dataRegistroTituloCobranca\":\"" + t.Vencimento +
+                                 "\",\"dataVencimentoTituloCobranca\":\"" + t.Vencimento +
+                                 "\",\"valorOriginalTituloCobranca\":" + t.Valor +
+                                 ",\"valorAtualTituloCobranca\":" + t.Valor + ",\"numeroCarteiraCobranca\":17,"
+                                 "\"numeroVariacaoCarteiraCobranca\":19}");
+        }
+        return json(404, R"({"erros":[{"codigo":"404","versao":"1","mensagem":"Recurso não encontrado"}]})");
+    }
+
+    net::teste::TServidorTeste servidor_;
+    mutable std::mutex m_;
+    std::vector<std::string> tokens_;
+    std::map<std::string, TTitulo> titulos_;
+    int emitidos_ = 0;
+};
+
+// The Banco do Brasil wallet registering against that bank, set up as the
+// administrator and the account's window set it.
+class OnlinePublicado : public Online {
+public:
+    int Boleto() {
+        boleto::RegistrarServicosWebBoleto();
+        const std::string autoridade = rtl::IncludeTrailingPathDelimiter(rtl::GetTempDir()) + "autoridade-publicado.pem";
+        rtl::WriteFileBytes(autoridade, net::teste::TServidorTeste::Autoridade().CertPem);
+        {
+            quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
+            for (const char* k : {boleto::kBBApiProducao, boleto::kBBTokenProducao})
+                ini.WriteString("BoletoOnline", k, banco_.Host());
+            ini.WriteString("BoletoOnline", "Autoridades", autoridade);
+        }
+        return BoletoNaCarteiraBB(banco_.ClientID, banco_.ClientSecret, banco_.ChaveApp, 20000);
+    }
+    std::string Situacao(int id) { return T("select SITUACAO from BOLETOS_BANCARIOS where ID = " + std::to_string(id)); }
+    TBancoPublicado banco_;
+};
+
+// A token the bank issued and then refused: a new one asked once and the
+// registration done with it. A registration whose answer was lost: the
+// bank's record of it decides. Another database's title under the number,
+// of the same amount and due date but another payer (or document): never
+// taken for ours.
+TEST_F(OnlinePublicado, TokenRecusadoRenovadoERegistroDecididoPeloProprioTitulo) {
+    const int id = Boleto();
+    dm->RegistrarBoletoOnline();
+    ASSERT_EQ(Situacao(id), "1");
+    EXPECT_EQ(banco_.Tokens(), 1);
+
+    // The next boleto, after the bank revoked the token kept for the window.
+    const std::vector<int> ids = dm->BoletosGerados();
+    banco_.RevogarTokens();
+    dm->AbrirBoletos({ids.at(1)});
+    dm->RegistrarBoletoOnline();
+    EXPECT_EQ(Situacao(ids[1]), "1");
+    EXPECT_EQ(banco_.Tokens(), 2);
+
+    // The third: registered by another database first, for another payer.
+    banco_.OutroTituloAntes = true;
+    dm->AbrirBoletos({ids.at(2)});
+    const std::string erro = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(erro.find("Nosso Número já incluído anteriormente."), std::string::npos) << erro;
+    EXPECT_NE(erro.find("não é este boleto (pagador diferente)"), std::string::npos) << erro;
+    EXPECT_EQ(Situacao(ids[2]), "0");
+}
+
+TEST_F(OnlinePublicado, RegistroPerdidoEOutroTituloDeOutroDocumento) {
+    const int id = Boleto();
+    banco_.PerderRespostaDoRegistro = true;
+    dm->RegistrarBoletoOnline();
+    EXPECT_EQ(Situacao(id), "1") << "the bank's record of it decided";
+    EXPECT_EQ(banco_.Registrados(), 1);
+    const std::vector<int> ids = dm->BoletosGerados();
+    banco_.OutroTituloAntes = true;
+    banco_.DocumentoDoOutro = "OUTRA-1";
+    dm->AbrirBoletos({ids.at(1)});
+    const std::string erro = teste::Erro([&] { dm->RegistrarBoletoOnline(); });
+    EXPECT_NE(erro.find("não é este boleto ("), std::string::npos) << erro;
+    EXPECT_EQ(Situacao(ids[1]), "0");
 }
 
 TEST(RegrasBoleto, NumeroDoDocumentoNaApi) {

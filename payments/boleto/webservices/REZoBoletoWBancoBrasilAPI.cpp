@@ -671,6 +671,13 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TREZoBoletoRetornoWS& r) {
             if (std::string b = TipoBaixaBB(ws::Inteiro(o, "codigoTipoBaixaTitulo")); !b.empty()) t.EstadoTituloCobranca = b;
             t.CodigoOcorrenciaCartorio = std::to_string(ws::Inteiro(o, "codigoOcorrenciaCartorio"));
             t.Sacado.NomeSacado = ws::Texto(o, "nomeSacadoCobranca");
+            // The payer's document, which the bank gives as a number: its
+            // leading zeros back by its kind (1 a CPF, 2 a CNPJ).
+            if (std::string doc = rtl::SomenteNumeros(ws::Texto(o, "numeroInscricaoSacadoCobranca")); !doc.empty()) {
+                const size_t tamanho = ws::Inteiro(o, "codigoTipoInscricaoSacado") == 1 ? 11 : 14;
+                if (doc.size() < tamanho) doc.insert(0, tamanho - doc.size(), '0');
+                t.Sacado.CNPJCPF = doc;
+            }
             t.Sacado.Logradouro = ws::Texto(o, "textoEnderecoSacadoCobranca");
             t.Sacado.Bairro = ws::Texto(o, "nomeBairroSacadoCobranca");
             t.Sacado.Cidade = ws::Texto(o, "nomeMunicipioSacadoCobranca");
