@@ -459,4 +459,110 @@ TEST_F(ConsultaCNPJ, TheWindowsSearchChecksTheNumberAndIsOffInBrowse) {
     ui::Free(m);
 }
 
+// The company look-up against services written from their published answers
+// alone (the CNPJ.ws public API's "/cnpj/{cnpj}" and ReceitaWS's
+// "/v1/cnpj/{cnpj}"), on loopback HTTPS: an answer in Latin-1 as its
+// Content-Type declares, fields the registry leaves null or out, a number
+// the registry does not know (404) and the services' rate limit (429 with
+// "Retry-After"). The record keeps every field the answer does not fill.
+class ConsultaCNPJPublicada : public Importacao {
+protected:
+    void SetUp() override {
+        Importacao::SetUp();
+        for (const char* caminho : {"*"})
+            servidor.Rota("GET", caminho, [this](const net::teste::TRequisicaoTeste& r) { return atender(r); });
+        GravarConfiguracao("parametros.validar_cpf_cnpj", TipoConfigInteiro, rtl::Variant(2), bd);
+        GravarConfiguracao("parametros.consulta_cnpj.url_cnpjws", TipoConfigTexto, rtl::Variant(servidor.Url("/cnpjws")),
+                           bd);
+        GravarConfiguracao("parametros.consulta_cnpj.url_receitaws", TipoConfigTexto,
+                           rtl::Variant(servidor.Url("/receitaws")), bd);
+    }
+    net::teste::TRespostaTeste atender(const net::teste::TRequisicaoTeste& r) {
+        net::teste::TRespostaTeste a;
+        const bool cnpjws = r.Caminho.rfind("/cnpjws/cnpj/", 0) == 0;
+        if (Limite) {
+            a.Status = 429;
+            a.Cabecalhos = {{"Retry-After", "40"}};
+            a.ContentType = "application/json";
+            a.Corpo = cnpjws ? R"({"status":429,"titulo":"Muitas requisições","detalhes":"Excedido o limite máximo de 3 consultas por minuto"})"
+                             : R"({"status":"ERROR","message":"Too many requests, please try again later."})";
+            return a;
+        }
+        if (!cnpjws) {
+            a.Status = 504;
+            a.Corpo = "Gateway Timeout";
+            return a;
+        }
+        if (r.Caminho != "/cnpjws/cnpj/11222333000181") {
+            a.Status = 404;
+            a.ContentType = "application/json";
+            a.Corpo = R"({"status":404,"titulo":"Não Encontrado","detalhes":"CNPJ não encontrado na base de dados","validacao":[]})";
+            return a;
+        }
+        // ISO-8859-1 bytes: "ç" is \xE7, "Ã" \xC3, "É" \xC9.
+        a.ContentType = "application/json; charset=ISO-8859-1";
+        a.Corpo = "{\"cnpj_raiz\":\"11222333\",\"razao_social\":\"CONFEC\xC7\xD5" "ES S\xC3O JOS\xC9 LTDA\","
+                  "\"capital_social\":\"50000.00\",\"atualizado_em\":\"2024-03-15T10:20:30.000Z\","
+                  "\"porte\":{\"id\":\"01\",\"descricao\":\"Micro Empresa\"},\"simples\":null,\"socios\":[],"
+                  "\"estabelecimento\":{\"cnpj_raiz\":\"11222333\",\"cnpj_ordem\":\"0001\",\"cnpj_digito_verificador\":\"81\","
+                  "\"tipo\":\"Matriz\",\"nome_fantasia\":null,\"situacao_cadastral\":\"Ativa\","
+                  "\"data_inicio_atividade\":\"2001-05-20\",\"tipo_logradouro\":\"RUA\",\"logradouro\":null,"
+                  "\"numero\":\"\",\"complemento\":null,\"bairro\":null,\"cep\":null,\"ddd1\":null,\"telefone1\":null,"
+                  "\"ddd2\":null,\"telefone2\":null,\"ddd_fax\":null,\"fax\":null,\"email\":null,"
+                  "\"atividade_principal\":{\"id\":\"4781400\",\"secao\":\"G\",\"descricao\":\"Com\xE9rcio varejista\"},"
+                  "\"estado\":{\"id\":11,\"nome\":\"Rond\xF4nia\",\"sigla\":\"RO\",\"ibge_id\":11},"
+                  "\"cidade\":{\"id\":1,\"nome\":\"Porto Velho\",\"ibge_id\":1100205},"
+                  "\"inscricoes_estaduais\":[],\"atualizado_em\":\"2024-03-15T10:20:30.000Z\"}}";
+        return a;
+    }
+    teste::TModulo<TDMContatos> Modulo() {
+        auto dm = teste::NovoModulo<TDMContatos>(*bd);
+        dm->InfoCNPJ().Http().AddTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
+        return dm;
+    }
+    net::teste::TServidorTeste servidor;
+    bool Limite = false;
+};
+
+TEST_F(ConsultaCNPJPublicada, LatinUmCamposAusentesNaoEncontradoELimite) {
+    auto dm = Modulo();
+    dm->Novo();
+    db::TDataSet& t = dm->TabelaPrincipal;
+    t.FieldByName("TIPO_PESSOA")->SetAsString("J");
+    t.FieldByName("CPF_CNPJ")->SetAsString("11.222.333/0001-81");
+    t.FieldByName("APELIDO_FANTASIA")->SetAsString("LOJA DO ZE");
+    t.FieldByName("TELEFONE")->SetAsString("6932221234");
+    t.FieldByName("EMAIL")->SetAsString("ze@loja.com.br");
+    db::TDataSet& e = dm->dstPessoaEndereco;
+    if (e.IsEmpty()) e.Append();
+    else e.Edit();
+    e.FieldByName("LOGRADOURO")->SetAsString("AVENIDA SETE");
+    e.FieldByName("NUMERO")->SetAsString("77");
+    e.FieldByName("BAIRRO")->SetAsString("CENTRO");
+    e.FieldByName("CEP")->SetAsString("76.801-000");
+    dialogs->ExpectMessage("Data da última atualização informada: 15/03/2024", ui::mrYes);
+    dm->ConsultarCNPJ("11.222.333/0001-81");
+    EXPECT_EQ(t.FieldByName("NOME_RAZAOSOCIAL")->AsString(), "CONFECÇÕES SÃO JOSÉ LTDA");
+    EXPECT_EQ(t.FieldByName("CPF_CNPJ")->AsString(), "11.222.333/0001-81");
+    EXPECT_EQ(t.FieldByName("APELIDO_FANTASIA")->AsString(), "LOJA DO ZE");
+    EXPECT_EQ(t.FieldByName("TELEFONE")->AsString(), "6932221234");
+    EXPECT_EQ(t.FieldByName("EMAIL")->AsString(), "ze@loja.com.br");
+    EXPECT_EQ(e.FieldByName("LOGRADOURO")->AsString(), "AVENIDA SETE") << "a street's kind alone is no street";
+    EXPECT_EQ(e.FieldByName("NUMERO")->AsString(), "77");
+    EXPECT_EQ(e.FieldByName("BAIRRO")->AsString(), "CENTRO");
+    EXPECT_EQ(e.FieldByName("CEP")->AsString(), "76.801-000");
+    EXPECT_EQ(e.FieldByName("CIDADE")->AsInteger(), CodigoCidade("Porto Velho", "RO", bd));
+
+    // A number the registry does not know; then both services over their limit.
+    t.FieldByName("CPF_CNPJ")->SetAsString("11.444.777/0001-61");
+    EXPECT_EQ(teste::Erro([&] { dm->ConsultarCNPJ("11.444.777/0001-61"); }),
+              "CNPJ 11.444.777/0001-61 não encontrado pelo serviço de consulta de CNPJ");
+    Limite = true;
+    EXPECT_EQ(teste::Erro([&] { dm->ConsultarCNPJ("11.444.777/0001-61"); }),
+              "O serviço de consulta de CNPJ recusou a consulta por excesso de consultas (HTTP 429): tente de novo "
+              "em 40 segundos.");
+    EXPECT_EQ(t.FieldByName("NOME_RAZAOSOCIAL")->AsString(), "CONFECÇÕES SÃO JOSÉ LTDA");
+    dm->Desistir();
+}
+
 }  // namespace

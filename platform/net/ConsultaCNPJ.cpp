@@ -149,6 +149,7 @@ bool TConsultaCNPJ::Consultar(std::string_view cnpj, TDadosCNPJ& dados) {
         if (!r.Ok())
             throw ECNPJ(rtl::Format("Serviço de consulta de CNPJ respondeu HTTP %d", {r.StatusCode}));
         LerCNPJWS(Objeto(r), dados);
+        if (dados.CNPJ.empty()) dados.CNPJ = numero;   // left out: the number asked, never none
         return true;
     }
     if (Provedor == cwsReceitaWS) {
@@ -161,6 +162,7 @@ bool TConsultaCNPJ::Consultar(std::string_view cnpj, TDadosCNPJ& dados) {
         if (rtl::SameText(status, "ERROR")) return false;
         if (!rtl::SameText(status, "OK")) throw ECNPJ("Resposta inválida do serviço de consulta de CNPJ: " + status);
         LerReceitaWS(o, dados);
+        if (dados.CNPJ.empty()) dados.CNPJ = numero;
         return true;
     }
     throw ECNPJ("Serviço de consulta de CNPJ não definido");

@@ -25,7 +25,7 @@ public:
 };
 
 struct TDadosCNPJ {
-    std::string CNPJ;                // 14 digits
+    std::string CNPJ;                // 14 digits (the number asked when the answer leaves it out)
     std::string RazaoSocial, Fantasia;
     rtl::TDateTime Abertura = 0;
     std::string Logradouro, Numero, Complemento, Bairro;
