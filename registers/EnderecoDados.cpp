@@ -1,5 +1,6 @@
 #include "registers/EnderecoDados.h"
 
+#include "common/ConsultaEmpresa.h"
 #include "common/ContasIntegracao.h"
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
@@ -177,8 +178,9 @@ void TDMEndereco::PesquisarCidade() {
 void TDMEndereco::BuscarCEP(const std::string& CEP) {
     if (!TabelaPrincipal.Active() || !EmEdicao()) return;
     const TEnderecoCEP e = BuscarEnderecoCEP(CEP, FConverterCaixaAlta, FBancoDados);
-    TabelaPrincipal.FieldByName("LOGRADOURO")->SetAsString(e.Logradouro);
-    TabelaPrincipal.FieldByName("BAIRRO")->SetAsString(e.Bairro);
+    // A CEP of a whole town has no street nor district: what was typed stays.
+    AtribuirSeInformado(*TabelaPrincipal.FieldByName("LOGRADOURO"), e.Logradouro);
+    AtribuirSeInformado(*TabelaPrincipal.FieldByName("BAIRRO"), e.Bairro);
     TabelaPrincipal.FieldByName("CIDADE")->SetAsInteger(CodigoCidade(e.Cidade, e.UF, FBancoDados));
     if (!rtl::Trim(e.Logradouro).empty()) FocarCampo(*this, *TabelaPrincipal.FieldByName("NUMERO"));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/ConsultaEmpresa.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
@@ -511,8 +512,9 @@ void TDMPessoas::PesquisarCidadeEndereco() {
 void TDMPessoas::BuscarCEP(const std::string& CEP) {
     if (!dstPessoaEndereco.Active() || !editando(dstPessoaEndereco)) return;
     const TEnderecoCEP e = BuscarEnderecoCEP(CEP, FConverterCaixaAlta, FBancoDados);
-    dstPessoaEndereco.FieldByName("LOGRADOURO")->SetAsString(e.Logradouro);
-    dstPessoaEndereco.FieldByName("BAIRRO")->SetAsString(e.Bairro);
+    // A CEP of a whole town has no street nor district: what was typed stays.
+    AtribuirSeInformado(*dstPessoaEndereco.FieldByName("LOGRADOURO"), e.Logradouro);
+    AtribuirSeInformado(*dstPessoaEndereco.FieldByName("BAIRRO"), e.Bairro);
     const int cidade = CodigoCidade(e.Cidade, e.UF, FBancoDados);
     if (cidade == 0) {
         dstPessoaEndereco.FieldByName("CIDADE")->Clear();

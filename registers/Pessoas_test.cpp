@@ -13,6 +13,7 @@
 #include "framework/filtroCliente.h"
 #include "framework/filtroFuncionario.h"
 #include "platform/net/testing/ServidorCEP.h"
+#include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Jpeg.h"
@@ -644,6 +645,55 @@ TEST_F(Transportadores, TheVehiclesAreTickedInTheDialog) {
     EXPECT_TRUE(dm->SelecionarVeiculoMotorista(0, 0, 0, 0, false));
     dialogs->ExpectModal("dlgSelecaoVeiculosMotorista", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
     EXPECT_TRUE(dm->SelecionarVeiculoMotorista(0, 0, 0, 0, true));
+}
+
+// The postal-code look-up against a service answering as ViaCEP publishes
+// ("/ws/{cep}/json/"): a CEP of a whole town (street and district empty, as
+// the service gives them for a town of one CEP) keeps the street and
+// district the user typed; an unknown one ({"erro": "true"}) and the
+// service's rate limit (429) are told and change nothing.
+TEST_F(CadastroPessoas, ACEPOfAWholeTownKeepsTheTypedStreet) {
+    net::teste::TOpcoesServidorTeste o;
+    o.Https = false;
+    net::teste::TServidorTeste viacep(o);
+    bool limite = false;
+    viacep.Rota("GET", "*", [&](const net::teste::TRequisicaoTeste& r) {
+        net::teste::TRespostaTeste a;
+        a.ContentType = "application/json; charset=utf-8";
+        if (limite) {
+            a.Status = 429;
+            a.Corpo = "<html><body>Too Many Requests</body></html>";
+            a.ContentType = "text/html";
+        } else if (r.Caminho == "/ws/78890000/json/") {
+            a.Corpo = "{\n  \"cep\": \"78890-000\",\n  \"logradouro\": \"\",\n  \"complemento\": \"\",\n  \"unidade\": \"\",\n"
+                      "  \"bairro\": \"\",\n  \"localidade\": \"Sorriso\",\n  \"uf\": \"MT\",\n  \"estado\": \"Mato Grosso\",\n"
+                      "  \"regiao\": \"Centro-Oeste\",\n  \"ibge\": \"5107925\",\n  \"gia\": \"\",\n  \"ddd\": \"66\",\n"
+                      "  \"siafi\": \"9927\"\n}";
+        } else {
+            a.Corpo = "{\n  \"erro\": \"true\"\n}";
+        }
+        return a;
+    });
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.cep.url', 4, '" +
+                   viacep.Url("") + "') matching (NOME)"});
+    auto dm = Modulo<TDMFornecedores>();
+    dm->Novo();
+    db::TDataSet& e = dm->dstPessoaEndereco;
+    e.FieldByName("LOGRADOURO")->SetAsString("AVENIDA DOS IMIGRANTES");
+    e.FieldByName("BAIRRO")->SetAsString("JARDIM EUROPA");
+    e.FieldByName("CIDADE")->SetAsInteger(Cidade("Campinas", "SP"));
+    dm->BuscarCEP("78890-000");
+    EXPECT_EQ(e.FieldByName("LOGRADOURO")->AsString(), "AVENIDA DOS IMIGRANTES");
+    EXPECT_EQ(e.FieldByName("BAIRRO")->AsString(), "JARDIM EUROPA");
+    EXPECT_EQ(e.FieldByName("CIDADE")->AsInteger(), Cidade("Sorriso", "MT"));
+    EXPECT_EQ(teste::Erro([&] { dm->BuscarCEP("78899-999"); }), "CEP '78899-999' não encontrado");
+    limite = true;
+    EXPECT_EQ(teste::Erro([&] { dm->BuscarCEP("78890-000"); }),
+              "O serviço de CEP recusou a consulta por excesso de consultas (HTTP 429): tente de novo em alguns "
+              "minutos.");
+    EXPECT_EQ(e.FieldByName("LOGRADOURO")->AsString(), "AVENIDA DOS IMIGRANTES");
+    EXPECT_EQ(e.FieldByName("CIDADE")->AsInteger(), Cidade("Sorriso", "MT"));
+    dm->Desistir();
 }
 
 }  // namespace

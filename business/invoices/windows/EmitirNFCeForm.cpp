@@ -325,8 +325,9 @@ void TFormEmitirNFCe::BuscarEnderecoPorCEP() {
     const bool caixaAlta = LerConfiguracaoInt("enderecos.converter_caixa_alta", 1, true, FBancoDados) != 0;
     // "CEP '%s' não encontrado" comes from the lookup with the text typed.
     const TEnderecoCEP e = BuscarEnderecoCEP(edCEP->Text(), caixaAlta, FBancoDados);
-    edLogradouro->SetText(e.Logradouro);
-    edBairro->SetText(e.Bairro);
+    // A CEP of a whole town has no street nor district: what was typed stays.
+    if (!rtl::Trim(e.Logradouro).empty()) edLogradouro->SetText(e.Logradouro);
+    if (!rtl::Trim(e.Bairro).empty()) edBairro->SetText(e.Bairro);
     edCidade->SetText(e.Cidade);
     edUF->SetText(e.UF);
 }
