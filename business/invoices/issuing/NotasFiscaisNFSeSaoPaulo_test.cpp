@@ -15,7 +15,7 @@ using namespace quarv::teste;
 namespace {
 
 const std::string Ns = "http://www.prefeitura.sp.gov.br/nfe";
-const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfse/SaoPaulo/1/";
+const std::string SchemasSaoPaulo = std::string(QUARV_DATA_DIR) + "/schemas/nfse/SaoPaulo/1/";
 
 // An answer as the city gives it: the document escaped in RetornoXML.
 nfse::teste::TRespostaTeste retorno(const std::string& operacao, const std::string& documento) {
@@ -80,7 +80,7 @@ protected:
 // The city's whole NFS-e is recorded as the note's, authorised.
 TEST_F(NFSeSaoPaulo, TheWholeNoteIsRecordedAsAuthorised) {
     const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSSaoPaulo", "retorno-consulta.xml", inteira());
-    ASSERT_EQ(std::system(("xmllint --noout --nonet --schema '" + Schemas + "RetornoConsulta_v01.xsd' '" + amostra +
+    ASSERT_EQ(std::system(("xmllint --noout --nonet --schema '" + SchemasSaoPaulo + "RetornoConsulta_v01.xsd' '" + amostra +
                            "' >/dev/null 2>&1")
                               .c_str()),
               0);
@@ -98,7 +98,7 @@ TEST_F(NFSeSaoPaulo, TheWholeNoteIsRecordedAsAuthorised) {
 // out, the note is recorded.
 TEST_F(NFSeSaoPaulo, ANoteWithoutWhatItsLayoutRequiresIsNotRecorded) {
     const std::string pasta = rtl::teste::PastaAmostras("nfse/ISSSaoPaulo") + "/sem-elemento";
-    const int recusados = enviarSemCadaElemento(inteira(), "NFe", Schemas + "RetornoConsulta_v01.xsd", pasta,
+    const int recusados = enviarSemCadaElemento(inteira(), "NFe", SchemasSaoPaulo + "RetornoConsulta_v01.xsd", pasta,
                                                 [&](const std::string& c) { consulta = c; });
     EXPECT_GE(recusados, 15);
     // An element the layout lets the city leave out (the taker's name).
