@@ -87,6 +87,7 @@ struct TPagamentoDoCaso {
     bool DepoisDaJanela;     // paid after the window closed with the row open
     bool SemPix;             // the charge reported concluded without "pix[]"
     bool MaisNovoPrimeiro;   // "pix[]" listed newest first
+    bool OrdemAlternada;     // ... or in another order at each query
     bool TokenExpira;        // the token expires while the window is open
 };
 
@@ -100,6 +101,7 @@ TEST_P(PIXPublicadoPago, AVendaTemOCobradoUmaVezEODemaisVolta) {
     };
     psp.OmitirPix = caso.SemPix;
     psp.MaisNovoPrimeiro = caso.MaisNovoPrimeiro;
+    psp.OrdemAlternada = caso.OrdemAlternada;
     NaJanela = [&](const std::string& t) {
         txid = t;
         if (caso.TokenExpira) psp.ExpirarTokens();
@@ -143,13 +145,14 @@ TEST_P(PIXPublicadoPago, AVendaTemOCobradoUmaVezEODemaisVolta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PIXPublicadoPago,
-    ::testing::Values(TPagamentoDoCaso{"UmaVez", 1, false, false, false, false},
-                      TPagamentoDoCaso{"DuasVezes", 2, false, false, false, false},
-                      TPagamentoDoCaso{"DuasVezesMaisNovoPrimeiro", 2, false, false, true, false},
-                      TPagamentoDoCaso{"DuasVezesSemPix", 2, false, true, false, false},
-                      TPagamentoDoCaso{"SemPixTokenExpirado", 1, false, true, false, true},
-                      TPagamentoDoCaso{"DepoisDaJanela", 1, true, false, false, false},
-                      TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, true}),
+    ::testing::Values(TPagamentoDoCaso{"UmaVez", 1, false, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezes", 2, false, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesMaisNovoPrimeiro", 2, false, false, true, false, false},
+                      TPagamentoDoCaso{"DuasVezesOrdemAlternada", 2, false, false, false, true, false},
+                      TPagamentoDoCaso{"DuasVezesSemPix", 2, false, true, false, false, false},
+                      TPagamentoDoCaso{"SemPixTokenExpirado", 1, false, true, false, false, true},
+                      TPagamentoDoCaso{"DepoisDaJanela", 1, true, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, false, true}),
     [](const auto& i) { return std::string(i.param.Nome); });
 
 // The program dies once the PSP answered the charge paid twice and its

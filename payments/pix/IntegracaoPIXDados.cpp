@@ -274,7 +274,17 @@ void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::strin
             if (rtl::Trim(ep.PixConsultados.pix[i].txid()) == txid)
                 cob.CobCompleta.pix.New()->Assign(ep.PixConsultados.pix[i]);
     };
+    // The API sets no order on a charge's payments: taken by the time each
+    // was paid (then its end-to-end id), so that the sale's payment, the
+    // excess and its refunds are the same ones at every query.
+    const auto ordenar = [&] {
+        cob.CobCompleta.pix.Ordenar([](const TREZoPIX& a, const TREZoPIX& b) {
+            if (double(a.horario) != double(b.horario)) return double(a.horario) < double(b.horario);
+            return rtl::Trim(a.endToEndId()) < rtl::Trim(b.endToEndId());
+        });
+    };
     completarPix();
+    ordenar();
     if (valor <= rtl::Currency()) return;
     // The excess not given back yet, from each payment that brought it.
     bool devolveu = false;
@@ -293,6 +303,7 @@ void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::strin
     if (!cob.ConsultarCobrancaImediata(txid, 0))
         throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
     completarPix();
+    ordenar();
 }
 
 void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string& TxId, rtl::Currency Valor) {

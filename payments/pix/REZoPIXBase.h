@@ -3,6 +3,7 @@
 // with their text forms, the PIX exception, the rules of keys, txids,
 // end-to-end ids and ISPB codes, the text forms of amounts and date-times,
 // the CRC of the BR Code, and the contract of every JSON schema.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -216,6 +217,14 @@ public:
     virtual T* New() { return static_cast<T*>(Adicionar(std::make_unique<T>(""))); }
     T& operator[](int i) const { return *static_cast<T*>(Item(i)); }
     T* Items(int i) const { return static_cast<T*>(Item(i)); }
+    // The items in the order `antes` (a, b: a comes first) gives, equal
+    // ones in the order they were read.
+    template <class F>
+    void Ordenar(F antes) {
+        std::stable_sort(itens_.begin(), itens_.end(), [&](const auto& a, const auto& b) {
+            return antes(*static_cast<const T*>(a.get()), *static_cast<const T*>(b.get()));
+        });
+    }
 };
 
 // ---- JSON helpers of the schemas ----------------------------------------------------------

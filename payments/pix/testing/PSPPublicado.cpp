@@ -251,7 +251,8 @@ std::string TPSPPublicado::CobrancaJSON(const TCobranca& c, bool comPix) const {
     if (comPix && !c.Pix.empty()) {
         std::vector<const TPagamento*> ps;
         for (const TPagamento& p : c.Pix) ps.push_back(&p);
-        if (MaisNovoPrimeiro) std::reverse(ps.begin(), ps.end());
+        if (OrdemAlternada) invertida_ = !invertida_;
+        if (MaisNovoPrimeiro != (OrdemAlternada && invertida_)) std::reverse(ps.begin(), ps.end());
         s += ",\"pix\":[";
         for (size_t i = 0; i < ps.size(); ++i) s += (i ? "," : "") + PixJSON(*ps[i]);
         s += "]";

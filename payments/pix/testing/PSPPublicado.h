@@ -44,6 +44,9 @@ public:
     bool OmitirPix = false;
     // The payments of "pix[]" listed newest first.
     bool MaisNovoPrimeiro = false;
+    // The order of "pix[]" flips at each query of the charge (the API sets
+    // none).
+    bool OrdemAlternada = false;
     // The next refund request is made and then its answer lost (the
     // connection dropped after the PSP acted).
     bool PerderRespostaDevolucao = false;
@@ -98,6 +101,7 @@ private:
     std::vector<std::string> tokens_;
     std::vector<std::string> criadas_;
     int emitidos_ = 0, sequencia_ = 0;
+    mutable bool invertida_ = false;
 };
 
 }  // namespace quarv::testepix
