@@ -21,6 +21,8 @@
 #include "payments/pix/testing/PSPPublicado.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 using namespace quarv;
 using quarv::testepix::TPSPPublicado;
