@@ -17,7 +17,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {77, 400, M, M},                                                       // Inter
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
-        {341, 240, L, M, -1, true}, {341, 400, L, L},                          // Itaú
+        {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob

@@ -201,8 +201,8 @@ TEST(RegrasRemessa, BancoEFormatoEscolhemOEscritor) {
         E escritor;
     } casos[] = {{1, 0, E::Motor},    {3, 2, E::Nenhum},   {33, 1, E::Motor},   {237, 2, E::Motor},
                  {748, 0, E::Motor},  {756, 0, E::Motor},  {756, 1, E::Motor},  {756, 2, E::Legado},
-                 {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {341, 1, E::Nenhum},
-                 {341, 0, E::Legado}, {422, 0, E::Legado}, {41, 0, E::Motor},   {77, 2, E::Motor},
+                 {756, 3, E::Nenhum}, {104, 0, E::Legado}, {341, 2, E::Legado}, {341, 1, E::Motor},
+                 {341, 0, E::Motor}, {422, 0, E::Legado}, {41, 0, E::Motor},   {77, 2, E::Motor},
                  {77, 1, E::Nenhum},  {999, 0, E::Nenhum}};
     for (const auto& c : casos) EXPECT_EQ(EscritorRemessa(c.banco, c.formato), c.escritor) << c.banco << "/" << c.formato;
     // Caixa by the wallet standard: SICOB and SINCO by the legacy unit, SIGCB by the engine.

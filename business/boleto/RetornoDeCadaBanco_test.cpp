@@ -454,6 +454,36 @@ std::string ArquivoItau400(const TBeneficiarioBanco& b, const std::vector<TTitul
     return r + Trailer400("9201341", seq + 1);
 }
 
+// Itaú's nosso-número digit: modulo 10 (weights 2, 1 from the right, a
+// product above 9 counted by its digits) over agency, account, wallet and
+// the eight digits; 10 less the remainder, 0 for none.
+std::string DigitoItau(const TBeneficiarioBanco& b, const std::string& carteira, const std::string& nn) {
+    const std::string s = D(b.agencia, 4) + D(b.conta, 5) + D(carteira, 3) + D(nn, 8);
+    int soma = 0, p = 2;
+    for (auto it = s.rbegin(); it != s.rend(); ++it) {
+        const int v = (*it - '0') * p;
+        soma += v / 10 + v % 10;
+        p = p == 2 ? 1 : 2;
+    }
+    return std::to_string((10 - soma % 10) % 10);
+}
+
+// Itaú CNAB 240: the header's agency (054-057) and account (066-070) with
+// its digit at 072 (071 blank); segment T with the agency and account
+// again (019-037), wallet 109 at 038-040, the eight-digit number and its
+// digit at 041-049, the shop's number at 059-068; segment U of the frame.
+std::string ArquivoItau240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("341", "BANCO ITAU SA", b, "040");
+    h.Em(33, std::string(20, ' ')).Em(53, "0" + D(b.agencia, 4) + " " + D(b.conta, 12) + " " + b.contaDigito);
+    Linha lote = Lote240("341", b, "030");
+    lote.Em(34, std::string(20, ' ')).Em(54, "0" + D(b.agencia, 4) + " " + D(b.conta, 12) + " " + b.contaDigito);
+    return Arquivo240("341", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(18, "0" + D(b.agencia, 4) + " " + D(b.conta, 12) + " " + b.contaDigito).Em(38, "109")
+            .Em(41, D(x.nosso, 8) + DigitoItau(b, "109", x.nosso) + std::string(8, ' ') + "0")
+            .Em(59, E(x.documento, 10) + std::string(5, ' ')).Em(97, "34101234").Em(105, "0");
+    });
+}
+
 // Safra CNAB 400: the header's agency and account (027-040); per title the
 // nine-digit number at 063-071, wallet 1 at 108, the occurrence date (the
 // day of the credit) at 111-116, the collecting agency at 169-173, what was
@@ -603,6 +633,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                       "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
         {{237, 400}, {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 2, ArquivoBradesco400, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
+        {{341, 240}, {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
+                      1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
         {{341, 400}, {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
                       2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
         {{422, 400}, {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,

@@ -24,6 +24,32 @@ def data(texto):
         return False
 
 
+def modulo10(digitos):
+    soma, peso = 0, 2
+    for c in reversed(digitos):
+        v = int(c) * peso
+        soma += v // 10 + v % 10
+        peso = 1 if peso == 2 else 2
+    return (10 - soma % 10) % 10
+
+
+# Itaú's wallets whose digit is taken over the wallet and number alone.
+ITAU_SO_CARTEIRA = {"116", "117", "119", "134", "135", "136", "104", "147", "105", "112", "212", "166",
+                    "113", "126", "131", "145", "150", "168"}
+
+
+def conferir_itau240(r, i, erro):
+    """Segments P and T: agency 19-22, account 31-35, wallet 38-40, the
+    nosso número 41-48 and its modulo-10 digit at 49."""
+    agencia, conta, carteira, nn, dv = r[18:22], r[30:35], r[37:40].strip(), r[40:48], r[48]
+    if not (agencia + conta + carteira + nn + dv).isdigit():
+        erro(i, "agência, conta, carteira ou nosso número não numéricos (19-22, 31-35, 38-49)")
+        return
+    base = carteira + nn if carteira in ITAU_SO_CARTEIRA else agencia + conta + carteira.zfill(3) + nn
+    if int(dv) != modulo10(base):
+        erro(i, "dígito do nosso número %s na posição 49, esperado %d" % (dv, modulo10(base)))
+
+
 def conferir400(regs, erro):
     if regs[0][0] != "0" or regs[0][1] not in "12":
         erro(1, "o header não começa por 01 (remessa) ou 02 (retorno)")
@@ -67,6 +93,8 @@ def conferir240(regs, erro):
                 erro(i, "segmento P sem vencimento (78-85) ou valor (86-100) legíveis")
             if seg == "U" and not (r[77:92].isdigit() and data(r[137:145]) and data(r[145:153])):
                 erro(i, "segmento U sem valor pago (78-92) ou datas (138-153) legíveis")
+            if banco == "341" and seg in "PT":
+                conferir_itau240(r, i, erro)
         elif tipo == "5":
             if lote is None:
                 erro(i, "trailer de lote sem lote")
