@@ -50,7 +50,8 @@ inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
 //   prints the boleto), 102 as 4, 201 as 6;
 // - Sicredi: the registered titles' "A" is wallet 1;
 // - Sicoob: the wallet is the first character, the modality follows it;
-// - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR".
+// - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR";
+// - Banestes: wallet 11 is written as 1 and 13 as 3.
 // Any other wallet is itself, a number without its leading zeros.
 inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
     std::string c = rtl::UpperCase(rtl::Trim(Carteira));
@@ -68,6 +69,10 @@ inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
             if (c == "A") return "1";
             break;
         case 756: return c.substr(0, 1);
+        case 21:
+            if (c == "11") return "1";
+            if (c == "13") return "3";
+            break;
         case 104:
             if (c == "RG") return "1";
             if (c == "SR") return "2";

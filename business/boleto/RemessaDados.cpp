@@ -777,14 +777,21 @@ void TDMRemessa::GerarRemessaBoleto() {
                 b.Banco.SetTipoCobranca(cobBancoob);
                 if (r.Padrao != 0) b.Banco.SetLayoutVersaoArquivo(810);
                 break;
-            default:
-                // A bank only the engine knows is written by its layout.
-                if (!SoMotorConheceBanco(numBanco))
+            default: {
+                // Any other bank the banks' list gives the engine is written
+                // by its layout, whether or not the legacy pack has a unit.
+                TREZoTipoCobranca tipoCobranca = cobNenhum;
+                try {
+                    tipoCobranca = b.GetTipoCobranca(numBanco, r.Carteira);
+                } catch (const rtl::Exception&) {
+                }
+                if (tipoCobranca == cobNenhum)
                     throw rtl::Exception(rtl::Format(
                         "Não há suporte para geração de remessa para o banco %s. Verifique o código do banco ou "
                         "contate o suporte",
                         {r.NumBanco}));
-                b.Banco.SetTipoCobranca(b.GetTipoCobranca(numBanco, r.Carteira));
+                b.Banco.SetTipoCobranca(tipoCobranca);
+            }
         }
         TREZoCedente& c = b.Cedente;
         if (numBanco == 748) {

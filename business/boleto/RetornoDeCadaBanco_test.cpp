@@ -484,6 +484,59 @@ std::string ArquivoItau240(const TBeneficiarioBanco& b, const std::vector<TTitul
     });
 }
 
+// Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
+// less the remainder, 0 for a remainder of 0 or 1) over the eight digits,
+// then over them and the first digit.
+std::string DigitosBanestes(const std::string& nn) {
+    auto digito = [](const std::string& s) {
+        const int r = Soma11(s, 13) % 11;
+        return std::to_string(r > 1 ? 11 - r : 0);
+    };
+    const std::string d1 = digito(D(nn, 8));
+    return d1 + digito(D(nn, 8) + d1);
+}
+
+// Banestes CNAB 240: the header's account 059-070 (no agency); segment T
+// with the eight-digit number and its two digits at 038-047, wallet 1 at
+// 058, the species 02 at 222-223; the occurrence date (the day of the
+// credit: the layout has no other) at 138-145 of segment U.
+std::string ArquivoBanestes240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("021", "BANESTES", b, "040");
+    h.Em(33, std::string(20, ' ')).Em(53, "00000 ").Em(59, D(b.conta, 12)).Em(71, "00");
+    Linha lote = Lote240("021", b, "040");
+    lote.Em(54, "00000 " + D(b.conta, 12) + "0");
+    std::string r = Arquivo240("021", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(18, "00000 " + D(b.conta, 12) + "0 ").Em(38, D(x.nosso, 8) + DigitosBanestes(x.nosso) + E("", 10))
+            .Em(58, "1").Em(214, "        02");
+    });
+    return rtl::StringReplace(r, Ocorrencia8() + Credito8(), Credito8() + Credito8(), rtl::rfReplaceAll);
+}
+
+// Banestes CNAB 400: the header's account and its digit (027-037); per
+// title the number and its two digits at 063-072, wallet 1 at 108, the
+// occurrence date (the day of the credit) at 111-116, the face value at
+// 156-165, what was paid at 254-266 and the interest at 267-279.
+std::string ArquivoBanestes400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    const std::string conta = D(b.conta.substr(1) + b.contaDigito, 11);
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, conta).Em(47, E(b.nome, 30)).Em(77, "021").Em(80, E("BANESTES", 15))
+        .Em(95, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, conta).Em(29, std::string(9, ' ')).Em(38, E(t.documento, 25))
+            .Em(63, D(t.nosso, 8) + DigitosBanestes(t.nosso)).Em(73, std::string(10, ' ')).Em(83, "03")
+            .Em(85, std::string(23, ' ')).Em(108, "1").Em(109, "06").Em(111, Credito6())
+            .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
+            .Em(166, "021").Em(169, "00000").Em(174, "02").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(319, "0000000000").Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9", seq + 1);
+}
+
 // Safra CNAB 400: the header's agency and account (027-040); per title the
 // nine-digit number at 063-071, wallet 1 at 108, the occurrence date (the
 // day of the credit) at 111-116, the collecting agency at 169-173, what was
@@ -612,6 +665,10 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                     "1234567", 1, 1, ArquivoBB240, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
         {{1, 400}, {"bb-cnab400-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
                     "1234567", 1, 2, ArquivoBB400, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
+        {{21, 240}, {"banestes-cnab240-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
+                     0, 1, ArquivoBanestes240, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
+        {{21, 400}, {"banestes-cnab400-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
+                     0, 2, ArquivoBanestes400, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
         {{33, 240}, {"santander-cnab240-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5",
                      "1234567", "", "101", "", 0, 1, ArquivoSantander240,
                      {"", "", "3421", "0", "130001234", "5", "1234567", ""}}},

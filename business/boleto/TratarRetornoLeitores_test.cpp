@@ -136,7 +136,7 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
         std::string mensagem;
     } const casos[] = {
         {de("077"), "O banco 077 não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400"},
-        {de("021"), "O banco 021 não lê retorno CNAB 240" + lista},
+        {de("479"), "O banco 479 não lê retorno CNAB 240" + lista},
         {de("389"), "O banco 389 não lê retorno CNAB 240" + lista},
         {de("353"), "O banco 353 não lê retorno CNAB 240" + lista},
         {de("399"), "O banco 399 não lê retorno CNAB 240" + lista},

@@ -50,6 +50,24 @@ def conferir_itau240(r, i, erro):
         erro(i, "dígito do nosso número %s na posição 49, esperado %d" % (dv, modulo10(base)))
 
 
+def digitos_banestes(nn):
+    """Modulo 11, weights 2 to 13 from the right, 11 less the remainder (0
+    for 0 and 1): over the eight digits, then over them and the first."""
+    def digito(s):
+        soma = sum(int(c) * (2 + k) for k, c in enumerate(reversed(s)))
+        r = soma % 11
+        return str(11 - r if r > 1 else 0)
+    d1 = digito(nn)
+    return d1 + digito(nn + d1)
+
+
+def conferir_banestes(nn, i, posicao, erro):
+    if not nn.isdigit():
+        erro(i, "nosso número não numérico (%s)" % posicao)
+    elif nn[8:] != digitos_banestes(nn[:8]):
+        erro(i, "dígitos do nosso número %s (%s), esperados %s" % (nn[8:], posicao, digitos_banestes(nn[:8])))
+
+
 def conferir400(regs, erro):
     if regs[0][0] != "0" or regs[0][1] not in "12":
         erro(1, "o header não começa por 01 (remessa) ou 02 (retorno)")
@@ -60,6 +78,8 @@ def conferir400(regs, erro):
             erro(i, "sequência %r nas posições 395-400, esperada %06d" % (r[394:400], i))
         if 1 < i < len(regs) and not r[0].isdigit():
             erro(i, "tipo de registro %r" % r[0])
+        if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] == "021":
+            conferir_banestes(r[62:72], i, "63-72", erro)
 
 
 def conferir240(regs, erro):
@@ -95,6 +115,8 @@ def conferir240(regs, erro):
                 erro(i, "segmento U sem valor pago (78-92) ou datas (138-153) legíveis")
             if banco == "341" and seg in "PT":
                 conferir_itau240(r, i, erro)
+            if banco == "021" and seg in "PT":
+                conferir_banestes(r[37:47], i, "38-47", erro)
         elif tipo == "5":
             if lote is None:
                 erro(i, "trailer de lote sem lote")
