@@ -12,6 +12,7 @@ constexpr TPacoteCobranca L = TPacoteCobranca::Legado;
 const std::vector<TFormatoCobranca>& FormatosCobranca() {
     static const std::vector<TFormatoCobranca> lista = {
         {1, 240, M, M},     {1, 400, M, M},                                    // Banco do Brasil
+        {3, 240, M, M},                                                        // Banco da Amazônia
         {21, 240, M, M},    {21, 400, M, M},                                   // Banestes
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul

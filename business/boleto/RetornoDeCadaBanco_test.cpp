@@ -484,6 +484,19 @@ std::string ArquivoItau240(const TBeneficiarioBanco& b, const std::vector<TTitul
     });
 }
 
+// Banco da Amazônia CNAB 240: the header's agreement (033-052), agency and
+// account with their digits (053-071); segment T with the title's number
+// in the first digits of 038-057 and wallet 1 at 058.
+std::string ArquivoAmazonia240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("003", "BANCO DA AMAZONIA", b, "090");
+    h.Em(33, D(b.convenio, 20));
+    Linha lote = Lote240("003", b, "047");
+    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5) + b.agenciaDigito + D(b.conta, 12) + b.contaDigito);
+    return Arquivo240("003", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        t.Em(38, E(D(x.nosso, 7), 20)).Em(58, "1");
+    });
+}
+
 // Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
 // less the remainder, 0 for a remainder of 0 or 1) over the eight digits,
 // then over them and the first digit.
@@ -665,6 +678,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                     "1234567", 1, 1, ArquivoBB240, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
         {{1, 400}, {"bb-cnab400-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
                     "1234567", 1, 2, ArquivoBB400, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
+        {{3, 240}, {"amazonia-cnab240-carteira-001", "003", "BANCO DA AMAZONIA", "123", "4", "1234567", "8", "", "",
+                    "001", "1234", 0, 1, ArquivoAmazonia240, {"", "", "123", "4", "1234567", "8", "", "1234"}}},
         {{21, 240}, {"banestes-cnab240-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
                      0, 1, ArquivoBanestes240, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
         {{21, 400}, {"banestes-cnab400-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",

@@ -272,8 +272,13 @@ std::string SemZerosAEsquerda(const std::string& s) {
 
 int64_t NossoNumeroInteiro(const std::string& s) {
     const std::string t = rtl::Trim(s);
-    if (t.empty() || t.size() > 18 || !rtl::IsDigits(t)) return 0;
-    return std::stoll(t);
+    if (t.empty() || !rtl::IsDigits(t)) return 0;
+    // A field wider than the number (Banco da Amazônia reads twenty
+    // digits) holds it behind its zeros.
+    const size_t i = t.find_first_not_of('0');
+    if (i == std::string::npos) return 0;
+    if (t.size() - i > 18) return 0;
+    return std::stoll(t.substr(i));
 }
 
 // The boleto lookup's conditions, shared by the lookup, the receivables of a

@@ -438,7 +438,9 @@ void TREZoBancoAmazonia::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
+            // What the payer paid, as the frame's segment U gives it: a short
+            // payment is settled at it, not at the face value.
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
             if (NumeroOu(Campo(l, 138, 145), 0) != 0)
                 t.DataOcorrencia = LerDataCNAB(Campo(l, 138, 145), false);
             if (NumeroOu(Campo(l, 146, 153), 0) != 0)
