@@ -18,6 +18,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
         {77, 400, M, M},                                                       // Inter
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
+        {133, 400, M, M},                                                      // Cresol
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra

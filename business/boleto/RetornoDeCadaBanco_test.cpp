@@ -405,13 +405,15 @@ std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TT
     });
 }
 
-// Bradesco CNAB 400: the company code (027-046); per title the wallet,
+// Bradesco CNAB 400, and the banks that answer in its scheme under their
+// own number (Cresol): the company code (027-046); per title the wallet,
 // agency and account (021-037), the eleven-digit number and its digit
 // (071-082), the reason at 319-328, the credit date at 296-301.
-std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+std::string Arquivo400Bradesco(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
+                               const std::vector<TTituloBanco>& titulos) {
     Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, "237")
-        .Em(80, E("BRADESCO", 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, banco)
+        .Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
     std::string r = h.s + "\r\n";
     int seq = 1;
     for (const auto& t : titulos) {
@@ -420,13 +422,22 @@ std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TT
             .Em(38, E(t.documento, 25)).Em(63, D("0", 8)).Em(71, D(t.nosso, 11) + DigitoBradesco("09", t.nosso))
             .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, "06").Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
-            .Em(166, "237").Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
+            .Em(166, banco).Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
             .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, E("", 10))
             .Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
-    return r + Trailer400("9201237", seq + 1);
+    return r + Trailer400("9201" + banco, seq + 1);
+}
+
+std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Bradesco("237", "BRADESCO", b, titulos);
+}
+
+// Cresol CNAB 400, in Bradesco's scheme under its own number 133.
+std::string ArquivoCresol400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Bradesco("133", "CRESOL", b, titulos);
 }
 
 // Itaú CNAB 400: agency and account (018-029), wallet 109 (083-085), the
@@ -701,6 +712,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                       "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
         {{104, 400}, {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "01", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+        {{133, 400}, {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
+                      0, 2, ArquivoCresol400, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {{237, 240}, {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
         {{237, 400}, {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",

@@ -68,6 +68,24 @@ def conferir_banestes(nn, i, posicao, erro):
         erro(i, "dígitos do nosso número %s (%s), esperados %s" % (nn[8:], posicao, digitos_banestes(nn[:8])))
 
 
+def digito_bradesco(carteira, nn):
+    """Modulo 11, weights 2 to 7 from the right, over the wallet's two
+    digits and the eleven of the number: 0 for a remainder of 0, P for 1,
+    else 11 less it."""
+    s = carteira[-2:] + nn
+    soma = sum(int(c) * (2 + k % 6) for k, c in enumerate(reversed(s)))
+    r = soma % 11
+    return "0" if r == 0 else "P" if r == 1 else str(11 - r)
+
+
+def conferir_bradesco400(r, i, erro):
+    carteira, nn, dv = r[21:24], r[70:81], r[81]
+    if not (carteira + nn).isdigit():
+        erro(i, "carteira ou nosso número não numéricos (22-24, 71-81)")
+    elif int(nn) != 0 and dv != digito_bradesco(carteira, nn):
+        erro(i, "dígito do nosso número %s na posição 82, esperado %s" % (dv, digito_bradesco(carteira, nn)))
+
+
 def conferir400(regs, erro):
     if regs[0][0] != "0" or regs[0][1] not in "12":
         erro(1, "o header não começa por 01 (remessa) ou 02 (retorno)")
@@ -80,6 +98,8 @@ def conferir400(regs, erro):
             erro(i, "tipo de registro %r" % r[0])
         if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] == "021":
             conferir_banestes(r[62:72], i, "63-72", erro)
+        if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] in ("237", "133"):
+            conferir_bradesco400(r, i, erro)
 
 
 def conferir240(regs, erro):
