@@ -13,6 +13,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
     static const std::vector<TFormatoCobranca> lista = {
         {1, 240, M, M},     {1, 400, M, M},                                    // Banco do Brasil
         {3, 240, M, M},                                                        // Banco da Amazônia
+        {4, 400, M, M},                                                        // Banco do Nordeste
         {21, 240, M, M},    {21, 400, M, M},                                   // Banestes
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul

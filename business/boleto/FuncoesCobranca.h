@@ -51,7 +51,10 @@ inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
 // - Sicredi: the registered titles' "A" is wallet 1;
 // - Sicoob: the wallet is the first character, the modality follows it;
 // - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR";
-// - Banestes: wallet 11 is written as 1 and 13 as 3.
+// - Banestes: wallet 11 is written as 1 and 13 as 3;
+// - Banco do Nordeste: its return gives the kind of wallet (1 or 4 simple,
+//   2 or 5 bound, I indexed) for the codes 21 (01, 04), 41 (02, 05), 51
+//   (I); 06 is 31.
 // Any other wallet is itself, a number without its leading zeros.
 inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
     std::string c = rtl::UpperCase(rtl::Trim(Carteira));
@@ -69,6 +72,12 @@ inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
             if (c == "A") return "1";
             break;
         case 756: return c.substr(0, 1);
+        case 4:
+            if (c == "1" || c == "4" || c == "21") return "21";
+            if (c == "2" || c == "5" || c == "41") return "41";
+            if (c == "6" || c == "31") return "31";
+            if (c == "I" || c == "51") return "51";
+            break;
         case 21:
             if (c == "11") return "1";
             if (c == "13") return "3";

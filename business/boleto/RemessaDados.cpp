@@ -886,8 +886,14 @@ void TDMRemessa::GerarRemessaBoleto() {
         } else {
             // No interest: "0" where the bank's codes take it, else the
             // FEBRABAN exemption "3" (Banco do Brasil, Santander, Bradesco,
-            // Caixa), which a title without interest was refused for.
-            t->SetCodigoMora(b.Banco.CodigosMoraAceitos().find('0') != std::string::npos ? "0" : "3");
+            // Caixa), which a title without interest was refused for; a
+            // bank whose codes hold neither (Banco do Nordeste's layout
+            // writes no code, only the amount) is given none.
+            const std::string& aceitos = b.Banco.CodigosMoraAceitos();
+            if (aceitos.find('0') != std::string::npos)
+                t->SetCodigoMora("0");
+            else if (aceitos.find('3') != std::string::npos)
+                t->SetCodigoMora("3");
             t->CodigoMoraJuros = 2;
         }
         t->ValorDesconto = r.Desconto;

@@ -508,6 +508,36 @@ std::string ArquivoAmazonia240(const TBeneficiarioBanco& b, const std::vector<TT
     });
 }
 
+// Banco do Nordeste CNAB 400: the header's agency and account with its
+// digit (027-040); per title the seven-digit number and its modulo-11
+// digit (weights 2 to 8; 0 for remainders 0 and 1) at 063-070, the kind
+// of wallet at 108 (4: simple, issued by the beneficiary), what was
+// received at 254-266, the error flags from 280 on, the credit date at
+// 296-301 of a title paid.
+std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4) + "00" + D(b.conta, 7) + b.contaDigito)
+        .Em(47, E(b.nome, 30)).Em(77, "004").Em(80, E("B. DO NORDESTE", 15)).Em(95, Credito6())
+        .Em(109, "00001").Em(120, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        const std::string nn = D(t.nosso, 7);
+        const int resto = Soma11(nn, 8) % 11;
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + "00" + D(b.conta, 7) + b.contaDigito)
+            .Em(32, "00    ").Em(38, E(t.documento, 25)).Em(63, nn + std::to_string(resto <= 1 ? 0 : 11 - resto))
+            .Em(100, std::string(8, ' ')).Em(108, "4").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
+            .Em(166, "004").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(280, std::string(77, '0')).Em(296, Credito6()).Em(357, std::string(38, ' '))
+            .Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9", seq + 1);
+}
+
 // Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
 // less the remainder, 0 for a remainder of 0 or 1) over the eight digits,
 // then over them and the first digit.
@@ -691,6 +721,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                     "1234567", 1, 2, ArquivoBB400, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
         {{3, 240}, {"amazonia-cnab240-carteira-001", "003", "BANCO DA AMAZONIA", "123", "4", "1234567", "8", "", "",
                     "001", "1234", 0, 1, ArquivoAmazonia240, {"", "", "123", "4", "1234567", "8", "", "1234"}}},
+        {{4, 400}, {"nordeste-cnab400-carteira-21", "004", "BANCO DO NORDESTE", "1234", "5", "1234567", "8", "", "",
+                    "21", "", 0, 0, ArquivoNordeste400, {"", "", "1234", "5", "1234567", "8", "", ""}}},
         {{21, 240}, {"banestes-cnab240-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
                      0, 1, ArquivoBanestes240, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
         {{21, 400}, {"banestes-cnab400-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",

@@ -86,6 +86,19 @@ def conferir_bradesco400(r, i, erro):
         erro(i, "dígito do nosso número %s na posição 82, esperado %s" % (dv, digito_bradesco(carteira, nn)))
 
 
+def conferir_nordeste400(r, i, erro):
+    """Modulo 11 over the seven digits, weights 2 to 8 from the right: 0 for
+    remainders 0 and 1, else 11 less it."""
+    nn, dv = r[62:69], r[69]
+    if not (nn + dv).isdigit():
+        erro(i, "nosso número não numérico (63-70)")
+        return
+    resto = sum(int(c) * (2 + k % 7) for k, c in enumerate(reversed(nn))) % 11
+    esperado = "0" if resto <= 1 else str(11 - resto)
+    if dv != esperado:
+        erro(i, "dígito do nosso número %s na posição 70, esperado %s" % (dv, esperado))
+
+
 def conferir400(regs, erro):
     if regs[0][0] != "0" or regs[0][1] not in "12":
         erro(1, "o header não começa por 01 (remessa) ou 02 (retorno)")
@@ -100,6 +113,8 @@ def conferir400(regs, erro):
             conferir_banestes(r[62:72], i, "63-72", erro)
         if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] in ("237", "133"):
             conferir_bradesco400(r, i, erro)
+        if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] == "004":
+            conferir_nordeste400(r, i, erro)
 
 
 def conferir240(regs, erro):
