@@ -18,6 +18,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
         {77, 400, M, M},                                                       // Inter
+        {85, 240, M, M},                                                       // Ailos
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {133, 400, M, M},                                                      // Cresol
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco

@@ -538,6 +538,20 @@ std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::vector<TT
     return r + Trailer400("9", seq + 1);
 }
 
+// Ailos CNAB 240: the header's agreement (033-052), agency and account
+// with their digits; segment T with the number of seventeen digits (the
+// account and its digit, eight, then the title's nine) at 038-057 and
+// wallet 1 at 058.
+std::string ArquivoAilos240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("085", "AILOS", b, "087");
+    h.Em(33, D(b.convenio, 20));
+    Linha lote = Lote240("085", b, "045");
+    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5) + b.agenciaDigito + D(b.conta, 12) + b.contaDigito);
+    return Arquivo240("085", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(38, E(D(b.conta + b.contaDigito, 8) + D(x.nosso, 9), 20)).Em(58, "1");
+    });
+}
+
 // Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
 // less the remainder, 0 for a remainder of 0 or 1) over the eight digits,
 // then over them and the first digit.
@@ -740,6 +754,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
         {{77, 400}, {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
+        {{85, 240}, {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
+                     1, ArquivoAilos240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
         {{104, 240}, {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
         {{104, 400}, {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",

@@ -644,6 +644,12 @@ void TDMTratarRetorno::carregarMotor() {
         // Banrisul's 400 return echoes the number with its two control
         // digits, where the remittance wrote them (063-072).
         if (numeroBanco == 41 && !FCnab240 && nn.size() == 10) nn = nn.substr(0, 8);
+        // Ailos writes the account and its digit (eight digits) before the
+        // title's own nine.
+        if (numeroBanco == 85) {
+            const std::string d = rtl::Trim(nn);
+            if (d.size() >= 17) nn = d.substr(d.size() - 9);
+        }
         carteira = carteiraDaConta(conta, carteira);
         int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();

@@ -510,7 +510,9 @@ void TREZoBancoAilos::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
+            // What the payer paid, as the frame's segment U gives it: a short
+            // payment is settled at it, not at the face value.
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
             data(Campo(l, 138, 145), t.DataOcorrencia);
             data(Campo(l, 146, 153), t.DataCredito);
         });
