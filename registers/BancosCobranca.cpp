@@ -17,6 +17,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {21, 240, M, M},    {21, 400, M, M},                                   // Banestes
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
+        {47, 400, M, M},                                                       // Banese
         {77, 400, M, M},                                                       // Inter
         {85, 240, M, M},                                                       // Ailos
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)

@@ -552,6 +552,33 @@ std::string ArquivoAilos240(const TBeneficiarioBanco& b, const std::vector<TTitu
     });
 }
 
+// Banese CNAB 400: the header's account (027-037); per title the number
+// and its modulo-11 digit (weights 2 to 9 over the agency's three digits
+// and the eight of the number) at 063-071, wallet 1 at 108, the
+// occurrence date (the day of the credit) at 111-116, the face value at
+// 156-165, what was paid at 254-266 and the interest at 267-279.
+std::string ArquivoBanese400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.conta, 11)).Em(47, E(b.nome, 30)).Em(77, "047").Em(80, E("BANESE", 15))
+        .Em(95, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        const std::string nn = D(t.nosso, 8);
+        const int resto = Soma11(D(b.agencia, 3) + nn, 9) % 11;
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.conta, 11)).Em(29, std::string(9, ' ')).Em(38, E(t.documento, 25))
+            .Em(63, nn + std::to_string(resto > 1 ? 11 - resto : 0) + "0").Em(73, std::string(10, ' ')).Em(83, "03")
+            .Em(85, std::string(23, ' ')).Em(108, "1").Em(109, "06").Em(111, Credito6())
+            .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
+            .Em(166, "047").Em(169, "00501").Em(174, "01").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(378, "00000000").Em(386, std::string(9, ' ')).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9", seq + 1);
+}
+
 // Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
 // less the remainder, 0 for a remainder of 0 or 1) over the eight digits,
 // then over them and the first digit.
@@ -751,6 +778,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                      ArquivoBanrisul240, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
         {{41, 400}, {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 2,
                      ArquivoBanrisul400, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
+        {{47, 400}, {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
+                     ArquivoBanese400, {"", "", "12", "", "1234567", "8", "", ""}, false, false, true}},
         {{77, 400}, {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
