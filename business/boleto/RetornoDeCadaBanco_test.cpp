@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/RemessaDados.h"
@@ -178,6 +179,19 @@ Linha Lote240(const std::string& banco, const TBeneficiarioBanco& b, const std::
     lote.Em(1, banco + "00011T01  " + versao + " 2").Em(19, "0" + b.cnpj).Em(74, E(b.nome, 30))
         .Em(184, "00000001").Em(192, Credito8());
     return lote;
+}
+
+// The file and lot headers of a bank that names the beneficiary by its
+// agreement (033-052 and 034-053) beside the agency and account with
+// their digits (the lot's 054-073).
+std::pair<Linha, Linha> Cabecalhos240DoConvenio(const std::string& banco, const std::string& nomeBanco,
+                                                const TBeneficiarioBanco& b, const std::string& versaoArquivo,
+                                                const std::string& versaoLote) {
+    Linha h = Cabecalho240(banco, nomeBanco, b, versaoArquivo);
+    h.Em(33, D(b.convenio, 20));
+    Linha lote = Lote240(banco, b, versaoLote);
+    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5) + E(b.agenciaDigito, 1) + D(b.conta, 12) + b.contaDigito);
+    return {h, lote};
 }
 
 // Segment T of the frame: occurrence 06 (settled), the agency 018-023, the
@@ -395,11 +409,7 @@ std::string ArquivoCaixa400(const TBeneficiarioBanco& b, const std::vector<TTitu
 // Bradesco CNAB 240: the company code (033-052); segment T with wallet 009
 // (038-040) and the eleven-digit number with its digit (046-057).
 std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h = Cabecalho240("237", "BRADESCO", b, "084");
-    h.Em(33, D(b.convenio, 20));
-    Linha lote = Lote240("237", b, "042");
-    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5)).Em(59, b.agenciaDigito).Em(60, D(b.conta, 12))
-        .Em(72, b.contaDigito);
+    const auto [h, lote] = Cabecalhos240DoConvenio("237", "BRADESCO", b, "084", "042");
     return Arquivo240("237", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
         t.Em(38, "009" + std::string(5, '0') + D(x.nosso, 11) + DigitoBradesco("09", x.nosso)).Em(58, "1");
     });
@@ -499,10 +509,7 @@ std::string ArquivoItau240(const TBeneficiarioBanco& b, const std::vector<TTitul
 // account with their digits (053-071); segment T with the title's number
 // in the first digits of 038-057 and wallet 1 at 058.
 std::string ArquivoAmazonia240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h = Cabecalho240("003", "BANCO DA AMAZONIA", b, "090");
-    h.Em(33, D(b.convenio, 20));
-    Linha lote = Lote240("003", b, "047");
-    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5) + b.agenciaDigito + D(b.conta, 12) + b.contaDigito);
+    const auto [h, lote] = Cabecalhos240DoConvenio("003", "BANCO DA AMAZONIA", b, "090", "047");
     return Arquivo240("003", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
         t.Em(38, E(D(x.nosso, 7), 20)).Em(58, "1");
     });
@@ -543,40 +550,10 @@ std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::vector<TT
 // account and its digit, eight, then the title's nine) at 038-057 and
 // wallet 1 at 058.
 std::string ArquivoAilos240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h = Cabecalho240("085", "AILOS", b, "087");
-    h.Em(33, D(b.convenio, 20));
-    Linha lote = Lote240("085", b, "045");
-    lote.Em(34, D(b.convenio, 20)).Em(54, D(b.agencia, 5) + b.agenciaDigito + D(b.conta, 12) + b.contaDigito);
+    const auto [h, lote] = Cabecalhos240DoConvenio("085", "AILOS", b, "087", "045");
     return Arquivo240("085", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
         t.Em(38, E(D(b.conta + b.contaDigito, 8) + D(x.nosso, 9), 20)).Em(58, "1");
     });
-}
-
-// Banese CNAB 400: the header's account (027-037); per title the number
-// and its modulo-11 digit (weights 2 to 9 over the agency's three digits
-// and the eight of the number) at 063-071, wallet 1 at 108, the
-// occurrence date (the day of the credit) at 111-116, the face value at
-// 156-165, what was paid at 254-266 and the interest at 267-279.
-std::string ArquivoBanese400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.conta, 11)).Em(47, E(b.nome, 30)).Em(77, "047").Em(80, E("BANESE", 15))
-        .Em(95, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
-        const std::string nn = D(t.nosso, 8);
-        const int resto = Soma11(D(b.agencia, 3) + nn, 9) % 11;
-        Linha d(400, '0');
-        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.conta, 11)).Em(29, std::string(9, ' ')).Em(38, E(t.documento, 25))
-            .Em(63, nn + std::to_string(resto > 1 ? 11 - resto : 0) + "0").Em(73, std::string(10, ' ')).Em(83, "03")
-            .Em(85, std::string(23, ' ')).Em(108, "1").Em(109, "06").Em(111, Credito6())
-            .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
-            .Em(166, "047").Em(169, "00501").Em(174, "01").Em(176, Cents(t.tarifa, 13))
-            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(378, "00000000").Em(386, std::string(9, ' ')).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9", seq + 1);
 }
 
 // Banestes' two digits: modulo 11 with weights 2 to 13 from the right (11
@@ -607,29 +584,48 @@ std::string ArquivoBanestes240(const TBeneficiarioBanco& b, const std::vector<TT
     return rtl::StringReplace(r, Ocorrencia8() + Credito8(), Credito8() + Credito8(), rtl::rfReplaceAll);
 }
 
-// Banestes CNAB 400: the header's account and its digit (027-037); per
-// title the number and its two digits at 063-072, wallet 1 at 108, the
-// occurrence date (the day of the credit) at 111-116, the face value at
-// 156-165, what was paid at 254-266 and the interest at 267-279.
-std::string ArquivoBanestes400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    const std::string conta = D(b.conta.substr(1) + b.contaDigito, 11);
+// Banestes' CNAB 400, and Banese's on its scheme: the header's account
+// key (027-037); per title the number with its digits at 063-072, wallet
+// 1 at 108, the occurrence date (the day of the credit) at 111-116, the
+// face value at 156-165, what was paid at 254-266 and the interest at
+// 267-279, no reason (Banestes' at 319-328, Banese's at 378-385).
+std::string Arquivo400Banestes(const std::string& banco, const std::string& nomeBanco, const std::string& conta,
+                               const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos,
+                               const std::function<std::string(const std::string&)>& nossoComDigitos) {
     Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, conta).Em(47, E(b.nome, 30)).Em(77, "021").Em(80, E("BANESTES", 15))
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, conta).Em(47, E(b.nome, 30)).Em(77, banco).Em(80, E(nomeBanco, 15))
         .Em(95, Credito6()).Em(395, Sequencia(1));
     std::string r = h.s + "\r\n";
     int seq = 1;
     for (const auto& t : titulos) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, conta).Em(29, std::string(9, ' ')).Em(38, E(t.documento, 25))
-            .Em(63, D(t.nosso, 8) + DigitosBanestes(t.nosso)).Em(73, std::string(10, ' ')).Em(83, "03")
-            .Em(85, std::string(23, ' ')).Em(108, "1").Em(109, "06").Em(111, Credito6())
-            .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
-            .Em(166, "021").Em(169, "00000").Em(174, "02").Em(176, Cents(t.tarifa, 13))
-            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(319, "0000000000").Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
+            .Em(63, nossoComDigitos(t.nosso)).Em(73, std::string(10, ' ')).Em(83, "03").Em(85, std::string(23, ' '))
+            .Em(108, "1").Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, banco).Em(169, "00000").Em(174, "01")
+            .Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13))
+            .Em(267, Cents(t.juros, 13)).Em(319, "0000000000").Em(329, std::string(49, ' ')).Em(378, "00000000")
+            .Em(386, std::string(9, ' ')).Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
     return r + Trailer400("9", seq + 1);
+}
+
+// Banestes CNAB 400: the account key is the account from its second
+// character on with its digit; the number's two digits follow it.
+std::string ArquivoBanestes400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Banestes("021", "BANESTES", D(b.conta.substr(1) + b.contaDigito, 11), b, titulos,
+                              [](const std::string& nn) { return D(nn, 8) + DigitosBanestes(nn); });
+}
+
+// Banese CNAB 400: the account key is the account; the number's
+// modulo-11 digit (weights 2 to 9 over the agency's three digits and the
+// eight of the number) follows it, and a zero fills the field.
+std::string ArquivoBanese400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Banestes("047", "BANESE", D(b.conta, 11), b, titulos, [&](const std::string& nn) {
+        const int resto = Soma11(D(b.agencia, 3) + D(nn, 8), 9) % 11;
+        return D(nn, 8) + std::to_string(resto > 1 ? 11 - resto : 0) + "0";
+    });
 }
 
 // Safra CNAB 400: the header's agency and account (027-040); per title the
