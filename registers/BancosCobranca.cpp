@@ -20,6 +20,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {47, 400, M, M},                                                       // Banese
         {77, 400, M, M},                                                       // Inter
         {85, 240, M, M},                                                       // Ailos
+        {99, 400, M, M},                                                       // Uniprime
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {133, 400, M, M},                                                      // Cresol
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco

@@ -416,11 +416,12 @@ std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TT
 }
 
 // Bradesco CNAB 400, and the banks that answer in its scheme under their
-// own number (Cresol): the company code (027-046); per title the wallet,
-// agency and account (021-037), the eleven-digit number and its digit
-// (071-082), the reason at 319-328, the credit date at 296-301.
+// own number (Cresol, Uniprime): the company code (027-046); per title the
+// wallet, agency and account (021-037), the eleven-digit number and its
+// digit (071-082), the reasons at 319-328 (Bradesco leaves them blank, the
+// others write "00"), the credit date at 296-301.
 std::string Arquivo400Bradesco(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
-                               const std::vector<TTituloBanco>& titulos) {
+                               const std::vector<TTituloBanco>& titulos, const std::string& motivos = E("", 10)) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, banco)
         .Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
@@ -434,7 +435,7 @@ std::string Arquivo400Bradesco(const std::string& banco, const std::string& nome
             .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, banco).Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, E("", 10))
+            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, motivos)
             .Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
@@ -447,7 +448,12 @@ std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TT
 
 // Cresol CNAB 400, in Bradesco's scheme under its own number 133.
 std::string ArquivoCresol400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    return Arquivo400Bradesco("133", "CRESOL", b, titulos);
+    return Arquivo400Bradesco("133", "CRESOL", b, titulos, std::string(10, '0'));
+}
+
+// Uniprime CNAB 400, in Bradesco's scheme under its own number 099.
+std::string ArquivoUniprime400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Bradesco("099", "UNIPRIME", b, titulos, std::string(10, '0'));
 }
 
 // Itaú CNAB 400: agency and account (018-029), wallet 109 (083-085), the
@@ -781,6 +787,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
                      true}},
         {{85, 240}, {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
                      1, ArquivoAilos240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
+        {{99, 400}, {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
+                     "", 0, 2, ArquivoUniprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {{104, 240}, {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
         {{104, 400}, {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
