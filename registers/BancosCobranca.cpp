@@ -19,6 +19,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
         {47, 400, M, M},                                                       // Banese
         {77, 400, M, M},                                                       // Inter
+        {84, 400, M, M},                                                       // Sisprime
         {85, 240, M, M},                                                       // Ailos
         {99, 400, M, M},                                                       // Uniprime
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)

@@ -456,6 +456,11 @@ std::string ArquivoUniprime400(const TBeneficiarioBanco& b, const std::vector<TT
     return Arquivo400Bradesco("099", "UNIPRIME", b, titulos, std::string(10, '0'));
 }
 
+// Sisprime CNAB 400, in Uniprime's scheme under its own number 084.
+std::string ArquivoSisprime400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Bradesco("084", "SISPRIME", b, titulos, std::string(10, '0'));
+}
+
 // Itaú CNAB 400: agency and account (018-029), wallet 109 (083-085), the
 // eight-digit number at 063-070 and 086-093; the principal the payer paid
 // (254-266) and, beside it, the interest and fine (267-279).
@@ -785,6 +790,8 @@ const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
         {{77, 400}, {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
+        {{84, 400}, {"sisprime-cnab400-carteira-09", "084", "SISPRIME", "1234", "5", "12345", "6", "123456", "", "09",
+                     "123456", 0, 2, ArquivoSisprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {{85, 240}, {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
                      1, ArquivoAilos240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
         {{99, 400}, {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",

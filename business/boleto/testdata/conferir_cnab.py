@@ -111,7 +111,7 @@ def conferir400(regs, erro):
             erro(i, "tipo de registro %r" % r[0])
         if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] == "021":
             conferir_banestes(r[62:72], i, "63-72", erro)
-        if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] in ("237", "133", "099"):
+        if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] in ("237", "133", "099", "084"):
             conferir_bradesco400(r, i, erro)
         if 1 < i < len(regs) and r[0] == "1" and regs[0][76:79] == "004":
             conferir_nordeste400(r, i, erro)
