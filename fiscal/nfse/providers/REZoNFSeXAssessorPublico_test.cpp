@@ -288,17 +288,26 @@ TEST_F(AssessorPublico, Cancellation) {
     a.Componente.SolicitarCancelamento(c);
     ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
     EXPECT_EQ(k.Erros[0].Descricao, "Nota já cancelada");
+    // (an answer without its NFSE group, where the service puts its verdict,
+    // confirms nothing: the note stays authorised)
+    for (const char* semVeredito : {"<Mensagem></Mensagem>", "<Mensagem>OK</Mensagem>"}) {
+        SCOPED_TRACE(semVeredito);
+        Responder(semVeredito);
+        a.Componente.SolicitarCancelamento(c);
+        EXPECT_FALSE(k.Sucesso);
+        EXPECT_TRUE(Contem(k.Erros.Texto(), "não traz o grupo NFSE; a NFS-e continua autorizada.")) << k.Erros.Texto();
+    }
     Responder("<Mensagem><NFSE></NFSE></Mensagem>");
     a.Componente.SolicitarCancelamento(c);
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
     const auto q = s.Recebidas();
-    ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(Operacao(q[1]), "2");
-    EXPECT_EQ(TServidorCidade::AcaoDe(q[1]), "nfseaction/ANFSE.Execute");
-    EXPECT_TRUE(Contem(Webxml(q[1]), "<LOTE>10</LOTE><SEQUENCIA>15</SEQUENCIA><OBSERVACAO>Valor &amp; servi"))
-        << Webxml(q[1]);
-    Amostra("cancelamento.xml", Webxml(q[1]));
-    Amostra("cancelamento-soap.xml", q[1].Corpo);
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_EQ(Operacao(q[3]), "2");
+    EXPECT_EQ(TServidorCidade::AcaoDe(q[3]), "nfseaction/ANFSE.Execute");
+    EXPECT_TRUE(Contem(Webxml(q[3]), "<LOTE>10</LOTE><SEQUENCIA>15</SEQUENCIA><OBSERVACAO>Valor &amp; servi"))
+        << Webxml(q[3]);
+    Amostra("cancelamento.xml", Webxml(q[3]));
+    Amostra("cancelamento-soap.xml", q[3].Corpo);
 }
 
 // A city without a test address: the address named, nothing sent.

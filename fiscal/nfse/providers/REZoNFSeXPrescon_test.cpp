@@ -195,6 +195,85 @@ TEST_F(Prescon, TokenNextNumberBatchQueryAndCancel) {
     }
 }
 
+// The service's answers held to what they must carry: an emission without
+// the note's number, without its code or naming a note not sent confirms
+// none; the note of a query without its number, date or code, or of another
+// code, is not taken, the value named; a cancellation answered with neither
+// of the service's texts of success (an empty one, a JSON echo) is no
+// cancellation.
+TEST_F(Prescon, AnswersWithoutTheirValuesConfirmNothing) {
+    TNFSe& n = Nota();
+    n.Numero = "57";
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    const struct {
+        const char* Retorno;
+        const char* Nomeado;
+    } emissoes[] = {{"Sucesso gravada", "(Nota:)"},
+                    {"Sucesso Nota: 57 gravada", "(cod.Autenticação:)"},
+                    {"Sucesso Nota: 58 cod.Autenticação: AB12 gravada", "dá a nota 58"}};
+    for (const auto& c : emissoes) {
+        SCOPED_TRACE(c.Retorno);
+        Retornos["setInvoice"] = c.Retorno;
+        a.Componente.EmitirLote("1");
+        EXPECT_FALSE(e.Sucesso);
+        EXPECT_TRUE(Contem(e.Erros.Texto(), c.Nomeado)) << e.Erros.Texto();
+        EXPECT_EQ(e.NumeroNota, "");
+    }
+
+    const TNFSeConsultaNFSeporRpsResponse& g = a.Componente.WebService().ConsultaNFSeporRps;
+    const std::string cabecalho = "<numeroNota>57</numeroNota><dataEmissao>05/03/2024</dataEmissao>"
+                                  "<codigoAutenticacao>AB12</codigoAutenticacao>";
+    std::string nota;
+    s.Rota("GET", "/prescon", [&](const TRequisicaoTeste&) { return TServidorCidade::Texto(nota); });
+    const struct {
+        std::string Sem;
+        std::string Nomeado;
+    } consultas[] = {{"<numeroNota>57</numeroNota>", "campo numeroNota"},
+                     {"<dataEmissao>05/03/2024</dataEmissao>", "campo dataEmissao"},
+                     {"<codigoAutenticacao>AB12</codigoAutenticacao>", "campo codigoAutenticacao"}};
+    for (const auto& c : consultas) {
+        SCOPED_TRACE(c.Sem);
+        std::string sem = cabecalho;
+        sem.erase(sem.find(c.Sem), c.Sem.size());
+        nota = "<Nfe><NfeCabecario>" + sem + "</NfeCabecario></Nfe>";
+        a.Componente.ConsultarPorRps("57", "", "1", "AB12");
+        EXPECT_FALSE(g.Sucesso);
+        EXPECT_TRUE(Contem(g.Erros.Texto(), c.Nomeado)) << g.Erros.Texto();
+        EXPECT_TRUE(a.Componente.NotasFiscais()[0].XmlNfse().empty());
+    }
+    for (const std::string& fora : {std::string("<dataEmissao>31/02/2024</dataEmissao>"),
+                                    std::string("<codigoAutenticacao>CD34</codigoAutenticacao>")}) {
+        SCOPED_TRACE(fora);
+        std::string outra = cabecalho;
+        const std::string campo = fora.substr(1, fora.find('>') - 1);
+        const size_t i = outra.find("<" + campo + ">"), f = outra.find("</" + campo + ">") + campo.size() + 3;
+        outra.replace(i, f - i, fora);
+        nota = "<Nfe><NfeCabecario>" + outra + "</NfeCabecario></Nfe>";
+        a.Componente.ConsultarPorRps("57", "", "1", "AB12");
+        EXPECT_FALSE(g.Sucesso);
+        EXPECT_TRUE(Contem(g.Erros.Texto(), "campo " + campo)) << g.Erros.Texto();
+        EXPECT_TRUE(a.Componente.NotasFiscais()[0].XmlNfse().empty());
+    }
+    nota = "<Nfe><NfeCabecario>" + cabecalho + "</NfeCabecario></Nfe>";
+    a.Componente.ConsultarPorRps("57", "", "1", "AB12");
+    EXPECT_TRUE(g.Sucesso) << g.Erros.Texto();
+
+    const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
+    TInfCancelamento ic;
+    ic.NumeroNFSe = "57";
+    ic.MotCancelamento = "Erro de digitação";
+    for (const char* retorno : {"", "[{\"numeroNota\":\"57\"}]"}) {
+        SCOPED_TRACE(retorno);
+        Retornos["setCancelNfeOnly"] = retorno;
+        a.Componente.SolicitarCancelamento(ic);
+        EXPECT_FALSE(k.Sucesso);
+        EXPECT_TRUE(Contem(k.Erros.Texto(), "a NFS-e continua autorizada")) << k.Erros.Texto();
+    }
+    Retornos["setCancelNfeOnly"] = "Sucesso - nota 57 cancelada";
+    a.Componente.SolicitarCancelamento(ic);
+    EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
+}
+
 TEST_F(Prescon, NoKeyNoLoginSendsNothing) {
     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
     e.WSChaveAutoriz.clear();

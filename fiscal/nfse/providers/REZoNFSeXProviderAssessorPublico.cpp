@@ -460,7 +460,12 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             const xml::TXmlNode m = raiz.Child("Mensagem");
             const xml::TXmlNode nfse = (m.IsNull() ? raiz : m).Child("NFSE");
-            if (!nfse.IsNull()) ProcessarMensagemErros(nfse, "INCONSISTENCIA", "", r);
+            // (the service's verdict stands in NFSE, its inconsistencies or
+            // none: without it nothing is confirmed)
+            if (nfse.IsNull())
+                return void(r.Erros.Adicionar("X204", "O provedor não confirmou o cancelamento: a resposta não traz "
+                                                      "o grupo NFSE; a NFS-e continua autorizada."));
+            ProcessarMensagemErros(nfse, "INCONSISTENCIA", "", r);
         });
     }
 

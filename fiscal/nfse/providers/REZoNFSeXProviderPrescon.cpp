@@ -41,6 +41,16 @@ bool InteiroPositivo(std::string_view s) {
     return !s.empty() && rtl::SomenteNumeros(s) == s && s.find_first_not_of('0') != std::string_view::npos;
 }
 
+// A note's date as the service writes it, "dd/mm/yyyy", a day of the
+// calendar.
+bool DataPresconLegivel(std::string_view t) {
+    if (t.size() < 10 || t[2] != '/' || t[5] != '/') return false;
+    const std::string_view d = t.substr(0, 2), m = t.substr(3, 2), a = t.substr(6, 4);
+    if (rtl::SomenteNumeros(d) != d || rtl::SomenteNumeros(m) != m || rtl::SomenteNumeros(a) != a) return false;
+    rtl::TDateTime r = 0;
+    return rtl::TryEncodeDate(std::stoi(std::string(a)), std::stoi(std::string(m)), std::stoi(std::string(d)), r);
+}
+
 // The text after `marca`, trimmed, up to the next blank ("" without one).
 std::string DepoisDe(const std::string& texto, std::string_view marca) {
     const size_t i = texto.find(marca);
@@ -402,10 +412,28 @@ public:
     }
     void LerRespostaEmite(TNFSeEmiteResponse& r) override {
         LerGrupo(r, "setInvoiceResponse", erros::ListaNfse, [&](const std::string& retorno) {
-            if (const std::string n = DepoisDe(retorno, "Nota:"); InteiroPositivo(n)) r.NumeroNota = n;
-            r.CodigoVerificacao = DepoisDe(retorno, "cod.Autenticação:");
-            if (!r.NumeroNota.empty() && !r.CodigoVerificacao.empty())
-                r.Link = FAOwner->ObterLinkNFSe(r.NumeroNota, r.CodigoVerificacao, "", "");
+            // (the service's note is the one sent under the number it gave:
+            // an answer without its number or its code, or naming a number
+            // no note sent holds, confirms none)
+            const std::string numero = DepoisDe(retorno, "Nota:");
+            const std::string codigo = DepoisDe(retorno, "cod.Autenticação:");
+            if (!InteiroPositivo(numero))
+                return void(r.Erros.Adicionar("X202", "A resposta da emissão não traz o número da nota (Nota:): \"" +
+                                                          retorno + "\"; nada foi guardado."));
+            if (codigo.empty())
+                return void(r.Erros.Adicionar("X202", "A resposta da emissão da nota " + numero +
+                                                          " não traz o código de autenticação (cod.Autenticação:); "
+                                                          "nada foi guardado."));
+            TNotasFiscais& l = FAOwner->NotasFiscais();
+            bool enviada = false;
+            for (int i = 0; i < l.Count() && !enviada; ++i)
+                enviada = rtl::StrToIntDef(l[i].NFSe().Numero, 0) == rtl::StrToIntDef(numero, -1);
+            if (!enviada)
+                return void(r.Erros.Adicionar("X202", "A resposta da emissão dá a nota " + numero +
+                                                          ", que não é a de nenhuma nota enviada; nada foi guardado."));
+            r.NumeroNota = numero;
+            r.CodigoVerificacao = codigo;
+            r.Link = FAOwner->ObterLinkNFSe(r.NumeroNota, r.CodigoVerificacao, "", "");
         });
     }
 
@@ -439,6 +467,24 @@ public:
             std::string numero = TNFSeRClass::Texto(raiz, "numeroNota");
             for (const char* g : {"NfeCabecario", "NfeCabecalho"})
                 if (numero.empty()) numero = TNFSeRClass::Texto(raiz.Child(g), "numeroNota");
+            // (the note's header, without which the reader reads no note,
+            // with its number, date and code, the code the one asked: the
+            // note of another code is another note)
+            xml::TXmlNode cabecalho = raiz.Child("NfeCabecario");
+            if (cabecalho.IsNull()) cabecalho = raiz.Child("NfeCabecalho");
+            if (cabecalho.IsNull())
+                throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
+                                        "na resposta não traz o grupo NfeCabecario, sem o qual não é lida; nada foi "
+                                        "guardado.");
+            ConferirValoresDaNfse(cabecalho,
+                                  {{"numeroNota", InteiroPositivo}, {"dataEmissao", DataPresconLegivel},
+                                   {"codigoAutenticacao"}},
+                                  numero);
+            if (const std::string codigo = rtl::Trim(TNFSeRClass::Texto(cabecalho, "codigoAutenticacao"));
+                codigo != rtl::Trim(r.CodigoVerificacao))
+                throw EREZoDFeException("a NFS-e " + numero + " na resposta traz o campo codigoAutenticacao '" + codigo +
+                                        "', não o código consultado ('" + rtl::Trim(r.CodigoVerificacao) +
+                                        "'); nada foi guardado.");
             TNotasFiscais& l = FAOwner->NotasFiscais();
             TNotaFiscal* nota = numero.empty() ? nullptr : l.FindByRps(numero);
             if (!nota && !numero.empty()) nota = l.FindByNFSe(numero);
@@ -463,8 +509,15 @@ public:
             "setCancelNfeOnly", TParametros{{"strJsonCancelInvoice", lista.ToJSON()}, {"strToken", Emitente().WSChaveAutoriz}});
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
-        LerGrupo(r, "setCancelNfeOnlyResponse", erros::RetCancelamento,
-                 [&](const std::string& retorno) { r.RetCancelamento->Resposta = retorno; });
+        LerGrupo(r, "setCancelNfeOnlyResponse", erros::RetCancelamento, [&](const std::string& retorno) {
+            // (the service confirms with its text of success; an empty or
+            // other one cancels nothing)
+            const std::string t = rtl::Trim(retorno);
+            if (t != "Notas canceladas com sucesso" && !t.starts_with("Sucesso"))
+                return void(r.Erros.Adicionar("X204", "O provedor não confirmou o cancelamento: a resposta traz \"" +
+                                                          t + "\" em retorno; a NFS-e continua autorizada."));
+            r.RetCancelamento->Resposta = retorno;
+        });
     }
 
 private:
