@@ -517,8 +517,11 @@ std::string AtributoDaTag(const std::string& tag, const std::string& nome) {
 // declares it. A schema that declares the note's information as a global
 // element of a type of its own (Infisc's `infNFSe`) names it by `inf.Tipo`
 // too; its particles refer to global elements (`ref`), each a group when
-// declared with a complex type.
-std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const TInfDaNfse& inf) {
+// declared with a complex type. Besides, each group the type lets be left
+// out that requires elements of its own (`Opcional`, with them); with
+// `declarados`, every element it lets be left out as well.
+std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const TInfDaNfse& inf,
+                                                 bool declarados = false) {
     std::vector<std::string> textos;
     for (const std::string& arquivo : rtl::FindFiles(pasta, "*.xsd")) {
         std::string t = rtl::ReadFileBytes(rtl::IncludeTrailingPathDelimiter(pasta) + arquivo);
@@ -577,25 +580,31 @@ std::vector<TGrupoDaNfse> GruposExigidosDoSchema(const std::string& pasta, const
                 continue;
             }
             if (nome != "element") continue;
-            if (fecho || elementos > 0 || escolhas > 0 || AtributoDaTag(tag, "minOccurs") == "0") {
+            if (fecho || elementos > 0 || escolhas > 0) {
                 elementos += passo;
                 continue;
             }
             elementos += passo;
+            const bool opcional = AtributoDaTag(tag, "minOccurs") == "0";
             if (std::string ref = AtributoDaTag(tag, "ref"); !ref.empty()) {
                 if (const size_t c = ref.find(':'); c != std::string::npos) ref.erase(0, c + 1);
                 const bool grupo = grupoGlobal(ref);
-                if (grupo || inf.TodosOsElementos) r.push_back({ref, grupo, {}});
+                // (a signature a schema lets be left out: no value a note
+                // is held to)
+                if (!opcional && (grupo || inf.TodosOsElementos)) r.push_back({ref, grupo, {}});
                 continue;
             }
             std::string tipoDoElemento = AtributoDaTag(tag, "type");
             if (const size_t c = tipoDoElemento.find(':'); c != std::string::npos) tipoDoElemento.erase(0, c + 1);
             const bool grupo = tipoDoElemento.empty() ? !vazio : tipoComplexo(tipoDoElemento);
             if (!inf.TodosOsElementos && rtl::LowerCase(tipoDoElemento).rfind("tc", 0) != 0) continue;
-            TGrupoDaNfse g{AtributoDaTag(tag, "name"), grupo, {}};
+            TGrupoDaNfse g{AtributoDaTag(tag, "name"), grupo, {}, opcional};
             if (grupo && !tipoDoElemento.empty() && profundidade < 5 && inf.TodosOsElementos &&
                 rtl::LowerCase(inf.Tipo).rfind("tc", 0) == 0)
                 g.Filhos = exigidos(tipoDoElemento, false, profundidade + 1);
+            // (one that may be left out: a group of what it requires when it
+            // is there; in `declarados`, every one)
+            if (opcional && !declarados && g.Filhos.empty()) continue;
             r.push_back(std::move(g));
         }
         return r;
@@ -611,7 +620,26 @@ std::vector<TGrupoDaNfse> GruposDeAmbos(const std::vector<TGrupoDaNfse>& a, cons
     std::vector<TGrupoDaNfse> r;
     for (const TGrupoDaNfse& x : a) {
         const auto y = std::find_if(b.begin(), b.end(), [&x](const TGrupoDaNfse& g) { return g.Nome == x.Nome; });
-        if (y != b.end()) r.push_back({x.Nome, x.Grupo, GruposDeAmbos(x.Filhos, y->Filhos)});
+        if (y == b.end()) continue;
+        TGrupoDaNfse g{x.Nome, x.Grupo, GruposDeAmbos(x.Filhos, y->Filhos), x.Opcional || y->Opcional};
+        // (a group one of them lets be left out, requiring nothing both
+        // require inside it, holds nothing)
+        if (!g.Opcional || !g.Filhos.empty()) r.push_back(std::move(g));
+    }
+    return r;
+}
+
+// What `a` requires of which `b` declares an element of the same name at
+// the same place (required or not), below each one what `a` requires that
+// `b` declares (all of it below a group `b` does not unfold).
+std::vector<TGrupoDaNfse> DeclaradosEmAmbos(const std::vector<TGrupoDaNfse>& a, const std::vector<TGrupoDaNfse>& b) {
+    std::vector<TGrupoDaNfse> r;
+    for (const TGrupoDaNfse& x : a) {
+        const auto y = std::find_if(b.begin(), b.end(), [&x](const TGrupoDaNfse& g) { return g.Nome == x.Nome; });
+        if (y == b.end()) continue;
+        TGrupoDaNfse g{x.Nome, x.Grupo, y->Filhos.empty() ? x.Filhos : DeclaradosEmAmbos(x.Filhos, y->Filhos),
+                       x.Opcional};
+        if (!g.Opcional || !g.Filhos.empty()) r.push_back(std::move(g));
     }
     return r;
 }
@@ -704,8 +732,8 @@ const std::vector<TGrupoDaNfse>& TREZoNFSeXProvider::DeclaracaoDeTodoABRASF2(
     const std::string abrasf =
         rtl::IncludeTrailingPathDelimiter(FAOwner->Configuracoes().Arquivos().PathSchemas()) + "ABRASF/";
     for (const std::string& versao : rtl::FindFiles(abrasf, "2.*", pastas))
-        for (const TGrupoDaNfse& g : GruposExigidosDoSchema(abrasf + versao, InfsDasNfse[0]))
-            if (g.Nome == "DeclaracaoPrestacaoServico") FDeclaracao = GruposDeAmbos(FDeclaracao, g.Filhos);
+        for (const TGrupoDaNfse& g : GruposExigidosDoSchema(abrasf + versao, InfsDasNfse[0], true))
+            if (g.Nome == "DeclaracaoPrestacaoServico") FDeclaracao = DeclaradosEmAmbos(FDeclaracao, g.Filhos);
     return FDeclaracao;
 }
 
@@ -739,8 +767,14 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
     std::function<void(const xml::TXmlNode&, const std::vector<TGrupoDaNfse>&, const std::string&)> conferir =
         [&](const xml::TXmlNode& pai, const std::vector<TGrupoDaNfse>& exigidos, const std::string& acima) {
             for (const TGrupoDaNfse& g : exigidos) {
-                const xml::TXmlNode filho = pai.Child(g.Nome);
                 const std::string caminho = acima.empty() ? g.Nome : acima + "/" + g.Nome;
+                if (g.Opcional) {
+                    // (left out, it asks nothing; each one present, what its
+                    // type requires)
+                    for (const xml::TXmlNode& presente : pai.Children(g.Nome)) conferir(presente, g.Filhos, caminho);
+                    continue;
+                }
+                const xml::TXmlNode filho = pai.Child(g.Nome);
                 if (filho.IsNull() || (!g.Grupo && semVazios && rtl::Trim(filho.Text()).empty()))
                     throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +
                                             "na resposta não traz o " + (g.Grupo ? "grupo " : "campo ") + caminho +

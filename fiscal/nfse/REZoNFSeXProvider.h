@@ -161,12 +161,14 @@ public:
 using TProvedorNFSePtr = std::shared_ptr<IREZoNFSeXProvider>;
 
 // An element the schema requires of an NFS-e: a group (of a complex type) or
-// a value.
+// a value; or a group the schema lets be left out that requires values of
+// its own when present (`Opcional`).
 struct TGrupoDaNfse {
     std::string Nome;
     bool Grupo = true;
     // What a group of a named complex type requires in turn.
     std::vector<TGrupoDaNfse> Filhos;
+    bool Opcional = false;
 };
 
 class TREZoNFSeXProvider : public IREZoNFSeXProvider {

@@ -392,11 +392,11 @@ TEST_F(ABRASFv1, AnswerReading) {
     nota.Numero = "901";
     const std::string inf1 = "<Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>A</CodigoVerificacao>"
                              "<DataEmissao>2024-03-02T10:30:00</DataEmissao>"
-                             "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie></IdentificacaoRps>" +
+                             "<IdentificacaoRps><Numero>15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" +
                              teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     const std::string inf2 = "<Nfse><InfNfse><Numero>901</Numero><CodigoVerificacao>B</CodigoVerificacao>"
                              "<DataEmissao>2024-03-02T10:30:00</DataEmissao><IdentificacaoRps><Numero>0</Numero>"
-                             "</IdentificacaoRps>" + teste::ServicoV1() +
+                             "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" + teste::ServicoV1() +
                              teste::PrestadorV1() + teste::OrgaoGeradorV1() + "</InfNfse></Nfse>";
     TNFSeConsultaLoteRpsResponse l;
     l.ArquivoRetorno = "<R><SituacaoLoteRps>4</SituacaoLoteRps><ListaNfse><ComplNfse><tcCompNfse>" + inf1 +
@@ -706,7 +706,8 @@ TEST_F(Betha, Version202RoundTrip) {
                        "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>X</CodigoVerificacao>"
                        "<DataEmissao>2024-03-02T10:30:00</DataEmissao>" +
                        GruposV2 + "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>12"
-                       "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Competencia>2024-03-01</Competencia><Servico><Valores>"
+                       "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-01</DataEmissao><Status>1"
+                       "</Status></Rps><Competencia>2024-03-01</Competencia><Servico><Valores>"
                        "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido><ItemListaServico>0107"
                        "</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>4204202</CodigoMunicipio>"
                        "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj>"
@@ -805,7 +806,8 @@ TEST_P(Membro1, SendsItsEnvelopeAndReadsItsAnswer) {
                               "</Protocolo><ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>CV900"
                               "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao>" + GruposV2 +
                               "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>"
-                              "15</Numero></IdentificacaoRps></Rps><Competencia>2024-03-01</Competencia><Servico>"
+                              "15</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-01</DataEmissao>"
+                              "<Status>1</Status></Rps><Competencia>2024-03-01</Competencia><Servico>"
                               "<Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
                               "<ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>"
                               "4204202</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador>"
@@ -1205,9 +1207,9 @@ TEST_F(FixtureV1, ThemaSynchronousBatch) {
     const std::string grupos = teste::ServicoV1() + teste::PrestadorV1() + teste::OrgaoGeradorV1();
     std::string lista = "<ListaNfse><CompNfse><Nfse><InfNfse><Numero>900</Numero><CodigoVerificacao>CV900"
                         "</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00</DataEmissao><IdentificacaoRps><Numero>15"
-                        "</Numero></IdentificacaoRps>" + grupos + "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse>"
+                        "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" + grupos + "</InfNfse></Nfse></CompNfse><CompNfse><Nfse><InfNfse>"
                         "<Numero>901</Numero><CodigoVerificacao>CV901</CodigoVerificacao><DataEmissao>2024-03-02T10:30:00"
-                        "</DataEmissao><IdentificacaoRps><Numero>16</Numero></IdentificacaoRps>" + grupos +
+                        "</DataEmissao><IdentificacaoRps><Numero>16</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>" + grupos +
                         "</InfNfse></Nfse></CompNfse></ListaNfse>";
     s.Rota("POST", "/ws", [&](const TRequisicaoTeste&) {
         const std::string r = "<ns2:EnviarLoteRpsResposta xmlns:ns2=\"" + NsV1 + "\">\n <ns2:Protocolo>P2</ns2:Protocolo>" +
@@ -1419,7 +1421,8 @@ TEST_F(FixtureV1, ISSNetMessages) {
             res = "ConsultarLoteRpsResult";
             r = "<ConsultarLoteRpsResposta><ListaNfse><CompNfse><tc:Nfse xmlns:tc=\"y\"><tc:InfNfse><tc:Numero>900</tc:Numero>"
                 "<tc:CodigoVerificacao>CV900</tc:CodigoVerificacao><tc:DataEmissao>2024-03-02T10:30:00</tc:DataEmissao>"
-                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero></tc:IdentificacaoRps>" +
+                "<tc:IdentificacaoRps><tc:Numero>15</tc:Numero><tc:Serie>A</tc:Serie><tc:Tipo>1</tc:Tipo>"
+                "</tc:IdentificacaoRps>" +
                 // (ISSNet's service names its city as MunicipioPrestacaoServico)
                 rtl::StringReplace(teste::ServicoV1("tc:"), "</tc:Servico>",
                            "<tc:MunicipioPrestacaoServico>4204202</tc:MunicipioPrestacaoServico></tc:Servico>", rtl::rfReplaceAll) +

@@ -140,6 +140,20 @@ protected:
     // Every request answered by the text.
     void Responder(std::function<TRespostaTeste(const TRequisicaoTeste&)> r) { s.Rota("POST", "/ws", std::move(r)); }
     IREZoNFSeXProvider& Provedor() { return *a.Componente.Provider(); }
+    // The member's refusal of an answer's NFS-e ("" when it takes it), no
+    // note kept when it refuses.
+    std::string RecusaDoLeitor(const std::string& texto) {
+        auto* m = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
+        if (!m) return "sem provedor";
+        a.Componente.NotasFiscais().Clear();
+        try {
+            m->CarregarXmlNfse(nullptr, texto);
+        } catch (const EREZoDFeException& e) {
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+            return e.what();
+        }
+        return {};
+    }
 
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -1237,28 +1251,29 @@ TEST_F(Membro, ISSJoinvilleNfseWithoutAGroupOfItsLayoutIsRefused) {
 // requires of the RPS declaration it echoes (its description among them), of
 // the declaration's service and of the provider (its address a group), in turn:
 // each one xmllint refuses is not taken, the element named; each the schema
-// lets be left out is taken. The values a later 2.04 edition adds to the
-// declaration (the tax reform's trib and IBSCBS) are asked of no note.
+// lets be left out is taken. So too below the groups the declaration may
+// leave out, present (its RPS, intermediary and construction): without a
+// value each requires when it is there, refused naming it; without the whole
+// group, taken. The values a later 2.04 edition adds to the declaration (the
+// tax reform's trib and IBSCBS) are asked of no note.
 TEST_F(Membro, AbrasfTwoNfseWithoutAValueBelowItsGroupsIsRefused) {
     Cidade("Coplan", "2.01");
     auto* m = dynamic_cast<TREZoNFSeXProvider*>(a.Componente.Provider());
     ASSERT_NE(m, nullptr);
-    const std::string inteira =
-        Substituir(CompNfseTeste("901", "15"), "<CompNfse>", "<CompNfse xmlns=\"" + NsAbrasf + "\">");
+    // (with the groups the declaration may leave out, each requiring values
+    // of its own when it is there: its RPS, intermediary and construction)
+    const std::string inteira = Substituir(
+        Substituir(CompNfseTeste("901", "15"), "<CompNfse>", "<CompNfse xmlns=\"" + NsAbrasf + "\">"),
+        "<OptanteSimplesNacional>",
+        "<Intermediario><IdentificacaoIntermediario><CpfCnpj><Cnpj>99888777000161</Cnpj></CpfCnpj>"
+        "</IdentificacaoIntermediario><RazaoSocial>INTERMEDIARIO LTDA</RazaoSocial></Intermediario>"
+        "<ConstrucaoCivil><CodigoObra>OB1</CodigoObra><Art>ART1</Art></ConstrucaoCivil><OptanteSimplesNacional>");
     const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/ABRASF/2.01/nfse_v201.xsd";
     ASSERT_TRUE(teste::XmlValidoNoSchema(rtl::teste::GuardarAmostra("nfse/ABRASFv2", "compnfse-inteira.xml", inteira),
                                          esquema));
-    const auto recusa = [&](const std::string& texto) -> std::string {
-        a.Componente.NotasFiscais().Clear();
-        try {
-            m->CarregarXmlNfse(nullptr, texto);
-        } catch (const EREZoDFeException& e) {
-            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
-            return e.what();
-        }
-        return {};
-    };
-    for (const char* elemento : {"InfDeclaracaoPrestacaoServico", "Servico", "PrestadorServico"}) {
+    const auto recusa = [&](const std::string& texto) { return RecusaDoLeitor(texto); };
+    for (const char* elemento : {"InfDeclaracaoPrestacaoServico", "Servico", "PrestadorServico", "Rps",
+                                 "IdentificacaoRps", "Intermediario", "ConstrucaoCivil"}) {
         SCOPED_TRACE(elemento);
         const xml::teste::TVereditosCorpus v = xml::teste::ConferirSemCadaFilho(
             inteira, elemento, esquema, rtl::teste::PastaAmostras("nfse/ABRASFv2") + "/sem-" + elemento, recusa);
@@ -1272,6 +1287,12 @@ TEST_F(Membro, AbrasfTwoNfseWithoutAValueBelowItsGroupsIsRefused) {
                                 "nada foi guardado."),
               std::string::npos)
         << semDescricao;
+    const std::string semArt = recusa(Substituir(inteira, "<Art>ART1</Art>", ""));
+    EXPECT_NE(semArt.find("a NFS-e 901 na resposta não traz o campo DeclaracaoPrestacaoServico/"
+                          "InfDeclaracaoPrestacaoServico/ConstrucaoCivil/Art, que o seu leiaute (2.01) exige; "
+                          "nada foi guardado."),
+              std::string::npos)
+        << semArt;
     // (Joinville's 2.04: the same note, its RPS number beside it, without
     // the reform's groups, taken)
     Cidade("ISSJoinville", "2.04");
@@ -2785,7 +2806,8 @@ TEST_F(Membro, CentiJsonEndToEnd) {
         "</Aliquota><ValorIss>5.00</ValorIss><ValorLiquidoNfse>95.00</ValorLiquidoNfse></ValoresNfse>" +
         GruposDaNfseTeste().substr(GruposDaNfseTeste().find("<PrestadorServico>")) +
         "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>15</Numero><Serie>A"
-        "</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps><Competencia>2024-03-02</Competencia><Servico><Valores>"
+        "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-02</DataEmissao><Status>1</Status></Rps>"
+        "<Competencia>2024-03-02</Competencia><Servico><Valores>"
         "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>1</IssRetido><ItemListaServico>0107"
         "</ItemListaServico><Discriminacao>x</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio>"
         "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj></CpfCnpj>"
