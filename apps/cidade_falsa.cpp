@@ -14,7 +14,10 @@
 // NFS-e for each RPS of the batch, numbered from 900001 with the
 // verification code "CV-" and its number, issued on the RPS's date, whole as
 // the layout requires it (the values the city computes, the provider, the
-// city), its declaration the one the RPS carried; every other POST is refused with a
+// city), its declaration the one the RPS carried. It refuses the first
+// cancellation (".../CancelarNfseEnvio") with its error list and confirms
+// the next (the request it received, at 12:45 of the RPS's date); every
+// other POST is refused with a
 // SOAP fault ("Lote recusado pelo servidor de teste"). On SIGTERM or SIGINT
 // it writes "recebidas.txt" (each request: method, path and SOAP action, one
 // a line) and ends.
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
         const std::string razaoSocial = nome.substr(0, nome.find(':'));
         std::mutex trava;
         std::vector<TRps> lote;
-        int lotes = 0;
+        int lotes = 0, cancelamentos = 0;
         cidade.Rota("POST", "*", [&](const quarv::nfse::teste::TRequisicaoTeste& q) {
             const std::string acao = TServidorCidade::AcaoDe(q);
             auto termina = [&](const std::string& fim) {
@@ -161,6 +164,21 @@ int main(int argc, char** argv) {
                 }
                 return TServidorCidade::Soap11("<ConsultarLoteRpsResposta><Situacao>4</Situacao><ListaNfse>" + lista +
                                                "</ListaNfse></ConsultarLoteRpsResposta>");
+            }
+            if (termina("/CancelarNfseEnvio") && !lote.empty()) {
+                // (the first request refused with the city's error list, the
+                // next confirmed: the request it received, the instant)
+                if (++cancelamentos == 1)
+                    return TServidorCidade::Soap11(
+                        "<CancelarNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>"
+                        "Nota fiscal com guia de recolhimento paga</Mensagem><Correcao>Solicite o cancelamento na "
+                        "prefeitura</Correcao></MensagemRetorno></ListaMensagemRetorno></CancelarNfseResposta>");
+                size_t i = 0;
+                const std::string pedido = Elemento(q.Corpo, "Pedido", i, true);
+                return TServidorCidade::Soap11("<CancelarNfseResposta><RetCancelamento><NfseCancelamento versao=\"2.04\">"
+                                               "<Confirmacao>" + pedido + "<DataHora>" + lote.front().Data +
+                                               "T12:45:00</DataHora></Confirmacao></NfseCancelamento>"
+                                               "</RetCancelamento></CancelarNfseResposta>");
             }
             return TServidorCidade::FalhaSoap11("soap:Server", "Lote recusado pelo servidor de teste");
         });

@@ -19,9 +19,12 @@
 # "Endereços...", saves them, and issues an RPS of a sale of the service,
 # which reaches the city's server (the tests' fake one, a process of its
 # own, $2) at the address typed; the city takes the batch and its query
-# gives the NFS-e, which the note becomes: stored as authorised with the
-# city's number and verification code, its DANFSe saved as PDF with the
-# values the city computed and the city hall's CNPJ the user typed. The print's
+# gives the NFS-e, which the note becomes: stored with the city's number
+# and verification code, its DANFSe saved as PDF with the values the city
+# computed and the city hall's CNPJ the user typed; then cancels the NFS-e
+# from the note window, which the city refuses first with its error list
+# (shown, the note left as it was) and confirms the second time, the note
+# recorded cancelled at the instant the city gives. The print's
 # layout goes to the user's data folder, the city table the user typed to
 # the user's NFS-e table; nothing is written in the prefix (the program
 # folder and the machine-wide one).
@@ -285,6 +288,24 @@ resposta Sim Confirma o envio?
 clique btnImprimir
 espera 3000
 foto 13-rps-enviado.png
+# The NFS-e cancelled from the note window: the city refuses the first
+# request with its error list, the note left authorised; the second it
+# confirms.
+janela FormVisualizaRelatorio
+clique btFecha
+janela FormNotasFiscais
+entrada 2
+entrada Servico prestado em duplicidade
+resposta Sim Confirma o cancelamento
+clique btnCancelarNFe
+espera 3000
+foto 14-cancelamento-recusado.png
+entrada 2
+entrada Servico prestado em duplicidade
+resposta Sim Confirma o cancelamento
+clique btnCancelarNFe
+espera 3000
+foto 15-nfse-cancelada.png
 fim
 PASSOS
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
@@ -323,7 +344,13 @@ Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEM
 $certificado_proprio
 $chave_propria
 ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
-NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?"
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
+Método: Cancelar NFSe / Numero da NFSe: 900001 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura / --------- / Código...: X209 / Mensagem.: Retorno do Cancelamento não encontrado. / Correção.: 
+Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
+# (the city's refusal of the first cancellation, logged as the note
+# register logs a refusal)
+erros_esperados=('CancelarNFSe \[ID=[0-9]+; NFSe=900001; RPS=[0-9]+\]: .*E79')
 conferir_logs "$raiz/casa"
 
 # The paper note, read alone: the preview's PDF and the printer's job (ESC/P,
@@ -362,16 +389,17 @@ for chave in ProRecepcionar HomRecepcionar; do
 done
 grep -qF "POST /joinville $url_cidade/" "$raiz/cidade/recebidas.txt" 2>/dev/null ||
   falha "the RPS did not reach the address typed: $(cat "$raiz/cidade/recebidas.txt" 2>/dev/null)"
-# The batch, then its query; the note, the NFS-e the city gave: its number
-# and verification code, authorised (not cancelled), its XML kept.
-[ "$(cut -d' ' -f3 "$raiz/cidade/recebidas.txt" | sed 's|.*/||' | tr '\n' ' ')" = "EnviarLoteRpsEnvio ConsultarLoteRpsEnvio " ] ||
-  falha "not the batch and its query: $(cat "$raiz/cidade/recebidas.txt")"
+# The batch, then its query, then the two cancellations; the note, the
+# NFS-e the city gave: its number and verification code, its XML kept,
+# cancelled at the instant the city confirmed (its refusal recorded nothing).
+[ "$(cut -d' ' -f3 "$raiz/cidade/recebidas.txt" | sed 's|.*/||' | tr '\n' ' ')" = "EnviarLoteRpsEnvio ConsultarLoteRpsEnvio CancelarNfseEnvio CancelarNfseEnvio " ] ||
+  falha "not the batch, its query and the two cancellations: $(cat "$raiz/cidade/recebidas.txt")"
 banco="$dados/DADOS/QUARV.FDB"
-nota="$(printf 'set list on;\nselect MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML from NOTASFISCAIS where MODELO in (%s);\n' "'3E', '3R'" |
+nota="$(printf 'set list on;\nselect MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML, cast(NFE_DATAHORA_CANCELAMENTO as time) CANCELADA from NOTASFISCAIS where MODELO in (%s);\n' "'3E', '3R'" |
   como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
     isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
-[ "$nota" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV-900001 SITUACAO 0 XML 1" ] ||
-  falha "the service note is not the authorised NFS-e: $nota"
+[ "$nota" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV-900001 SITUACAO 1 XML 1 CANCELADA 12:45:00.0000" ] ||
+  falha "the service note is not the NFS-e cancelled as the city confirmed it: $nota"
 # Its DANFSe, read alone: the number and the code the city gave.
 danfse="$(find "$dados/ArquivosNFSe" -name '*.pdf' 2>/dev/null | head -1)"
 [ -n "$danfse" ] || falha "no DANFSe saved: $(ls -R "$dados" 2>&1 | head -40)"
