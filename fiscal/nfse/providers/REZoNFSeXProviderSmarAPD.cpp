@@ -6,6 +6,7 @@
 // The password's digest is masked in the saved envelopes and the log; the
 // values of the messages are escaped; the batch query hands each note's
 // "NewDataSet" to the reader, which reads it as the NFS-e it is.
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -531,7 +532,18 @@ public:
                                 CampoSmar("datacancelamento", rtl::FormatDateTime("dd/mm/yyyy", rtl::Now())));
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
-        Ler(r, [](const xml::TXmlNode&) {});
+        // (the service's verdict is the text of its "return": an answer
+        // without one confirms nothing)
+        Ler(r, [&](const xml::TXmlNode& raiz) {
+            if (!r.Erros.Empty()) return;
+            const auto retornos = raiz.Children("return");
+            if (std::any_of(retornos.begin(), retornos.end(),
+                            [](const xml::TXmlNode& x) { return !rtl::Trim(x.Text()).empty(); }))
+                return;
+            r.Erros.Adicionar("X204", "O provedor não confirmou o cancelamento: a resposta não traz o elemento "
+                                      "return com o seu texto; a NFS-e continua autorizada.");
+            r.Sucesso = false;
+        });
     }
 
 private:

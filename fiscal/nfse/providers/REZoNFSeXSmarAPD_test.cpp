@@ -215,6 +215,20 @@ TEST_F(SmarAPD, BatchQueryLinkAndCancellation) {
     EXPECT_TRUE(Contem(q[3].Corpo, "&lt;motivocancelamento&gt;Erro &amp;amp; outro&lt;/motivocancelamento&gt;"))
         << q[3].Corpo;
     Amostra("cancelamento-soap.xml", q[3].Corpo);
+    // (an answer without a "return" of its text, the service's verdict,
+    // confirms nothing: the note stays authorised; one with it, cancelled)
+    std::string resposta;
+    Responder([&](const TRequisicaoTeste&) { return resposta; });
+    for (const char* semVeredito : {"<r/>", "<r><return> </return></r>"}) {
+        SCOPED_TRACE(semVeredito);
+        resposta = semVeredito;
+        a.Componente.SolicitarCancelamento(c);
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_TRUE(Contem(r.Erros.Texto(), "a NFS-e continua autorizada.")) << r.Erros.Texto();
+    }
+    resposta = "<r><return>Nota 900 cancelada</return></r>";
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
 }
 
 TEST_F(SmarAPD, AbrasfVersions) {
