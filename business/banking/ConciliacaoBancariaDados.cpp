@@ -80,8 +80,13 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         e = static_cast<uint32_t>(i + 1);
     }
     // Each line undone by a later one of the same document and value on the
-    // other side, paired in order: the lines still unpaired kept by document
-    // and absolute value.
+    // other side, paired in order, unless that later line has a movement of
+    // its own side (the undoing booked, or another document of the same
+    // number): the lines still unpaired kept by document and absolute value.
+    const auto temMovimento = [&](const TLinhaConciliacao& l) {
+        int64_t numero = 0;
+        return numeroDocumento(l.Documento, numero) && posicao(numero, l.Valor.Raw()) != kFim;
+    };
     std::vector<bool> desfeita(Linhas.size(), false);
     std::unordered_map<std::string, std::vector<size_t>> semPar;
     for (size_t i = 0; i < Linhas.size(); ++i) {
@@ -89,7 +94,9 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         if (v == rtl::Currency()) continue;
         const int64_t absoluto = v < rtl::Currency() ? -v.Raw() : v.Raw();
         std::vector<size_t>& abertas = semPar[Linhas[i].Documento + '\x1f' + std::to_string(absoluto)];
-        const auto par = std::find_if(abertas.begin(), abertas.end(), [&](size_t j) { return Linhas[j].Valor == -v; });
+        const auto par = temMovimento(Linhas[i]) ? abertas.end()
+                                                 : std::find_if(abertas.begin(), abertas.end(),
+                                                                [&](size_t j) { return Linhas[j].Valor == -v; });
         if (par == abertas.end()) {
             abertas.push_back(i);
             continue;

@@ -66,6 +66,31 @@ TEST(ContaExtrato, MatchingCheques) {
     EXPECT_EQ(m[8].Id, 8) << "a cheque cleared after a returned one still reconciles";
 }
 
+// A statement line of each side of the same document and value, each with a
+// movement of its own side (an issued cheque cleared, a typed credit of the
+// same cheque, as when the shop books its return), reconciles each with its
+// own; without the credit's movement the second line undoes the first and
+// nothing is reconciled. A partial line (less than the cheque's value)
+// reconciles nothing.
+TEST(ContaExtrato, EachSideOfADocumentReconcilesItsOwnMovement) {
+    const std::vector<TLinhaConciliacao> linhas = {{"555", Currency(-200), EncodeDate(2024, 3, 4), 1},
+                                                   {"555", Currency(200), EncodeDate(2024, 3, 6), 2},
+                                                   {"556", Currency(-150), EncodeDate(2024, 3, 6), 3}};
+    std::vector<TMovimentoConciliacao> m(3);
+    m[0].NumCheque = 555, m[0].ValorBase = Currency(-200);
+    m[1].NumCheque = 555, m[1].ValorBase = Currency(200);
+    m[2].NumCheque = 556, m[2].ValorBase = Currency(-300);
+    ConciliarCheques(linhas, m);
+    EXPECT_EQ(m[0].Id, 1) << "the cheque cleared";
+    EXPECT_EQ(m[1].Id, 2) << "its return, booked";
+    EXPECT_FALSE(m[2].Alterado) << "150,00 of a cheque of 300,00";
+
+    std::vector<TMovimentoConciliacao> so(1);
+    so[0].NumCheque = 555, so[0].ValorBase = Currency(-200);
+    ConciliarCheques(linhas, so);
+    EXPECT_FALSE(so[0].Alterado) << "returned, the return not booked";
+}
+
 class Conciliacao : public teste::TesteBanco {
 protected:
     void SetUp() override {
