@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/FichaPessoaDados.h"
+#include "business/finance/TipoDocumentoDados.h"
 #include "common/PastasTeste.h"
 #include "common/UnitAcesso.h"
 #include "common/Usuario.h"
@@ -14,6 +16,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "registers/ClassesClienteDados.h"
 #include "schema/EsquemaTeste.h"
 
 using namespace quarv;
@@ -477,6 +480,131 @@ TEST_F(Receber, ATitleFromASaleKeepsItsCommercialData) {
     EXPECT_EQ(EncargosClasseCliente(502, bd).TaxaJuros, 0) << "no class, no charges";
     EXPECT_EQ(DevedorDoTitulo("V1", bd), 501);
     EXPECT_THROW(NomeSituacaoReceber(7), rtl::Exception);
+}
+
+
+// A client of a class the shop registers (2 % of fine, 1 % a month, 5 days
+// of grace) with five titles typed in the receivables: after each receipt
+// typed on its title (on time, on the last day of grace, a day past it, twice
+// in part, with a discount), a receipt removed and a debit typed in the
+// client's account, the balance and the statement's sum are what the client
+// owes as worked out here from the charge rules (fine on the face value,
+// interest a thirtieth of the monthly rate a day from the due date once past
+// the grace, charges recorded once), and the late title's receipt reads in
+// the statement as received, charged and taken back.
+TEST_F(Receber, TheBalanceIsWhatTheClientOwesAfterEachReceiptTypedOnItsTitle) {
+    constexpr int kCliente = 8650;
+    const std::string c = std::to_string(kCliente);
+    auto classes = teste::NovoModulo<TDMClassesCliente>(*bd);
+    classes->Novo();
+    db::TDataSet& cl = classes->TabelaPrincipal;
+    cl.FieldByName("DESCRICAO")->SetAsString("A PRAZO COM CARÊNCIA");
+    cl.FieldByName("MULTA_ATRASO")->SetAsFloat(2);
+    cl.FieldByName("TAXAJUROS")->SetAsFloat(1);
+    cl.FieldByName("CARENCIA")->SetAsInteger(5);
+    ASSERT_TRUE(classes->Gravar());
+    const std::string classe = std::to_string(cl.FieldByName("CODIGO")->AsInteger());
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c +
+                       ", 'F', 'CLIENTE DA CARÊNCIA') matching (CODIGO)",
+                   "update or insert into CLIENTES (CODIGO, CLASSE, LIMITE) values (" + c + ", " + classe +
+                       ", 500) matching (CODIGO)"});
+    auto tipos = teste::NovoModulo<TDMTipoDocumento>(*bd);
+    if (!tipos->Localizar("PREFIXO", "TXC")) {
+        tipos->Novo();
+        tipos->TabelaPrincipal.FieldByName("PREFIXO")->SetAsString("TXC");
+        tipos->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("TAXA DE CADASTRO");
+        tipos->TabelaPrincipal.FieldByName("DC")->SetAsString("D");
+        ASSERT_TRUE(tipos->Gravar());
+    }
+
+    const auto titulo = [&](const char* numdoc, double valor, int diasVencimento) {
+        dm->Novo();
+        T("NUMDOC").SetAsString(numdoc);
+        T("CLIENTE").SetAsInteger(kCliente);
+        T("VALOR").SetAsCurrency(Currency::FromDouble(valor));
+        T("DATAVENCTO").SetAsDateTime(hoje + diasVencimento);
+        T("FORMAPAGTO").SetAsInteger(1);
+        EXPECT_EQ(T("TAXAMULTA").AsFloat(), 2) << numdoc;
+        EXPECT_EQ(T("TAXAJUROS").AsFloat(), 1) << numdoc;
+        EXPECT_EQ(T("CARENCIA").AsInteger(), 5) << numdoc;
+        ASSERT_TRUE(dm->Gravar()) << numdoc;
+    };
+    titulo("SD-PRAZO", 100, 10);
+    titulo("SD-CARENC", 100, -5);
+    titulo("SD-ATRASO", 150, -6);
+    titulo("SD-PARTES", 200, -36);
+    titulo("SD-DESC", 80, 3);
+    // balance, statement's sum: what the client owes, negative
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = " + c) +
+               " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
+                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', " + c + ")");
+    };
+    EXPECT_EQ(ler(), "-630.00 -630.00");
+
+    struct TRecebimento {
+        const char* Titulo;
+        double Multa, Juros;   // what the receipt proposes, by the rules
+        double Recebido;       // typed (0: as proposed)
+        double Desconto;
+        const char* Leitura;
+    };
+    // SD-ATRASO: 150 x 2 % = 3,00; 150 x 1 % / 30 x 6 days = 0,30.
+    // SD-PARTES: 200 x 2 % = 4,00; 200 x 1 % / 30 x 36 days = 2,40; 60,00
+    // received settle 53,60 of it; then no fine again and no day since the
+    // last receipt: 46,40 settle 46,40.
+    for (const TRecebimento& r : {TRecebimento{"SD-PRAZO", 0, 0, 0, 0, "-530.00 -530.00"},
+                                  TRecebimento{"SD-CARENC", 0, 0, 0, 0, "-430.00 -430.00"},
+                                  TRecebimento{"SD-ATRASO", 3, 0.30, 0, 0, "-280.00 -280.00"},
+                                  TRecebimento{"SD-PARTES", 4, 2.40, 60, 0, "-226.40 -226.40"},
+                                  TRecebimento{"SD-PARTES", 0, 0, 46.40, 0, "-180.00 -180.00"},
+                                  TRecebimento{"SD-DESC", 0, 0, 0, 8, "-100.00 -100.00"}}) {
+        ASSERT_TRUE(dm->Localizar("NUMDOC", r.Titulo));
+        dm->Alterar();
+        dm->TabelaDetalhe.Append();
+        EXPECT_EQ(R("MULTAREC").AsCurrency(), Currency::FromDouble(r.Multa)) << r.Titulo;
+        EXPECT_EQ(R("JUROREC").AsCurrency(), Currency::FromDouble(r.Juros)) << r.Titulo;
+        if (r.Desconto != 0) R("DESCONTO").SetAsCurrency(Currency::FromDouble(r.Desconto));
+        if (r.Recebido != 0) R("VALORREC").SetAsCurrency(Currency::FromDouble(r.Recebido));
+        R("FORMA_PAGAMENTO").SetAsInteger(1);
+        dm->TabelaDetalhe.Post();
+        ASSERT_TRUE(dm->Gravar()) << r.Titulo;
+        EXPECT_EQ(ler(), r.Leitura) << r.Titulo;
+    }
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER where CLIENTE = " + c +
+                    " order by NUMDOC)"),
+              "SD-ATRASO:1 SD-CARENC:1 SD-DESC:1 SD-PARTES:0 SD-PRAZO:1");
+    const auto linhas = [&](const char* numdoc) {
+        return Texto("select list(HISTORICO || ' ' || DC || ' ' || VALOR, '; ') from SP_HISTORICO_PESSOA("
+                     "'0100-01-01', '9999-12-31 23:59:59', " + c + ") where NUMDOC = '" + numdoc + "'");
+    };
+    EXPECT_EQ(linhas("SD-ATRASO"), "DOCUMENTO SD-ATRASO D 150.00; RECEBIMENTO DO DOCUMENTO SD-ATRASO C 153.30; "
+                                   "MULTA, JUROS E TAXAS DO DOCUMENTO SD-ATRASO D 3.30");
+    EXPECT_EQ(linhas("SD-DESC"), "DOCUMENTO SD-DESC D 80.00; RECEBIMENTO DO DOCUMENTO SD-DESC C 72.00; "
+                                 "DESCONTO NO DOCUMENTO SD-DESC C 8.00");
+
+    // The late title's receipt removed: it owes its face value again.
+    ASSERT_TRUE(dm->Localizar("NUMDOC", "SD-ATRASO"));
+    dm->Alterar();
+    dm->TabelaDetalhe.Last();
+    dm->TabelaDetalhe.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(ler(), "-250.00 -250.00");
+    EXPECT_EQ(linhas("SD-ATRASO"), "DOCUMENTO SD-ATRASO D 150.00");
+
+    // A debit typed in the client's account by the user, an employee.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (7, 'F', 'CAIXA') "
+                   "matching (CODIGO)",
+                   "update or insert into FUNCIONARIOS (CODIGO) values (7) matching (CODIGO)"});
+    auto ficha = teste::NovoModulo<TDMFichaPessoa>(*bd);
+    ficha->Novo();
+    ficha->TabelaPrincipal.FieldByName("PESSOA")->SetAsInteger(kCliente);
+    ficha->TabelaPrincipal.FieldByName("TIPO")->SetAsString("TXC");
+    ficha->TabelaPrincipal.FieldByName("HISTORICO")->SetAsString("TAXA DE CADASTRO");
+    ficha->TabelaPrincipal.FieldByName("VALOR")->SetAsCurrency(Currency::FromDouble(25.50));
+    ASSERT_TRUE(ficha->Gravar());
+    EXPECT_EQ(ler(), "-275.50 -275.50");
 }
 
 }  // namespace
