@@ -112,7 +112,7 @@ private:
 bool ExisteAgendaCobrancaHoje(db::TIBDatabase* BancoDados) {
     bool existe = false;
     ConsultarLinhas(
-        "select first 1 1 from RECEBER where AGENDA_COBRANCA >= current_date and AGENDA_COBRANCA < current_date + 1\n"
+        "select first 1 1 from RECEBER where AGENDA_COBRANCA >= DIA_LOJA() and AGENDA_COBRANCA < DIA_LOJA() + 1\n"
         "and SITUACAO not in (1, 4)",
         [](db::TIBSQL&) {}, [&](db::TIBSQL&) { existe = true; }, BancoDados ? BancoDados : GetBancoDados());
     return existe;

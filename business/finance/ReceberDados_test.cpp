@@ -7,6 +7,7 @@
 
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FichaPessoaDados.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/finance/TipoDocumentoDados.h"
 #include "common/PastasTeste.h"
 #include "common/UnitAcesso.h"
@@ -355,6 +356,20 @@ TEST_F(Receber, At2230InSaoPauloTheRulesCountTheShopsDayNotTheServers) {
     EXPECT_EQ(Texto(situacao), "1 0,0 0");
     Executar(*bd, {"delete from VENDAS where NUMERO = 9798", "delete from CLIENTES where CODIGO = 598",
                    "delete from PESSOAS where CODIGO = 598"});
+}
+
+// At 22:30 in São Paulo, with the server already on the next day, a
+// collection scheduled for this afternoon of the shop's day is today's, and
+// one scheduled for the server's day is not yet.
+TEST_F(Receber, TheCollectionsOfTodayAreThoseOfTheShopsDay) {
+    const rtl::TDateTime dia = std::floor(double(DataHoraServidor(bd))) - 1;
+    teste::TRelogioLojaMovido relogio(*bd, dia + 22.5 / 24);
+    const std::string d = "timestamp '" + rtl::FormatDateTime("yyyy-mm-dd", dia) + " 15:00:00'";
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR, AGENDA_COBRANCA) values ('AG-1', 501, " +
+                   d + ", 10, " + d + ")"});
+    EXPECT_TRUE(ExisteAgendaCobrancaHoje(bd)) << "this afternoon's";
+    Executar(*bd, {"update RECEBER set AGENDA_COBRANCA = AGENDA_COBRANCA + 1 where NUMDOC = 'AG-1'"});
+    EXPECT_FALSE(ExisteAgendaCobrancaHoje(bd)) << "tomorrow's";
 }
 
 TEST_F(Receber, BadInstalmentsChangeNothing) {
