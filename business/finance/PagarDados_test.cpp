@@ -566,4 +566,70 @@ TEST_F(Pagar, ADocumentNumberAlreadyUsedForTheCreditorIsWarnedAbout) {
     dm->Desistir();
 }
 
+
+// A supplier's payables typed in the register and paid there: one paid in
+// two parts (with interest, then with a discount), one paid with interest and
+// a discount at once, and one paid and its payment removed. After each step
+// the balance and the statement's sum are what the shop owes the supplier,
+// worked out here: each payment settles what it paid less its interest plus
+// its discount.
+TEST_F(Pagar, TheSuppliersBalanceIsWhatTheShopOwesAfterEachPaymentTypedOnItsPayable) {
+    constexpr int kFornecedor = 8660;
+    const std::string f = std::to_string(kFornecedor);
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + f +
+                   ", 'J', 'FORNECEDOR DAS PARCELAS') matching (CODIGO)"});
+    const auto ler = [&] {
+        return Texto("select cast(cast(SALDO as numeric(18,2)) as varchar(20)) from PESSOAS where CODIGO = " + f) +
+               " " +
+               Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from "
+                     "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', " + f + ")");
+    };
+    for (const auto& [numero, valor] : {std::pair{"FP-1", 300}, std::pair{"FP-2", 150}, std::pair{"FP-3", 80}}) {
+        dm->Novo();
+        T("NUMERO_DOCUMENTO").SetAsString(numero);
+        T("FORNECEDOR").SetAsInteger(kFornecedor);
+        T("HISTORICO").SetAsString("MERCADORIA");
+        T("VALOR").SetAsCurrency(Currency(valor));
+        T("DATAVENCTO").SetAsDateTime(rtl::Date() + 15);
+        ASSERT_TRUE(dm->Gravar()) << numero;
+    }
+    EXPECT_EQ(ler(), "530.00 530.00");
+    const auto id = [&](const char* numero) {
+        return Texto("select ID from PAGAR where NUMERO_DOCUMENTO = '" + std::string(numero) + "'");
+    };
+    struct TPagamento {
+        const char* Numero;
+        double Pago, Juros, Desconto;
+        const char* Leitura;
+    };
+    // FP-1: 104,50 paid with 4,50 of interest settle 100,00; 194,00 with
+    // 6,00 off settle 200,00. FP-2: 152,00 with 3,00 and 1,00 settle 150,00.
+    for (const TPagamento& p : {TPagamento{"FP-1", 104.50, 4.50, 0, "430.00 430.00"},
+                                TPagamento{"FP-1", 194, 0, 6, "230.00 230.00"},
+                                TPagamento{"FP-2", 152, 3, 1, "80.00 80.00"},
+                                TPagamento{"FP-3", 80, 0, 0, "0.00 0.00"}}) {
+        ASSERT_TRUE(dm->Localizar("ID", id(p.Numero))) << p.Numero;
+        dm->Alterar();
+        dm->TabelaDetalhe.Append();
+        if (p.Juros != 0) P("JUROPAGO").SetAsCurrency(Currency::FromDouble(p.Juros));
+        if (p.Desconto != 0) P("DESCONTO").SetAsCurrency(Currency::FromDouble(p.Desconto));
+        P("VALORPAGO").SetAsCurrency(Currency::FromDouble(p.Pago));
+        P("FORMA_PAGAMENTO").SetAsInteger(1);
+        dm->TabelaDetalhe.Post();
+        ASSERT_TRUE(dm->Gravar()) << p.Numero;
+        EXPECT_EQ(ler(), p.Leitura) << p.Numero;
+    }
+    EXPECT_EQ(Texto("select list(NUMERO_DOCUMENTO || ':' || QUITADO, ' ') from (select * from PAGAR where "
+                    "FORNECEDOR = " + f + " order by NUMERO_DOCUMENTO)"),
+              "FP-1:S FP-2:S FP-3:S");
+    // The last payment removed: the shop owes FP-3 again.
+    ASSERT_TRUE(dm->Localizar("ID", id("FP-3")));
+    dm->Alterar();
+    dm->TabelaDetalhe.Last();
+    dm->TabelaDetalhe.Delete();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(ler(), "80.00 80.00");
+    EXPECT_EQ(Texto("select QUITADO from PAGAR where NUMERO_DOCUMENTO = 'FP-3'"), "N");
+}
+
 }  // namespace
