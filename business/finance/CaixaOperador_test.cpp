@@ -273,4 +273,66 @@ TEST_F(CaixaOperador, ClosingAndReopeningTheOperatorsDay) {
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
 }
 
+
+// Two operators through the evening of one shop's day and the morning of the
+// next: at 23:50 in the shop's clock each puts a supply in his drawer; the
+// first closes his day at 23:55 and is refused another supply on it, while
+// the second still books one at 23:58; at 00:05 the first's new day is open
+// and takes his supply. Each report of each day lists its operator's own
+// entries, the first's closed day as closed.
+TEST_F(CaixaOperador, TwoOperatorsAcrossTheShopsMidnight) {
+    const rtl::TDateTime dia = std::floor(double(AgoraLoja(bd)));
+    const auto relatorio = [&](int operador, rtl::TDateTime d) {
+        const TUsuario eu = Usuario;
+        Usuario.Codigo = operador;
+        const std::string t = Linhas(MontarMovimentoCaixa(true, false, d, bd));
+        Usuario = eu;
+        return t;
+    };
+    const auto creditos = [](const std::string& valor) {
+        return "OUTROS CRÉDITOS" + std::string(48 - 15 - rtl::Length(valor), ' ') + valor + "\n";
+    };
+    // The closed day is opened again for the tests that follow.
+    struct TReabrir {
+        db::TIBDatabase& bd;
+        ~TReabrir() { teste::Executar(bd, {"delete from CAIXA_INDIVIDUAL", "delete from MOVCONTAS"}); }
+    } reabrir{*bd};
+    TDMManutencaoConta m(bd);
+    {
+        teste::TRelogioLojaMovido noite(*bd, dia + 23.0 / 24 + 50.0 / 1440);
+        LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency(100), 7}, bd);
+        LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency(40), 8}, bd);
+    }
+    {
+        teste::TRelogioLojaMovido noite(*bd, dia + 23.0 / 24 + 55.0 / 1440);
+        dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
+        EXPECT_TRUE(FecharCaixaOperador(m, bd));
+        try {
+            LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency(5), 7}, bd);
+            ADD_FAILURE() << "a supply on the closed day";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Movimento do dia já está fechado!"), std::string::npos) << e.what();
+        }
+    }
+    {
+        teste::TRelogioLojaMovido noite(*bd, dia + 23.0 / 24 + 58.0 / 1440);
+        LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency::FromDouble(2.5), 8}, bd);
+    }
+    {
+        teste::TRelogioLojaMovido manha(*bd, dia + 1 + 5.0 / 1440);
+        ASSERT_EQ(DiaLoja(bd), dia + 1);
+        LancarSuprimento({"", "TROCO", "ECF", "", "SUPRIMENTO", rtl::Currency(20), 7}, bd);
+        const std::string hoje7 = relatorio(7, 0), ontem7 = relatorio(7, dia), ontem8 = relatorio(8, dia),
+                          hoje8 = relatorio(8, 0);
+        EXPECT_NE(hoje7.find("CAIXA ABERTO"), std::string::npos) << hoje7;
+        EXPECT_NE(hoje7.find(creditos("20,00")), std::string::npos) << hoje7;
+        EXPECT_NE(ontem7.find("CAIXA FECHADO"), std::string::npos) << ontem7;
+        EXPECT_NE(ontem7.find(creditos("100,00")), std::string::npos) << ontem7;
+        EXPECT_NE(ontem8.find("CAIXA ABERTO"), std::string::npos) << ontem8;
+        EXPECT_NE(ontem8.find(creditos("42,50")), std::string::npos) << ontem8;
+        EXPECT_EQ(hoje8.find("OUTROS CRÉDITOS"), std::string::npos) << hoje8;
+    }
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
 }  // namespace
