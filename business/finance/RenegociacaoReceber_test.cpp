@@ -271,6 +271,37 @@ TEST_F(Renegociacao, TheBalanceIsWhatTheNewInstalmentsOwe) {
     EXPECT_EQ(ler(), "-236.25 -236.25 -236.25");
 }
 
+// A title of 100,00 renegotiated in two parts on two days (40,00 on 30/06,
+// the rest on 15/07, each before its due date: no charges): on every day
+// the statement's running balance is what the client owes that day, 100,00,
+// each renegotiation crediting the part it took on its own day.
+TEST_F(Renegociacao, ATitleRenegotiatedInPartsOnTwoDaysIsCreditedEachPartOnItsDay) {
+    Titulo("PR", 100, 30);
+    Nova();
+    dm->AdicionarTitulos(0, false, Currency(40), 0, 0, 0, 0);
+    ASSERT_EQ(T("VALOR_RENEGOCIADO").AsCurrency(), Currency(40));
+    Gerar(1);
+    ASSERT_TRUE(dm->Gravar());
+    Nova();
+    dm->TabelaPrincipal.FieldByName("DATA")->SetAsDateTime(rtl::EncodeDate(2026, 7, 15));
+    dm->SetUsarLimite(false);   // the first search's limit stays for typed titles
+    dm->AdicionarTitulo("PR");
+    ASSERT_EQ(T("VALOR_RENEGOCIADO").AsCurrency(), Currency(60));
+    Gerar(1);
+    ASSERT_TRUE(dm->Gravar());
+    const auto ate = [&](const char* dia) {
+        return Texto("select cast(cast(coalesce(sum(VALOR_DC), 0) as numeric(18,2)) as varchar(20)) from SP_HISTORICO_PESSOA("
+                     "'0100-01-01', '" + std::string(dia) + " 23:59:59', 501)");
+    };
+    EXPECT_EQ(ate("2026-06-30"), "-100.00") << "60,00 of the title and the first instalment";
+    EXPECT_EQ(ate("2026-07-14"), "-100.00");
+    EXPECT_EQ(ate("2026-07-15"), "-100.00") << "the two instalments";
+    EXPECT_EQ(teste::SaldoExtratoTitulos(*bd, 501), "-100.00 -100.00 -100.00");
+    EXPECT_EQ(Texto("select list(DATA || ' ' || DC || ' ' || VALOR, '; ') from SP_HISTORICO_PESSOA('0100-01-01', "
+                    "'9999-12-31 23:59:59', 501) where NUMDOC = 'PR' and DESPESA = 'RENEGOCIAÇÃO'"),
+              "2026-06-30 C 40.00; 2026-07-15 C 60.00");
+}
+
 // A title taken whole is closed whatever the renegotiation granted or
 // charged: nothing is left due, it is settled and no window offers it again
 // (the settlement, the renegotiation and the cash flow read VALOR_DEVIDO and

@@ -5,14 +5,15 @@ set term ^ ;
 
 /* The statement: each receipt credits what was received, debits the
    charges it paid and credits the discount it was given; each renegotiated
-   title is credited with what the renegotiations closed of it (its new
-   instalments are receivables of their own), and a promotional discount is
-   a credit while the title's due amount gives it; each payment debits what
-   was paid, credits its interest and debits its discount. A receipt or a
-   payment of an offset is told as "COMPENSAÇÃO". A purchase credits its
-   instalments and debits, as "RETENÇÃO", the taxes withheld from those on
-   term: the supplier is owed their payables, written net of it. A text
-   chosen between two is a varchar, so that the shorter is not padded. */
+   title is credited with what each renegotiation closed of it, on that
+   renegotiation's day (its new instalments are receivables of their own),
+   and a promotional discount is a credit while the title's due amount
+   gives it; each payment debits what was paid, credits its interest and
+   debits its discount. A receipt or a payment of an offset is told as
+   "COMPENSAÇÃO". A purchase credits its instalments and debits, as
+   "RETENÇÃO", the taxes withheld from those on term: the supplier is owed
+   their payables, written net of it. A text chosen between two is a
+   varchar, so that the shorter is not padded. */
 create or alter procedure SP_HISTORICO_PESSOA (DATA_INICIAL timestamp, DATA_FINAL timestamp, CODIGO integer)
 returns (
   PESSOA integer,
@@ -127,15 +128,42 @@ begin
       suspend;
     end
   end
+  /* Each renegotiation credits what it closed of each title on its own
+     day; what the title's total closed differs from their sum (a title
+     never owes less than nothing), on its last renegotiation's day. */
+  for select T.NUMDOC_RECEBER, RR.DATA, coalesce(T.VALOR_QUITADO, coalesce(T.VALOR_RENEGOCIADO, 0)
+               - coalesce(T.VALOR_MULTA, 0) - coalesce(T.VALOR_JUROS, 0) + coalesce(T.VALOR_DESCONTO, 0)
+               - coalesce(T.TAXA_COBRANCA, 0) - coalesce(T.VALOR_COMISSAO, 0))
+        from RENEGOCIACAO_RECEBER_TITULO T
+        join RENEGOCIACAO_RECEBER RR on RR.NUMERO = T.NUMERO
+        join RECEBER R on R.NUMDOC = T.NUMDOC_RECEBER
+       where R.CLIENTE = :CODIGO and RR.DATA between :INICIO and :FIM
+        into :NUMDOC, :DATA, :TOTAL do
+  begin
+    if (TOTAL <> 0) then
+    begin
+      DESPESA = 'RENEGOCIAÇÃO';
+      HISTORICO = 'RENEGOCIAÇÃO DO DOCUMENTO ' || NUMDOC;
+      DC = iif(TOTAL > 0, 'C', 'D');
+      VALOR = abs(TOTAL);
+      VALOR_DC = TOTAL;
+      suspend;
+    end
+  end
   for select R.NUMDOC, coalesce((select max(RR.DATA) from RENEGOCIACAO_RECEBER_TITULO T
                                    join RENEGOCIACAO_RECEBER RR on RR.NUMERO = T.NUMERO
                                   where T.NUMDOC_RECEBER = R.NUMDOC), R.DATAEMISSAO),
-             R.VALOR_RENEGOCIADO
+             coalesce(R.VALOR_RENEGOCIADO, 0) - coalesce((select sum(coalesce(T.VALOR_QUITADO,
+               coalesce(T.VALOR_RENEGOCIADO, 0) - coalesce(T.VALOR_MULTA, 0) - coalesce(T.VALOR_JUROS, 0)
+               + coalesce(T.VALOR_DESCONTO, 0) - coalesce(T.TAXA_COBRANCA, 0) - coalesce(T.VALOR_COMISSAO, 0)))
+               from RENEGOCIACAO_RECEBER_TITULO T where T.NUMDOC_RECEBER = R.NUMDOC), 0)
         from RECEBER R
-       where R.CLIENTE = :CODIGO and coalesce(R.VALOR_RENEGOCIADO, 0) <> 0
+       where R.CLIENTE = :CODIGO
+         and (coalesce(R.VALOR_RENEGOCIADO, 0) <> 0
+              or exists(select 1 from RENEGOCIACAO_RECEBER_TITULO T where T.NUMDOC_RECEBER = R.NUMDOC))
         into :NUMDOC, :DATA, :TOTAL do
   begin
-    if (DATA between INICIO and FIM) then
+    if (TOTAL <> 0 and DATA between INICIO and FIM) then
     begin
       DESPESA = 'RENEGOCIAÇÃO';
       HISTORICO = 'RENEGOCIAÇÃO DO DOCUMENTO ' || NUMDOC;
