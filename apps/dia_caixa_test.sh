@@ -25,28 +25,41 @@
 # report of the new day starts empty and open, a supply of that day is booked
 # on it, and the closed day keeps its rows and its closing, its report
 # reprinted again as it was. The fake tax authority ($3) runs as a process
-# of its own. The step files, logs, pictures, prints and queries stay in
+# of its own. With "contas" ($4, as root only; elsewhere skipped) the desk's
+# cashier works in an account of the station of her own, in the programs'
+# group beside the counter's: her QUARVERP opens the shop's database the
+# machine-wide settings name, on the station's engine locks, prints to the
+# same queue, and leaves no file other accounts may read. The step files, logs, pictures, prints and queries stay in
 # build/test-output/dia-caixa. Run as root, the programs run as "nobody".
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 autoridade_falsa="$3"
-saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/dia-caixa"
+contas="${4:-}"
+if [ -n "$contas" ] && [ "$(id -u)" != 0 ]; then
+  echo "skipped: the cashier's account is made as root"
+  exit 77
+fi
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/dia-caixa${contas:+-contas}"
 raiz="$(mktemp -d /tmp/quarv-dia-caixa.XXXXXX)" || exit 1
+caixa_conta=""
 pid=""
 pid_pdv=""
 pid_erp=""
 pid_autoridade=""
 trap 'for p in "$pid" "$pid_pdv" "$pid_erp"; do [ -n "$p" ] && kill -9 "$p" 2>/dev/null; done
   [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
-  wait 2>/dev/null; remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
+  wait 2>/dev/null; [ -n "$caixa_conta" ] && userdel "$caixa_conta" 2>/dev/null
+  remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
   mkdir -p "$saida/logs" "$saida/autoridade"
-  cp -r "$raiz"/fotos/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$raiz"/conferencias.txt \
-    "$saida"/ 2>/dev/null
+  cp -r "$raiz"/fotos/* "$raiz"/fotos-caixa/* "$raiz"/arquivos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida \
+    "$raiz"/conferencias.txt "$saida"/ 2>/dev/null
   cp "$raiz"/autoridade/*.txt "$saida/autoridade/" 2>/dev/null
   find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  [ -d "$raiz/casa-caixa" ] && mkdir -p "$saida/logs/caixa" &&
+    find "$raiz/casa-caixa" -name '*.log' -exec cp {} "$saida/logs/caixa/" \; 2>/dev/null
   return 0
 }
 
@@ -90,6 +103,27 @@ ambiente=(env -i "${relogio[@]}" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" H
   QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
 : > "$raiz/conferencias.txt"
+# The cashier's own account, in the programs' group (nobody's): her session's
+# folders, the queue's folder she prints into, and the settings of the
+# station naming the shop's database.
+ambiente_caixa=("${ambiente[@]}")
+como_caixa() { como "$@"; }
+sessao_caixa="$raiz/execucao"
+if [ -n "$contas" ]; then
+  caixa_conta="qdc$(basename "$raiz" | cut -d. -f2 | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"
+  useradd --system --no-create-home --no-user-group --gid 65534 --shell /usr/sbin/nologin "$caixa_conta" ||
+    falha "the cashier's account could not be made"
+  mkdir -p "$raiz"/{casa-caixa,execucao-caixa,temp-caixa,fotos-caixa}
+  chown -R "$caixa_conta":65534 "$raiz"/{casa-caixa,execucao-caixa,temp-caixa,fotos-caixa}
+  chmod 700 "$raiz/execucao-caixa"
+  chmod 2770 "$raiz/arquivos"
+  sessao_caixa="$raiz/execucao-caixa"
+  ambiente_caixa=(env -i "${relogio[@]}" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa-caixa"
+    USER="$caixa_conta" LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+    XDG_RUNTIME_DIR="$raiz/execucao-caixa" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp-caixa"
+    QUARV_SCREENSHOT_DIR="$raiz/fotos-caixa" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
+  como_caixa() { setpriv --reuid="$caixa_conta" --regid=65534 --clear-groups -- "$@"; }
+fi
 
 sql() {
   printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
@@ -102,7 +136,7 @@ valor_sql() { sql "$1" | awk -v c="$2" '$1 == c { $1 = ""; sub(/^ +/, ""); print
 # counted from the clock the run itself reads (a suite already on a faked
 # clock gives its offset in seconds in FAKETIME).
 iniciar() {
-  local nome="$1" programa="$instalado/$2" desvio="${3:-}"
+  local nome="$1" programa="$instalado/$2" desvio="${3:-}" conta="${4:-}"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
@@ -113,8 +147,14 @@ iniciar() {
     [[ "${FAKETIME:-}" =~ ^[+-]?[0-9]+$ ]] && fora="$FAKETIME"
     relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME="+$(( fora + dias * 86400 ))" FAKETIME_DONT_FAKE_MONOTONIC=1)
   fi
-  como "${ambiente[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
-    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$programa" >"$raiz/$nome.saida" 2>&1 &
+  if [ "$conta" = caixa ]; then
+    como_caixa "${ambiente_caixa[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" \
+      QUARV_ROTEIRO_LOG="$raiz/$nome.log" QUARV_ROTEIRO_SENHAS="$sessao_caixa/$nome.senhas" "$programa" \
+      >"$raiz/$nome.saida" 2>&1 &
+  else
+    como "${ambiente[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+      QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$programa" >"$raiz/$nome.saida" 2>&1 &
+  fi
   pid=$!
 }
 # Waits for the step "foto $2.png" of the run $1 (its step log), checks that
@@ -458,8 +498,17 @@ pid_pdv=$pid
 esperadas=".*"
 conferir pdvquarv 10-balcao "the counter's sale screen" "select count(*) VENDAS from VENDAS;" "VENDAS 0"
 
-# The desk opened beside the counter, by its cashier.
-iniciar quarverp-caixa QUARVERP <<PASSOS
+# The desk opened beside the counter, by its cashier (in her own account,
+# the shop's database named by the station's settings, as its
+# administrator names it).
+if [ -n "$contas" ]; then
+  mkdir -p "$raiz/maquina/Teralim Rudaziza/QUARVERP"
+  printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$banco" \
+    > "$raiz/maquina/Teralim Rudaziza/QUARVERP/QUARVERP.ini"
+  chmod 755 "$raiz/maquina/Teralim Rudaziza/QUARVERP"
+  chmod 644 "$raiz/maquina/Teralim Rudaziza/QUARVERP/QUARVERP.ini"
+fi
+iniciar quarverp-caixa QUARVERP "" caixa <<PASSOS
 janela FormAcesso
 texto edMatricula 2
 tecla Tab
@@ -596,6 +645,12 @@ terminar pdvquarv "$pid_pdv"
 pid_pdv=""
 terminar quarverp-caixa "$pid_erp"
 pid_erp=""
+if [ -n "$contas" ]; then
+  [ -n "$(find "$raiz/casa-caixa" -name 'QUARVERP-*.log' -user "$caixa_conta" 2>/dev/null)" ] ||
+    falha "the desk's QUARVERP wrote no log in the cashier's account"
+  [ -z "$(find "$raiz/casa-caixa" -iname '*.fdb' 2>/dev/null)" ] ||
+    falha "the desk's QUARVERP made a database of its own: $(find "$raiz/casa-caixa" -iname '*.fdb')"
+fi
 fechamento="$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
   and C.RESPONSAVEL = $operador;")"
 
@@ -658,7 +713,7 @@ pid_pdv=""
   and C.RESPONSAVEL = $operador;")" = "$fechamento" ] || falha "the closed day's closing changed: $fechamento"
 
 erros_esperados=('Erro ao imprimir|DANFe')
-conferir_logs "$raiz/casa"
+conferir_logs "$raiz/casa" ${contas:+"$raiz/casa-caixa"}
 conferir_instalacao
 guardar
 echo "ok"
