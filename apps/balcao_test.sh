@@ -504,25 +504,7 @@ nota_pix="$(sql "select VN.ID_NOTAFISCAL N from VENDAS_NOTASFISCAIS VN where VN.
   awk '$1 == "N" { print $2 }')"
 [ -n "$nota_pix" ] || falha "the PIX sale has no note"
 iniciar quarverp-cancelamento QUARVERP <<PASSOS
-janela FormAcesso
-texto edMatricula 1
-tecla Tab
-texto edSenha $senha
-clique BtOK
-janela FormPrincipal
-menu NotasFiscais1
-janela FormNotasFiscais
-espera 500
-clique BtPesquisar
-janela FormPesquisar
-espera 300
-texto edPesquisa $nota_pix
-clique BtPesquisar
-espera 800
-foto 10-pesquisa.png
-clique btnOK
-janela FormNotasFiscais
-espera 500
+$(passos_nota 1 "$senha" "$nota_pix" 10-pesquisa)
 foto 10-nota.png
 entrada Cancelamento a pedido do consumidor
 resposta Sim Você informou a justificativa

@@ -24,7 +24,9 @@
 # next day (the same programs under a clock one day ahead) the counter's
 # report of the new day starts empty and open, a supply of that day is booked
 # on it, and the closed day keeps its rows and its closing, its report
-# reprinted again as it was. The fake tax authority ($3) runs as a process
+# reprinted again as it was; the NFC-e of the cash sale, cancelled in
+# QUARVERP after the counter's close with its sale asked to go, is
+# cancelled while the closed day keeps the sale, the user told why. The fake tax authority ($3) runs as a process
 # of its own. With "contas" ($4, as root only; elsewhere skipped) the desk's
 # cashier works in an account of the station of her own, in the programs'
 # group beside the counter's: her QUARVERP opens the shop's database the
@@ -653,6 +655,38 @@ if [ -n "$contas" ]; then
 fi
 fechamento="$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
   and C.RESPONSAVEL = $operador;")"
+
+# ---- A cash sale's NFC-e cancelled after the counter's day closed ---------------------
+# In QUARVERP's note window, the user asked to delete the sale too: the
+# authority registers the cancellation and the note is cancelled, but the
+# closed day keeps its sale and its money, the user told why.
+venda_dinheiro="$(valor_sql "select min(VA.NUMERO) N from VENDA_AVISTA VA where VA.FORMA_PAGAMENTO = 1;" N)"
+nota_dinheiro="$(valor_sql "select VN.ID_NOTAFISCAL N from VENDAS_NOTASFISCAIS VN where VN.NUMERO = $venda_dinheiro;" N)"
+[ -n "$nota_dinheiro" ] || falha "the cash sale $venda_dinheiro has no NFC-e"
+iniciar quarverp-cancelamento QUARVERP <<PASSOS
+$(passos_nota 1 "$senha" "$nota_dinheiro")
+entrada Cancelamento a pedido do consumidor
+resposta Sim Você informou a justificativa
+resposta Sim Excluir venda vinculada
+clique btnCancelarNFe
+espera 2000
+foto 23-cancelada-depois.png
+aguarda 23-cancelada-depois.ok
+fim
+PASSOS
+pid_erp=$pid
+esperadas="^mensagem: (Você informou a justificativa|Resultado do processamento do evento obtido|Excluir venda vinculada|Ocorreu um erro ao atualizar a venda vinculada à NFC-e /  / Mensagem: Movimento do dia já está fechado! /  / Conta: 99999 / Data: [0-9/]+$)"
+conferir quarverp-cancelamento 23-cancelada-depois "the NFC-e cancelled after the close, its sale kept" \
+  "select N.SITUACAO, V.TIPO, V.EMITIUCUPOM from VENDAS V join VENDAS_NOTASFISCAIS VN on VN.NUMERO = V.NUMERO
+   join NOTASFISCAIS N on N.ID_NOTAFISCAL = VN.ID_NOTAFISCAL where V.NUMERO = $venda_dinheiro;" \
+  "SITUACAO 1
+TIPO V"
+grep -q "^mensagem: Ocorreu um erro ao atualizar a venda vinculada à NFC-e /  / Mensagem: Movimento do dia já está fechado!" \
+  "$raiz/quarverp-cancelamento.log" || falha "the user was not told why the sale stayed"
+terminar quarverp-cancelamento "$pid_erp"
+pid_erp=""
+[ "$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
+  and C.RESPONSAVEL = $operador;")" = "$fechamento" ] || falha "the cancellation changed the closed day's closing"
 
 # ---- The next day ----------------------------------------------------------------------
 iniciar pdvquarv-amanha PDVQUARV +1d <<PASSOS

@@ -505,6 +505,16 @@ clique BtGravar
 espera 1000
 PASSOS
 }
+# passos_nota LOGIN PASSWORD NOTE [PICTURE]: QUARVERP entered by the login,
+# its note window opened from the main menu on the note of that id, found
+# by the window's search (PICTURE, when given, taken of the search's list).
+passos_nota() {
+  printf '%s\n' "janela FormAcesso" "texto edMatricula $1" "tecla Tab" "texto edSenha $2" "clique BtOK" \
+    "janela FormPrincipal" "menu NotasFiscais1" "janela FormNotasFiscais" "espera 500" "clique BtPesquisar" \
+    "janela FormPesquisar" "espera 300" "texto edPesquisa $3" "clique BtPesquisar" "espera 800"
+  [ -n "${4:-}" ] && printf 'foto %s.png\n' "$4"
+  printf '%s\n' "clique btnOK" "janela FormNotasFiscais" "espera 500"
+}
 # passos_produto DESCRIPTION TAX_RULE NCM SUPPLIER PURCHASE SALE [STEPS]: a
 # product of the unit UN and the section 1, from the products window (new,
 # saved, left there); STEPS (lines) are done before the save.

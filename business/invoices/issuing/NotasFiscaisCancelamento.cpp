@@ -105,7 +105,7 @@ void TDMNotasFiscais::CancelarNFe(const std::string& Justificativa, bool Mostrar
             venda = DecidirVinculoVendaPDV();
         } catch (const std::exception& e) {
             FSupervisor = 0;
-            InformarErroVinculoVendaPDV(e.what());
+            InformarErroVinculoVendaPDV(TextoErroVinculo(e), RecusaDoErro(e));
         }
     }
     registrarCancelamento(r, chave, justificativa, venda);
@@ -115,6 +115,7 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
                                             const std::string& Justificativa, TVinculoVendaPDV VendaPDV) {
     const int id = GetIDNotaFiscal();
     std::string erroVenda;
+    bool recusaVenda = false;
     struct TLimparSupervisor {
         int& s;
         ~TLimparSupervisor() { s = 0; }
@@ -146,7 +147,8 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
                 try {
                     AplicarVinculoVendaPDV(VendaPDV, tr);
                 } catch (const std::exception& e) {
-                    erroVenda = e.what();
+                    erroVenda = TextoErroVinculo(e);
+                    recusaVenda = RecusaDoErro(e);
                     sp.SQL().SetText("rollback to savepoint VINCULO_VENDA_PDV");
                     sp.ExecQuery();
                 }
@@ -161,7 +163,7 @@ void TDMNotasFiscais::registrarCancelamento(const TRetornoEvento& r, const std::
                                          "SEFAZ; o XML do evento foi salvo em %s",
                                          {std::string(e.what()), arquivo}));
     }
-    if (!erroVenda.empty()) InformarErroVinculoVendaPDV(erroVenda);
+    if (!erroVenda.empty()) InformarErroVinculoVendaPDV(erroVenda, recusaVenda);
     TabelaPrincipal.RefreshRecord();
 }
 

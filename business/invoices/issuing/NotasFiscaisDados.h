@@ -689,7 +689,12 @@ public:
     TVinculoVendaPDV DecidirVinculoVendaPDV();
     // Raises on failure; the caller rolls its transaction (or savepoint) back.
     void AplicarVinculoVendaPDV(TVinculoVendaPDV Acao, db::TIBTransaction& Transacao);
-    void InformarErroVinculoVendaPDV(const std::string& Erro);
+    // Tells the user why the sale was not changed and logs it (a refusal of
+    // the database, such as the sale's day closed, as a refusal).
+    void InformarErroVinculoVendaPDV(const std::string& Erro, bool Recusa = false);
+    // The text the user is told of a failure, and whether the database refused it.
+    static std::string TextoErroVinculo(const std::exception& Erro);
+    static bool RecusaDoErro(const std::exception& Erro);
     bool PodeExcluirVenda();
     int VendaDaNota();
     // The payments of the note's sale that stay paid when the note is

@@ -10,6 +10,7 @@
 #include "business/sales/ExclusaoVenda.h"
 #include "common/AcessoDados.h"
 #include "common/Atualizador.h"
+#include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
@@ -29,6 +30,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/REZoNFeWebServices.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -594,11 +596,20 @@ void TDMNotasFiscais::AplicarVinculoVendaPDV(TVinculoVendaPDV Acao, db::TIBTrans
     q.Close();
 }
 
-void TDMNotasFiscais::InformarErroVinculoVendaPDV(const std::string& Erro) {
+std::string TDMNotasFiscais::TextoErroVinculo(const std::exception& Erro) { return TextoLogErro(Erro); }
+
+bool TDMNotasFiscais::RecusaDoErro(const std::exception& Erro) {
+    const auto* banco = dynamic_cast<const db::EIBError*>(&Erro);
+    return banco && RecusaDoBanco(*banco).has_value();
+}
+
+void TDMNotasFiscais::InformarErroVinculoVendaPDV(const std::string& Erro, bool Recusa) {
     TDataSet& N = TabelaPrincipal;
-    quarv::GravarLog(rtl::Format("RemoverVinculoVendaPDV [%s-%s-%s]: %s",
-                                 {N.FieldByName("MODELO")->AsString(), N.FieldByName("SERIE")->AsString(),
-                                  N.FieldByName("NUMERO")->AsString(), Erro}));
+    // A rule the database refuses (the sale's day closed) is logged as a
+    // refusal, not as an error.
+    quarv::GravarLog(rtl::Format("%sRemoverVinculoVendaPDV [%s-%s-%s]: %s",
+                                 {std::string(Recusa ? "[A] " : ""), N.FieldByName("MODELO")->AsString(),
+                                  N.FieldByName("SERIE")->AsString(), N.FieldByName("NUMERO")->AsString(), Erro}));
     ui::MessageDlg(std::string("Ocorreu um erro ao atualizar a venda vinculada à NFC-e\r\n\r\nMensagem: ") + Erro,
                    ui::mtError, ui::mbOK);
 }
@@ -614,7 +625,7 @@ void TDMNotasFiscais::RemoverVinculoVendaPDV() {
         FSupervisor = 0;
     } catch (const std::exception& e) {
         FSupervisor = 0;
-        InformarErroVinculoVendaPDV(e.what());
+        InformarErroVinculoVendaPDV(TextoErroVinculo(e), RecusaDoErro(e));
     }
 }
 
