@@ -3,6 +3,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Controles.h"
 
@@ -29,9 +31,22 @@ TdlgInserirConjunto::TdlgInserirConjunto(ui::TComponent* owner) : ui::TForm(owne
     rbFicha = CriarControle<ui::TRadioButton>(this, this, "rbFicha", 104, 12, 80, 17, "Ficha");
     rbPacote = CriarControle<ui::TRadioButton>(this, this, "rbPacote", 196, 12, 80, 17, "Pacote");
     lblNumero = CriarControle<ui::TLabel>(this, this, "lblNumero", 12, 44, 276, 13, RotuloChaveConjunto(ccPedido));
-    edNumero = CriarControle<ui::TEdit>(this, this, "edNumero", 12, 62, 120, 21);
+    edNumero = ui::Numero(CriarControle<ui::TEditNumero>(this, this, "edNumero", 12, 62, 120, 21), "Pedido", {},
+                          "0000000");
+    edNumero->Inteiro = true;
     btnOK = CriarControle<ui::TButton>(this, this, "btnOK", 132, 112, 75, 25, "OK");
-    btnOK->ModalResult = ui::mrOk;
+    // OK closes only on a number read: a text that is none is refused and
+    // the number asked again.
+    btnOK->OnClick = [this](ui::TObject*) {
+        try {
+            (void)Numero();
+        } catch (const rtl::EConvertError& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            if (edNumero->CanFocus()) edNumero->SetFocus();
+            return;
+        }
+        SetModalResult(ui::mrOk);
+    };
     btnOK->SetDefault(true);
     btnCancelar = CriarControle<ui::TButton>(this, this, "btnCancelar", 213, 112, 75, 25, "Cancelar");
     btnCancelar->ModalResult = ui::mrCancel;
@@ -60,6 +75,7 @@ void TdlgInserirConjunto::FormShow() {
 void TdlgInserirConjunto::Marcado(TChaveConjunto chave) {
     Configuracoes().SetChaveConjunto(chave);
     lblNumero->SetCaption(RotuloChaveConjunto(chave));
+    edNumero->Campo = chave == ccPedido ? "Pedido" : chave == ccFicha ? "Ficha" : "Pacote";
 }
 
 TChaveConjunto TdlgInserirConjunto::ChaveConjunto() const {
@@ -73,7 +89,7 @@ void TdlgInserirConjunto::SetChaveConjunto(TChaveConjunto chave) {
     (chave == ccPedido ? rbPedido : chave == ccFicha ? rbFicha : rbPacote)->SetChecked(true);
 }
 
-int TdlgInserirConjunto::Numero() const { return rtl::StrToIntDef(rtl::Trim(edNumero->Text()), 0); }
+int TdlgInserirConjunto::Numero() const { return ui::ValorInteiro(*edNumero); }
 
 void TdlgInserirConjunto::SetNumero(int numero) { edNumero->SetText(rtl::Format("%.7d", {numero})); }
 

@@ -9,7 +9,7 @@
 
 namespace ui {
 class TRadioButton;
-class TEdit;
+class TEditNumero;
 class TLabel;
 class TButton;
 }  // namespace ui
@@ -27,7 +27,7 @@ public:
     ui::TRadioButton* rbFicha;
     ui::TRadioButton* rbPacote;
     ui::TLabel* lblNumero;
-    ui::TEdit* edNumero;
+    ui::TEditNumero* edNumero;
     ui::TButton* btnOK;
     ui::TButton* btnCancelar;
 
@@ -35,7 +35,9 @@ public:
     // when none is); writing ticks it.
     TChaveConjunto ChaveConjunto() const;
     void SetChaveConjunto(TChaveConjunto chave);
-    // The number typed (0 when none); writing shows it with seven digits.
+    // The number typed (0 when none), read as every number typed in the
+    // windows; a text that is no number is refused naming the kind ticked.
+    // Writing shows it with seven digits.
     int Numero() const;
     void SetNumero(int numero);
 

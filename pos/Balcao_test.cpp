@@ -8,6 +8,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/testing/Digitar.h"
 #include "pos/AbrirOrcamento.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
@@ -37,7 +38,7 @@ protected:
 TEST_F(DialogoInserir, AbreNaChaveDoTerminalEGuardaAEscolhaMesmoCancelando) {
     Configuracoes().SetChaveConjunto(ccPacote);
     auto* d = ui::New<TdlgInserirConjunto>(&ui::Application());
-    dialogs->ExpectModal("dlgInserirConjunto", [](ui::TCustomForm& f) {
+    dialogs->ExpectModal("dlgInserirConjunto", [this](ui::TCustomForm& f) {
         auto& dlg = static_cast<TdlgInserirConjunto&>(f);
         EXPECT_TRUE(dlg.rbPacote->Checked());
         EXPECT_EQ(dlg.lblNumero->Caption(), "Informe o código do pacote:");
@@ -46,6 +47,22 @@ TEST_F(DialogoInserir, AbreNaChaveDoTerminalEGuardaAEscolhaMesmoCancelando) {
         dlg.SetNumero(42);
         EXPECT_EQ(dlg.edNumero->Text(), "0000042");
         EXPECT_EQ(dlg.Numero(), 42);
+        // A number typed or pasted that is none is refused naming the kind
+        // ticked and asked again; the dialog stays open.
+        struct Caso {
+            const char* texto;
+            bool colado;
+        };
+        for (const Caso& c : {Caso{"12a", false}, Caso{"1.250", true}, Caso{"-5", false}}) {
+            ui::teste::Digitar(dlg.edNumero, c.texto, c.colado);
+            dialogs->ExpectMessage(std::string("'") + c.texto + "' não é um valor válido para o campo 'Ficha'", ui::mrOk);
+            dlg.btnOK->Click();
+            EXPECT_EQ(dlg.ModalResult(), ui::mrNone) << c.texto;
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        }
+        dlg.edNumero->SelectAll();
+        dlg.edNumero->SetSelText("0000043");
+        EXPECT_EQ(dlg.Numero(), 43);
         dlg.btnCancelar->Click();
     });
     EXPECT_EQ(d->ShowModal(), ui::mrCancel);

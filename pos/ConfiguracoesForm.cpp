@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Acesso.h"
 #include "pos/Configuracoes.h"
@@ -57,6 +58,21 @@ void Mostrar(ui::TControl* c, bool visivel) {
 
 int Numero(const std::string& t, int padrao) { return rtl::StrToIntDef(rtl::Trim(t), padrao); }
 
+// A count, a port or a time typed as every number in the windows, refused
+// naming its label when it is none.
+ui::TEditNumero* CampoNumero(ui::TWinControl* pai, ui::TComponent* dono, const char* nome, const char* rotulo, int x,
+                             int y, int w) {
+    auto* l = CriarControle<ui::TLabel>(pai, dono, (std::string("lbl") + nome).c_str(), x, y, w, 13, rotulo);
+    auto* e = ui::Numero(CriarControle<ui::TEditNumero>(pai, dono, nome, x, y + 15, w, 21), ui::CampoDoRotulo(rotulo),
+                         {}, "0");
+    e->Inteiro = true;
+    l->FocusControl = e;
+    return e;
+}
+
+// The number typed, or what was stored when nothing is.
+int Numero(const ui::TEditNumero& e, int padrao) { return e.Vazio() ? padrao : ui::ValorInteiro(e); }
+
 }  // namespace
 
 std::vector<std::string> TFConfiguracoes::DispositivosUSB() { return dev::ImpressorasUSB(); }
@@ -89,7 +105,7 @@ TFConfiguracoes::TFConfiguracoes(ui::TComponent* owner, TConfiguracoes* config)
     pgConfiguracoes->SetBounds(8, 8, 504, 340);
     pgConfiguracoes->SetBounds(8, 8, 504, 346);
 
-    edNumCaixa = Campo(tsGeral, this, "edNumCaixa", "&Nº do caixa:", 12, 12, 80);
+    edNumCaixa = CampoNumero(tsGeral, this, "edNumCaixa", "&Nº do caixa:", 12, 12, 80);
     btnBancoDados = CriarControle<ui::TButton>(tsGeral, this, "btnBancoDados", 12, 60, 120, 25, "Banco de dados");
     btnBancoDados->OnClick = [](ui::TObject*) {
         auto* f = new TFormCaminhoBD(nullptr);
@@ -112,12 +128,12 @@ TFConfiguracoes::TFConfiguracoes(ui::TComponent* owner, TConfiguracoes* config)
     cbParidade = Combo(tsImpressao, this, "cbParidade", "Pa&ridade", 12, 134, 100, {"none", "odd", "even", "mark", "space"});
     cbParada = Combo(tsImpressao, this, "cbParada", "Pa&rada", 122, 134, 90, {"s1", "s1,5", "s2"});
     edIP = Campo(tsImpressao, this, "edIP", "IP", 12, 92, 200);
-    edPortaTcp = Campo(tsImpressao, this, "edPortaTcp", "Porta", 222, 92, 80);
+    edPortaTcp = CampoNumero(tsImpressao, this, "edPortaTcp", "Porta", 222, 92, 80);
     cbDispositivo = Combo(tsImpressao, this, "cbDispositivo", "&Dispositivo", 12, 92, 300, {"(automático)"});
     for (const std::string& d : DispositivosUSB()) cbDispositivo->Items().Add(d);
-    edEspacoLinhas = Campo(tsImpressao, this, "edEspacoLinhas", "Espaço entre linhas", 12, 182, 120);
-    edColunas = Campo(tsImpressao, this, "edColunas", "Colunas", 142, 182, 80);
-    edGaveta = Campo(tsImpressao, this, "edGaveta", "Gaveta", 232, 182, 80);
+    edEspacoLinhas = CampoNumero(tsImpressao, this, "edEspacoLinhas", "Espaço entre linhas", 12, 182, 120);
+    edColunas = CampoNumero(tsImpressao, this, "edColunas", "Colunas", 142, 182, 80);
+    edGaveta = CampoNumero(tsImpressao, this, "edGaveta", "Gaveta", 232, 182, 80);
     chkSinalInvertido = CriarControle<ui::TCheckBox>(tsImpressao, this, "chkSinalInvertido", 322, 198, 160, 17,
                                                      "Sinal invertido");
 
@@ -125,7 +141,7 @@ TFConfiguracoes::TFConfiguracoes(ui::TComponent* owner, TConfiguracoes* config)
                            {"Nenhum / teclado", "PSC VS1200/VS2200"});
     cbPortaLeitor = Combo(tsLeitor, this, "cbPortaLeitor", "&Porta:", 12, 54, 100, {});
     for (int i = 1; i <= 8; ++i) cbPortaLeitor->Items().Add("COM" + std::to_string(i) + ":");
-    edTempoResposta = Campo(tsLeitor, this, "edTempoResposta", "&Tempo de resposta:", 122, 54, 80);
+    edTempoResposta = CampoNumero(tsLeitor, this, "edTempoResposta", "&Tempo de resposta:", 122, 54, 80);
     CriarControle<ui::TLabel>(tsLeitor, this, "lblms", 206, 72, 20, 13, "ms");
 
     gbBalanca = CriarControle<ui::TGroupBox>(tsBalanca, this, "gbBalanca", 8, 8, 480, 190,
@@ -251,8 +267,16 @@ void TFConfiguracoes::SomenteGeral() {
 
 void TFConfiguracoes::btnOKClick() {
     TConfiguracoes& c = config_;
-    c.DocFiscal_NumCaixa = Numero(edNumCaixa->Text(), c.DocFiscal_NumCaixa);
-    if (tsImpressao->TabVisible()) {
+    // The numbers first: one typed that is none is refused with nothing
+    // of the terminal's changed.
+    const int numCaixa = Numero(*edNumCaixa, c.DocFiscal_NumCaixa);
+    const bool impressao = tsImpressao->TabVisible(), leitor = tsLeitor->TabVisible();
+    const int portaTcp = impressao ? Numero(*edPortaTcp, 0) : 0, espaco = impressao ? Numero(*edEspacoLinhas, 0) : 0,
+              colunas = impressao ? Numero(*edColunas, c.INF_Colunas) : 0,
+              gaveta = impressao ? Numero(*edGaveta, c.INF_Gaveta) : 0,
+              tempo = leitor ? Numero(*edTempoResposta, c.Scanner_TempoResposta) : 0;
+    c.DocFiscal_NumCaixa = numCaixa;
+    if (impressao) {
         c.DocFiscal_Mensagem = edMensagem->Text();
         // A list with nothing chosen keeps what was stored.
         if (cbProtocolo->ItemIndex() >= 0)
@@ -265,18 +289,18 @@ void TFConfiguracoes::btnOKClick() {
         if (cbParidade->ItemIndex() >= 0) c.INF_Parity = cbParidade->ItemIndex();
         if (cbParada->ItemIndex() >= 0) c.INF_StopBits = cbParada->ItemIndex();
         c.INF_EnderecoTcp = rtl::Trim(edIP->Text());
-        c.INF_PortaTcp = Numero(edPortaTcp->Text(), 0);
-        c.INF_EspacoEntreLinhas = Numero(edEspacoLinhas->Text(), 0);
-        c.INF_Colunas = Numero(edColunas->Text(), c.INF_Colunas);
-        c.INF_Gaveta = Numero(edGaveta->Text(), c.INF_Gaveta);
+        c.INF_PortaTcp = portaTcp;
+        c.INF_EspacoEntreLinhas = espaco;
+        c.INF_Colunas = colunas;
+        c.INF_Gaveta = gaveta;
         c.INF_SinalInvertidoGaveta = chkSinalInvertido->Checked();
         c.INF_ImpressoraGrafico = cbImpressora->ItemIndex() > 0 ? cbImpressora->Text() : std::string();
         c.INF_DriverUSB = cbDispositivo->ItemIndex() > 0 ? cbDispositivo->Text() : std::string();
     }
-    if (tsLeitor->TabVisible()) {
+    if (leitor) {
         if (cbModeloLeitor->ItemIndex() >= 0) c.Scanner_Modelo = cbModeloLeitor->ItemIndex();
         if (cbPortaLeitor->ItemIndex() >= 0) c.Scanner_Porta = cbPortaLeitor->ItemIndex() + 1;
-        c.Scanner_TempoResposta = Numero(edTempoResposta->Text(), c.Scanner_TempoResposta);
+        c.Scanner_TempoResposta = tempo;
     }
     if (tsBalanca->TabVisible()) {
         if (cbParadaBalanca->ItemIndex() >= 0) c.Balanca_BitsParada = cbParadaBalanca->ItemIndex();

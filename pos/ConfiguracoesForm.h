@@ -9,6 +9,7 @@
 
 namespace ui {
 class TEdit;
+class TEditNumero;
 class TComboBox;
 class TCheckBox;
 class TButton;
@@ -33,7 +34,7 @@ public:
     ui::TTabSheet* tsBalanca;
     ui::TTabSheet* tsTEF;
     // General.
-    ui::TEdit* edNumCaixa;
+    ui::TEditNumero* edNumCaixa;
     ui::TButton* btnBancoDados;
     // Printing.
     ui::TEdit* edMensagem;
@@ -47,16 +48,16 @@ public:
     ui::TComboBox* cbParidade;
     ui::TComboBox* cbParada;
     ui::TEdit* edIP;
-    ui::TEdit* edPortaTcp;
+    ui::TEditNumero* edPortaTcp;
     ui::TComboBox* cbDispositivo;
-    ui::TEdit* edEspacoLinhas;
-    ui::TEdit* edColunas;
-    ui::TEdit* edGaveta;
+    ui::TEditNumero* edEspacoLinhas;
+    ui::TEditNumero* edColunas;
+    ui::TEditNumero* edGaveta;
     ui::TCheckBox* chkSinalInvertido;
     // Barcode reader.
     ui::TComboBox* cbModeloLeitor;
     ui::TComboBox* cbPortaLeitor;
-    ui::TEdit* edTempoResposta;
+    ui::TEditNumero* edTempoResposta;
     // Scale.
     ui::TGroupBox* gbBalanca;
     ui::TComboBox* cbBalanca;

@@ -8,6 +8,7 @@
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 #include "pos/Dados.h"
 #include "pos/RelatorioDM.h"
 #include "pos/SuprimentoSangria.h"
@@ -188,6 +189,24 @@ TEST_F(CaixaPDV, SupplyWindowRecordsOnceAndPrintsAgain) {
 
     f->edValorPago->SetText("1.234,50");
     f->edDiscriminacao->SetText("TROCO DO DIA");
+    // A payment code typed or pasted that is no code is refused naming the
+    // box, nothing recorded; the code typed shows its description.
+    struct Caso {
+        const char* texto;
+        bool colado;
+    };
+    for (const Caso& c : {Caso{"1.5", false}, Caso{"1a", true}, Caso{"-1", false}}) {
+        ui::teste::Digitar(f->edFormaPagto, c.texto, c.colado);
+        EXPECT_EQ(f->edDescricaoFormaPagto->Text(), "") << c.texto;
+        dialogos.script.ExpectMessage(std::string("'") + c.texto + "' não é um valor válido para o campo 'Forma de pagto.'",
+                                      ui::mrOk, ui::mtError);
+        f->btnOK->Click();
+        EXPECT_EQ(f->ModalResult(), ui::mrNone) << c.texto;
+    }
+    EXPECT_EQ(ValorSQL("select count(*) from MOVCONTAS where RESPONSAVEL = 7011"), "0");
+    f->edFormaPagto->SelectAll();
+    ui::TypeText(f->edFormaPagto, "1");
+    EXPECT_EQ(f->edDescricaoFormaPagto->Text(), ValorSQL("select DESCRICAO from FORMA_PAGAMENTO where CODIGO = 1"));
     dialogos.script.ExpectMessage("Confirma a emissão o Suprimento no valor de R$ 1.234,50?", ui::mrYes,
                                   ui::mtConfirmation);
     dialogos.script.ExpectMessage("", ui::mrOk, ui::mtError);   // the printer's failure

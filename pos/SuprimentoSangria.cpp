@@ -12,6 +12,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/Configuracoes.h"
 #include "pos/Dados.h"
@@ -53,7 +54,9 @@ TFormSuprimentoSangria::TFormSuprimentoSangria(ui::TComponent* AOwner, TDMDados&
     SetClientHeight(180);
     KeyPreview = true;
     ui::Place<ui::TLabel>(this, "lbFormaPagto", 8, 12, 100, 17, "Forma de pagto.:");
-    edFormaPagto = ui::Place<ui::TEdit>(this, "edFormaPagto", 116, 8, 60, 23, "00001");
+    edFormaPagto = ui::Numero(ui::Place<ui::TEditNumero>(this, "edFormaPagto", 116, 8, 60, 23, "00001"),
+                              "Forma de pagto.", {}, "00000");
+    edFormaPagto->Inteiro = true;
     edDescricaoFormaPagto = ui::Place<ui::TEdit>(this, "edDescricaoFormaPagto", 182, 8, 230, 23, "");
     edDescricaoFormaPagto->SetReadOnly(true);
     ui::Place<ui::TLabel>(this, "lbValorPago", 8, 44, 100, 17, "Valor:");
@@ -146,7 +149,13 @@ void TFormSuprimentoSangria::SetModoImpressao(int Modo) {
 }
 
 void TFormSuprimentoSangria::mostrarFormaPagamento() {
-    const int codigo = rtl::StrToIntDef(rtl::Trim(edFormaPagto->Text()), 0);
+    // Looked up while it reads as a code; OK refuses a text that is none.
+    int codigo = 0;
+    try {
+        codigo = ui::ValorInteiro(*edFormaPagto);
+    } catch (const rtl::EConvertError&) {
+        codigo = 0;   // no code yet, no description
+    }
     edDescricaoFormaPagto->SetText(
         codigo <= 0 ? std::string()
                     : valor(FDados.BDDados(), "select DESCRICAO from FORMA_PAGAMENTO where CODIGO = :CODIGO",
@@ -175,6 +184,14 @@ void TFormSuprimentoSangria::PesquisarCentroCusto() {
 }
 
 void TFormSuprimentoSangria::btnOKClick() {
+    if (!edFormaPagto->Vazio()) {
+        try {
+            (void)ui::ValorInteiro(*edFormaPagto);
+        } catch (const rtl::EConvertError&) {
+            if (edFormaPagto->CanFocus()) edFormaPagto->SetFocus();
+            throw;
+        }
+    }
     const rtl::Currency v = edValorPago->Valor();
     if (v <= rtl::Currency()) throw rtl::Exception("Valor deve ser maior que zero");
     const bool suprimento = FTipo == tlSuprimento;

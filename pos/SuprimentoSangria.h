@@ -15,6 +15,7 @@ namespace ui {
 class TButton;
 class TComboBox;
 class TEdit;
+class TEditNumero;
 class TEditMoeda;
 class TPanel;
 }  // namespace ui
@@ -31,7 +32,7 @@ public:
     // (the graphic model).
     TFormSuprimentoSangria(ui::TComponent* AOwner, TDMDados& Dados, dev::TREZoPosPrinter* Impressora);
 
-    ui::TEdit* edFormaPagto = nullptr;
+    ui::TEditNumero* edFormaPagto = nullptr;
     ui::TEdit* edDescricaoFormaPagto = nullptr;
     ui::TEditMoeda* edValorPago = nullptr;
     ui::TEdit* edDiscriminacao = nullptr;

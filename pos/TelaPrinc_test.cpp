@@ -17,9 +17,11 @@
 #include "pos/TestePDV.h"
 #include "pos/UnitQrCode.h"
 #include "common/SelecionarSkin.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using namespace quarv::pdv;
@@ -322,6 +324,31 @@ TEST_F(TelaVenda, JanelaDeConfiguracaoVisibilidadeEGravacao) {
     EXPECT_FALSE(f->cbPorta->Visible());
     EXPECT_FALSE(f->cbImpressora->Visible());
     EXPECT_TRUE(f->edColunas->Visible());
+    // A number typed or pasted that is none is refused naming its box,
+    // nothing of the terminal's written.
+    struct Caso {
+        ui::TTabSheet* pagina;
+        ui::TEdit* caixa;
+        const char *texto, *campo;
+        bool colado;
+    };
+    const std::string antes = rtl::ReadFileBytes(arquivo);
+    for (const Caso& caso : {Caso{f->tsGeral, f->edNumCaixa, "4.5", "Nº do caixa", false},
+                             Caso{f->tsGeral, f->edNumCaixa, "4a", "Nº do caixa", true},
+                             Caso{f->tsImpressao, f->edPortaTcp, "91OO", "Porta", true},
+                             Caso{f->tsImpressao, f->edColunas, "-48", "Colunas", false}}) {
+        const std::string texto = caso.caixa->Text();
+        f->pgConfiguracoes->SetActivePage(caso.pagina);
+        ui::teste::Digitar(caso.caixa, caso.texto, caso.colado);
+        try {
+            f->btnOKClick();
+            ADD_FAILURE() << caso.texto << " taken";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.what(), std::string("'") + caso.texto + "' não é um valor válido para o campo '" + caso.campo + "'");
+        }
+        EXPECT_EQ(rtl::ReadFileBytes(arquivo), antes) << caso.texto;
+        caso.caixa->SetText(texto);
+    }
     f->cbTipo->SetItemIndex(2);   // RAW: the system's printers
     f->AtualizarVisibilidade();
     EXPECT_TRUE(f->cbImpressora->Visible());

@@ -2,12 +2,14 @@
 
 #include "business/declarations/ConfigDominioDados.h"
 #include "common/Funcoes.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -92,7 +94,9 @@ TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwne
     plCfgGeral = ui::Place<ui::TPanel>(tsHistoricos, this, "plCfgGeral", 4, 4, largura - 8, 40);
     plCfgGeral->SetCaption("");
     ui::Place<ui::TLabel>(plCfgGeral, this, "lblCodEmpresa", 8, 13, 80, 13, "Cód. Empresa");
-    edCodEmpresa = ui::Place<ui::TEdit>(plCfgGeral, this, "edCodEmpresa", 96, 9, 80, 21);
+    edCodEmpresa = ui::Numero(ui::Place<ui::TEditNumero>(plCfgGeral, this, "edCodEmpresa", 96, 9, 80, 21), "Cód. Empresa",
+                              {}, "0");
+    edCodEmpresa->Inteiro = true;
     pnlHistoricos = ui::Place<ui::TPanel>(tsHistoricos, this, "pnlHistoricos", 4, 48, largura - 8, 110);
     pnlHistoricos->SetCaption("");
     ui::Place<ui::TLabel>(pnlHistoricos, this, "lblHistoricoPagamentos", 8, 8, 200, 13, "Histórico de pagamentos");
@@ -176,7 +180,6 @@ TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwne
     grdCfgTipoDocFiscais->OnGetCellColors = cores(DM->cdsCfgTipoDocFiscais, -1);
 
     edtFiltro->OnChange = [this](ui::TObject*) { DM->Filtrar(rtl::Trim(edtFiltro->Text())); };
-    edCodEmpresa->OnChange = [this](ui::TObject*) { DM->CodEmpresa = rtl::StrToIntDef(rtl::Trim(edCodEmpresa->Text()), 0); };
     edHistoricoPagamentos->OnChange = [this](ui::TObject*) { DM->HistoricoPagamentos = edHistoricoPagamentos->Text(); };
     edHistoricoRecebimentos->OnChange = [this](ui::TObject*) {
         DM->HistoricoRecebimentos = edHistoricoRecebimentos->Text();
@@ -187,6 +190,15 @@ TFormConfigDominio::TFormConfigDominio(ui::TComponent* AOwner) : ui::TForm(AOwne
 TFormConfigDominio::~TFormConfigDominio() = default;
 
 void TFormConfigDominio::btnGravarClick() {
+    // A company code that is no number is refused naming the box, never
+    // saved as the code last read.
+    try {
+        DM->CodEmpresa = ui::ValorInteiro(*edCodEmpresa);
+    } catch (const rtl::EConvertError&) {
+        tsDados->SetActivePage(tsHistoricos);
+        if (edCodEmpresa->CanFocus()) edCodEmpresa->SetFocus();
+        throw;
+    }
     if (!Confirmar("Confirma as alterações")) return;
     btnGravar->SetEnabled(false);
     struct TReabilitar {

@@ -11,6 +11,7 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
@@ -37,7 +38,7 @@ public:
     ui::TDBGrid* grdCfgContas;
     ui::TDBGrid* grdCfgTipoDocFiscais;
     ui::TPanel* plCfgGeral;
-    ui::TEdit* edCodEmpresa;
+    ui::TEditNumero* edCodEmpresa;
     ui::TPanel* pnlHistoricos;
     ui::TEdit* edHistoricoPagamentos;
     ui::TEdit* edHistoricoRecebimentos;

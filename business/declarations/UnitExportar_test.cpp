@@ -20,6 +20,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/DBGrids.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/testing/Digitar.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
 #endif
@@ -249,6 +251,28 @@ TEST_F(TelaExportar, TheDominioSettingsNeedASupervisorAndSaveTogether) {
             c.pmPagamentos->Items().Items(2)->Click();
             EXPECT_EQ(c.edHistoricoPagamentos->Text(), "Pagto [NOTAFISCAL]");
             for (int i = 0; i < 4; ++i) c.tsDados->SetActivePageIndex(i);
+            // A company code typed or pasted that is no code is refused
+            // naming the box before anything is asked or saved; a code is
+            // taken as typed.
+            struct Caso {
+                const char* texto;
+                bool colado;
+            };
+            c.tsDados->SetActivePage(c.tsHistoricos);
+            for (const Caso& caso : {Caso{"12a", false}, Caso{"1.250", true}, Caso{"-7", false},
+                                     Caso{"99999999999", true}}) {
+                ui::teste::Digitar(c.edCodEmpresa, caso.texto, caso.colado);
+                try {
+                    c.btnGravar->Click();
+                    ADD_FAILURE() << caso.texto << " saved";
+                } catch (const rtl::EConvertError& e) {
+                    EXPECT_EQ(e.what(),
+                              std::string("'") + caso.texto + "' não é um valor válido para o campo 'Cód. Empresa'");
+                }
+                EXPECT_EQ(c.ModalResult(), ui::mrNone);
+            }
+            c.edCodEmpresa->SelectAll();
+            ui::TypeText(c.edCodEmpresa, "042");
             dialogs->ExpectMessage("Confirma as alterações", ui::mrYes);
             c.btnGravar->Click();
         });
@@ -262,7 +286,7 @@ TEST_F(TelaExportar, TheDominioSettingsNeedASupervisorAndSaveTogether) {
     EXPECT_EQ(TDMConfigDominio::ContaContabilConta(99999), "");
     EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'exportar.dominio.reg_5110.historico'"),
               "Pagto [NOTAFISCAL]");
-    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'exportar.dominio.cod_empresa'"), "0");
+    EXPECT_EQ(Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'exportar.dominio.cod_empresa'"), "42");
     Executar(*bd, {"update CONTAS set CODIGO_CONTABIL = 5 where CODIGO = 99999"});
 }
 

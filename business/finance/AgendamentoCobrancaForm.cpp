@@ -16,6 +16,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -81,7 +82,8 @@ void TFormAgendamentoCobranca::montar() {
     FrameEmissao->DataInicial = &FEmissaoInicial;
     FrameEmissao->DataFinal = &FEmissaoFinal;
     rotulo(gbFiltro, "Venda", 8, 64, 60);
-    edVenda = ui::Place<ui::TEdit>(gbFiltro, this, "edVenda", 8, 80, 90, 21);
+    edVenda = ui::Numero(ui::Place<ui::TEditNumero>(gbFiltro, this, "edVenda", 8, 80, 90, 21), "Venda", {}, "0");
+    edVenda->Inteiro = true;
     BtAdicionar = ui::Place<ui::TButton>(this, this, "BtAdicionar", 8, 222, 100, 25, "&Adicionar");
     BtAdicionar->OnClick = [this](ui::TObject*) { BtAdicionarClick(); };
     LbAguarde = ui::Place<ui::TLabel>(this, this, "LbAguarde", 120, 228, 80, 13, "Aguarde...");
@@ -140,7 +142,7 @@ void TFormAgendamentoCobranca::BtAdicionarClick() {
     }
     TFiltroQuitacao f;
     f.Cliente = FrameDevedor->GetCodigo();
-    f.Venda = static_cast<int>(rtl::StrToFloatDef(rtl::Trim(edVenda->Text()), 0));
+    f.Venda = ui::ValorInteiro(*edVenda);
     f.VencimentoInicial = FrameVencimento->GetDataInicial();
     f.VencimentoFinal = FrameVencimento->GetDataFinal();
     f.EmissaoInicial = FrameEmissao->GetDataInicial();

@@ -11,6 +11,7 @@ namespace ui {
 class TButton;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TLabel;
 class TMaskEdit;
@@ -37,7 +38,7 @@ public:
     ui::TGroupBox* gbFiltro = nullptr;
     TFrameFiltroCliente* FrameDevedor = nullptr;
     TframeFiltroDataIniFin* FrameVencimento = nullptr;
-    ui::TEdit* edVenda = nullptr;
+    ui::TEditNumero* edVenda = nullptr;
     TframeFiltroDataIniFin* FrameEmissao = nullptr;
     ui::TButton* BtAdicionar = nullptr;
     ui::TDBGrid* GrdTitulos = nullptr;

@@ -28,6 +28,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 
+#include "platform/ui/testing/Digitar.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
 #endif
@@ -340,6 +341,19 @@ TEST_F(Cobranca, TheAgendaWindows) {
         a.edHora->SetText("14:30");
         a.edDataHoraChange();
         EXPECT_EQ(a.edHora->Text(), "14:30");
+        // A sale's number typed or pasted that is none is refused naming
+        // the box, not taken as every sale.
+        struct Caso {
+            const char* texto;
+            bool colado;
+        };
+        for (const Caso& c : {Caso{"1.5", false}, Caso{"12a", true}, Caso{"-12", false}}) {
+            ui::teste::Digitar(a.edVenda, c.texto, c.colado);
+            EXPECT_EQ(Erro([&] { a.BtAdicionar->Click(); }),
+                      std::string("'") + c.texto + "' não é um valor válido para o campo 'Venda'");
+            EXPECT_TRUE(a.Modulo().cdsSelecao.IsEmpty()) << c.texto;
+        }
+        a.edVenda->SetText("");
         a.BtAdicionar->Click();
         EXPECT_EQ(a.FrameDevedor->GetCodigo(), 0) << "filters cleared";
         a.FrameDevedor->SetCodigo(539);

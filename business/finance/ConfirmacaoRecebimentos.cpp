@@ -16,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -42,7 +43,8 @@ TFormConfirmacaoRecebimentos::TFormConfirmacaoRecebimentos(ui::TComponent* AOwne
     ui::Place<ui::TLabel>(gbSelecao, this, {}, 346, 72, 60, 13, "Carteira:");
     cbCarteira = ui::Place<ui::TComboBox>(gbSelecao, this, "cbCarteira", 346, 88, 80, 21);
     ui::Place<ui::TLabel>(gbSelecao, this, {}, 434, 72, 60, 13, "Pedido:");
-    edPedido = ui::Place<ui::TEdit>(gbSelecao, this, "edPedido", 434, 88, 90, 21);
+    edPedido = ui::Numero(ui::Place<ui::TEditNumero>(gbSelecao, this, "edPedido", 434, 88, 90, 21), "Pedido", {}, "0");
+    edPedido->Inteiro = true;
     ui::Place<ui::TLabel>(gbSelecao, this, {}, 532, 72, 100, 13, "Documento nº:");
     edDocumento = ui::Place<ui::TEdit>(gbSelecao, this, "edDocumento", 532, 88, 110, 21);
     btnAdicionar = ui::Place<ui::TButton>(this, this, "btnAdicionar", 8, 208, 100, 25, "&Adicionar");
@@ -95,7 +97,7 @@ void TFormConfirmacaoRecebimentos::CodigoContaChange() {
 
 void TFormConfirmacaoRecebimentos::btnAdicionarClick() {
     if (!FrameVencimento->Validar(true, true)) return;
-    const int pedido = static_cast<int>(rtl::StrToFloatDef(rtl::Trim(edPedido->Text()), 0));
+    const int pedido = ui::ValorInteiro(*edPedido);
     FDM.AdicionarRecebimentos(FrameCliente->GetCodigo(), pedido, cbCarteira->Text(), FrameConta->CodigoConta,
                               edDocumento->Text(), FVencimentoInicial, FVencimentoFinal);
     LimparFiltros();

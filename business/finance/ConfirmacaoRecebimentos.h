@@ -11,6 +11,7 @@ class TButton;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 }  // namespace ui
 
@@ -32,7 +33,7 @@ public:
     TframeFiltroDataIniFin* FrameVencimento = nullptr;
     TframeFiltroConta* FrameConta = nullptr;
     ui::TComboBox* cbCarteira = nullptr;
-    ui::TEdit* edPedido = nullptr;
+    ui::TEditNumero* edPedido = nullptr;
     ui::TEdit* edDocumento = nullptr;
     ui::TDBGrid* GrdConfirmacao = nullptr;
     ui::TButton* btnAdicionar = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -115,7 +116,8 @@ TFormManutencaoReceber::TFormManutencaoReceber(ui::TComponent* AOwner, TDMRecebe
     FrameVencimento->SetPermitirVazio(true);
     lbPedido = colocar<ui::TLabel>(this, gbFiltro, "lbPedido", 10, 56, 46, 15);
     lbPedido->SetCaption("Pedido");
-    FramePedido = colocar<ui::TEdit>(this, gbFiltro, "FramePedido", 73, 52, 80, 23);
+    FramePedido = ui::Numero(colocar<ui::TEditNumero>(this, gbFiltro, "FramePedido", 73, 52, 80, 23), "Pedido", {}, "0");
+    FramePedido->Inteiro = true;
     btnOk = botao(this, gbFiltro, "btnOk", "&Ok", 770, 20, 90);
     btnOk->OnClick = [this](ui::TObject*) { Consultar(); };
     btnNovaConsulta = botao(this, gbFiltro, "btnNovaConsulta", "&Nova consulta", 866, 20, 90);
@@ -186,9 +188,18 @@ void TFormManutencaoReceber::atualizarFiltro() {
 void TFormManutencaoReceber::Consultar() {
     if (!FrameEmissao->Validar(true) || !FrameVencimento->Validar(true)) return;
     auto limite = [](rtl::TDateTime d) { return d <= DataMinimaFiltro || d >= DataMaximaFiltro ? 0 : d; };
-    const std::string pedido = rtl::Trim(FramePedido->Text());
+    // A sale's number that is none is refused naming its box, not passed
+    // over for every sale.
+    int pedido = 0;
     try {
-        FDM->SelecionarTitulos(FrameDevedor->GetCodigo(), pedido.empty() ? 0 : rtl::StrToInt(pedido),
+        pedido = ui::ValorInteiro(*FramePedido);
+    } catch (const rtl::EConvertError& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        if (FramePedido->CanFocus()) FramePedido->SetFocus();
+        return;
+    }
+    try {
+        FDM->SelecionarTitulos(FrameDevedor->GetCodigo(), pedido,
                                limite(FEmissaoInicial), limite(FEmissaoFinal), limite(FVencimentoInicial),
                                limite(FVencimentoFinal));
     } catch (const std::exception& e) {
@@ -198,7 +209,7 @@ void TFormManutencaoReceber::Consultar() {
             FrameEmissao->SetFocus();
         else if (FrameDevedor->GetCodigo() == 0 && (limite(FVencimentoInicial) > 0 || limite(FVencimentoFinal) > 0))
             FrameVencimento->SetFocus();
-        else if (FrameDevedor->GetCodigo() == 0 && !pedido.empty() && FramePedido->CanFocus())
+        else if (FrameDevedor->GetCodigo() == 0 && pedido != 0 && FramePedido->CanFocus())
             FramePedido->SetFocus();
         else
             FrameDevedor->SetFocus();

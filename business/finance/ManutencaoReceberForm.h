@@ -15,6 +15,7 @@ class TCheckBox;
 class TComboBox;
 class TDBGrid;
 class TEdit;
+class TEditNumero;
 class TGroupBox;
 class TLabel;
 }  // namespace ui
@@ -54,7 +55,7 @@ public:
     TframeFiltroDataIniFin* FrameEmissao = nullptr;   // "&Emissão"
     TframeFiltroDataIniFin* FrameVencimento = nullptr;   // "&Vencimento"
     ui::TLabel* lbPedido = nullptr;
-    ui::TEdit* FramePedido = nullptr;                // sale number, empty = any
+    ui::TEditNumero* FramePedido = nullptr;                // sale number, empty = any
     ui::TButton* btnOk = nullptr;                    // "&Ok"
     ui::TButton* btnNovaConsulta = nullptr;          // "&Nova consulta"
     ui::TCheckBox* chkMostrarPerdidas = nullptr;     // "&Mostrar contas perdidas"

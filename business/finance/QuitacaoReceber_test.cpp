@@ -54,6 +54,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "schema/EsquemaTeste.h"
 
+#include "platform/ui/testing/Digitar.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
 #endif
@@ -652,6 +653,19 @@ TEST_F(Quitacao, ConfirmingWalletReceipts) {
     auto* f = ui::Screen().FindForm<TFormConfirmacaoRecebimentos>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Caption(), "Confirmação de recebimentos");
+    // An order's number typed or pasted that is none is refused naming the
+    // box, nothing listed.
+    for (const auto& [texto, colado] : {std::pair{"4.5", false}, std::pair{"P4", true}}) {
+        ui::teste::Digitar(f->edPedido, texto, colado);
+        try {
+            f->btnAdicionar->Click();
+            ADD_FAILURE() << texto << " taken";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.what(), std::string("'") + texto + "' não é um valor válido para o campo 'Pedido'");
+        }
+        EXPECT_EQ(f->Modulo().cdsConfirmacao.RecordCount(), 0) << texto;
+    }
+    f->edPedido->SetText("");
     f->edDocumento->SetText("P4");
     f->btnAdicionar->Click();
     ASSERT_EQ(f->Modulo().cdsConfirmacao.RecordCount(), 1);
@@ -871,6 +885,25 @@ TEST_F(Quitacao, TheSettlementWindow) {
     f->edDataQuitacao->SetData(kHoje);
     f->edDataQuitacaoChange();
     f->FrameDevedor->SetCodigo(501);
+    // A lot's or a sale's number typed or pasted that is none is refused
+    // naming its box, nothing added, where it was taken as any.
+    struct Caso {
+        ui::TEdit* caixa;
+        const char *texto, *campo;
+        bool colado;
+    };
+    for (const Caso& c : {Caso{f->edLote, "1.5", "Lote", false}, Caso{f->edVenda, "12a", "Venda", true},
+                          Caso{f->edVenda, "99999999999", "Venda", false}}) {
+        ui::teste::Digitar(c.caixa, c.texto, c.colado);
+        try {
+            f->BtAdicionar->Click();
+            ADD_FAILURE() << c.texto << " taken";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.what(), std::string("'") + c.texto + "' não é um valor válido para o campo '" + c.campo + "'");
+        }
+        EXPECT_TRUE(f->Modulo().cdsSelecao.IsEmpty()) << c.texto;
+        c.caixa->SetText("");
+    }
     f->BtAdicionar->Click();
     EXPECT_EQ(f->Modulo().cdsSelecao.RecordCount(), 3);
     EXPECT_EQ(f->FrameDevedor->GetCodigo(), 0) << "filters cleared after adding";

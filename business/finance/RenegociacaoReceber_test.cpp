@@ -36,6 +36,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/testing/Digitar.h"
 #include "schema/EsquemaTeste.h"
 
 using namespace quarv;
@@ -740,6 +741,16 @@ TEST_F(Renegociacao, TheMaintenanceWindow) {
     auto* f = ui::New<TFormManutencaoReceber>(nullptr, rc.get());
     f->Show();
     EXPECT_FALSE(f->btnNovaConsulta->Enabled());
+    // A sale's number typed or pasted that is none is refused naming the
+    // box, nothing selected.
+    for (const auto& [texto, colado] : {std::pair{"95.01", false}, std::pair{"9501a", true}}) {
+        ui::teste::Digitar(f->FramePedido, texto, colado);
+        dialogs->ExpectMessage(std::string("'") + texto + "' não é um valor válido para o campo 'Pedido'", ui::mrOk);
+        f->btnOk->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        EXPECT_FALSE(rc->qrySelecao.Active()) << texto;
+    }
+    f->FramePedido->SetText("");
     f->btnOk->Click();
     ASSERT_TRUE(rc->qrySelecao.Active());
     EXPECT_FALSE(f->btnOk->Enabled());

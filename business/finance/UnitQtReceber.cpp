@@ -30,6 +30,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -51,8 +52,11 @@ TFrameFiltroCampoEstrangeiro* quadro(TFrameFiltroCampoEstrangeiro* f, ui::TWinCo
 }
 
 
-int inteiro(const ui::TEdit& e) {
-    return static_cast<int>(rtl::StrToFloatDef(rtl::Trim(e.Text()), 0));
+// A number of the selection, typed as every number in the windows and
+// refused naming its box when it is none.
+ui::TEditNumero* inteiro(ui::TEditNumero* e, const char* campo) {
+    ui::Numero(e, campo, {}, "0")->Inteiro = true;
+    return e;
 }
 
 }  // namespace
@@ -144,9 +148,9 @@ void TFormQtReceber::montar() {
     rotulo(this, GBFiltroREC, "C&idade", 8, 100);
     edCidade = ui::Place<ui::TEdit>(GBFiltroREC, this, "edCidade", 8, 116, 240, 21);
     rotulo(this, GBFiltroREC, "Lote", 256, 100, 60);
-    edLote = ui::Place<ui::TEdit>(GBFiltroREC, this, "edLote", 256, 116, 70, 21);
+    edLote = inteiro(ui::Place<ui::TEditNumero>(GBFiltroREC, this, "edLote", 256, 116, 70, 21), "Lote");
     rotulo(this, GBFiltroREC, "Venda", 334, 100, 60);
-    edVenda = ui::Place<ui::TEdit>(GBFiltroREC, this, "edVenda", 334, 116, 80, 21);
+    edVenda = inteiro(ui::Place<ui::TEditNumero>(GBFiltroREC, this, "edVenda", 334, 116, 80, 21), "Venda");
     rotulo(this, GBFiltroREC, "Limite:", 422, 100, 60);
     edLimite = ui::Place<ui::TEditMoeda>(GBFiltroREC, this, "edLimite", 422, 116, 100, 21);
     edLimite->Campo = "Limite";
@@ -154,7 +158,7 @@ void TFormQtReceber::montar() {
     edNumAutorizacao = ui::Place<ui::TEdit>(GBFiltroREC, this, "edNumAutorizacao", 530, 116, 140, 21);
     GBFiltroCOB = ui::Place<ui::TGroupBox>(this, this, "GBFiltroCOB", 8, 52, 964, 160, "Cobrança");
     rotulo(this, GBFiltroCOB, "Nº da cobrança", 8, 20);
-    edCobranca = ui::Place<ui::TEdit>(GBFiltroCOB, this, "edCobranca", 8, 36, 100, 21);
+    edCobranca = inteiro(ui::Place<ui::TEditNumero>(GBFiltroCOB, this, "edCobranca", 8, 36, 100, 21), "Nº da cobrança");
     GBFiltroCOB->SetVisible(false);
     BtAdicionar = ui::Place<ui::TButton>(this, this, "BtAdicionar", 8, 218, 100, 25, "&Adicionar");
     BtAdicionar->OnClick = [this](ui::TObject*) { BtAdicionarClick(); };
@@ -346,9 +350,9 @@ void TFormQtReceber::BtAdicionarClick() {
     f.Cliente = FrameDevedor->GetCodigo();
     f.NumeroAutorizacao = rtl::Trim(edNumAutorizacao->Text());
     f.FormaPagamento = FrameFPFiltro->GetCodigo();
-    f.Cobranca = inteiro(*edCobranca);
-    f.Lote = inteiro(*edLote);
-    f.Venda = inteiro(*edVenda);
+    f.Cobranca = ui::ValorInteiro(*edCobranca);
+    f.Lote = ui::ValorInteiro(*edLote);
+    f.Venda = ui::ValorInteiro(*edVenda);
     f.Limite = edLimite->Valor();
     f.Cidade = rtl::Trim(edCidade->Text());
     f.VencimentoInicial = FrameVencimento->GetDataInicial();

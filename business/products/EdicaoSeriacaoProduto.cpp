@@ -15,6 +15,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv {
@@ -45,6 +46,14 @@ ui::TLabel* rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome,
 
 ui::TEdit* campo(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, int x, int y, int largura) {
     return ui::Place<ui::TEdit>(pai, dono, nome, x, y, largura, 21);
+}
+
+// A year, typed as every number in the windows: a fraction or a sign is
+// refused naming the box.
+ui::TEditNumero* ano(ui::TComponent* dono, ui::TWinControl* pai, const char* nome, const char* rotulo, int x, int y) {
+    auto* e = ui::Numero(ui::Place<ui::TEditNumero>(pai, dono, nome, x, y, 60, 21), rotulo, {}, "0000");
+    e->Inteiro = true;
+    return e;
 }
 
 void somenteLeitura(ui::TEdit& e, bool leitura) {
@@ -211,9 +220,9 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     rotulo(this, gbVeiculos, "lblRENAVAM", "RENAVAM", 326, 16);
     edRENAVAM = campo(this, gbVeiculos, "edRENAVAM", 326, 32, 134);
     rotulo(this, gbVeiculos, "lblAnoFabricacao", "Ano Fab.", 10, 58);
-    edAnoFabricacao = campo(this, gbVeiculos, "edAnoFabricacao", 10, 74, 60);
+    edAnoFabricacao = ano(this, gbVeiculos, "edAnoFabricacao", "Ano Fab.", 10, 74);
     rotulo(this, gbVeiculos, "lblAnoModelo", "Ano Mod.", 78, 58);
-    edAnoModelo = campo(this, gbVeiculos, "edAnoModelo", 78, 74, 60);
+    edAnoModelo = ano(this, gbVeiculos, "edAnoModelo", "Ano Mod.", 78, 74);
     rotulo(this, gbVeiculos, "lblTipoPintura", "Tipo de Pintura", 146, 58);
     edTipoPintura = campo(this, gbVeiculos, "edTipoPintura", 146, 74, 90);
     rotulo(this, gbVeiculos, "lblRestricao", "Restrição", 244, 58);
@@ -245,8 +254,8 @@ TFrameEdicaoSeriacaoProdutoForm::TFrameEdicaoSeriacaoProdutoForm(ui::TComponent*
     aplicarModo();
 }
 
-int TFrameEdicaoSeriacaoProdutoForm::GetAnoFabricacao() { return rtl::StrToIntDef(rtl::Trim(edAnoFabricacao->Text()), 0); }
-int TFrameEdicaoSeriacaoProdutoForm::GetAnoModelo() { return rtl::StrToIntDef(rtl::Trim(edAnoModelo->Text()), 0); }
+int TFrameEdicaoSeriacaoProdutoForm::GetAnoFabricacao() { return ui::ValorInteiro(*edAnoFabricacao); }
+int TFrameEdicaoSeriacaoProdutoForm::GetAnoModelo() { return ui::ValorInteiro(*edAnoModelo); }
 std::string TFrameEdicaoSeriacaoProdutoForm::GetChassi() { return edChassi->Text(); }
 std::string TFrameEdicaoSeriacaoProdutoForm::GetMotor() { return edMotor->Text(); }
 
@@ -462,6 +471,17 @@ void TFrameEdicaoSeriacaoProdutoForm::Validar() {
     } catch (...) {
         if (edQuantidade->CanFocus()) edQuantidade->SetFocus();
         throw;
+    }
+    // A vehicle's years that are no number are refused before the dialog
+    // closes, naming the box, never taken as none.
+    if (!gbVeiculos->Visible()) return;
+    for (ui::TEditNumero* e : {edAnoFabricacao, edAnoModelo}) {
+        try {
+            (void)ui::ValorInteiro(*e);
+        } catch (const rtl::EConvertError&) {
+            if (e->CanFocus()) e->SetFocus();
+            throw;
+        }
     }
 }
 

@@ -167,7 +167,8 @@ public:
     ui::TEditNumero* edQtdLote;
     TEdicaoData *edDataFabricacao, *edDataValidade;
     ui::TEdit* edNumeroSerieCano;
-    ui::TEdit *edChassi, *edMotor, *edRENAVAM, *edAnoFabricacao, *edAnoModelo, *edTipoPintura;
+    ui::TEdit *edChassi, *edMotor, *edRENAVAM, *edTipoPintura;
+    ui::TEditNumero *edAnoFabricacao, *edAnoModelo;
     ui::TComboBox* cbRestricao;
     ui::TComboBox* cbLaboratorio;
     ui::TEdit* edPartida;

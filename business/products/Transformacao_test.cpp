@@ -28,8 +28,10 @@
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -300,6 +302,53 @@ TEST_F(Transformacao, SeriesDosInsumosEDosProdutosFeitos) {
     dm->TBEntrada.Post();
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Valor(*bd, "select list(NUMERO_SERIE) from SERIACAO where CODIGO = 'TR-V'"), "PECA-001");
+    dm->Excluir();
+}
+
+// A made vehicle's years typed or pasted that are no year are refused
+// naming the box before the serial dialog closes, never stored as none;
+// the years typed are stored with its serial.
+TEST_F(Transformacao, OsAnosDoVeiculoFeito) {
+    Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
+                   "PCOMPRA, SERIACAO) values ('TR-CARRO', 'CARRETA MONTADA', 1, 'UN', 1, 7001, 1, 1) matching (CODIGO)",
+                   "update or insert into PRODUTO_VEICULO (CODIGO) values ('TR-CARRO') matching (CODIGO)"});
+    dm->Novo();
+    dialogs->ExpectModal("dlgSeriacaoProduto", [](ui::TCustomForm& d) {
+        auto& dlg = static_cast<TdlgSeriacaoProduto&>(d);
+        auto& f = dynamic_cast<TFrameEdicaoSeriacaoProdutoForm&>(*dlg.FrameSeriacao);
+        ASSERT_TRUE(f.gbVeiculos->Visible());
+        f.edNumeroSerie->SetText("CH-0001");
+        struct Caso {
+            ui::TEdit* caixa;
+            const char *texto, *campo;
+            bool colado;
+        };
+        for (const Caso& c : {Caso{f.edAnoFabricacao, "2.026", "Ano Fab.", false},
+                              Caso{f.edAnoModelo, "2O27", "Ano Mod.", true},
+                              Caso{f.edAnoFabricacao, "-2026", "Ano Fab.", false}}) {
+            for (ui::TEdit* e : std::initializer_list<ui::TEdit*>{f.edAnoFabricacao, f.edAnoModelo})
+                if (e != c.caixa) e->SetText("2026");
+            ui::teste::Digitar(c.caixa, c.texto, c.colado);
+            try {
+                dlg.btnOk->Click();
+                ADD_FAILURE() << c.texto << " taken";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_EQ(e.what(), std::string("'") + c.texto + "' não é um valor válido para o campo '" + c.campo + "'");
+            }
+            EXPECT_EQ(dlg.ModalResult(), ui::mrNone);
+        }
+        ui::teste::Digitar(f.edAnoFabricacao, "2026", false);
+        ui::teste::Digitar(f.edAnoModelo, "2027", true);
+        dlg.btnOk->Click();
+        EXPECT_EQ(dlg.ModalResult(), ui::mrOk);
+    });
+    dm->TBEntrada.Append();
+    dm->TBEntrada.FieldByName("PRODUTO")->SetAsString("TR-CARRO");
+    EXPECT_EQ(dm->TBEntrada.FieldByName("NUMERO_SERIE")->AsString(), "CH-0001");
+    dm->TBEntrada.Post();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select ANO_FABRICACAO || '/' || ANO_MODELO from SERIACAO where CODIGO = 'TR-CARRO'"),
+              "2026/2027");
     dm->Excluir();
 }
 

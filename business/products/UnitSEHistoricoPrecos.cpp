@@ -18,6 +18,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/filtroFornecedor.h"
 
@@ -42,7 +43,8 @@ TFormSEHistoricoPrecos::TFormSEHistoricoPrecos(ui::TComponent* AOwner) : TFormMS
     frameFornecedor = ColocarFrame<TframeFiltroFornecedor>(SbSelecao, this, "frameFornecedor", 8, 102);
     frameFornecedor->SetVariavel(&FFornecedor);
     ui::Place<ui::TLabel>(SbSelecao, this, "lbPedido", 8, 136, 80, 13, "Entrada/Compra:");
-    edPedido = ui::Place<ui::TEdit>(SbSelecao, this, "edPedido", 100, 132, 80, 21);
+    edPedido = ui::Numero(ui::Place<ui::TEditNumero>(SbSelecao, this, "edPedido", 100, 132, 80, 21), "Entrada/Compra", {}, "0");
+    edPedido->Inteiro = true;
     btnAdicionar = ui::Place<ui::TButton>(SbSelecao, this, "btnAdicionar", 186, 130, 75, 25, "Adicionar");
     btnAdicionar->OnClick = [this](ui::TObject*) { btnAdicionarClick(); };
     btnRemover = ui::Place<ui::TButton>(SbSelecao, this, "btnRemover", 267, 130, 75, 25, "Remover");
@@ -93,9 +95,8 @@ void TFormSEHistoricoPrecos::NovaSelecao() {
 void TFormSEHistoricoPrecos::chkMostrarVendaClick() { framePreco->SetVisible(chkMostrarVenda->Checked()); }
 
 void TFormSEHistoricoPrecos::btnAdicionarClick() {
-    const std::string texto = rtl::Trim(edPedido->Text());
-    if (texto.empty()) return;
-    const int numero = rtl::StrToIntDef(texto, 0);
+    if (edPedido->Vazio()) return;
+    const int numero = ui::ValorInteiro(*edPedido);
     for (const TEntradaCompra& e : FPedidos)
         if (e.NumPedido == numero) throw rtl::Exception("Pedido já está adicionado à lista");
     // Purchase orders ("PC") are not entries.

@@ -13,6 +13,7 @@ namespace ui {
 class TButton;
 class TCheckBox;
 class TEdit;
+class TEditNumero;
 class TStringGrid;
 }  // namespace ui
 
@@ -40,7 +41,7 @@ public:
     TframeFiltroSecao* frameSecao = nullptr;
     ui::TCheckBox* chkAgruparSecao = nullptr;
     TframeFiltroFornecedor* frameFornecedor = nullptr;
-    ui::TEdit* edPedido = nullptr;
+    ui::TEditNumero* edPedido = nullptr;
     ui::TButton *btnAdicionar = nullptr, *btnRemover = nullptr;
     ui::TStringGrid* grdPedidos = nullptr;
     TframeFiltroProduto *frameProdutoInicial = nullptr, *frameProdutoFinal = nullptr;

@@ -13,11 +13,13 @@
 #include "framework/RelatorioDados.h"
 #include "framework/SelecaoTeste.h"
 #include "framework/filtroDataIniFin.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -90,6 +92,17 @@ TEST_F(HistoricoPrecos, CustosEVendaDaTabela) {
     EXPECT_EQ(texto.find("2,22"), std::string::npos) << "another table: " << texto;
     EXPECT_NE(texto.find("HP-2-LAPISPRETO"), std::string::npos) << texto;
 
+    // An entry's number typed or pasted that is none is refused naming the
+    // box, not looked up as entry 0.
+    for (const auto& [texto, colado] : {std::pair{"57.02", false}, std::pair{"5702a", true}}) {
+        ui::teste::Digitar(f->edPedido, texto, colado);
+        try {
+            f->btnAdicionarClick();
+            ADD_FAILURE() << texto << " taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.what(), std::string("'") + texto + "' não é um valor válido para o campo 'Entrada/Compra'");
+        }
+    }
     // Only the products of a chosen entry; a purchase order is refused.
     f->edPedido->SetText("-5702");
     EXPECT_THROW(f->btnAdicionarClick(), rtl::Exception) << "Entrada/Compra não localizada";

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/ContatosForm.h"
 
@@ -149,7 +150,8 @@ void TFormEntregas::montar() {
 
     gbFiltro = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbFiltro", 316, 226, 566, 78, "Filtro");
     ui::Place<ui::TLabel>(gbFiltro, this, "lbPedido", 8, 18, 70, 13, "Nº Pedido");
-    edPedido = ui::Place<ui::TEdit>(gbFiltro, this, "edPedido", 8, 34, 70, 21);
+    edPedido = ui::Numero(ui::Place<ui::TEditNumero>(gbFiltro, this, "edPedido", 8, 34, 70, 21), "Nº Pedido", {}, "0");
+    edPedido->Inteiro = true;
     ui::Place<ui::TLabel>(gbFiltro, this, "lbPeriodo", 84, 18, 60, 13, "Data");
     edDataInicial = ui::Place<TEdicaoData>(gbFiltro, this, "edDataInicial", 84, 34, 86, 21);
     edDataFinal = ui::Place<TEdicaoData>(gbFiltro, this, "edDataFinal", 176, 34, 86, 21);
@@ -253,8 +255,7 @@ void TFormEntregas::btnAdicionarClick() {
         for (const auto& [edicao, data] : {std::pair{edDataInicial, &inicial}, std::pair{edDataFinal, &final}})
             if (!edicao->Vazia() && !edicao->TentarData(*data))
                 throw rtl::Exception(edicao->TextoData() + " não é uma data válida");
-        const std::string pedido = rtl::Trim(edPedido->Text());
-        const int numero = pedido.empty() ? 0 : rtl::StrToInt(pedido);
+        const int numero = ui::ValorInteiro(*edPedido);
         const double quantidade = edQuantidade->Valor();
         dm->AdicionarItens(numero, rtl::Trim(edProduto->Text()), inicial, final, quantidade);
     } catch (const std::exception& e) {

@@ -39,7 +39,8 @@ public:
     ui::TGroupBox* gbEndereco = nullptr;
     ui::TButton *btnPesquisarEndereco = nullptr, *btnAdicionarEndereco = nullptr;
     ui::TGroupBox* gbFiltro = nullptr;
-    ui::TEdit *edPedido = nullptr, *edProduto = nullptr;
+    ui::TEditNumero* edPedido = nullptr;
+    ui::TEdit* edProduto = nullptr;
     ui::TEditNumero* edQuantidade = nullptr;
     ui::TLabel* lbQuantidade = nullptr;
     TEdicaoData *edDataInicial = nullptr, *edDataFinal = nullptr;

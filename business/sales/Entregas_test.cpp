@@ -18,6 +18,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include "platform/ui/testing/Digitar.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -291,6 +292,16 @@ TEST_F(Entregas, PelaJanelaDoMenu) {
     EXPECT_EQ(Cab("LOGRADOURO").AsString(), "RUA DAS FLORES");
     EXPECT_EQ(Cab("CIDADE").AsString(), "CIDADE DAS ENTREGAS");
     EXPECT_FALSE(f->edQuantidade->Enabled()) << "no product chosen";
+    // An order's number typed or pasted that is none is refused naming the
+    // box, nothing added.
+    for (const auto& [texto, colado] : {std::pair{"9.101", false}, std::pair{"9101a", true}}) {
+        ui::teste::Digitar(f->edPedido, texto, colado);
+        dialogs->ExpectMessage(std::string("'") + texto + "' não é um valor válido para o campo 'Nº Pedido'", ui::mrOk);
+        f->btnAdicionar->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), 0) << texto;
+    }
+    f->edPedido->SetText("");
     ui::TypeText(f->edPedido, "9101");
     f->btnAdicionar->Click();
     ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);

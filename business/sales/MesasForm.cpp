@@ -22,6 +22,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -476,7 +477,9 @@ TdlgMesasCfg::TdlgMesasCfg(ui::TComponent* AOwner, db::TIBDatabase* bd) : TdlgMo
     auto* lblSufixo = ui::Place<ui::TLabel>(gbLeitor, this, "lblSufixo", 206, 60, 80, 13, "Sufixo");
     edSufixo = ui::Place<ui::TEdit>(gbLeitor, this, "edSufixo", 206, 75, 80, 21);
     auto* lblIntervalo = ui::Place<ui::TLabel>(gbLeitor, this, "lblIntervalo", 294, 60, 80, 13, "Intervalo");
-    edIntervalo = ui::Place<ui::TEdit>(gbLeitor, this, "edIntervalo", 294, 75, 80, 21);
+    edIntervalo = ui::Numero(ui::Place<ui::TEditNumero>(gbLeitor, this, "edIntervalo", 294, 75, 80, 21), "Intervalo", {},
+                             "0");
+    edIntervalo->Inteiro = true;
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblSufixo, edSufixo, lblIntervalo, edIntervalo})
         FSerialLeitor.push_back(c);
 
@@ -533,6 +536,7 @@ void TdlgMesasCfg::Carregar() {
 
 void TdlgMesasCfg::Gravar() {
     const double taxa = edTaxaGorjeta->Valor();
+    const int intervalo = edIntervalo->Vazio() ? 300 : ui::ValorInteiro(*edIntervalo);
     if (taxa > 0 && rtl::Trim(frmItemGorjeta->GetProduto()).empty()) {
         frmItemGorjeta->SetFocus();
         throw rtl::Exception("Informe o item gorjeta");
@@ -557,7 +561,7 @@ void TdlgMesasCfg::Gravar() {
         ini.WriteInteger(secao, "BitsParada", std::max(0, parada->ItemIndex()));
     }
     ini.WriteString("LCB", "Sufixo", edSufixo->Text());
-    ini.WriteInteger("LCB", "Intervalo", rtl::StrToIntDef(edIntervalo->Text(), 300));
+    ini.WriteInteger("LCB", "Intervalo", intervalo);
     ini.WriteInteger("Balanca", "Timeout", ini.ReadInteger("Balanca", "Timeout", 3000));
     ini.UpdateFile();
     SetModalResult(ui::mrOk);

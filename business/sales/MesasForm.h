@@ -124,7 +124,8 @@ public:
     ui::TComboBox *cbModeloLeitor = nullptr, *cbPortaLeitor = nullptr, *cbTaxaLeitor = nullptr,
                   *cbDadosLeitor = nullptr, *cbHandshakeLeitor = nullptr, *cbParidadeLeitor = nullptr,
                   *cbParadaLeitor = nullptr;
-    ui::TEdit *edSufixo = nullptr, *edIntervalo = nullptr;
+    ui::TEdit* edSufixo = nullptr;
+    ui::TEditNumero* edIntervalo = nullptr;
     ui::TComboBox *cbModeloBalanca = nullptr, *cbPortaBalanca = nullptr, *cbTaxaBalanca = nullptr,
                   *cbDadosBalanca = nullptr, *cbHandshakeBalanca = nullptr, *cbParidadeBalanca = nullptr,
                   *cbParadaBalanca = nullptr;

@@ -33,6 +33,14 @@ ui::TEditMoeda* MoedaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::strin
     return e;
 }
 
+ui::TEditNumero* InteiroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
+                             std::string_view Rotulo, int X, int Y, int Largura) {
+    auto* e = ui::Numero(comRotulo<ui::TEditNumero>(Dono, Pai, Nome, Rotulo, X, Y, Largura), ui::CampoDoRotulo(Rotulo),
+                         {}, "0");
+    e->Inteiro = true;
+    return e;
+}
+
 TEdicaoNumero* NumeroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
                           std::string_view Rotulo, int X, int Y, int Largura) {
     return comRotulo<TEdicaoNumero>(Dono, Pai, Nome, Rotulo, X, Y, Largura);

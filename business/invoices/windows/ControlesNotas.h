@@ -13,6 +13,7 @@ class TComboBox;
 class TComponent;
 class TEdit;
 class TEditMoeda;
+class TEditNumero;
 class TLabel;
 class TWinControl;
 }  // namespace ui
@@ -29,6 +30,10 @@ ui::TEdit* TextoNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_vie
 // An amount, named in its refusals as its label names it.
 ui::TEditMoeda* MoedaNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,
                           int X, int Y, int Largura);
+// A count or a code typed as every number in the windows, a fraction or a
+// sign refused naming it as its label does.
+ui::TEditNumero* InteiroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
+                             std::string_view Rotulo, int X, int Y, int Largura);
 TEdicaoNumero* NumeroNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome,
                           std::string_view Rotulo, int X, int Y, int Largura);
 TEdicaoData* DataNota(ui::TComponent& Dono, ui::TWinControl* Pai, std::string_view Nome, std::string_view Rotulo,

@@ -51,11 +51,14 @@ TFormEmitirNFCe::TFormEmitirNFCe(ui::TComponent* AOwner, db::TIBDatabase* BancoD
     FDMPessoas = ui::New<TDMClientes>(nullptr, FBancoDados, true);
     montar();
     if (vendas && LerConfiguracaoBool("nfce.obter_numero_pedido_atual", true, true, FBancoDados)) {
-        const int numero = rtl::StrToIntDef(rtl::Trim(vendas->edNumero->Text()), 0);
+        // The sale's number as its record holds it, not as its box shows it.
+        int numero = 0;
         bool semNota = true;
-        if (TDMVendas* dm = vendas->DMVendas(); dm && dm->TabelaPrincipal.Active())
+        if (TDMVendas* dm = vendas->DMVendas(); dm && dm->TabelaPrincipal.Active()) {
+            if (db::TField* f = dm->TabelaPrincipal.FindField("NUMERO"); f && !f->IsNull()) numero = f->AsInteger();
             if (db::TField* f = dm->TabelaPrincipal.FindField("LISTA_NOTAFISCAL"))
                 semNota = rtl::Trim(f->AsString()).empty();
+        }
         if (numero > 0 && semNota) framePedido->SetNumero(numero);
     }
 }

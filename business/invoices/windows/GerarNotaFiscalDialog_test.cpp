@@ -14,8 +14,10 @@
 #include "framework/EdicaoNumero.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "business/sales/filtroPedido.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using teste::Executar;
@@ -283,12 +285,32 @@ TEST_F(DialogoGeracao, ReferencedDocumentDialogs) {
         };
         EXPECT_GT(indice("57 - "), 0);
         dlg->cbModelo->SetItemIndex(indice("55 - "));
+        // A sub-series typed or pasted that is no number is refused naming
+        // the box, the entry left as it was; a digit is taken.
+        struct Caso {
+            const char* texto;
+            bool colado;
+        };
+        for (const Caso& c : {Caso{"a", false}, Caso{"-", true}}) {
+            ui::teste::Digitar(dlg->edSubserie, c.texto, c.colado);
+            try {
+                dlg->btnOk->Click();
+                ADD_FAILURE() << c.texto << " taken";
+            } catch (const rtl::EConvertError& e) {
+                EXPECT_EQ(e.what(), std::string("'") + c.texto + "' não é um valor válido para o campo 'Subsérie'");
+            }
+            EXPECT_EQ(dlg->ModalResult(), ui::mrNone);
+            EXPECT_EQ(df.Numero, "") << c.texto;
+        }
+        dlg->edSubserie->SelectAll();
+        dlg->edSubserie->SetSelText("3");
         dlg->btnOk->Click();
         EXPECT_EQ(dlg->ModalResult(), ui::mrOk);
         ui::Free(dlg);
     }
     EXPECT_EQ(df.Numero, "123");
-    EXPECT_EQ(df.Subserie, 0);
+    EXPECT_EQ(df.Subserie, 3);
+    df.Subserie = 0;
     EXPECT_EQ(df.Modelo, "55");
     {
         auto* dlg = ui::New<TdlgDF>(nullptr, df);

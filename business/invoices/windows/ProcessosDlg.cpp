@@ -16,6 +16,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/NumeroInteiro.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/DadosClientes.h"
 
@@ -140,7 +141,7 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
     cbModelo = ListaNota(*this, pnlDialog, "cbModelo", "Modelo:", {}, 8, 96, 300);
     for (const std::string& m : ModelosDocumentoFiscal()) cbModelo->Items().Add(m);
     edSerie = TextoNota(*this, pnlDialog, "edSerie", "Série:", 316, 96, 60);
-    edSubserie = TextoNota(*this, pnlDialog, "edSubserie", "Subsérie:", 384, 96, 60);
+    edSubserie = InteiroNota(*this, pnlDialog, "edSubserie", "Subsérie:", 384, 96, 60);
     edSubserie->SetMaxLength(1);
     edNumero = NumeroNota(*this, pnlDialog, "edNumero", "Número:", 8, 140, 100);
     edNumero->SetDisplayFormat("0");
@@ -170,12 +171,15 @@ TdlgDF::TdlgDF(ui::TComponent* AOwner, TDocFiscal& Documento) : TdlgModelo(AOwne
 TdlgDF::~TdlgDF() { ui::Free(FDMPessoas); }
 
 void TdlgDF::gravar() {
+    // Read first: a sub-series that is no number is refused with the
+    // entry left as it was.
+    const int subserie = ui::ValorInteiro(*edSubserie);
     FDocumento.TipoOperacao = std::max(0, cbOperacao->ItemIndex());
     FDocumento.Emissao = std::max(0, cbEmissao->ItemIndex());
     FDocumento.Codigo = frameEmitente->GetCodigo();
     FDocumento.Modelo = cbModelo->ItemIndex() > 0 ? rtl::Copy(cbModelo->Items()[cbModelo->ItemIndex()], 1, 2) : "";
     FDocumento.Serie = edSerie->Text();
-    FDocumento.Subserie = rtl::StrToIntDef(rtl::Trim(edSubserie->Text()), 0);
+    FDocumento.Subserie = subserie;
     FDocumento.Numero = std::to_string(edNumero->Valor());
     FDocumento.DataEmissao = edDataEmissao->Data();
     FDocumento.Fixa = chkFixar->Checked();

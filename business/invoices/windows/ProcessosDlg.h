@@ -16,6 +16,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 class TEditMoeda;
+class TEditNumero;
 }  // namespace ui
 
 namespace quarv {
@@ -67,7 +68,7 @@ public:
     TFrameFiltroCampoEstrangeiro* frameEmitente;
     ui::TComboBox* cbModelo;
     ui::TEdit* edSerie;
-    ui::TEdit* edSubserie;
+    ui::TEditNumero* edSubserie;
     TEdicaoNumero* edNumero;
     TEdicaoData* edDataEmissao;
     ui::TCheckBox* chkFixar;
