@@ -6,6 +6,7 @@
 #include "framework/JanelasCadastro.h"
 #include "framework/UnitFiltrar.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -369,7 +370,7 @@ void TFormMCadastro::btnRelatoriosClick(ui::TObject*) {
 void TFormMCadastro::btnDefinirValorSequenciaClick(ui::TObject*) {
     std::string valor = rtl::IntToStr(FDM->GetValorSequencia() + 1);
     if (ui::InputQuery("Alterar Sequencial", "Informe o código desejado para o próximo registro: ", valor))
-        FDM->SetValorSequencia(rtl::StrToInt(valor) - 1);
+        FDM->SetValorSequencia(rtl::KeyedToInt(valor, "Código do próximo registro") - 1);
 }
 
 // ---- Keys ------------------------------------------------------------------------------------

@@ -817,8 +817,10 @@ void TFTelaPrinc::ExcluirItem() {
     i.Last();
     std::string texto = i.FieldByName("ITEM")->AsString();
     if (!ui::InputQuery("Excluir item", "Informe o número do item a excluir:", texto)) return;
-    const int numero = rtl::StrToIntDef(rtl::Trim(texto), -1);
-    if (numero < 0) return;
+    // Nothing answered excludes nothing; a text that is no item's number is
+    // refused naming it.
+    if (rtl::Trim(texto).empty()) return;
+    const int numero = rtl::KeyedToInt(texto, "Item");
     for (int item : Venda->CarregarListaItensCancelar(numero)) Venda->ExcluirItemVenda(item);
     MostrarUltimoItem();
     AtualizarControles();

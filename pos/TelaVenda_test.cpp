@@ -542,6 +542,13 @@ TEST_F(BalcaoVenda, TeclasDoCampoDeProdutoDuranteAVenda) {
     const auto master = Usuario.Master;
     Usuario.Master = 0;
     Usuario.AlterarVenda = false;
+    // An item's number answered that is none is refused naming it, nothing
+    // excluded.
+    dialogs->ExpectInput("Informe o número do item a excluir:", "1.5");
+    dialogs->ExpectMessage("'1.5' não é um valor válido para o campo 'Item'", ui::mrOk);
+    Tecla(t, ui::VK_F10);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 2);
     dialogs->ExpectInput("Informe o número do item a excluir:", "1");
     dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
         auto& a = static_cast<TFAcesso&>(f);

@@ -21,6 +21,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Graphics.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -1292,7 +1293,7 @@ void TFormContatos::AlterarSequencialClick() {
     if (Usuario.Master == 0) return;
     std::string valor = rtl::IntToStr(FDM->GetValorSequencia() + 1);
     if (!ui::InputQuery("Alterar Sequencial", "Informe o código desejado para o próximo registro: ", valor)) return;
-    const int proximo = rtl::StrToInt(valor);
+    const int proximo = rtl::KeyedToInt(valor, "Código do próximo registro");
     int maior = 0;
     ConsultarLinhas("select max(CODIGO) from PESSOAS", nullptr, [&](db::TIBSQL& q) { maior = q.Fields(0)->AsInteger(); },
                     FDM->FBancoDados);

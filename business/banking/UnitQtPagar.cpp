@@ -27,6 +27,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -441,7 +442,10 @@ void TFormQtPagar::BtQuitarClick() {
     if (emitir) {
         std::string texto = rtl::Format("%.6d", {FDM->ProximoNumeroCheque(conta)});
         if (!ui::InputQuery("Emitir cheques", "Informe o nº do primeiro cheque: ", texto)) return;
-        cheque = rtl::StrToIntDef(rtl::Trim(rtl::Copy(texto, 1, 6)), 0);
+        // A cheque's number has six digits: a text that is none, or longer,
+        // is refused naming it, never cut or taken as 0.
+        cheque = rtl::KeyedToInt(texto, "Nº do primeiro cheque");
+        if (cheque > 999999) throw rtl::EConvertError(rtl::TypedRefusal(texto, "Nº do primeiro cheque"));
     }
     const int primeiro = cheque;
     if (!FDM->Quitar(Barra, LbAguarde, rgEmitirCheques->ItemIndex() == 1, cheque, emitir,

@@ -169,6 +169,19 @@ TEST_F(QtPagarJanela, SplitChequesAndReceipts) {
     f->chkEmitirChequesClick();
     f->chkImprimirCheques->SetChecked(true);
     f->chkImprimirRecibos->SetChecked(true);
+    // A first cheque's number answered that is none, or longer than a
+    // cheque's six digits, is refused naming it and nothing is paid.
+    const std::string cheques = teste::Valor(*bd, "select count(*) from CHEQUES");
+    for (const char* resposta : {"12O", "1.20", "1000120"}) {
+        dialogs->ExpectInput("Informe o nº do primeiro cheque: ", std::string(resposta));
+        try {
+            f->BtQuitar->Click();
+            ADD_FAILURE() << resposta << " taken";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.what(), std::string("'") + resposta + "' não é um valor válido para o campo 'Nº do primeiro cheque'");
+        }
+        EXPECT_EQ(teste::Valor(*bd, "select count(*) from CHEQUES"), cheques) << resposta;
+    }
     dialogs->ExpectInput("Informe o nº do primeiro cheque: ", std::string("000120"));
     dialogs->ExpectMessage("Confirma a emissão do(s) recibo(s) de pagamento(s) abaixo?\r\n\r\nDocumento nº: 9101, "
                            "pagamento nº 1\r\nDocumento nº: 9101, pagamento nº 2\r\nDocumento nº: 9102",

@@ -26,6 +26,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -1261,7 +1262,7 @@ int TFormProdutos::PaginaDadosEspecificos() const {
 void TFormProdutos::BitBtn1Click(ui::TObject*) {
     std::string dias = std::to_string(LerConfiguracaoInt("produtos.dias_media_vendas", 30, false, DM().FBancoDados));
     if (!ui::InputQuery("Média de vendas", "Informe a quantidade de dias para média:", dias)) return;
-    const int n = rtl::StrToIntDef(rtl::Trim(dias), 0);
+    const int n = rtl::KeyedToInt(dias, "Dias para média");
     DM().CalcularMediaVendas(n);
     gbMediaVendas->SetCaption(rtl::Format("Média diária de vendas (últimos %d dias)", {n}));
 }

@@ -19,6 +19,7 @@
 #include "framework/InterfacesNotasFiscais.h"
 #include "framework/InterfacesProdutos.h"
 #include "framework/VariantesTeste.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
@@ -286,6 +287,14 @@ TEST_F(FormProdutos, CodeBoxesOpenTheirRegistersAndTheSalesAverageAsksTheDays) {
     EXPECT_TRUE(dm->QyMedia.Active());
     dialogs->ExpectInput("quantidade de dias para média", std::string("0"));
     EXPECT_THROW(f->BitBtn1->Click(), rtl::Exception);
+    dialogs->ExpectInput("quantidade de dias para média", std::string("15a"));
+    try {
+        f->BitBtn1->Click();
+        ADD_FAILURE() << "15a taken";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'15a' não é um valor válido para o campo 'Dias para média'");
+    }
+    EXPECT_EQ(f->gbMediaVendas->Caption(), "Média diária de vendas (últimos 15 dias)");
     // The NCM check opens its window. The stock-movement report (offered
     // only by the menu; a user who does not see costs needs a supervisor
     // first) comes with the product fixed.

@@ -1,6 +1,8 @@
 #include "platform/rtl/TypedNumber.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/rtl/Exception.h"
@@ -134,6 +136,13 @@ double KeyedToFloat(std::string_view s, std::string_view campo, const TFormatSet
     double v = 0;
     if (!TryKeyedToFloat(s, v, fs)) throw EConvertError(TypedRefusal(s, campo));
     return v;
+}
+
+int KeyedToInt(std::string_view s, std::string_view campo, const TFormatSettings& fs) {
+    const double v = KeyedToFloat(s, campo, fs);
+    if (v != std::trunc(v) || v < 0 || v > std::numeric_limits<int>::max() || TypedNegative(s))
+        throw EConvertError(TypedRefusal(s, campo));
+    return static_cast<int>(v);
 }
 
 Currency KeyedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs) {

@@ -66,6 +66,9 @@ std::string TypedKeyByKey(std::string_view s, const TFormatSettings& fs = Format
 bool TryKeyedToFloat(std::string_view s, double& out, const TFormatSettings& fs = FormatSettings());
 double KeyedToFloat(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
 Currency KeyedToCurr(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
+// A count or a code so typed (an input box's number): a fraction, a sign or
+// a number beyond an int's range is refused as text it cannot read.
+int KeyedToInt(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
 
 // A percentage as the screens show it ("2,5%", "2,5 %"): the number without
 // its final sign (blanks around it left out); the text as it is without one.

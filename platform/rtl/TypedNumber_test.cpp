@@ -78,6 +78,25 @@ TEST(Format, TypedNumberRefusedNamingTheField) {
     }
 }
 
+// A count or a code keyed into an input box: read as typed key by key, a
+// fraction, a sign or a number beyond an int refused naming the field.
+TEST(Format, KeyedCountRefusedNamingTheField) {
+    struct Caso {
+        const char* texto;
+        int lido;   // -1: refused
+    };
+    for (const Caso& c : {Caso{" 12 ", 12}, Caso{"1.500.000", 1500000}, Caso{"2147483647", 2147483647},
+                          Caso{"1.250", -1}, Caso{"12a", -1}, Caso{"-3", -1}, Caso{"2147483648", -1},
+                          Caso{"", -1}}) {
+        try {
+            EXPECT_EQ(KeyedToInt(c.texto, "Item"), c.lido) << c.texto;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(c.lido, -1) << c.texto;
+            EXPECT_EQ(e.Message(), "'" + Trim(c.texto) + "' não é um valor válido para o campo 'Item'");
+        }
+    }
+}
+
 // The reading of a whole text, as the header states it, written again from
 // that statement alone: the sign, the integer digits and the decimal digits
 // read, or false when refused. (Brazilian settings: "," decimal, "." thousands.)

@@ -8,6 +8,7 @@
 #include "registers/parameters/ParametrosDados.h"
 #include "registers/parameters/PastasNFeDialog.h"
 #include "registers/parameters/UnitParametros.h"
+#include "platform/rtl/Exception.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Menus.h"
@@ -162,6 +163,17 @@ TEST_F(DialogosParametros, ListasDeCodigosEResponsavelTecnico) {
     EXPECT_EQ(Chave("parametros.id_csrt"), "3");
     EXPECT_NE(Chave("parametros.csrt"), "SEGREDO") << "kept sealed";
     EXPECT_EQ(TParametros(bd).GetCSRT(), "SEGREDO");
+    // An identifier that is no number is refused naming it, nothing changed.
+    form->chkRespTec->SetChecked(false);
+    dialogs->ExpectInput("Informe a Id do CSRT", std::string("3a"));
+    try {
+        form->chkRespTec->SetChecked(true);
+        ADD_FAILURE() << "3a taken";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'3a' não é um valor válido para o campo 'Id do CSRT'");
+    }
+    EXPECT_EQ(form->CSRT, "SEGREDO");
+    EXPECT_EQ(form->chkRespTec->Tag, 3);
     // An identifier below 1 drops the CSRT.
     form->chkRespTec->SetChecked(false);
     dialogs->ExpectInput("Informe a Id do CSRT", std::string("0"));

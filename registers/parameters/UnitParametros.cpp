@@ -31,6 +31,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedNumber.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -1509,7 +1510,7 @@ void TFormParametros::RespTecClick() {
     const std::string titulo = "Código de segurança do responsável técnico";
     std::string id = chkRespTec->Tag == 0 ? std::string() : std::to_string(chkRespTec->Tag);
     if (!ui::InputQuery(titulo, "Informe a Id do CSRT caso exigido pela SEFAZ", id)) return;
-    const int numero = rtl::StrToIntDef(rtl::Trim(id), 0);
+    const int numero = rtl::Trim(id).empty() ? 0 : rtl::KeyedToInt(id, "Id do CSRT");
     if (numero < 1) {
         CSRT.clear();
         chkRespTec->Tag = numero;
