@@ -49,6 +49,13 @@ public:
         (void)text;
         (void)picture;
     }
+    // The text on the window system's clipboard (copied by any program);
+    // false without one (the headless backend), the program's own copy
+    // standing then.
+    virtual bool ClipboardText(std::string& text) const {
+        (void)text;
+        return false;
+    }
     // Width and height in pixels of a text drawn in the font. The headless
     // backend estimates them from the font's size (two thirds of the size a
     // character, one and two thirds of it a line), so layouts are the same

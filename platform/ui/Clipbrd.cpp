@@ -11,6 +11,11 @@ void TClipboard::SetAsText(const std::string& texto) {
     Application().Backend().SetClipboard(texto_, nullptr);
 }
 
+std::string TClipboard::TextoColado() const {
+    std::string t;
+    return Application().Backend().ClipboardText(t) ? t : texto_;
+}
+
 void TClipboard::Assign(const TPicture& imagem) {
     texto_.clear();
     imagem_ = imagem;

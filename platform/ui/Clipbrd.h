@@ -13,6 +13,8 @@ public:
     void SetAsText(const std::string& texto);
     // The text copied last (empty after a picture).
     const std::string& AsText() const { return texto_; }
+    // What a paste takes: the window system's text, else the last copy.
+    std::string TextoColado() const;
     void Assign(const TPicture& imagem);
     bool HasPicture() const { return !imagem_.Empty(); }
     // The picture copied last (empty after a text).

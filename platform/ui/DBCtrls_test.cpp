@@ -3,6 +3,7 @@
 
 #include <tuple>
 
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TypedNumber.h"
@@ -586,6 +587,27 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(12500));
     ASSERT_TRUE(grid->SetCellText("1.500,25"));
     EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(15002500));
+    // Pasted into the cell (Ctrl+V, Shift+Insert), it reads as typed too,
+    // its first line only; into a text cell it goes as it is.
+    struct Caso {
+        const char* colado;
+        TShiftState shift;
+        TKey tecla;
+        int64_t lido;
+    };
+    for (const Caso& c : {Caso{"1.250", ssCtrl, 'V', 12500}, Caso{"0.500\r\n7", ssShift, VK_INSERT, 5000},
+                          Caso{"1.500,25\t9", ssCtrl, 'V', 15002500}}) {
+        Clipboard().SetAsText(c.colado);
+        SendKeyDown(grid, c.tecla, c.shift);
+        grid->UpdateCell();
+        EXPECT_EQ(p.f("PRECO")->AsCurrency(), rtl::Currency::FromRaw(c.lido)) << c.colado;
+    }
+    grid->SetSelectedIndex(1);
+    Clipboard().SetAsText("Soja 1.250");
+    SendKeyDown(grid, 'V', ssCtrl);
+    grid->UpdateCell();
+    EXPECT_EQ(p.f("NOME")->AsString(), "Soja 1.250");
+    grid->SetSelectedIndex(2);
     p.ds.Cancel();
     grid->SetSelectedIndex(1);
 

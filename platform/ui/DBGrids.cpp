@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypedNumber.h"
@@ -487,6 +488,19 @@ void TDBGrid::DefaultKeyDown(TKey& Key, TShiftState Shift) {
         }
     }
     bool ctrl = Shift & ssCtrl;
+    // A paste (Ctrl+V, Shift+Insert) types the clipboard's first line into
+    // the cell as its keys would, so that a number pasted reads as typed
+    // ("1.250" into a weight is 1,25).
+    if ((Shift == ssCtrl && Key == 'V') || (Shift == ssShift && Key == VK_INSERT)) {
+        Key = 0;
+        if (!CanEditCell()) return;
+        const std::u32string texto = rtl::ToUtf32(Clipboard().TextoColado());
+        for (char32_t c : texto) {
+            if (c == U'\r' || c == U'\n' || c == U'\t') break;
+            if (c >= 32) typeEditor(c);
+        }
+        return;
+    }
     int cur = Row();
     switch (Key) {
     case VK_UP: moveToRow(cur - 1); break;

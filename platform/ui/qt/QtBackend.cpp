@@ -373,6 +373,13 @@ void QtBackend::CursorChanged() {
     }
 }
 
+bool QtBackend::ClipboardText(std::string& text) const {
+    QClipboard* c = QGuiApplication::clipboard();
+    if (!c) return false;
+    text = c->text().toStdString();
+    return true;
+}
+
 void QtBackend::SetClipboard(const std::string& text, const TPicture* picture) {
     QClipboard* c = QGuiApplication::clipboard();
     if (!c) return;

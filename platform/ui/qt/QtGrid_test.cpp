@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -151,6 +153,22 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     ds.Cancel();
     Application().ProcessMessages();
     EXPECT_EQ(m->data(m->index(3, 1)).toString(), QString::fromUtf8("Óleo de soja"));
+
+    // A number pasted into the price's cell by the window system's keys
+    // reads as typed: "1.250" copied by another program is 1,25.
+    f->grid->SetFocus();
+    f->grid->SetSelectedIndex(2);
+    Application().ProcessMessages();
+    QGuiApplication::clipboard()->setText("1.250");
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+        QApplication::sendEvent(view, &press);
+    }
+    Application().ProcessMessages();
+    f->grid->UpdateCell();
+    EXPECT_EQ(ds.FieldByName("PRECO")->AsCurrency(), rtl::Currency::FromRaw(12500));
+    ds.Cancel();
+    Application().ProcessMessages();
 
     // Typed into the price's window edit, "." is the decimal separator,
     // through the window system's own keys.

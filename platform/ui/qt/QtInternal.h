@@ -107,6 +107,7 @@ public:
     unsigned KeyboardState() const override;
     void DiscardKeyEvents() override;
     void SetClipboard(const std::string& text, const TPicture* picture) override;
+    bool ClipboardText(std::string& text) const override;
     int TextWidth(const TFont& font, std::string_view text) const override;
     int TextHeight(const TFont& font) const override;
 
