@@ -148,8 +148,10 @@ void TDMVendas::cabValidarTipo(db::TField& f) {
             hoje = ui::MessageDlg("Deseja alterar a data da venda para a data atual?", ui::mtConfirmation,
                                   ui::mbYesNo, ui::mbYes) == ui::mrYes;
         if (hoje) {
-            Atribuir(Cab("DATA"), rtl::Date());
-            Atribuir(Cab("HORA"), rtl::Time());
+            // The shop's day, not the station's clock's.
+            const rtl::TDateTime agora = agoraLoja();
+            Atribuir(Cab("DATA"), std::floor(agora));
+            Atribuir(Cab("HORA"), agora - std::floor(agora));
         } else {
             Atribuir(Cab("DATA"), FDataAnterior);
             Atribuir(Cab("HORA"), FHoraAnterior);
@@ -182,11 +184,15 @@ void TDMVendas::cabTipoAlterado(db::TField&) {
 
 // ---- Date ----
 
+rtl::TDateTime TDMVendas::agoraLoja() const {
+    return FBancoDados && FBancoDados->Connected() ? AgoraLoja(FBancoDados) : rtl::Now();
+}
+
 void TDMVendas::cabValidarData(db::TField& f) {
     if (f.IsNull()) throw rtl::Exception("Data não pode ser nula");
     const rtl::TDateTime d = rtl::DateOf(f.AsDateTime());
     if (d == rtl::DateOf(FDataAnterior) && GetTipo() == FTipoCarregado) return;
-    if (rtl::DateOf(DataHoraServidor(FBancoDados)) > d && !FConfig.PermitirVendaDataAnterior)
+    if (std::floor(agoraLoja()) > d && !FConfig.PermitirVendaDataAnterior)
         throw rtl::Exception("Data não pode ser inferior à data atual");
 }
 

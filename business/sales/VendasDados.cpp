@@ -762,8 +762,6 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     FTipoCarregado.clear();
     FTipoAberturaOS.clear();
     FTipoAnterior = FConfig.TipoSaidaPadrao;
-    FDataAnterior = rtl::Date();
-    FHoraAnterior = rtl::Time();
     FTotalNormal = Currency();
     FCusto = FCustoVariavel = rtl::Currency();
     FTotaisProduto.clear();
@@ -788,9 +786,10 @@ void TDMVendas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     Atribuir(Cab("TIPO"), tipo);
     FTipoAnterior = tipo;
     if (FConfig.TransportadorPadrao > 0) Atribuir(Cab("TRANSPORTADOR"), FConfig.TransportadorPadrao);
-    // The shop's day and hour, one moment of its clock (the station's when
-    // the database cannot be asked, as for the day).
-    const rtl::TDateTime agora = FBancoDados && FBancoDados->Connected() ? AgoraLoja(FBancoDados) : rtl::Now();
+    // The shop's day and hour, one moment of its clock.
+    const rtl::TDateTime agora = agoraLoja();
+    FDataAnterior = std::floor(agora);
+    FHoraAnterior = agora - std::floor(agora);
     Atribuir(Cab("DATA"), std::floor(agora));
     Atribuir(Cab("HORA"), agora - std::floor(agora));
     const std::string& tc = FConfig.TipoComissao;

@@ -808,6 +808,9 @@ private:
     void cabValidarTipo(db::TField& f);
     void cabTipoAlterado(db::TField& f);
     void cabValidarData(db::TField& f);
+    // The shop's moment (its day and hour), the station's clock only when
+    // the database cannot be asked.
+    rtl::TDateTime agoraLoja() const;
     void cabDataAlterada(db::TField& f);
     void cabValidarCliente(db::TField& f);
     void cabClienteAlterado(db::TField& f);

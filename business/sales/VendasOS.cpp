@@ -2,6 +2,7 @@
 // (ORDSERV) with state and dates, the object serviced (OBJETO_OS, which the
 // client may bring back for later orders), the checks before a service order
 // is opened, and which item fields a service item may edit.
+#include <cmath>
 #include <string>
 
 #include "business/sales/VendasDados.h"
@@ -227,8 +228,9 @@ void TDMVendas::AtualizarSituacaoOS() {
         editar();
         dstOS.FieldByName("SITUACAO")->SetAsInteger(4);
         if (dstOS.FieldByName("DATA_ENCERRAMENTO")->IsNull()) {
-            dstOS.FieldByName("DATA_ENCERRAMENTO")->SetAsDateTime(rtl::Date());
-            dstOS.FieldByName("HORA_ENCERRAMENTO")->SetAsDateTime(rtl::Time());
+            const rtl::TDateTime agora = agoraLoja();
+            dstOS.FieldByName("DATA_ENCERRAMENTO")->SetAsDateTime(std::floor(agora));
+            dstOS.FieldByName("HORA_ENCERRAMENTO")->SetAsDateTime(agora - std::floor(agora));
         }
     } else if (antes == "V" && agora == "S") {
         editar();

@@ -2,9 +2,14 @@
 // when it becomes a sale, and the checks before one is opened.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
 #include "business/sales/VendasTeste.h"
+#include "common/UnitDados.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
@@ -105,7 +110,25 @@ TEST_F(OrdemServico, AnEmptyOrderStoresNoObjectAndASaleNoRow) {
     EXPECT_EQ(Texto("select count(*) from OBJETO_OS"), "0");
 }
 
+// Billed "today", the sale and the order's closing take the shop's day,
+// not the station's clock's: the shop at 23:45 of the day before the
+// station's (a station some minutes fast at a month's last 23:45).
 TEST_F(OrdemServico, AServiceOrderBilledTakesState4AndTodaysClosing) {
+    // The connection's clock as the program set it, given back after.
+    const std::string antes = Texto("select coalesce(rdb$get_context('USER_SESSION', 'RELOGIO_LOJA'), '0') from RDB$DATABASE");
+    struct Volta {
+        db::TIBDatabase& bd;
+        std::function<void(db::TIBTransaction&)> gancho;
+        double segundos;
+        ~Volta() {
+            AcertarRelogioLoja(bd, DataHoraServidor(&bd) + segundos / 86400.0);
+            bd.AfterStartTransaction = gancho;
+        }
+    } volta{*bd, bd->AfterStartTransaction, std::stod(antes)};
+    const rtl::TDateTime hoje = rtl::Date();
+    AcertarRelogioLoja(*bd, hoje - 15.0 / (24 * 60));
+    const rtl::TDateTime dia = DiaLoja(bd);
+    ASSERT_EQ(dia, hoje - 1) << "the shop's day is the one before the station's";
     const int os = NovaOS(201);
     teste::Executar(*bd, {"update ORDSERV set SITUACAO = 1 where NUMERO = " + Num(os)});
     ASSERT_TRUE(dm->Localizar("NUMERO", Num(os)));
@@ -113,8 +136,9 @@ TEST_F(OrdemServico, AServiceOrderBilledTakesState4AndTodaysClosing) {
     VendasTeste::dialogs->ExpectMessage("Deseja alterar a data da venda para a data atual?", ui::mrYes);
     Cab("TIPO").SetAsString("V");
     ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select DATA from VENDAS where NUMERO = " + Num(os)), rtl::FormatDateTime("dd/mm/yyyy", dia));
     EXPECT_EQ(Texto("select SITUACAO || ' ' || DATA_ENCERRAMENTO from ORDSERV where NUMERO = " + Num(os)),
-              "4 " + rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()));
+              "4 " + rtl::FormatDateTime("yyyy-mm-dd", dia));
     EXPECT_FALSE(Texto("select HORA_ENCERRAMENTO from ORDSERV where NUMERO = " + Num(os)).empty());
 
     // Back to a service order: active again; billed once more, the closing
