@@ -393,16 +393,6 @@ amanha="$(date -d "$hoje + 1 day" +%Y-%m-%d)"
 hoje_br="$(date -d "$hoje" +%d/%m/%Y)"
 
 # ---- The counter and the desk at once ---------------------------------------------------
-# passos_venda ITEM METHOD AMOUNT [STEPS]: a sale at the counter of the item
-# typed (a quantity before "*" and the product's code), paid by the method
-# with the amount in the payment window (STEPS, lines, done there first),
-# from the sale screen back to it.
-passos_venda() {
-  printf '%s\n' entrada "texto EDProduto $1" "tecla Enter EDProduto" "espera 800" "tecla Enter EDProduto" "janela FFecharVenda"
-  [ -n "${4:-}" ] && printf '%s\n' "$4"
-  printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
-    "clique btnOK" "espera 2000"
-}
 iniciar pdvquarv PDVQUARV <<PASSOS
 janela FAcesso
 texto edMatricula 1
@@ -440,22 +430,22 @@ janela FTelaPrinc
 foto 11-suprimento-sangria.png
 aguarda 11-suprimento-sangria.ok
 # In cash, 30,00 handed for 25,00.
-$(passos_venda 1 1 30)
+$(passos_venda_balcao 1 1 30)
 janela FTelaPrinc
 foto 12-dinheiro.png
 aguarda 12-dinheiro.ok
 # Two packages by debit card.
-$(passos_venda 2*1 7 50)
+$(passos_venda_balcao 2*1 7 50)
 janela FTelaPrinc
 foto 13-cartao.png
 aguarda 13-cartao.ok
 # One by PIX.
-$(passos_venda 1 8 25)
+$(passos_venda_balcao 1 8 25)
 janela FTelaPrinc
 foto 14-pix.png
 aguarda 14-pix.ok
 # Three on the term, to the client.
-$(passos_venda 3*1 5 75 "texto edCliente $cliente
+$(passos_venda_balcao 3*1 5 75 "texto edCliente $cliente
 tecla Tab
 texto edPrazo $prazo
 tecla Tab

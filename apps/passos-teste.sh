@@ -539,3 +539,13 @@ PASSOS
   [ -n "${7:-}" ] && printf '%s\n' "$7"
   printf 'clique BtGravar\nespera 1000\n'
 }
+# passos_venda_balcao ITEM METHOD AMOUNT [STEPS]: a sale at PDVQUARV's
+# counter of the item typed (a quantity before "*" and the product's code),
+# paid by the method with the amount in the payment window (STEPS, lines,
+# done there first), from the sale screen back to it.
+passos_venda_balcao() {
+  printf '%s\n' entrada "texto EDProduto $1" "tecla Enter EDProduto" "espera 800" "tecla Enter EDProduto" "janela FFecharVenda"
+  [ -n "${4:-}" ] && printf '%s\n' "$4"
+  printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
+    "clique btnOK" "espera 2000"
+}
