@@ -70,9 +70,17 @@ TEST(SaldoPessoas, StoredBalancesAreCarriedOverAndMoveAsBefore) {
                                  "update FICHA_PESSOA set VALOR = 40 where NUMLANCTO = 1",
                                  "delete from FICHA_PESSOA where NUMLANCTO = 2"});
     EXPECT_EQ(Valor(bd, saldos), "40.00 12.34 -20.00");
-    // Each statement of its own, as stations save: the rows already
-    // committed are joined now and then, and the sum stays.
-    for (int i = 0; i < 200; ++i) test::ExecuteStatements(bd, {"execute procedure SP_SALDO_PESSOA_SOMAR 1, 0.5"});
+    // Each statement of its own, as stations save (read committed): the
+    // rows already committed are joined now and then, and the sum stays.
+    for (int i = 0; i < 200; ++i) {
+        TIBTransaction tr(&bd);
+        for (const char* p : {"read_committed", "rec_version", "wait"}) tr.Params().Add(p);
+        TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("execute procedure SP_SALDO_PESSOA_SOMAR 1, 0.5");
+        q.ExecQuery();
+        tr.Commit();
+    }
     EXPECT_EQ(Valor(bd, "select list(SALDO) from PESSOAS where CODIGO = 1"), "140.00");
     const int linhas = std::stoi(Valor(bd, "select count(*) from PESSOAS_SALDO where PESSOA = 1"));
     EXPECT_LT(linhas, 100) << "the rows were never joined";
@@ -278,6 +286,41 @@ std::vector<TPasso> Caminhos() {
 void Pessoas(TIBDatabase& bd) {
     test::ExecuteStatements(bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (10, 'CLIENTE')",
                                  "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (20, 'FORNECEDOR')"});
+}
+
+// A person whose balance a transaction moved some seventy times (past a
+// join of its rows committed before) and that the same transaction then
+// deletes: the person and every row of its balance go, in a snapshot
+// transaction as in a read-committed one.
+TEST(SaldoPessoas, APersonMovedAndDeletedInOneTransactionGoesWithItsRows) {
+    TIBDatabase bd;
+    BaseNova(bd, "saldo_excluida.fdb");
+    for (const std::vector<const char*>& isolamento :
+         {std::vector<const char*>{"concurrency", "nowait"}, {"read_committed", "rec_version", "nowait"}}) {
+        SCOPED_TRACE(isolamento[0]);
+        test::ExecuteStatements(bd, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL) values (77, 'PESSOA EXCLUIDA')",
+                                     "execute procedure SP_SALDO_PESSOA_SOMAR 77, 5"});
+        TIBTransaction tr(&bd);
+        for (const char* p : isolamento) tr.Params().Add(p);
+        TIBSQL q(&bd, &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("execute procedure SP_SALDO_PESSOA_SOMAR 77, 1");
+        for (int i = 0; i < 70; ++i) {
+            q.ExecQuery();
+            q.Close();
+        }
+        q.SQL().SetText("delete from PESSOAS where CODIGO = 77");
+        try {
+            q.ExecQuery();
+            tr.Commit();
+        } catch (const EIBError& e) {
+            ADD_FAILURE() << e.what();
+            tr.Rollback();
+        }
+        EXPECT_EQ(Valor(bd, "select count(*) from PESSOAS where CODIGO = 77"), "0");
+        EXPECT_EQ(Valor(bd, "select count(*) from PESSOAS_SALDO where PESSOA = 77"), "0");
+        test::ExecuteStatements(bd, {"delete from PESSOAS where CODIGO = 77"});
+    }
 }
 
 TEST(SaldoPessoas, AfterEveryRoadThatMovesATitleTheBalanceIsWhatTheOpenTitlesOwe) {

@@ -29,14 +29,17 @@ end^
    that person's rows, in a transaction of its own that only reads and
    deletes rows already committed: it waits for no save, and a save never
    waits for it; when it meets another station joining the same person it
-   gives way, and the rows are joined another time. */
+   gives way, and the rows are joined another time. Only a read-committed
+   transaction joins: a snapshot one would meet the rows the join deleted
+   after its snapshot as a conflict, should it go on to delete the person
+   (or change its code), and lose its whole save. */
 create or alter procedure SP_SALDO_PESSOA_SOMAR (PESSOA integer, VALOR numeric(18,4)) as
   declare variable ID bigint;
 begin
   if (PESSOA is null or VALOR is null or round(VALOR, 2) = 0) then exit;
   ID = gen_id(GEN_PESSOAS_SALDO_ID, 1);
   insert into PESSOAS_SALDO (ID, PESSOA, VALOR) values (:ID, :PESSOA, round(:VALOR, 2));
-  if (mod(ID, 64) = 0) then
+  if (mod(ID, 64) = 0 and rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
   begin
     in autonomous transaction do
       execute procedure SP_SALDO_PESSOA_JUNTAR(:PESSOA);
