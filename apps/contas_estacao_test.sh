@@ -184,13 +184,19 @@ chmod 777 "$raiz/impressoes"
 printf '#!/bin/sh\necho Relatorios\n' > "$raiz/bin/lpstat"
 printf '#!/bin/sh\nfor a; do f="$a"; done\ncp "$f" "%s/impressoes/impressao-$(date +%%s%%N).pdf"\n' "$raiz" > "$raiz/bin/lp"
 chmod 755 "$raiz/bin" "$raiz"/bin/*
+# A shop's screen (the offscreen platform's own is 800 x 800): the sale
+# screen opens maximised on it.
+printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
+  > "$raiz/telas.json"
+chmod 644 "$raiz/telas.json"
 rodar() {
   local u="$1" nome="$2" programa="$3"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
   chmod 644 "$raiz/$nome.roteiro"
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
-  COMO_EXEC=1 como "$u" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" QUARV_ROTEIRO="$raiz/$nome.roteiro" \
+  COMO_EXEC=1 como "$u" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json" \
+    QUARV_ROTEIRO="$raiz/$nome.roteiro" \
     QUARV_ROTEIRO_LOG="$raiz/$nome.log" QUARV_ROTEIRO_SENHAS="$raiz/execucao-$u/$nome.senhas" \
     "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
   pids+=($!)
