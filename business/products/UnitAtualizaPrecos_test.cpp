@@ -13,6 +13,7 @@
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 #include "schema/EsquemaTeste.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
@@ -123,10 +124,8 @@ TEST_F(AtualizaPrecos, CodigosColadosNaListaSaoCadaUmUmProduto) {
         teste::TModulo<TFormAtualizaPrecos> f(ui::New<TFormAtualizaPrecos>(nullptr));
         f->Show();
         ui::TEdit* codigo = f->frameProdutos->frameProduto->edProduto;
-        codigo->SetFocus();
+        ui::teste::Digitar(codigo, c.colado, !c.digitado);
         ASSERT_EQ(f->ActiveControl(), codigo);
-        if (c.digitado) ui::TypeText(codigo, c.colado);
-        else codigo->SetText(c.colado);   // a paste: the text at once
         ui::SendKey(codigo, ui::VK_RETURN);
         std::vector<std::string> lista;
         for (int i = 0; i < f->frameProdutos->lbProdutos->Count(); ++i)
