@@ -16,7 +16,9 @@
 // the layout requires it (the values the city computes, the provider, the
 // city), its declaration the one the RPS carried. It refuses the first
 // cancellation (".../CancelarNfseEnvio") with its error list and confirms
-// the next (the request it received, at 12:45 of the RPS's date); every
+// the next (the request it received, at 12:45 of the RPS's date). On the
+// path "/camacari" it is Camaçari's service (cidade_falsa_camacari.cpp), its
+// messages and answers written into the folder's "camacari". Every
 // other POST is refused with a
 // SOAP fault ("Lote recusado pelo servidor de teste"). On SIGTERM or SIGINT
 // it writes "recebidas.txt" (each request: method, path and SOAP action, one
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/CidadeFalsaCamacari.h"
 #include "apps/ProcessoFalso.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
         std::mutex trava;
         std::vector<TRps> lote;
         int lotes = 0, cancelamentos = 0;
+        quarv::teste::RotasCamacari(cidade, pasta + "/camacari", razaoSocial);
         cidade.Rota("POST", "*", [&](const quarv::nfse::teste::TRequisicaoTeste& q) {
             const std::string acao = TServidorCidade::AcaoDe(q);
             auto termina = [&](const std::string& fim) {

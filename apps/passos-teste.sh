@@ -549,3 +549,170 @@ passos_venda_balcao() {
   printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
     "clique btnOK" "espera 2000"
 }
+# passos_venda PRODUCT QUANTITY: a sale for cash to the client (3) by the
+# seller (2), from the main window: of the product, that quantity; saved,
+# closed in money, nothing printed, left in the sales window.
+passos_venda() {
+  cat <<PASSOS
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 3
+tecla Tab
+texto edVendedor 2
+tecla Tab
+texto edPrazo 1
+tecla Tab
+espera 300
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe $1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe $2
+tecla Enter GrdDetalhe
+espera 300
+tecla Baixo GrdDetalhe
+tecla Esc GrdDetalhe
+espera 300
+clique BtGravar
+janela FormFecharVenda
+espera 500
+clique btnFechar
+janela FormImpressaoRapida
+clique btnCancelar
+janela FormVendas
+espera 1000
+PASSOS
+}
+# mensagens_da_conta_sem_grupo: what the programs tell "nobody", an account
+# outside every group, on the install of the prefix whose machine-wide folder
+# is $maquina and whose home is $raiz/casa, set into chave_propria and
+# certificado_proprio ("" where nothing is told):
+mensagens_da_conta_sem_grupo() {
+  # The certificate's password is the first secret the user saves: where the
+  # install found no group of the programs' users (the machine-wide folder
+  # root's), it is sealed with the user's own key, as the user is told.
+  chave_propria=""
+  if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$maquina/Teralim Rudaziza")" = 0 ]; then
+    pasta_chave="$maquina/Teralim Rudaziza"
+    chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
+  fi
+  # The certificate goes into the station's store, the group's; an account
+  # that may not write there (nobody, outside every group) is told that it
+  # keeps it for itself alone, and what the administrator does.
+  certificado_proprio=""
+  if [ "$(id -u)" = 0 ]; then
+    grupo_maquina="$(stat -c %G "$maquina/Teralim Rudaziza")"
+    [ "$grupo_maquina" = root ] && grupo_maquina=quarv
+    certificado_proprio="O certificado digital desta estação fica em $maquina/Teralim Rudaziza/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
+  fi
+}
+# passos_cancelar_nfse PICTURE: the note window's "Cancelar NF-e" on its
+# NFS-e, with the code 2 and a justification, confirmed; the city's answer
+# waited for.
+passos_cancelar_nfse() {
+  printf '%s\n' "entrada 2" "entrada Servico prestado em duplicidade" "resposta Sim Confirma o cancelamento" \
+    "clique btnCancelarNFe" "espera 3000" "foto $1.png"
+}
+# rodar_quarverp_e_parar_cidade: QUARVERP of the prefix ($prefixo) run as the
+# test's user (como) in its session (ambiente) by the step file
+# $raiz/quarverp.roteiro, its step log $raiz/quarverp.log (set as log), until
+# its steps end (esperar_passos); then the fake city server ($pid_cidade)
+# stopped, which tells what reached it, and what the test keeps kept
+# (guardar).
+rodar_quarverp_e_parar_cidade() {
+  chmod 644 "$raiz/quarverp.roteiro"
+  log="$raiz/quarverp.log"
+  : > "$log"
+  chmod 666 "$log"
+  como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
+    "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
+  pid=$!
+  esperar_passos "$log" quarverp
+  kill "$pid_cidade"
+  wait "$pid_cidade" 2>/dev/null
+  pid_cidade=""
+  guardar
+}
+# passos_tributacao_iss: the services' tax rule 2, ISS at 2 %, from the tax
+# rules' window (new, saved, left there).
+passos_tributacao_iss() {
+  printf '%s\n' "clique BtNovo" "espera 300" "texto edCodigo 2" "linha cbIncidencia 2" "texto edAliquotaISS 2" \
+    "clique BtGravar" "espera 800"
+}
+# passos_empresa_na_cidade CITY REGISTRATION PICTURE: from the main window,
+# the parameters window: the company's municipal registration, its city
+# found by the search for CITY (PICTURE taken of the list), the A1
+# certificate the fake city made (@RAIZ@/cidade/certificado.pfx, its
+# password typed, loaded into the user's store) and the authority the
+# station trusts; left on the NFS-e page.
+passos_empresa_na_cidade() {
+  cat <<PASSOS
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+texto edIM $2
+clique btnPesquisarCidade
+janela FormPesquisar
+espera 300
+item CBCampoPesq Cidade
+texto edPesquisa $1
+clique BtPesquisar
+espera 800
+linha GrdPesquisa 1
+foto $3.png
+clique btnOK
+janela FormParametros
+espera 300
+aba PCEdicao 8
+arquivo @RAIZ@/cidade/certificado.pfx
+entrada C3rt1f1c4d0-A1
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+texto edArquivoCA @RAIZ@/cidade/ca.pem
+aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
+espera 300
+PASSOS
+}
+# passos_enderecos_nfse ADDRESS PICTURE [STEPS]: the NFS-e page's
+# "Endereços...": the production and the homologation address typed (STEPS,
+# lines, done there too; PICTURE taken of it), OK; the parameters saved,
+# back to the main window.
+passos_enderecos_nfse() {
+  printf '%s\n' "clique btnEnderecosNFSe" "janela dlgEnderecosNFSe" "texto edtProducao $1" "texto edtHomologacao $1"
+  [ -n "${3:-}" ] && printf '%s\n' "$3"
+  printf '%s\n' "foto $2.png" "clique btnOk" "janela FormParametros" "espera 300" "clique BtGravar" "espera 1000" \
+    "janela FormPrincipal"
+}
+# passos_rps PRODUCT PICTURE1 PICTURE2 PICTURE3: a sale of one of the
+# service, made an RPS in the note generation (PICTURE1), the note window
+# (PICTURE2), the RPS issued from it (its sending confirmed) and the city's
+# answer waited for (PICTURE3).
+passos_rps() {
+  passos_venda "$1" 1
+  printf '%s\n' "clique btnGerarNotaFiscal" "janela dlgGerarNotaFiscal" "espera 500" "linha cbModelo 4" "espera 300" \
+    "foto $2.png" "clique btnGerar" "janela FormNotasFiscais" "espera 1000" "foto $3.png" \
+    "resposta Sim Confirma o envio?" "clique btnImprimir" "espera 3000" "foto $4.png"
+}
+# iniciar_cidade_falsa PROGRAM: the fake city server (apps/cidade_falsa.cpp)
+# started on $raiz/cidade as $pid_cidade, with the authority of its
+# certificate and the A1 certificate of the new database's demonstration
+# company (readable by the user the programs run as); its address set as
+# url_cidade. Fails through the caller's falha() when it does not start.
+iniciar_cidade_falsa() {
+  "$1" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$raiz/cidade.saida" 2>&1 &
+  pid_cidade=$!
+  for _ in $(seq 1 300); do
+    [ -f "$raiz/cidade/pronto" ] && break
+    kill -0 "$pid_cidade" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -f "$raiz/cidade/pronto" ] || falha "the fake city server did not start: $(cat "$raiz/cidade.saida")"
+  chmod 644 "$raiz"/cidade/*
+  url_cidade="$(cat "$raiz/cidade/pronto")"
+}

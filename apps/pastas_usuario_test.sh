@@ -58,18 +58,7 @@ usuario_da_instalacao "$1"
 prefixo="$prefixo_instalado"
 maquina="$prefixo/etc/xdg"
 [ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
-# The fake city server, with the authority of its certificate and the A1
-# certificate of the new database's demonstration company.
-"$cidade_falsa" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$raiz/cidade.saida" 2>&1 &
-pid_cidade=$!
-for _ in $(seq 1 300); do
-  [ -f "$raiz/cidade/pronto" ] && break
-  kill -0 "$pid_cidade" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$raiz/cidade/pronto" ] || falha "the fake city server did not start: $(cat "$raiz/cidade.saida")"
-chmod 644 "$raiz"/cidade/*
-url_cidade="$(cat "$raiz/cidade/pronto")"
+iniciar_cidade_falsa "$cidade_falsa"
 # The station's print system, as far as the programs see it: one text
 # printer, whose jobs are kept.
 printf '#!/bin/sh\necho Matricial\n' > "$raiz/bin/lpstat"
@@ -92,45 +81,6 @@ ambiente=(env -i "${relogio[@]}" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" H
   ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
-# The steps of a sale for cash to the client by the seller, from the main
-# window: of the product $1, $2 of it; saved, closed in money, nothing
-# printed, left in the sales window.
-passos_venda() {
-  cat <<PASSOS
-menu SadasVendas1
-janela FormVendas
-clique BtNovo
-espera 500
-texto edCliente 3
-tecla Tab
-texto edVendedor 2
-tecla Tab
-texto edPrazo 1
-tecla Tab
-espera 300
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
-texto GrdDetalhe $1
-tecla Enter GrdDetalhe
-espera 300
-tecla Enter GrdDetalhe
-texto GrdDetalhe $2
-tecla Enter GrdDetalhe
-espera 300
-tecla Baixo GrdDetalhe
-tecla Esc GrdDetalhe
-espera 300
-clique BtGravar
-janela FormFecharVenda
-espera 500
-clique btnFechar
-janela FormImpressaoRapida
-clique btnCancelar
-janela FormVendas
-espera 1000
-PASSOS
-}
-
 # The steps: the registers, the paper note, the company in Joinville,
 # the member's addresses and the RPS.
 {
@@ -148,13 +98,9 @@ PASSOS
   passos_cadastros_basicos
   cat <<'PASSOS'
 # The services' tax rule: ISS at 2 %.
-clique BtNovo
-espera 300
-texto edCodigo 2
-linha cbIncidencia 2
-texto edAliquotaISS 2
-clique BtGravar
-espera 800
+PASSOS
+  passos_tributacao_iss
+  cat <<'PASSOS'
 foto 2-tributacoes.png
 # The goods and the service (of the list of services' item 1.07).
 janela FormPrincipal
@@ -230,115 +176,29 @@ clique BtFechar
 # registration; the A1 certificate (loaded into the user's store), the
 # authorities the station trusts; the city hall's CNPJ and the member's
 # addresses typed in the NFS-e page ("Endereços..."); the parameters saved.
-janela FormPrincipal
-menu Parmetros1
-janela FormParametros
-espera 500
-texto edIM 12345
-clique btnPesquisarCidade
-janela FormPesquisar
-espera 300
-item CBCampoPesq Cidade
-texto edPesquisa JOINVILLE
-clique BtPesquisar
-espera 800
-linha GrdPesquisa 1
-foto 8-cidade.png
-clique btnOK
-janela FormParametros
-espera 300
-aba PCEdicao 8
-arquivo @RAIZ@/cidade/certificado.pfx
-entrada C3rt1f1c4d0-A1
-resposta Sim Confirma o carregamento
-clique btnCertificado
-espera 500
-texto edArquivoCA @RAIZ@/cidade/ca.pem
-aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
-espera 300
-texto edCNPJPrefeitura 83.169.623/0001-10
-foto 9-fiscal.png
-clique btnEnderecosNFSe
-janela dlgEnderecosNFSe
-texto edtProducao @CIDADE@/joinville
-texto edtHomologacao @CIDADE@/joinville
-foto 10-enderecos-nfse.png
-clique btnOk
-janela FormParametros
-espera 300
-clique BtGravar
-espera 1000
-janela FormPrincipal
+PASSOS
+  passos_empresa_na_cidade JOINVILLE 12345 8-cidade
+  printf '%s\n' "texto edCNPJPrefeitura 83.169.623/0001-10" "foto 9-fiscal.png"
+  passos_enderecos_nfse @CIDADE@/joinville 10-enderecos-nfse
+  cat <<'PASSOS'
 foto 11-parametros.png
 # A sale of the service and its RPS, issued from the note window.
 PASSOS
-  passos_venda 2 1
+  passos_rps 2 12-gerar-rps 12-rps 13-rps-enviado
   cat <<'PASSOS'
-clique btnGerarNotaFiscal
-janela dlgGerarNotaFiscal
-espera 500
-linha cbModelo 4
-espera 300
-foto 12-gerar-rps.png
-clique btnGerar
-janela FormNotasFiscais
-espera 1000
-foto 12-rps.png
-resposta Sim Confirma o envio?
-clique btnImprimir
-espera 3000
-foto 13-rps-enviado.png
 # The NFS-e cancelled from the note window: the city refuses the first
 # request with its error list, the note left authorised; the second it
 # confirms.
 janela FormVisualizaRelatorio
 clique btFecha
 janela FormNotasFiscais
-entrada 2
-entrada Servico prestado em duplicidade
-resposta Sim Confirma o cancelamento
-clique btnCancelarNFe
-espera 3000
-foto 14-cancelamento-recusado.png
-entrada 2
-entrada Servico prestado em duplicidade
-resposta Sim Confirma o cancelamento
-clique btnCancelarNFe
-espera 3000
-foto 15-nfse-cancelada.png
-fim
 PASSOS
+  passos_cancelar_nfse 14-cancelamento-recusado
+  passos_cancelar_nfse 15-nfse-cancelada
+  echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
-chmod 644 "$raiz/quarverp.roteiro"
-log="$raiz/quarverp.log"
-: > "$log"
-chmod 666 "$log"
-como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
-  "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
-pid=$!
-esperar_passos "$log" quarverp
-# The city server, stopped, tells what reached it.
-kill "$pid_cidade"
-wait "$pid_cidade" 2>/dev/null
-pid_cidade=""
-guardar
-# The certificate's password is the first secret the user saves: where the
-# install found no group of the programs' users (the machine-wide folder
-# root's), it is sealed with the user's own key, as the user is told.
-chave_propria=""
-if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$maquina/Teralim Rudaziza")" = 0 ]; then
-  pasta_chave="$maquina/Teralim Rudaziza"
-  chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
-fi
-# The certificate goes into the station's store, the group's; an account
-# that may not write there (nobody, outside every group) is told that it
-# keeps it for itself alone, and what the administrator does.
-certificado_proprio=""
-if [ "$(id -u)" = 0 ]; then
-  grupo_maquina="$(stat -c %G "$maquina/Teralim Rudaziza")"
-  [ "$grupo_maquina" = root ] && grupo_maquina=quarv
-  certificado_proprio="O certificado digital desta estação fica em $maquina/Teralim Rudaziza/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
-fi
+rodar_quarverp_e_parar_cidade
+mensagens_da_conta_sem_grupo
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio

@@ -561,6 +561,16 @@ namespace {
 
 bool emNavegacao(TDataSet& N) { return N.Active() && !N.IsEmpty() && N.State() == db::TDataSetState::dsBrowse; }
 
+// An NFS-e the city substituted by another (the answer's substitution group
+// names the substituting note) no longer holds, as a cancelled one: the
+// query's message tells which note replaced it. True when substituted.
+bool substituta(std::string& msg, nfse::TStatusNFSe situacao, const std::string& substituidora) {
+    const std::string numero = rtl::Trim(substituidora);
+    if (numero.empty() && situacao != nfse::snSubstituido) return false;
+    msg += "\r\n\r\nNFS-E SUBSTITUÍDA" + (numero.empty() ? std::string() : " pela NFS-e " + numero);
+    return true;
+}
+
 }  // namespace
 
 bool TDMNotasFiscais::executarNFSe(const char* Formato, bool ComRPS, const nfse::TNFSeWebserviceResponse& r,
@@ -590,7 +600,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
     nfse::TREZoNFSeX& comp = *FNFSe;
     const nfse::TNFSeConsultaNFSeResponse& r = comp.WebService().ConsultaNFSe;
     std::string xml;
-    bool cancelada = false;
+    bool cancelada = false, substituida = false;
     const bool ok = executarNFSe("ConsultarNFSe [ID=%d; NFSE=%d; RPS=%d]: %s", true, r, [&] {
         if (comp.Configuracoes().Geral().Provedor == nfse::proPadraoNacional) {
             // The national service finds an NFS-e by its access key.
@@ -622,10 +632,12 @@ void TDMNotasFiscais::ConsultarNFSe() {
                   nota.NFSe().CodigoVerificacao;
             cancelada = nota.NFSe().SituacaoNfse == nfse::snCancelado;
             if (cancelada) msg += "\r\n\r\nNFS-E CANCELADA";
+            else substituida = substituta(msg, nota.NFSe().SituacaoNfse, nota.NFSe().NfseSubstituidora);
             xml = nota.GetXmlNfse();
         } else {
             msg = "Número da NFSe: " + r.NumeroNota + "\r\nCódigo de verificação: " + r.CodigoVerificacao;
             if (r.NfseCancelada) msg += "\r\n\r\nNFS-E CANCELADA";
+            else substituida = substituta(msg, nfse::snNormal, r.NumNotaSubstituidora);
         }
         ui::MessageDlg(msg, ui::mtInformation, ui::mbOK);
     });
@@ -637,7 +649,12 @@ void TDMNotasFiscais::ConsultarNFSe() {
     comp.NotasFiscais().Clear();
     CarregarNFSeArquivo(comp, xml, N.FieldByName("DATAEMISSAO")->AsDateTime());
     if (comp.NotasFiscais().Count() == 0) return;
-    const int situacao = cancelada || comp.NotasFiscais()[0].NFSe().SituacaoNfse == nfse::snCancelado ? 1 : 0;
+    const nfse::TNFSe& lida = comp.NotasFiscais()[0].NFSe();
+    std::string semTexto;
+    const int situacao = cancelada || substituida || lida.SituacaoNfse == nfse::snCancelado ||
+                                 substituta(semTexto, lida.SituacaoNfse, lida.NfseSubstituidora)
+                             ? 1
+                             : 0;
     if (N.FieldByName("SITUACAO")->AsInteger() == situacao) return;
     Alterar();
     N.FieldByName("SITUACAO")->SetAsInteger(situacao);

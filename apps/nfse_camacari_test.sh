@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# An NFS-e city of the ABRASF 2.01 layout, Camaçari, as an ordinary user
+# meets it on the installed copy ($1: the read-only prefix of the README's
+# install command, the fixture QUARV_instalado; apps/passos-teste.sh:
+# usuario_da_instalacao): QUARVERP started from the prefix's link, driven
+# through its own menu and windows by a step file (QUARV_ROTEIRO),
+# offscreen, on the new database it makes. The user registers the seller, a
+# client, a supplier and a service of the list of services with its tax rule;
+# enters the company's city (Camaçari, from the search), municipal
+# registration, A1 certificate and the authorities the station trusts in the
+# parameters window, and types the member's addresses and namespace in the
+# NFS-e page's "Endereços..."; then sells the service three times, each sale
+# made an RPS and issued from the note window, against the city's server
+# (the tests' fake one, a process of its own, $2; cidade_falsa_camacari.cpp
+# tells what it answers):
+# - the first RPS the city receives but has not processed yet: the note
+#   stays an RPS, and so it stays on its first "Consultar" (the query by
+#   RPS answers that it is not processed yet); the second "Consultar"
+#   converts it into the NFS-e with the city's number, verification code and
+#   date; "Consultar" on the NFS-e (the query by number) then reports it, and
+#   the next, once the city has substituted it by another NFS-e, tells so,
+#   and the note becomes cancelled (a substituted NFS-e no longer holds);
+# - the second, issued at once, cancelled at the city hall: "Consultar" gives
+#   it cancelled, and the note becomes cancelled;
+# - the third cancelled from the note window: refused first with the city's
+#   error list (shown, the note left as it was), confirmed the second time,
+#   the note recorded cancelled at the instant the city gives.
+# Every message the program sent and every answer of the city is valid by
+# xmllint against the layout's schema the install ships.
+# Run as root, the program runs as "nobody". The step file, the logs, the
+# pictures and the exchanged messages stay in build/test-output/nfse-camacari.
+# Run by CTest through cmake/pastas-teste.sh.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
+cidade_falsa="$2"
+saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/nfse-camacari"
+raiz="$(mktemp -d /tmp/quarv-nfse-camacari.XXXXXX)" || exit 1
+pid=""
+pid_cidade=""
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
+  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+guardar() {
+  [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
+  rm -rf "$saida"
+  mkdir -p "$saida/logs" "$saida/mensagens"
+  cp -r "$raiz"/fotos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$saida"/ 2>/dev/null
+  cp "$raiz"/cidade/recebidas.txt "$saida"/ 2>/dev/null
+  cp "$raiz"/cidade/camacari/*.xml "$saida/mensagens/" 2>/dev/null
+  find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
+  return 0
+}
+
+chmod 755 "$raiz"
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,cidade}
+usuario_da_instalacao "$1"
+prefixo="$prefixo_instalado"
+maquina="$prefixo/etc/xdg"
+iniciar_cidade_falsa "$cidade_falsa"
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos}
+  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+else
+  como() { "$@"; }
+fi
+chmod 700 "$raiz/execucao"
+locpath="$(localidade_legivel "$raiz/locale")"
+ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
+  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
+  ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+
+# The note window's "Consultar" ($1: the picture's name).
+passos_consultar() { printf '%s\n' "clique btnConsultar" "espera 2000" "foto $1.png"; }
+# The note window closed, back to the main window.
+passos_fechar_nota() { printf '%s\n' "janela FormNotasFiscais" "clique BtFechar" "janela FormPrincipal"; }
+
+{
+  cat <<'PASSOS'
+janela FormPrincipal
+PASSOS
+  passos_funcionario
+  passos_cliente
+  passos_fornecedor
+  passos_cadastros_basicos
+  cat <<'PASSOS'
+# The services' tax rule: ISS at 2 %; the service (of the list of services'
+# item 1.07).
+PASSOS
+  passos_tributacao_iss
+  cat <<'PASSOS'
+janela FormPrincipal
+menu ProdutosServios1
+janela FormProdutos
+PASSOS
+  passos_produto 'SUPORTE TECNICO' 2 00000000 4 0 100 $'aba PCEdicao 2\ntexto edLST 107'
+  cat <<'PASSOS'
+# The company in Camaçari: its city from the search, its municipal
+# registration; the A1 certificate, the authorities the station trusts; the
+# member's addresses and its service's namespace typed in the NFS-e page
+# ("Endereços..."); the parameters saved.
+PASSOS
+  passos_empresa_na_cidade CAMAÇARI 54321 1-cidade
+  passos_enderecos_nfse @CIDADE@/camacari 2-enderecos-nfse "texto edtNameSpace http://nfse.abrasf.org.br"
+  cat <<'PASSOS'
+# The first RPS: received, not processed yet; queried twice by RPS (not yet,
+# then converted), then twice by number (as issued, then substituted).
+PASSOS
+  passos_rps 1 3-gerar-rps 3-rps 3-rps-nao-processado
+  passos_consultar 4-rps-ainda-nao-processado
+  passos_consultar 5-rps-convertido
+  passos_consultar 6-nfse-consultada
+  passos_consultar 7-nfse-substituida
+  passos_fechar_nota
+  cat <<'PASSOS'
+# The second: issued at once, its DANFSe shown; cancelled at the city hall.
+PASSOS
+  passos_rps 1 8-gerar-rps 8-rps 8-nfse-emitida
+  printf '%s\n' "janela FormVisualizaRelatorio" "clique btFecha" "janela FormNotasFiscais"
+  passos_consultar 9-nfse-cancelada-na-prefeitura
+  passos_fechar_nota
+  cat <<'PASSOS'
+# The third: issued, then cancelled from the note window, refused first.
+PASSOS
+  passos_rps 1 10-gerar-rps 10-rps 10-nfse-emitida
+  cat <<'PASSOS'
+janela FormVisualizaRelatorio
+clique btFecha
+janela FormNotasFiscais
+PASSOS
+  passos_cancelar_nfse 11-cancelamento-recusado
+  passos_cancelar_nfse 12-nfse-cancelada
+  echo fim
+} | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
+rodar_quarverp_e_parar_cidade
+# The day the city received the first batch (the RPS's), as the program
+# shows it.
+mensagens="$raiz/cidade/camacari"
+dia="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-resposta-*.xml)"
+[ -n "$dia" ] || falha "the city answered no batch: $(ls "$mensagens")"
+data="$(date -d "$dia" +%d/%m/%Y)"
+mensagens_da_conta_sem_grupo
+conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
+Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
+$certificado_proprio
+$chave_propria
+ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Método: Enviar Lote Síncrono / Lote: 1 / Data: $data / Protocolo: CAM-1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.:  / --------- / Código...: X202 / Mensagem.: Lista de NFSe não encontrada! (ListaNfse) / Correção.: 
+Método: Consultar NFSe Por Rps / Número do RPS: 1 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.: Aguarde o processamento do lote. / --------- / Código...: X203 / Mensagem.: Não foi retornado nenhuma NFSe. / Correção.: 
+Número da NFSe: 700001 / Código de verificação: CAM700001
+Número da NFSe: 700001 / Código de verificação: CAM700001 /  / NFS-E SUBSTITUÍDA pela NFS-e 700009
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Número da NFSe: 700002 / Código de verificação: CAM700002 /  / NFS-E CANCELADA
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
+Método: Cancelar NFSe / Numero da NFSe: 700003 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura / --------- / Código...: X209 / Mensagem.: Retorno do Cancelamento não encontrado. / Correção.: 
+Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
+# (the city's answers that the first RPS is not processed yet, and its
+# refusal of the first cancellation, logged as the note register logs a
+# refusal)
+erros_esperados=('EnviarNFSe \[ID=[0-9]+; RPS=1\]: .*E92' 'ConsultarRPS \[ID=[0-9]+; RPS=1\]: .*E92'
+  'CancelarNFSe \[ID=[0-9]+; NFSe=700003; RPS=3\]: .*E79')
+conferir_logs "$raiz/casa"
+
+# Every window shown passes the layout check: the faults written beside each
+# picture, none.
+[ -n "$(find "$raiz/fotos" -name '*.layout.txt')" ] || falha "no window pictured: $(ls "$raiz/fotos")"
+defeitos="$(find "$raiz/fotos" -name '*.layout.txt' -size +0c -exec sh -c 'echo "== $1"; cat "$1"' _ {} \;)"
+[ -z "$defeitos" ] || falha "windows with layout faults:"$'\n'"$defeitos"
+
+# What reached the city, each operation at the address and under the action
+# typed, in the order of the user's clicks (a query by number after each
+# cancellation request, as the component does).
+esperadas="RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps ConsultarNfsePorFaixa ConsultarNfsePorFaixa"
+esperadas+=" RecepcionarLoteRpsSincrono ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono CancelarNfse ConsultarNfsePorFaixa"
+esperadas+=" CancelarNfse ConsultarNfsePorFaixa"
+recebidas="$(sed -n "s|^POST /camacari http://nfse.abrasf.org.br/||p" "$raiz/cidade/recebidas.txt" | tr '\n' ' ' | sed 's/ $//')"
+[ "$recebidas" = "$esperadas" ] || falha "not the operations the user asked for: $(cat "$raiz/cidade/recebidas.txt")"
+# Every message the program sent and every answer the city gave, valid by the
+# layout's schema as the install ships it.
+esquema="$prefixo/lib/quarv/Schemas/ABRASF/2.01/nfse_v201.xsd"
+[ -f "$esquema" ] || falha "the install ships no ABRASF 2.01 schema: $esquema"
+[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 12 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 12 ] ||
+  falha "not twelve messages and twelve answers: $(ls "$mensagens")"
+for arquivo in "$mensagens"/*.xml; do
+  xmllint --noout --schema "$esquema" "$arquivo" > "$raiz/xmllint.saida" 2>&1 ||
+    falha "$(basename "$arquivo") is not valid by the layout's schema: $(cat "$raiz/xmllint.saida")"
+done
+
+# The notes: the first converted from its RPS into the city's NFS-e (number,
+# verification code, the city's date) and held cancelled once substituted;
+# the second cancelled as the city hall did; the third cancelled at the
+# instant the city confirmed (its refusal recorded nothing). Each keeps the
+# NFS-e's XML.
+banco="$dados/DADOS/QUARV.FDB"
+notas="$(printf 'set list on;\nselect MODELO, NUMERO, RPS_NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML, cast(DATAEMISSAO as date) EMISSAO, cast(NFE_DATAHORA_CANCELAMENTO as time) CANCELADA from NOTASFISCAIS where MODELO in (%s) order by ID_NOTAFISCAL;\n' "'3E', '3R'" |
+  como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+    isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
+esperadas=""
+for n in 1 2 3; do
+  cancelada="<null>"
+  [ $n = 3 ] && cancelada="12:45:00.0000"
+  esperadas+="MODELO 3E NUMERO 70000$n RPS_NUMERO $n NFE_CHAVE CAM70000$n SITUACAO 1 XML 1 EMISSAO $dia CANCELADA $cancelada "
+done
+[ "$notas" = "${esperadas% }" ] || falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$notas"$'\n'"expected:"$'\n'"${esperadas% }"
+
+# Nothing written in the prefix: the program folder and the machine-wide
+# settings folder are as the install left them.
+conferir_instalacao
+echo "ok"
