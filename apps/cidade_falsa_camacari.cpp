@@ -9,17 +9,20 @@
 // - the first synchronous batch (RecepcionarLoteRpsSincrono) is received
 //   and not processed yet: its answer carries the protocol and the RPS's
 //   message E92; the first query by that RPS (ConsultarNfsePorRps) answers
-//   E92 again, the next converts it into NFS-e 700001;
+//   E92 again, the next converts it into NFS-e 700001, issued at 08:00 of the
+//   RPS's next day;
 // - every later batch is processed at once: its answer lists the NFS-e,
-//   numbered on from 700001 in the order the city gives them;
+//   numbered on from 700001 in the order the city gives them, issued at
+//   10:00 of the RPS's day;
 // - the query by number (ConsultarNfsePorFaixa, one number) lists that
 //   NFS-e: the first NFS-e as issued on its first query, substituted by
 //   NFS-e 700009 (issued at the city hall) from its second on; the second
-//   NFS-e cancelled at the city hall (at 11:30 of its day); any other as
+//   NFS-e cancelled at the city hall (at 11:30 of its day, its zone's offset
+//   written); any other as
 //   issued, cancelled once the city has confirmed its cancellation;
 // - a cancellation (CancelarNfse) of a note is refused the first time with
 //   the city's error list (E79) and confirmed the next, echoing the request
-//   with the date and time (12:45 of the note's day);
+//   with the date and time (12:45 of the note's day, with the offset);
 // - an RPS or a number the city does not hold: its error list (E4, E78).
 // Each NFS-e is whole as the layout requires it: the values the city
 // computes from the declaration (the base, the ISS at the declared rate, the
@@ -28,6 +31,7 @@
 #include "apps/CidadeFalsaCamacari.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -161,10 +165,24 @@ double Numero(const std::string& t, const std::string& nome) {
     return v.empty() ? 0 : std::strtod(v.c_str(), nullptr);
 }
 
+// The day after a day (yyyy-mm-dd).
+std::string DiaSeguinte(const std::string& dia) {
+    using namespace std::chrono;
+    const year_month_day d{year{std::atoi(dia.substr(0, 4).c_str())},
+                           month{static_cast<unsigned>(std::atoi(dia.substr(5, 2).c_str()))},
+                           day{static_cast<unsigned>(std::atoi(dia.substr(8, 2).c_str()))}};
+    const year_month_day s{sys_days{d} + days{1}};
+    char b[16];
+    std::snprintf(b, sizeof b, "%04d-%02u-%02u", static_cast<int>(s.year()), static_cast<unsigned>(s.month()),
+                  static_cast<unsigned>(s.day()));
+    return b;
+}
+
 struct TNotaCidade {
     std::string Rps, Serie, Tipo;
     std::string Declaracao;   // the RPS's InfDeclaracaoPrestacaoServico and its signature
     std::string Dia;          // the RPS's day, yyyy-mm-dd
+    std::string Emissao;      // the NFS-e's date and time, once the city gave it
     long Numero = 0;          // 0 while the city has not processed it
     int ConsultasRps = 0, ConsultasNumero = 0, PedidosCancelamento = 0;
     std::string PedidoCancelado;   // the confirmed cancellation's request
@@ -206,8 +224,8 @@ std::string CompNfse(const TCidade& c, const TNotaCidade& n, const std::string& 
     const double liquido = servicos - Numero(servico, "DescontoIncondicionado") - Numero(servico, "DescontoCondicionado");
     const std::string numero = std::to_string(n.Numero);
     std::string r = "<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"nfse" + numero + "\"><Numero>" + numero +
-                    "</Numero><CodigoVerificacao>CAM" + numero + "</CodigoVerificacao><DataEmissao>" + n.Dia +
-                    "T10:00:00</DataEmissao><ValoresNfse><BaseCalculo>" + Dinheiro(base) + "</BaseCalculo><Aliquota>" +
+                    "</Numero><CodigoVerificacao>CAM" + numero + "</CodigoVerificacao><DataEmissao>" + n.Emissao +
+                    "</DataEmissao><ValoresNfse><BaseCalculo>" + Dinheiro(base) + "</BaseCalculo><Aliquota>" +
                     Dinheiro(aliquota) + "</Aliquota><ValorIss>" + Dinheiro(iss) + "</ValorIss><ValorLiquidoNfse>" +
                     Dinheiro(liquido) + "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>" +
                     n.Prestador + "</IdentificacaoPrestador><RazaoSocial>" + c.RazaoSocial +
@@ -274,6 +292,7 @@ std::string Batch(TCidade& c, const std::string& msg) {
         if (n.Prestador.empty()) n.Prestador = prestador;
         if (processar) {
             n.Numero = c.Proximo++;
+            n.Emissao = n.Dia + "T10:00:00";
             lista += CompNfse(c, n, {}, 0);
         } else {
             erros += "<MensagemRetorno>" + IdentificacaoRps(n) +
@@ -305,7 +324,10 @@ std::string QueryByRps(TCidade& c, const std::string& msg) {
         corpo = ListaMensagens("E92", "Esse RPS ainda não foi processado: consulte-o mais tarde.",
                                "Aguarde o processamento do lote.");
     else {
-        if (n->Numero == 0) n->Numero = c.Proximo++;
+        if (n->Numero == 0) {
+            n->Numero = c.Proximo++;
+            n->Emissao = DiaSeguinte(n->Dia) + "T08:00:00";
+        }
         corpo = CompNfse(c, *n, {}, 0);
     }
     return "<ConsultarNfseRpsResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</ConsultarNfseRpsResposta>";
@@ -325,9 +347,9 @@ std::string QueryByNumber(TCidade& c, const std::string& msg) {
         std::string cancelamento;
         long substituida = 0;
         if (!n->PedidoCancelado.empty())
-            cancelamento = Cancelamento(n->PedidoCancelado, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00");
+            cancelamento = Cancelamento(n->PedidoCancelado, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00-03:00");
         else if (ordem == 1)
-            cancelamento = Cancelamento(PedidoDaPrefeitura(*n), "canc" + std::to_string(n->Numero), n->Dia + "T11:30:00");
+            cancelamento = Cancelamento(PedidoDaPrefeitura(*n), "canc" + std::to_string(n->Numero), n->Dia + "T11:30:00-03:00");
         else if (ordem == 0 && n->ConsultasNumero > 1)
             substituida = Substituidora;
         corpo = "<ListaNfse>" + CompNfse(c, *n, cancelamento, substituida) + "</ListaNfse>";
@@ -346,7 +368,7 @@ std::string Cancellation(TCidade& c, const std::string& msg) {
                                "Solicite o cancelamento na prefeitura");
     else {
         n->PedidoCancelado = pedido;
-        corpo = "<RetCancelamento>" + Cancelamento(pedido, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00") +
+        corpo = "<RetCancelamento>" + Cancelamento(pedido, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00-03:00") +
                 "</RetCancelamento>";
     }
     return "<CancelarNfseResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</CancelarNfseResposta>";

@@ -70,10 +70,73 @@ ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz
   ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
-# The note window's "Consultar" ($1: the picture's name).
-passos_consultar() { printf '%s\n' "clique btnConsultar" "espera 2000" "foto $1.png"; }
+# The note window's "Consultar" ($1: the picture's name), the notes then
+# checked (aguardar).
+passos_consultar() { printf '%s\n' "clique btnConsultar" "espera 2000" "foto $1.png" "aguarda @RAIZ@/$1.ok"; }
 # The note window closed, back to the main window.
 passos_fechar_nota() { printf '%s\n' "janela FormNotasFiscais" "clique BtFechar" "janela FormPrincipal"; }
+
+# The service notes, in the order they were made, one a line: model, number,
+# RPS number, verification code, situation, whether the NFS-e's XML is kept,
+# the issue day and the cancellation's time ("-" for none).
+notas() {
+  printf 'set list on;\n%s\n' "select trim(MODELO) || ' ' || NUMERO || ' RPS ' || coalesce(RPS_NUMERO, '-') || ' ' ||
+    coalesce(nullif(trim(NFE_CHAVE), ''), '-') || ' SITUACAO ' || SITUACAO || ' XML ' || iif(REPOSITORIO_ID is null, 0, 1) ||
+    ' ' || cast(DATAEMISSAO as date) || ' ' || coalesce(cast(cast(NFE_DATAHORA_CANCELAMENTO as time) as varchar(13)), '-') NOTA
+    from NOTASFISCAIS where MODELO in ('3E', '3R') order by ID_NOTAFISCAL;" |
+    como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
+      isql-fb -q -user SYSDBA "$dados/DADOS/QUARV.FDB" 2>&1 | sed -n 's/^NOTA *//p'
+}
+# esperar_foto PICTURE WHAT: waits until the running program has taken the
+# picture (WHAT says what is waited for).
+esperar_foto() {
+  local marca="$1" oque="$2"
+  for _ in $(seq 1 1800); do
+    grep -q "^ok foto $marca.png$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
+    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
+    sleep 0.1
+  done
+  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+}
+# aguardar PICTURE WHAT NOTES...: once the running program has taken the
+# picture, the service notes are exactly NOTES (one an argument; WHAT says
+# what is checked); then the program goes on ("aguarda PICTURE.ok").
+aguardar() {
+  local marca="$1" oque="$2" obtidas
+  shift 2
+  esperar_foto "$marca" "$oque"
+  obtidas="$(notas)"
+  [ "$obtidas" = "$(printf '%s\n' "$@")" ] ||
+    falha "$oque: the service notes are not those expected."$'\n'"expected:"$'\n'"$(printf '%s\n' "$@")"$'\n'"found:"$'\n'"$obtidas"
+  touch "$raiz/$marca.ok"
+  chmod 644 "$raiz/$marca.ok"
+}
+# The notes after each step of the city's: the first an RPS ("Em edição",
+# its RPS kept) until the city converts it, then its NFS-e (the city's
+# number, code and day: the RPS's next), cancelled once substituted; the
+# second cancelled as the city hall did; the third left as it was by the
+# refused cancellation.
+conferir_notas() {
+  # (the RPS's day, as the program sent it)
+  esperar_foto 3-rps-nao-processado "the first RPS sent"
+  dia="$(sed -n 's|.*<Rps><IdentificacaoRps>.*</IdentificacaoRps><DataEmissao>\([0-9-]*\)<.*|\1|p' \
+    "$raiz"/cidade/camacari/01-pedido-*.xml)"
+  local rps="3R 1 RPS - - SITUACAO 4 XML 1 $dia -"
+  aguardar 3-rps-nao-processado "the RPS the city has not processed" "$rps"
+  aguardar 4-rps-ainda-nao-processado "the RPS queried before the city processed it" "$rps"
+  # (the city issues the NFS-e of an RPS it processes later on the RPS's
+  # next day)
+  convertida="$(date -d "$dia +1 day" +%Y-%m-%d)"
+  local nfse="3E 700001 RPS 1 CAM700001 SITUACAO"
+  aguardar 5-rps-convertido "the RPS converted" "$nfse 0 XML 1 $convertida -"
+  aguardar 6-nfse-consultada "the NFS-e queried" "$nfse 0 XML 1 $convertida -"
+  aguardar 7-nfse-substituida "the NFS-e substituted" "$nfse 1 XML 1 $convertida -"
+  aguardar 9-nfse-cancelada-na-prefeitura "the NFS-e cancelled at the city hall" "$nfse 1 XML 1 $convertida -" \
+    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -"
+  aguardar 11-cancelamento-recusado "the NFS-e whose cancellation the city refused" "$nfse 1 XML 1 $convertida -" \
+    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -" "3E 700003 RPS 3 CAM700003 SITUACAO 0 XML 1 $dia -"
+}
 
 {
   cat <<'PASSOS'
@@ -107,6 +170,7 @@ PASSOS
 # then converted), then twice by number (as issued, then substituted).
 PASSOS
   passos_rps 1 3-gerar-rps 3-rps 3-rps-nao-processado
+  echo "aguarda @RAIZ@/3-rps-nao-processado.ok"
   passos_consultar 4-rps-ainda-nao-processado
   passos_consultar 5-rps-convertido
   passos_consultar 6-nfse-consultada
@@ -129,16 +193,17 @@ clique btFecha
 janela FormNotasFiscais
 PASSOS
   passos_cancelar_nfse 11-cancelamento-recusado
+  echo "aguarda @RAIZ@/11-cancelamento-recusado.ok"
   passos_cancelar_nfse 12-nfse-cancelada
   echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
-rodar_quarverp_e_parar_cidade
+rodar_quarverp_e_parar_cidade conferir_notas
 # The day the city received the first batch (the RPS's), as the program
 # shows it.
 mensagens="$raiz/cidade/camacari"
-dia="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-resposta-*.xml)"
-[ -n "$dia" ] || falha "the city answered no batch: $(ls "$mensagens")"
-data="$(date -d "$dia" +%d/%m/%Y)"
+recebido="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-resposta-*.xml)"
+[ -n "$recebido" ] || falha "the city answered no batch: $(ls "$mensagens")"
+data="$(date -d "$recebido" +%d/%m/%Y)"
 mensagens_da_conta_sem_grupo
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
@@ -188,22 +253,12 @@ for arquivo in "$mensagens"/*.xml; do
     falha "$(basename "$arquivo") is not valid by the layout's schema: $(cat "$raiz/xmllint.saida")"
 done
 
-# The notes: the first converted from its RPS into the city's NFS-e (number,
-# verification code, the city's date) and held cancelled once substituted;
-# the second cancelled as the city hall did; the third cancelled at the
-# instant the city confirmed (its refusal recorded nothing). Each keeps the
-# NFS-e's XML.
-banco="$dados/DADOS/QUARV.FDB"
-notas="$(printf 'set list on;\nselect MODELO, NUMERO, RPS_NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML, cast(DATAEMISSAO as date) EMISSAO, cast(NFE_DATAHORA_CANCELAMENTO as time) CANCELADA from NOTASFISCAIS where MODELO in (%s) order by ID_NOTAFISCAL;\n' "'3E', '3R'" |
-  como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
-    isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
-esperadas=""
-for n in 1 2 3; do
-  cancelada="<null>"
-  [ $n = 3 ] && cancelada="12:45:00.0000"
-  esperadas+="MODELO 3E NUMERO 70000$n RPS_NUMERO $n NFE_CHAVE CAM70000$n SITUACAO 1 XML 1 EMISSAO $dia CANCELADA $cancelada "
-done
-[ "$notas" = "${esperadas% }" ] || falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$notas"$'\n'"expected:"$'\n'"${esperadas% }"
+# The notes at the end: the third cancelled at the instant the city confirmed.
+obtidas="$(notas)"
+esperadas="3E 700001 RPS 1 CAM700001 SITUACAO 1 XML 1 $convertida -
+3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -
+3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000"
+[ "$obtidas" = "$esperadas" ] || falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$obtidas"$'\n'"expected:"$'\n'"$esperadas"
 
 # Nothing written in the prefix: the program folder and the machine-wide
 # settings folder are as the install left them.

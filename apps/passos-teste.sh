@@ -617,12 +617,12 @@ passos_cancelar_nfse() {
   printf '%s\n' "entrada 2" "entrada Servico prestado em duplicidade" "resposta Sim Confirma o cancelamento" \
     "clique btnCancelarNFe" "espera 3000" "foto $1.png"
 }
-# rodar_quarverp_e_parar_cidade: QUARVERP of the prefix ($prefixo) run as the
-# test's user (como) in its session (ambiente) by the step file
+# rodar_quarverp_e_parar_cidade [COMMAND]: QUARVERP of the prefix ($prefixo)
+# run as the test's user (como) in its session (ambiente) by the step file
 # $raiz/quarverp.roteiro, its step log $raiz/quarverp.log (set as log), until
-# its steps end (esperar_passos); then the fake city server ($pid_cidade)
-# stopped, which tells what reached it, and what the test keeps kept
-# (guardar).
+# its steps end (esperar_passos; COMMAND, when given, run meanwhile); then
+# the fake city server ($pid_cidade) stopped, which tells what reached it,
+# and what the test keeps kept (guardar).
 rodar_quarverp_e_parar_cidade() {
   chmod 644 "$raiz/quarverp.roteiro"
   log="$raiz/quarverp.log"
@@ -631,6 +631,7 @@ rodar_quarverp_e_parar_cidade() {
   como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
     "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
   pid=$!
+  [ -n "${1:-}" ] && "$1"
   esperar_passos "$log" quarverp
   kill "$pid_cidade"
   wait "$pid_cidade" 2>/dev/null
