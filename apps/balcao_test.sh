@@ -150,13 +150,7 @@ iniciar() {
 # lines of $4 ($2 says what is checked), and lets the program go on.
 conferir() {
   local marca="$1" oque="$2" consulta="$3" esperado="$4"
-  for _ in $(seq 1 1800); do
-    grep -q "^ok foto $marca.png$" "$log" && break
-    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
-    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
-    sleep 0.1
-  done
-  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+  esperar_foto "$marca" "$oque"
   local mensagens
   mensagens="$(sed -n "$((lidas + 1)),\$p" "$log" | sed "/^ok foto $marca.png$/q" | grep "^mensagem:")"
   lidas="$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)"

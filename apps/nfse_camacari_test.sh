@@ -87,18 +87,6 @@ notas() {
     como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
       isql-fb -q -user SYSDBA "$dados/DADOS/QUARV.FDB" 2>&1 | sed -n 's/^NOTA *//p'
 }
-# esperar_foto PICTURE WHAT: waits until the running program has taken the
-# picture (WHAT says what is waited for).
-esperar_foto() {
-  local marca="$1" oque="$2"
-  for _ in $(seq 1 1800); do
-    grep -q "^ok foto $marca.png$" "$log" && break
-    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
-    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
-    sleep 0.1
-  done
-  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
-}
 # aguardar PICTURE WHAT NOTES...: once the running program has taken the
 # picture, the service notes are exactly NOTES (one an argument; WHAT says
 # what is checked); then the program goes on ("aguarda PICTURE.ok").

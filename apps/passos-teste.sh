@@ -717,3 +717,17 @@ iniciar_cidade_falsa() {
   chmod 644 "$raiz"/cidade/*
   url_cidade="$(cat "$raiz/cidade/pronto")"
 }
+# esperar_foto PICTURE WHAT: waits until the program started as $pid has
+# taken the picture (its step log $log says "ok foto PICTURE.png"), failing
+# through the caller's falha() (WHAT says what is waited for) on a failed
+# step, on the program's end, or after three minutes.
+esperar_foto() {
+  local marca="$1" oque="$2"
+  for _ in $(seq 1 1800); do
+    grep -q "^ok foto $marca.png$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
+    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
+    sleep 0.1
+  done
+  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+}

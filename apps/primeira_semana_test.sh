@@ -165,13 +165,7 @@ mensagens_desde() {
 # ("aguarda $1.ok").
 conferir() {
   local marca="$1" oque="$2" consulta="$3" esperado="$4" esperadas="${5:-}"
-  for _ in $(seq 1 1800); do
-    grep -q "^ok foto $marca.png$" "$log" && break
-    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
-    kill -0 "$pid" 2>/dev/null || falha "$oque: the program ended before its steps did"
-    sleep 0.1
-  done
-  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+  esperar_foto "$marca" "$oque"
   mensagens_desde "$oque" "$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)" "$esperadas"
   local obtido
   obtido="$(sql "$consulta" | sed -e 's/[[:space:]]\+/ /g' -e 's/ $//' | grep -v '^$')"
