@@ -453,7 +453,8 @@ void TREZoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
         xml::TXmlNode ret = raiz.Child("Cancelamento");
         if (ret.IsNull()) ret = raiz.Child("RetCancelamento");
         if (ret.IsNull()) {
-            r.Erros.Adicionar(erros::RetCancelamento);
+            // (a refusal is the city's own list: X209 only where it gave none)
+            if (r.Erros.Empty()) r.Erros.Adicionar(erros::RetCancelamento);
             return;
         }
         const xml::TXmlNode canc = ret.Child("NfseCancelamento");

@@ -664,7 +664,8 @@ void TREZoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
         xml::TXmlNode ret = raiz.Child("RetCancelamento");
         if (ret.IsNull()) ret = raiz.Child("RetornoCancelamento");
         if (ret.IsNull()) {
-            r.Erros.Adicionar(erros::RetCancelamento);
+            // (a refusal is the city's own list: X209 only where it gave none)
+            if (r.Erros.Empty()) r.Erros.Adicionar(erros::RetCancelamento);
             return;
         }
         LerListaMensagens(ret, r, "ListaMensagemRetorno", "MensagemRetorno");

@@ -3,6 +3,9 @@
 // NFS-e queries, cancellation and substitution.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
@@ -72,6 +75,18 @@ protected:
         s.RotaAcao(Acao + operacao, [corpo](const TRequisicaoTeste& q) { return TServidorCidade::Soap11(corpo(q)); });
     }
     IREZoNFSeXProvider& Provedor() { return *a.Componente.Provider(); }
+    // Note 903 cancelled, the city answering with what CancelarNfseResposta
+    // holds.
+    const TNFSeCancelaNFSeResponse& Cancelar903(const std::string& resposta) {
+        Responder("CancelarNfse", [resposta](const auto&) {
+            return "<CancelarNfseResposta xmlns=\"" + NS + "\">" + resposta + "</CancelarNfseResposta>";
+        });
+        TInfCancelamento k;
+        k.NumeroNFSe = "903";
+        k.CodCancelamento = "1";
+        a.Componente.SolicitarCancelamento(k);
+        return a.Componente.WebService().CancelaNFSe;
+    }
 
     TServidorCidade s;
     TAmbienteNFSe a{::testing::UnitTest::GetInstance()->current_test_info()->name()};
@@ -359,15 +374,8 @@ TEST_F(ABRASFv2Provedor, ACancellationWithoutItsConfirmationIsRefused) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Cancelamento);
-        Responder("CancelarNfse", [&](const auto&) {
-            return "<CancelarNfseResposta xmlns=\"" + NS + "\"><RetCancelamento><NfseCancelamento>" + c.Cancelamento +
-                   "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>";
-        });
-        TInfCancelamento k;
-        k.NumeroNFSe = "903";
-        k.CodCancelamento = "1";
-        a.Componente.SolicitarCancelamento(k);
-        const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+        const TNFSeCancelaNFSeResponse& r =
+            Cancelar903("<RetCancelamento><NfseCancelamento>" + c.Cancelamento + "</NfseCancelamento></RetCancelamento>");
         EXPECT_FALSE(r.Sucesso);
         EXPECT_NE(r.Erros.Texto().find("O provedor não confirmou o cancelamento: " + c.Recusa +
                                        "; a NFS-e continua autorizada."),
@@ -375,6 +383,30 @@ TEST_F(ABRASFv2Provedor, ACancellationWithoutItsConfirmationIsRefused) {
             << r.Erros.Texto();
         EXPECT_EQ(r.RetCancelamento->Situacao, "");
         EXPECT_TRUE(a.Arquivos("-procCancNFSe.xml").empty());
+    }
+}
+
+// A cancellation the city refuses with its own list shows that list alone;
+// an answer of neither its list nor its return says the return is missing.
+TEST_F(ABRASFv2Provedor, ACancellationRefusedByTheCityShowsItsOwnMessages) {
+    const struct {
+        std::string Corpo;
+        std::vector<std::string> Codigos;
+    } casos[] = {
+        {"<ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Nota fiscal com guia de recolhimento "
+         "paga</Mensagem><Correcao>Solicite o cancelamento na prefeitura</Correcao></MensagemRetorno>"
+         "<MensagemRetorno><Codigo>E81</Codigo><Mensagem>Prazo de cancelamento expirado</Mensagem></MensagemRetorno>"
+         "</ListaMensagemRetorno>",
+         {"E79", "E81"}},
+        {"", {"X209"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Corpo);
+        const TNFSeCancelaNFSeResponse& r = Cancelar903(c.Corpo);
+        EXPECT_FALSE(r.Sucesso);
+        std::vector<std::string> codigos;
+        for (int i = 0; i < r.Erros.Count(); ++i) codigos.push_back(r.Erros[i].Codigo);
+        EXPECT_EQ(codigos, c.Codigos) << r.Erros.Texto();
     }
 }
 

@@ -968,8 +968,9 @@ TEST_F(Membro, ModernizacaoPublicaCancellationAndItsErrorList) {
         c.MotCancelamento = "Erro de digitação";
         a.Componente.SolicitarCancelamento(c);
         EXPECT_FALSE(r.Sucesso);
-        // Then the family's own error for the missing cancellation group.
-        ASSERT_EQ(static_cast<size_t>(r.Erros.Count()), esperados[i] + 1) << r.Erros.Texto();
+        // The city's errors alone (its refusal needs no word of a missing
+        // cancellation group).
+        ASSERT_EQ(static_cast<size_t>(r.Erros.Count()), esperados[i]) << r.Erros.Texto();
         if (i == 0) {
             EXPECT_EQ(r.Erros[1].Codigo, "E10");
             EXPECT_EQ(r.Erros[0].Codigo, "E9");

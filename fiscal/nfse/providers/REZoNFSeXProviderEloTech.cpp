@@ -277,7 +277,11 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
             const xml::TXmlNode ret = raiz.Child("tcRetCancelamento");
-            if (ret.IsNull()) return void(r.Erros.Adicionar(erros::RetCancelamento));
+            if (ret.IsNull()) {
+                // (a refusal is the city's own list: X209 only where it gave none)
+                if (r.Erros.Empty()) r.Erros.Adicionar(erros::RetCancelamento);
+                return;
+            }
             const xml::TXmlNode canc = ret.Child("NfseCancelamento");
             if (canc.IsNull()) return void(r.Erros.Adicionar(erros::NfseCancelamento));
             const xml::TXmlNode conf = canc.Child("ConfirmacaoCancelamento");

@@ -211,7 +211,8 @@ public:
             xml::TXmlNode no = raiz.Child("Cancelamento");
             if (no.IsNull()) no = raiz.Child("RetCancelamento");
             if (no.IsNull()) {
-                r.Erros.Adicionar(erros::RetCancelamento);
+                // (a refusal is the city's own list: X209 only where it gave none)
+                if (r.Erros.Empty()) r.Erros.Adicionar(erros::RetCancelamento);
                 return;
             }
             const xml::TXmlNode canc = no.Child("NfseCancelamento");

@@ -116,7 +116,8 @@ public:
             r.Sucesso = r.Erros.Empty();
             const xml::TXmlNode ret = raiz.Child("RetCancelamento");
             if (ret.IsNull()) {
-                r.Erros.Adicionar(erros::RetCancelamento);
+                // (a refusal is the city's own list: X209 only where it gave none)
+                if (r.Erros.Empty()) r.Erros.Adicionar(erros::RetCancelamento);
                 return;
             }
             const xml::TXmlNode canc = ret.Child("NfseCancelamento");
