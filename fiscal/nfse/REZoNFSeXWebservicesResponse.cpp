@@ -13,6 +13,11 @@ TNFSeEventoCollectionItem& TNFSeEventoCollection::AdicionarRespostaIlegivel(std:
     return Adicionar(erros::RespostaIlegivel.Codigo, std::string(erros::RespostaIlegivel.Descricao) + std::string(motivo));
 }
 
+TNFSeEventoCollectionItem& TNFSeEventoCollection::AdicionarCancelamentoNaoConfirmado(std::string_view motivo) {
+    return Adicionar("X204", "O provedor não confirmou o cancelamento: " + std::string(motivo) +
+                                 "; a NFS-e continua autorizada.");
+}
+
 TNFSeEventoCollectionItem& TNFSeEventoCollection::Adicionar(std::string_view codigo, std::string_view descricao,
                                                             std::string_view correcao) {
     TNFSeEventoCollectionItem& i = New();

@@ -174,6 +174,9 @@ public:
     TNFSeEventoCollectionItem& Adicionar(const TMensagemErro& m) { return Adicionar(m.Codigo, m.Descricao); }
     // "X220": the answer came and could not be read, for the reason given.
     TNFSeEventoCollectionItem& AdicionarRespostaIlegivel(std::string_view motivo);
+    // "X204": the city answered a cancellation without confirming it, for
+    // the reason given; the note stays as it was.
+    TNFSeEventoCollectionItem& AdicionarCancelamentoNaoConfirmado(std::string_view motivo);
     // The messages as "code - text" lines (for logs and exception texts).
     std::string Texto() const;
 };

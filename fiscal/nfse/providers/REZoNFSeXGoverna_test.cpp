@@ -148,8 +148,7 @@ TEST_F(Governa, BatchQueryAndCancellation) {
                                                        "<tcInfConsultaRPS><tsNumRPS>7</tsNumRPS><tsCodVer>CV1</tsCodVer>"
                                                        "</tcInfConsultaRPS></tcConsultaRPS>");
 
-    // The cancellation: its checks, then its results (a flag other than
-    // "V" adds no error here).
+    // The cancellation: its checks, then its result, the note flagged valid.
     const TNFSeCancelaNFSeResponse& k = a.Componente.WebService().CancelaNFSe;
     TInfCancelamento ic;
     const size_t enviados = s.Recebidas().size();
@@ -164,11 +163,11 @@ TEST_F(Governa, BatchQueryAndCancellation) {
     EXPECT_EQ(s.Recebidas().size(), enviados);
     ic.MotCancelamento = "Valor <errado>";
     Respostas["RecepcionarLoteNotasCanceladas"] = "<tcRetornoLoteCancelamento><tcRetNotCan><tcInfRetNotCan><tsNumNot>900"
-                                                  "</tsNumNot><tsFlgRet>N</tsFlgRet><tsDesOco>Cancelada</tsDesOco>"
+                                                  "</tsNumNot><tsFlgRet>V</tsFlgRet><tsDesOco>Cancelada</tsDesOco>"
                                                   "</tcInfRetNotCan></tcRetNotCan></tcRetornoLoteCancelamento>";
     a.Componente.SolicitarCancelamento(ic);
     EXPECT_TRUE(k.Sucesso) << k.Erros.Texto();
-    EXPECT_EQ(k.Situacao, "N");
+    EXPECT_EQ(k.Situacao, "V");
     ASSERT_EQ(k.Resumos.Count(), 1);
     const std::string canc = Arquivo(s.Recebidas().back().Corpo);
     EXPECT_TRUE(teste::XmlBemFormado(rtl::teste::GuardarAmostra("nfse/Governa", "cancelamento.xml", canc)));

@@ -310,6 +310,9 @@ public:
             r.Protocolo = TNFSeRClass::Texto(raiz, "protocolo");
             r.Situacao = TNFSeRClass::Texto(raiz, "codigoStatus");
             Mensagens(raiz, r);
+            // (the service's verdict is the protocol it gives the cancellation)
+            if (r.Erros.Empty() && rtl::Trim(r.Protocolo).empty())
+                r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o protocolo do cancelamento (protocolo)");
         });
     }
 

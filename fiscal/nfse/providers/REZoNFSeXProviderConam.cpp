@@ -576,6 +576,11 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             Mensagens(raiz, r);
             r.Protocolo = TNFSeRClass::Texto(raiz, "PrtCSerRps");
+            // (the service's verdict: its protocol of the cancellation, or
+            // its message of success; an answer of neither confirms nothing)
+            if (!r.Erros.Empty() || !rtl::Trim(r.Protocolo).empty() || Exito(raiz)) return;
+            r.Erros.AdicionarCancelamentoNaoConfirmado(
+                "a resposta não traz o protocolo (PrtCSerRps) nem a mensagem de êxito (Message/Id OK ou EXITO)");
         });
     }
 
@@ -598,6 +603,16 @@ private:
         r.ArquivoEnvio = Elemento(raiz, CampoConam("Protocolo", r.Protocolo) + Login());
     }
 
+    // A "Message" of success ("OK" or "EXITO") among the answer's.
+    static bool Exito(const xml::TXmlNode& raiz) {
+        xml::TXmlNode lista = raiz.Child("Messages");
+        if (lista.IsNull()) lista = raiz;
+        for (const xml::TXmlNode& m : lista.Children("Message")) {
+            const std::string id = TNFSeRClass::Texto(m, "Id");
+            if (id == "OK" || id == "EXITO") return true;
+        }
+        return false;
+    }
     // The "Message" entries (of "Messages", or of the root): "OK" and
     // "EXITO" none, "Arquivo Aceito" an alert, any other an error.
     static void Mensagens(const xml::TXmlNode& raiz, TNFSeWebserviceResponse& r) {

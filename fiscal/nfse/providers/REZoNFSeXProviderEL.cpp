@@ -675,6 +675,22 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             LerMensagensEL(raiz, r);
             LerIds(NoNota(raiz), r);
+            if (!r.Erros.Empty()) return;
+            // (the service's verdict is the note asked in the layout's
+            // cancelled situation, "2"; the date its processing's)
+            const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+            bool ok = false;
+            const bool cancelada = StrToStatusNFSe(ok, rtl::Trim(r.Situacao)) == snCancelado && ok;
+            if (rtl::Trim(r.NumeroNota) != pedida)
+                r.Erros.AdicionarCancelamentoNaoConfirmado(
+                    r.NumeroNota.empty() ? "a resposta não traz o número da NFS-e (numero)"
+                                         : "a resposta é da NFS-e " + r.NumeroNota + ", não da " + pedida);
+            else if (!cancelada)
+                r.Erros.AdicionarCancelamentoNaoConfirmado(
+                    r.Situacao.empty() ? "a resposta não traz a situação da NFS-e (situacao)"
+                                       : "a NFS-e está na situação \"" + r.Situacao + "\", não cancelada (2)");
+            else
+                r.RetCancelamento->DataHora = r.Data;
         });
     }
 

@@ -433,7 +433,32 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             Mensagens(raiz, r);
             r.NumeroLote = TNFSeRClass::Texto(raiz, "NumeroLote");
-            LerNfses(raiz, r);
+            // (the service's verdict is the note asked given back as a
+            // cancelled entry, its "TipoLancamento" "C"; nothing else is taken)
+            const auto notas = raiz.Children("Nfse");
+            // (a refusal is the service's own messages: "X203" only where it gave none)
+            if (!r.Erros.Empty()) {
+                if (!notas.empty()) LerNfses(raiz, r);
+                return;
+            }
+            if (notas.empty()) return LerNfses(raiz, r);
+            const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+            std::string lancamento;
+            bool achada = false;
+            for (const xml::TXmlNode& x : notas) {
+                const xml::TXmlNode id = x.Child("IdentificacaoNfse");
+                std::string numero = TNFSeRClass::Texto(id, "Numero");
+                if (numero.empty()) numero = TNFSeRClass::Texto(id, "NumeroNfse");
+                if (rtl::Trim(numero) != pedida) continue;
+                achada = true;
+                lancamento = rtl::Trim(TNFSeRClass::Texto(x.Child("Servico"), "TipoLancamento"));
+                if (rtl::SameText(lancamento, "C")) return LerNfses(raiz, r);
+            }
+            r.Erros.AdicionarCancelamentoNaoConfirmado(
+                !achada ? "a resposta não traz a NFS-e " + pedida
+                        : lancamento.empty() ? "a NFS-e " + pedida + " volta sem o TipoLancamento"
+                                             : "a NFS-e " + pedida + " volta com o TipoLancamento \"" + lancamento +
+                                                   "\", não cancelada (C)");
         });
     }
 

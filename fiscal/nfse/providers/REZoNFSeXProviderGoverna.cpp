@@ -417,16 +417,31 @@ public:
         LerGoverna(r, [&](const xml::TXmlNode& raiz) {
             Mensagens(raiz, r, "tcValidaLoteCancelamento");
             const xml::TXmlNode ret = raiz.Child("tcRetNotCan");
-            if (ret.IsNull()) return;
+            // (the service's verdict is the note asked among its results,
+            // flagged valid, "V"; another flag is its refusal)
+            if (ret.IsNull()) {
+                if (r.Erros.Empty())
+                    r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o resultado da nota (tcRetNotCan)");
+                return;
+            }
             const auto itens = ret.Children("tcInfRetNotCan");
             if (itens.empty()) return void(r.Erros.Adicionar(erros::NenhumaNFSe));
+            const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+            bool confirmada = false, achada = false;
             for (const xml::TXmlNode& i : itens) {
                 TNFSeResumoCollectionItem& s = r.Resumos.New();
                 s.NumeroNota = r.NumeroNota = TNFSeRClass::Texto(i, "tsNumNot");
                 s.CodigoVerificacao = r.CodigoVerificacao = TNFSeRClass::Texto(i, "tsCodVer");
                 s.Situacao = r.Situacao = TNFSeRClass::Texto(i, "tsFlgRet");
                 s.Descricao = r.DescSituacao = TNFSeRClass::Texto(i, "tsDesOco");
+                if (rtl::Trim(s.NumeroNota) != pedida) continue;
+                achada = true;
+                if (rtl::Trim(s.Situacao) == "V") confirmada = true;
+                else if (!rtl::Trim(s.Situacao).empty()) r.Erros.Adicionar(s.Situacao, TextoOuTudo(i, "tsDesOco"), "");
             }
+            if (!confirmada && r.Erros.Empty())
+                r.Erros.AdicionarCancelamentoNaoConfirmado(achada ? "a nota " + pedida + " volta sem a marca de válida (tsFlgRet)"
+                                                                  : "a resposta não traz a nota " + pedida + " (tsNumNot)");
         });
     }
 

@@ -6,6 +6,7 @@
 // the process; no note or cancellation goes out without one, and the token
 // is masked in saved files and the log.
 #include <array>
+#include <string_view>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml.h"
@@ -29,6 +30,8 @@ namespace {
 inline constexpr TMensagemErro SemUsuarioSig = erros::Usuario;
 inline constexpr TMensagemErro SemSenhaSig = erros::Senha;
 inline constexpr TMensagemErro SemMotivoSig{"X120", "Motivo do Cancelamento não informado."};
+// The service's message of an operation done, which is no error.
+constexpr std::string_view SucessoSig = "Operação concluída com sucesso";
 inline constexpr TMensagemErro SemTokenSig{"X999", "Token de acesso não obtido: faça o login (GerarToken) antes desta operação."};
 
 struct TTributacaoSig {
@@ -395,6 +398,13 @@ public:
         LerMensagens(r, [&](const xml::TXmlNode& raiz) {
             r.Protocolo = TNFSeRClass::Texto(raiz, "protocolo");
             r.Situacao = TNFSeRClass::Texto(raiz, "codigoStatus");
+        }, [&](const xml::TXmlNode& raiz) {
+            // (the service's verdict: the protocol of the cancellation, or its
+            // message of success; an answer of neither confirms nothing)
+            if (!rtl::Trim(r.Protocolo).empty() || TemMensagemDeSucesso(raiz)) return;
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o protocolo (protocolo) nem a mensagem "
+                                                       "\"" + std::string(SucessoSig) + "\"");
+            r.Sucesso = false;
         });
     }
 
@@ -420,11 +430,19 @@ private:
             if (lista.IsNull()) lista = raiz;
             for (const xml::TXmlNode& m : lista.Children("erro")) {
                 const std::string d = TNFSeRClass::Texto(m, "descricao");
-                if (d != "Operação concluída com sucesso") r.Erros.Adicionar(TNFSeRClass::Texto(m, "codigo"), d, "");
+                if (d != SucessoSig) r.Erros.Adicionar(TNFSeRClass::Texto(m, "codigo"), d, "");
             }
             r.Sucesso = r.Erros.Empty();
             if (r.Sucesso) depois(raiz);
         });
+    }
+
+    static bool TemMensagemDeSucesso(const xml::TXmlNode& raiz) {
+        xml::TXmlNode lista = raiz.Child("erros");
+        if (lista.IsNull()) lista = raiz;
+        for (const xml::TXmlNode& m : lista.Children("erro"))
+            if (TNFSeRClass::Texto(m, "descricao") == SucessoSig) return true;
+        return false;
     }
 
     std::string FCaminho, FMetodo = "POST", FTipo = "application/json";

@@ -1,0 +1,282 @@
+// The members with layouts of their own cancel a note only on their
+// service's verdict: each answers the cancellation here as its layout has
+// it, built below from the layout's elements alone, and an answer that
+// refuses, or is empty, or confirms another note, or leaves the note in
+// another situation keeps the NFS-e authorised, saying why.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fiscal/nfse/REZoNFSeX.h"
+#include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
+#include "fiscal/nfse/providers/REZoNFSeXProviders.h"
+#include "fiscal/nfse/testing/AmbienteNFSe.h"
+#include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/xml/Xml.h"
+
+namespace quarv::nfse::cancelamento_proprio {
+namespace {
+
+using teste::TAmbienteNFSe;
+using teste::TRequisicaoTeste;
+using teste::TServidorCidade;
+
+const std::string NaoConfirmado = "O provedor não confirmou o cancelamento: ";
+const std::string Autorizada = "; a NFS-e continua autorizada.";
+
+std::string E(const std::string& nome, const std::string& conteudo) { return "<" + nome + ">" + conteudo + "</" + nome + ">"; }
+
+// ---- Each member's answer, from its layout ----------------------------------------------------
+
+// Conam's "Sdt_retornocancelanfe": the protocol and its "Message" list.
+std::string Conam(const std::string& protocolo, const std::vector<std::pair<std::string, std::string>>& mensagens = {}) {
+    std::string m;
+    for (const auto& [id, d] : mensagens) m += E("Message", E("Id", id) + E("Description", d));
+    return E("Sdt_retornocancelanfe", (protocolo.empty() ? "" : E("PrtCSerRps", protocolo)) +
+                                          (m.empty() ? "" : E("Messages", m)));
+}
+// CTAConsult's and SigISSWeb's: "protocolo", "codigoStatus" and "erros".
+std::string Protocolo(const std::string& raiz, const std::string& protocolo, const std::string& erros = {}) {
+    return E(raiz, (protocolo.empty() ? "" : E("protocolo", protocolo)) + E("codigoStatus", "200") +
+                       (erros.empty() ? "" : E("erros", erros)));
+}
+std::string Erro(const std::string& codigo, const std::string& descricao) {
+    return E("erro", E("codigo", codigo) + E("descricao", descricao));
+}
+// EL's note of the answer (escaped inside "return", as the service sends it).
+std::string EL(const std::string& numero, const std::string& situacao) {
+    return xml::EscapeText(E("nfeRpsNotaFiscal", E("idNota", "ID" + numero) + E("numero", numero) +
+                                                     E("rpsNumero", "15") +
+                                                     E("dataProcessamento", "2024-03-02T10:40:00") +
+                                                     E("situacao", situacao)));
+}
+// GeisWeb's "Nfse" of the answer.
+std::string Geis(const std::string& numero, const std::string& lancamento) {
+    return E("Nfse", E("IdentificacaoNfse", E("NumeroNfse", numero) + E("CodigoVerificacao", "CV" + numero) +
+                                                E("NumeroRps", "7")) +
+                         E("DataLancamento", "06/03/2024") +
+                         E("Servico", E("Valores", E("ValorServicos", "100,00")) + E("CodigoServico", "107") +
+                                          (lancamento.empty() ? "" : E("TipoLancamento", lancamento))));
+}
+// Governa's result of one note.
+std::string Governa(const std::string& numero, const std::string& flag, const std::string& ocorrencia) {
+    return E("tcInfRetNotCan", E("tsNumNot", numero) + E("tsCodVer", "CV1") + E("tsFlgRet", flag) +
+                                   E("tsDesOco", ocorrencia));
+}
+
+// ---- The members ------------------------------------------------------------------------------
+
+struct TCaso {
+    std::string Nome, Resposta;
+    bool Confirma;
+    std::string Texto;   // what the refusal says (a confirmed one: none)
+};
+
+struct TMembro {
+    std::string Nome;
+    // The city, the emitter's credentials and the fake service's routes,
+    // which answer with the case's text in the member's transport.
+    std::function<void(TAmbienteNFSe&, TServidorCidade&, const std::string&)> Preparar;
+    std::function<void(TInfCancelamento&)> Pedido;
+    std::vector<TCaso> Casos;
+};
+
+std::vector<TMembro> Membros() {
+    std::vector<TMembro> m;
+    m.push_back({"Conam",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.WSUser = "usuario";
+                     e.WSSenha = "contribuinte";
+                     a.UsarCidade(3501608, "[3501608]\nNome=Americana\nUF=SP\nProvedor=Conam\nProRecepcionar=" +
+                                               s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+                     s.Rota("POST", "/ws", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.SerieNFSe = "E";
+                     c.NumeroRps = 1;
+                     c.SerieRps = "001";
+                     c.ValorNFSe = 100;
+                     c.MotCancelamento = "Erro";
+                 },
+                 {
+                     {"vazia", Conam(""), false, NaoConfirmado + "a resposta não traz o protocolo (PrtCSerRps)"},
+                     {"só o aviso", Conam("", {{"Arquivo Aceito", "Recebido"}}), false, Autorizada},
+                     {"recusada", Conam("", {{"E10", "Nota paga"}}), false, "E10 - Nota paga"},
+                     {"protocolo", Conam("C1"), true, ""},
+                     {"êxito", Conam("", {{"EXITO", "Nota cancelada"}}), true, ""},
+                 }});
+    m.push_back({"CTAConsult",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.WSChaveAutoriz = "tok";
+                     a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=CTAConsult\nProRecepcionar=" +
+                                               s.Url("/cta") + "\nHomRecepcionar=" + s.Url("/cta") + "\n");
+                     s.Rota("POST", "/cta", [&r](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<ns2:executarResponse xmlns:ns2=\"http://ws.cta.test/\"><return>" +
+                                                        xml::EscapeText("<?xml version=\"1.0\"?>" + r) +
+                                                        "</return></ns2:executarResponse>");
+                     });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.ChaveNFSe = "K9";
+                     c.DataEmissaoNFSe = rtl::EncodeDateTime(2024, 3, 5, 10, 11, 12, 0);
+                 },
+                 {
+                     {"sem protocolo", Protocolo("retornoCancelamentoNfseLote", ""), false,
+                      NaoConfirmado + "a resposta não traz o protocolo do cancelamento (protocolo)" + Autorizada},
+                     {"protocolo em branco", Protocolo("retornoCancelamentoNfseLote", " "), false, Autorizada},
+                     {"recusada", Protocolo("retornoCancelamentoNfseLote", "", Erro("E3", "Nota já cancelada")), false,
+                      "E3 - Nota já cancelada"},
+                     {"protocolo", Protocolo("retornoCancelamentoNfseLote", "P2"), true, ""},
+                 }});
+    m.push_back({"SigISSWeb",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.WSUser = "12345678909";
+                     e.WSSenha = "senha";
+                     a.UsarCidade(3541406, "[3541406]\nNome=Presidente Prudente\nUF=SP\nProvedor=SigISSWeb\n"
+                                           "ProRecepcionar=" + s.Url("/") + "\nHomRecepcionar=" + s.Url("/") + "\n");
+                     s.Rota("POST", "/rest/login",
+                            [](const TRequisicaoTeste&) { return TServidorCidade::Texto("Bearer abc.def", "text/plain"); });
+                     s.Rota("GET", "*", [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r); });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.SerieNFSe = "E";
+                     c.MotCancelamento = "Erro de digitação";
+                 },
+                 {
+                     {"vazia", Protocolo("retorno", ""), false,
+                      NaoConfirmado + "a resposta não traz o protocolo (protocolo) nem a mensagem \"Operação "
+                                      "concluída com sucesso\"" + Autorizada},
+                     {"recusada", Protocolo("retorno", "", Erro("E5", "Nota inexistente")), false, "E5 - Nota inexistente"},
+                     {"êxito", Protocolo("retorno", "", Erro("0", "Operação concluída com sucesso")), true, ""},
+                     {"protocolo", Protocolo("retorno", "PC1"), true, ""},
+                 }});
+    m.push_back({"EL",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     const std::string ns = "http://el.teste:8080/el-issonline/";
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "123";
+                     e.WSSenha = "senha";
+                     a.UsarCertificado();
+                     a.UsarCidade(3205309, "[EL]\nProRecepcionar=" + s.Url("/el") + "\nHomRecepcionar=" + s.Url("/el") +
+                                               "\nProXMLNameSpace=http://el.teste/nfse/xsd/el-nfse.xsd\n"
+                                               "HomXMLNameSpace=http://el.teste/nfse/xsd/el-nfse.xsd\nProNameSpaceEL=" +
+                                               ns + "\nHomNameSpaceEL=" + ns +
+                                               "\n[3205309]\nNome=Vitória\nUF=ES\nProvedor=EL\nVersao=1.00\n");
+                     s.Rota("POST", "/el", [&r, ns](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<ns2:CancelarNfseEnvioResponse xmlns:ns2=\"" + ns + "\">" +
+                                                        E("return", r) + "</ns2:CancelarNfseEnvioResponse>");
+                     });
+                 },
+                 [](TInfCancelamento&) {},
+                 {
+                     {"vazia", "", false, NaoConfirmado + "a resposta não traz o número da NFS-e (numero)" + Autorizada},
+                     {"recusada", "<mensagens><mensagens>Nota já cancelada</mensagens></mensagens>", false,
+                      "Nota já cancelada"},
+                     {"outra nota", EL("901", "2"), false, NaoConfirmado + "a resposta é da NFS-e 901, não da 900"},
+                     {"normal", EL("900", "1"), false,
+                      NaoConfirmado + "a NFS-e está na situação \"1\", não cancelada (2)" + Autorizada},
+                     {"cancelada", EL("900", "2"), true, ""},
+                 }});
+    m.push_back({"GeisWeb",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12.345.678/0001-95";
+                     e.InscMun = "4321";
+                     a.UsarCertificado();
+                     a.UsarCidade(3509502, "[3509502]\nNome=Campinas\nUF=SP\nProvedor=GeisWeb\nParams=AliasCidade:cambui\n"
+                                           "ProRecepcionar=" + s.Url("/geis") + "\nHomRecepcionar=" + s.Url("/geis") + "\n");
+                     s.Rota("POST", "/geis", [&r](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11(
+                             "<ns1:CancelaNfseResponse xmlns:ns1=\"urn:geis\"><CancelaNfseResposta xsi:type=\"xsd:string\" "
+                             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+                             xml::EscapeText(E("CancelaNfseResposta", E("NumeroLote", "5") + r)) +
+                             "</CancelaNfseResposta></ns1:CancelaNfseResponse>");
+                     });
+                 },
+                 [](TInfCancelamento&) {},
+                 {
+                     {"recusada", E("Msg", E("Erro", "31") + E("Status", "Nota já cancelada")), false,
+                      "31 - Nota já cancelada"},
+                     {"outra nota", Geis("901", "C"), false, NaoConfirmado + "a resposta não traz a NFS-e 900" + Autorizada},
+                     {"normal", Geis("900", "N"), false,
+                      NaoConfirmado + "a NFS-e 900 volta com o TipoLancamento \"N\", não cancelada (C)" + Autorizada},
+                     {"sem lançamento", Geis("900", ""), false, "a NFS-e 900 volta sem o TipoLancamento" + Autorizada},
+                     {"cancelada", Geis("901", "N") + Geis("900", "c"), true, ""},
+                 }});
+    m.push_back({"Governa",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "123456";
+                     e.WSChaveAcesso = "chave";
+                     a.UsarCidade(5221858, "[5221858]\nNome=Valparaíso de Goiás\nUF=GO\nProvedor=Governa\nVersao=1.01\n"
+                                           "Params=VersaoArquivo:3|VersaoImpressao:2\nProRecepcionar=" + s.Url("/governa") +
+                                               "\nHomRecepcionar=" + s.Url("/governa") + "\n");
+                     s.Rota("POST", "/governa", [&r](const TRequisicaoTeste&) {
+                         const std::string op = "RecepcionarLoteNotasCanceladas";
+                         return TServidorCidade::Soap11("<" + op + "Response xmlns=\"http://tempuri.org/\"><" + op +
+                                                        "Result>" + xml::EscapeText(E("tcRetornoLoteCancelamento", r)) +
+                                                        "</" + op + "Result></" + op + "Response>");
+                     });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.CodVerificacao = "CV1";
+                     c.MotCancelamento = "Valor errado";
+                 },
+                 {
+                     {"sem resultado", E("tcValidaLoteCancelamento", E("tsFlgEtt", "V")), false,
+                      NaoConfirmado + "a resposta não traz o resultado da nota (tcRetNotCan)" + Autorizada},
+                     {"recusada", E("tcRetNotCan", Governa("900", "N", "Nota com guia paga")), false,
+                      "N - Nota com guia paga"},
+                     {"outra nota", E("tcRetNotCan", Governa("901", "V", "Cancelada")), false,
+                      NaoConfirmado + "a resposta não traz a nota 900 (tsNumNot)" + Autorizada},
+                     {"sem marca", E("tcRetNotCan", Governa("900", "", "Processada")), false,
+                      "a nota 900 volta sem a marca de válida (tsFlgRet)" + Autorizada},
+                     {"cancelada", E("tcRetNotCan", Governa("900", "V", "Cancelada")), true, ""},
+                 }});
+    return m;
+}
+
+TEST(CancelamentoProprio, OnlyTheServicesVerdictCancels) {
+    RegistrarProvedoresNFSe();
+    for (const TMembro& m : Membros()) {
+        SCOPED_TRACE(m.Nome);
+        std::string resposta;
+        TServidorCidade s;
+        TAmbienteNFSe a("CancelamentoProprio-" + m.Nome);
+        m.Preparar(a, s, resposta);
+        ASSERT_NE(a.Componente.Provider(), nullptr);
+        for (const TCaso& c : m.Casos) {
+            SCOPED_TRACE(c.Nome);
+            resposta = c.Resposta;
+            TInfCancelamento pedido;
+            pedido.NumeroNFSe = "900";
+            m.Pedido(pedido);
+            a.Componente.SolicitarCancelamento(pedido);
+            const TNFSeCancelaNFSeResponse& r = a.Componente.WebService().CancelaNFSe;
+            EXPECT_EQ(r.Sucesso, c.Confirma) << r.Erros.Texto();
+            if (!c.Confirma) {
+                EXPECT_NE(r.Erros.Texto().find(c.Texto), std::string::npos) << r.Erros.Texto();
+                continue;
+            }
+            EXPECT_TRUE(r.Erros.Empty()) << r.Erros.Texto();
+            // (EL's date is its processing's; the others give none, the
+            // shop's clock then recording it)
+            EXPECT_EQ(r.RetCancelamento->DataHora,
+                      m.Nome == "EL" ? rtl::EncodeDateTime(2024, 3, 2, 10, 40, 0, 0) : rtl::TDateTime(0));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quarv::nfse::cancelamento_proprio
