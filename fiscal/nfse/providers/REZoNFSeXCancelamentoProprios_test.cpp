@@ -15,6 +15,7 @@
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
 
 namespace quarv::nfse::cancelamento_proprio {
@@ -67,12 +68,31 @@ std::string Governa(const std::string& numero, const std::string& flag, const st
                                    E("tsDesOco", ocorrencia));
 }
 
+// Equiplano's "esCancelarNfseResposta" (its children unqualified, as its
+// schema has them), escaped inside "return".
+std::string Equiplano(const std::string& conteudo) {
+    return xml::EscapeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?><es:esCancelarNfseResposta "
+                           "xmlns:es=\"http://www.equiplano.com.br/esnfs\">" + conteudo + "</es:esCancelarNfseResposta>");
+}
+// Infisc's "resCancelaNFSe".
+std::string Infisc(const std::string& chave, const std::string& sit, const std::string& motivo = {}) {
+    return "<resCancelaNFSe versao=\"1.0\">" + E("CNPJ", "12345678000195") + E("chvAcessoNFS-e", chave) +
+           E("dhRecbto", "2024-05-11 08:00:00") + E("nProt", "PR1") + E("sit", sit) +
+           (motivo.empty() ? "" : E("mot", motivo)) + "</resCancelaNFSe>";
+}
+// ISSFortaleza's answer: Sucesso and DataHora at the root, or its messages.
+std::string Fortaleza(const std::string& conteudo) {
+    return "<CancelarNfseResposta xmlns=\"http://www.ginfes.com.br/servico_cancelar_nfse_resposta\">" + conteudo +
+           "</CancelarNfseResposta>";
+}
+
 // ---- The members ------------------------------------------------------------------------------
 
 struct TCaso {
     std::string Nome, Resposta;
     bool Confirma;
     std::string Texto;   // what the refusal says (a confirmed one: none)
+    bool NoEsquema = false;   // valid by the member's answer schema
 };
 
 struct TMembro {
@@ -82,6 +102,10 @@ struct TMembro {
     std::function<void(TAmbienteNFSe&, TServidorCidade&, const std::string&)> Preparar;
     std::function<void(TInfCancelamento&)> Pedido;
     std::vector<TCaso> Casos;
+    // The date a confirmed cancellation is recorded on (none: the shop's
+    // clock), and the answer's schema where one is published.
+    rtl::TDateTime Data = 0;
+    std::string Esquema = {};
 };
 
 std::vector<TMembro> Membros() {
@@ -186,7 +210,8 @@ std::vector<TMembro> Membros() {
                      {"normal", EL("900", "1"), false,
                       NaoConfirmado + "a NFS-e está na situação \"1\", não cancelada (2)" + Autorizada},
                      {"cancelada", EL("900", "2"), true, ""},
-                 }});
+                 },
+                 rtl::EncodeDateTime(2024, 3, 2, 10, 40, 0, 0)});
     m.push_back({"GeisWeb",
                  [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
                      TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
@@ -244,6 +269,102 @@ std::vector<TMembro> Membros() {
                       "a nota 900 volta sem a marca de válida (tsFlgRet)" + Autorizada},
                      {"cancelada", E("tcRetNotCan", Governa("900", "V", "Cancelada")), true, ""},
                  }});
+    m.push_back({"Equiplano",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     const std::string ns = "http://services.enfsws.teste.es";
+                     TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+                     c.Geral().Emitente.CNPJ = "12.345.678/0001-95";
+                     c.Geral().Emitente.InscMun = "98.765";
+                     c.WebServices().Ambiente = taProducao;
+                     a.UsarCertificado();
+                     c.Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+                     a.UsarCidade(4106902, "[Equiplano]\nProRecepcionar=" + s.Url("/eq") + "\nProNameSpace=" + ns +
+                                               "\n[4106902]\nNome=Curitiba\nUF=PR\nProvedor=Equiplano\n"
+                                               "Params=CodigoCidade:77\n");
+                     s.Rota("POST", "/eq", [&r, ns](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<ns:esCancelarNfseResponse xmlns:ns=\"" + ns + "\">" +
+                                                        E("return", r) + "</ns:esCancelarNfseResponse>");
+                     });
+                 },
+                 [](TInfCancelamento& c) { c.MotCancelamento = "Erro"; },
+                 {
+                     {"não cancelada", Equiplano(E("sucesso", "false") + E("dtCancelamento", "2024-03-06T08:00:00")),
+                      false, NaoConfirmado + "sucesso=false" + Autorizada, true},
+                     {"sem data", Equiplano(E("sucesso", "true")), false,
+                      NaoConfirmado + "a resposta não traz o campo dtCancelamento" + Autorizada},
+                     {"vazia", Equiplano(""), false, NaoConfirmado + "a resposta não traz o campo sucesso" + Autorizada},
+                     {"recusada",
+                      Equiplano(E("mensagemRetorno", E("listaErros", E("erro", E("cdMensagem", "E5") +
+                                                                                  E("dsMensagem", "Nota inexistente"))))),
+                      false, "E5 - Nota inexistente", true},
+                     {"cancelada", Equiplano(E("sucesso", "true") + E("dtCancelamento", "2024-03-06T08:00:00")), true,
+                      "", true},
+                 },
+                 rtl::EncodeDateTime(2024, 3, 6, 8, 0, 0, 0),
+                 "Equiplano/1/esCancelarNfseResposta_v01.xsd"});
+    m.push_back({"Infisc",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+                     g.Emitente.CNPJ = "12.345.678/0001-95";
+                     g.Emitente.InscMun = "123";
+                     g.ConsultaAposCancelar = false;
+                     a.UsarCertificado();
+                     a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) +
+                                                                            "/Schemas/");
+                     a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=1.01\n"
+                                           "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+                     s.Rota("POST", "/ws", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.ChaveNFSe = "CH1";
+                     c.CodCancelamento = "2";
+                 },
+                 {
+                     {"recusada", Infisc("CH1", "200", "Nota já cancelada"), false, "Nota já cancelada", true},
+                     {"outra situação", Infisc("CH1", "200"), false,
+                      NaoConfirmado + "a resposta traz a situação 200, não a 100 (cancelada)" + Autorizada, true},
+                     {"outra nota", Infisc("CH2", "100"), false,
+                      NaoConfirmado + "a resposta é da NFS-e de chave CH2, não da CH1" + Autorizada, true},
+                     {"vazia", "<resCancelaNFSe versao=\"1.0\"/>", false,
+                      NaoConfirmado + "a resposta não traz o campo sit" + Autorizada},
+                     {"cancelada", Infisc("CH1", "100"), true, "", true},
+                 },
+                 rtl::EncodeDateTime(2024, 5, 11, 8, 0, 0, 0),
+                 "Infisc/1/SchemaCaxias-NFSe.xsd"});
+    m.push_back({"ISSFortaleza",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     const std::string ns = "http://www.ginfes.com.br", ws = "http://ws.teste/";
+                     TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+                     g.Emitente.CNPJ = "12345678000195";
+                     g.Emitente.InscMun = "123";
+                     g.ConsultaAposCancelar = false;
+                     a.UsarCertificado();
+                     a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) +
+                                                                            "/Schemas/");
+                     a.UsarCidade(2304400, "[ISSFortaleza]\nProNameSpace=" + ws + "\nHomNameSpace=" + ws +
+                                               "\nProXMLNameSpace=" + ns + "\nHomXMLNameSpace=" + ns +
+                                               "\n[2304400]\nNome=Fortaleza\nUF=CE\nProvedor=ISSFortaleza\n"
+                                               "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+                     s.Rota("POST", "/ws", [&r](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<ns1:CancelarNfseResponse xmlns:ns1=\"x\">" +
+                                                        E("CancelarNfseResposta", xml::EscapeText(r)) +
+                                                        "</ns1:CancelarNfseResponse>");
+                     });
+                 },
+                 [](TInfCancelamento&) {},
+                 {
+                     {"não cancelada", Fortaleza(E("Sucesso", "false") + E("DataHora", "2024-03-03T09:00:00")), false,
+                      NaoConfirmado + "Sucesso=false" + Autorizada},
+                     {"sem data", Fortaleza(E("Sucesso", "true")), false,
+                      NaoConfirmado + "a resposta não traz o campo DataHora" + Autorizada},
+                     {"vazia", Fortaleza(""), false, NaoConfirmado + "a resposta não traz o campo Sucesso" + Autorizada},
+                     {"recusada",
+                      Fortaleza(E("ListaMensagemRetorno",
+                                  E("MensagemRetorno", E("Codigo", "E79") + E("Mensagem", "Nota com guia paga")))),
+                      false, "E79 - Nota com guia paga"},
+                     {"cancelada", Fortaleza(E("Sucesso", "true") + E("DataHora", "2024-03-03T09:00:00")), true, ""},
+                 },
+                 rtl::EncodeDateTime(2024, 3, 3, 9, 0, 0, 0)});
     return m;
 }
 
@@ -259,6 +380,13 @@ TEST(CancelamentoProprio, OnlyTheServicesVerdictCancels) {
         for (const TCaso& c : m.Casos) {
             SCOPED_TRACE(c.Nome);
             resposta = c.Resposta;
+            if (c.NoEsquema) {
+                // (Equiplano's document is the text of its "return")
+                const std::string documento = m.Nome == "Equiplano" ? teste::DesescaparXml(c.Resposta) : c.Resposta;
+                const std::string f = rtl::teste::GuardarAmostra(
+                    "nfse/CancelamentoProprio", m.Nome + "-" + std::to_string(&c - m.Casos.data()) + ".xml", documento);
+                EXPECT_TRUE(teste::XmlValidoNoSchema(f, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + m.Esquema)) << f;
+            }
             TInfCancelamento pedido;
             pedido.NumeroNFSe = "900";
             m.Pedido(pedido);
@@ -270,10 +398,9 @@ TEST(CancelamentoProprio, OnlyTheServicesVerdictCancels) {
                 continue;
             }
             EXPECT_TRUE(r.Erros.Empty()) << r.Erros.Texto();
-            // (EL's date is its processing's; the others give none, the
-            // shop's clock then recording it)
-            EXPECT_EQ(r.RetCancelamento->DataHora,
-                      m.Nome == "EL" ? rtl::EncodeDateTime(2024, 3, 2, 10, 40, 0, 0) : rtl::TDateTime(0));
+            // (the date the note register records: the city's, where it
+            // gives one)
+            EXPECT_EQ(r.RetCancelamento->DataHora > 0 ? r.RetCancelamento->DataHora : r.DataCanc, m.Data);
         }
     }
 }

@@ -249,7 +249,8 @@ TEST_F(Infisc, Layout101Services) {
         // (the note's document escaped in the answer's body, as the city sends it)
         if (Contem(q.Corpo, "obterNotaFiscalRequest"))
             return xml::EscapeText("<resPedidoNFSe>" + nota900 + "</resPedidoNFSe>");
-        return "<resCancelaNFSe><sit>100</sit><nProt>PR1</nProt><dhRecbto>2024-05-11T08:00:00</dhRecbto></resCancelaNFSe>";
+        return "<resCancelaNFSe versao=\"1.0\"><CNPJ>12345678000195</CNPJ><chvAcessoNFS-e>CH1</chvAcessoNFS-e><dhRecbto>"
+               "2024-05-11 08:00:00</dhRecbto><nProt>PR1</nProt><sit>100</sit></resCancelaNFSe>";
     });
     a.Componente.EmitirLote("10");
     const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;

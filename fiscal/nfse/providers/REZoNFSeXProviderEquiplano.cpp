@@ -695,6 +695,16 @@ void TREZoNFSeProviderEquiplano::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse
     LerRetorno(r, [&](const xml::TXmlNode& raiz) {
         r.RetCancelamento->Situacao = TNFSeRClass::Texto(raiz, "sucesso");
         r.RetCancelamento->DataHora = TNFSeRClass::DataHora(raiz, "dtCancelamento");
+        // (the answer's schema gives the verdict: "sucesso" true with the
+        // date of the cancellation, or the service's messages)
+        if (!r.Erros.Empty()) return;
+        const std::string sucesso(rtl::Trim(r.RetCancelamento->Situacao));
+        if (sucesso != "true" && sucesso != "1")
+            r.Erros.AdicionarCancelamentoNaoConfirmado(sucesso.empty() ? "a resposta não traz o campo sucesso"
+                                                                       : "sucesso=" + sucesso);
+        else if (r.RetCancelamento->DataHora <= 0)
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o campo dtCancelamento");
+        if (!r.Erros.Empty()) r.RetCancelamento->DataHora = 0;
     });
 }
 

@@ -310,7 +310,20 @@ public:
             TRetCancelamento& rc = *r.RetCancelamento;
             rc.Sucesso = TNFSeRClass::Texto(raiz, "Sucesso");
             rc.DataHora = TNFSeRClass::DataPorTipo(raiz, "DataHora", TipoDataHoraCancelamento);
-            if (rc.DataHora > 0) rc.Situacao = "Cancelado";
+            // (the city's verdict: Sucesso true with the date of the
+            // cancellation, or its messages)
+            const std::string sucesso(rtl::Trim(rc.Sucesso));
+            std::string motivo;
+            if (!rtl::SameText(sucesso, "true") && sucesso != "1")
+                motivo = sucesso.empty() ? "a resposta não traz o campo Sucesso" : "Sucesso=" + sucesso;
+            else if (rc.DataHora <= 0)
+                motivo = "a resposta não traz o campo DataHora";
+            if (motivo.empty()) {
+                rc.Situacao = "Cancelado";
+                return;
+            }
+            rc.DataHora = 0;
+            if (r.Erros.Empty()) r.Erros.AdicionarCancelamentoNaoConfirmado(motivo);
         });
     }
 };

@@ -925,7 +925,23 @@ public:
             r.DataCanc = TNFSeRClass::DataHora(raiz, "dhRecbto");
             r.Protocolo = TNFSeRClass::Texto(raiz, "nProt");
             r.Situacao = TNFSeRClass::Texto(raiz, "sit");
-            if (r.Situacao == "100") r.DescSituacao = "NFS-e Cancelada";
+            // (the service's verdict: the key asked in situation 100, the
+            // cancelled one; the date its receipt's)
+            const std::string chave(rtl::Trim(TNFSeRClass::Texto(raiz, "chvAcessoNFS-e")));
+            const std::string& pedida = r.InfCancelamento->ChaveNFSe;
+            std::string motivo;
+            if (rtl::Trim(r.Situacao) != "100")
+                motivo = r.Situacao.empty() ? "a resposta não traz o campo sit"
+                                            : "a resposta traz a situação " + r.Situacao + ", não a 100 (cancelada)";
+            else if (chave != rtl::Trim(pedida))
+                motivo = chave.empty() ? "a resposta não traz a chave da NFS-e (chvAcessoNFS-e)"
+                                       : "a resposta é da NFS-e de chave " + chave + ", não da " + pedida;
+            if (motivo.empty()) {
+                r.DescSituacao = "NFS-e Cancelada";
+                return;
+            }
+            r.DataCanc = 0;
+            if (r.Erros.Empty()) r.Erros.AdicionarCancelamentoNaoConfirmado(motivo);
         });
     }
 
