@@ -786,8 +786,9 @@ void TREZoNFSeXProvider::ConferirGruposDaNfse(const xml::TXmlNode& no) {
                                             "; nada foi guardado.");
                 // (the RPS declaration a note echoes is the company's RPS as
                 // its writer wrote it, to the layout every ABRASF 2 schema
-                // states: held to what they all require of it, not to the
-                // groups a later edition of one requires, the tax reform's;
+                // states: held to what they all require of it, not to a
+                // group one edition alone declares (the tax reform's, which
+                // the 2.04 edition here leaves out, as the writer does);
                 // a declaration of a city's own shape, its RPS right below
                 // it as Goiânia's, is described by no schema here)
                 if (g.Nome == "DeclaracaoPrestacaoServico" && acima.empty()) {

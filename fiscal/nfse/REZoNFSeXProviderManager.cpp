@@ -355,8 +355,8 @@ static_assert(ParametrosDeClassesDaTabela(), "os parâmetros nomeiam classes da 
 struct TSchemaABRASF {
     std::string_view Classe, Pasta, Arquivo;
 };
-constexpr std::string_view Abrasf201 = "ABRASF/2.01", Abrasf202 = "ABRASF/2.02";
-constexpr std::string_view Xsd201 = "nfse_v201.xsd", Xsd202 = "nfse_v202.xsd";
+constexpr std::string_view Abrasf201 = "ABRASF/2.01", Abrasf202 = "ABRASF/2.02", Abrasf204 = "ABRASF/2.04";
+constexpr std::string_view Xsd201 = "nfse_v201.xsd", Xsd202 = "nfse_v202.xsd", Xsd204 = "nfse_v2-04.xsd";
 constexpr TSchemaABRASF SchemasABRASF[] = {
     {"TREZoNFSeProviderADPM203", Abrasf202, Xsd202},         {"TREZoNFSeProviderCoplan201", Abrasf201, Xsd201},
     {"TREZoNFSeProviderDataSmart202", Abrasf202, Xsd202},    {"TREZoNFSeProvidereReceita202", Abrasf202, Xsd202},
@@ -365,6 +365,12 @@ constexpr TSchemaABRASF SchemasABRASF[] = {
     {"TREZoNFSeProviderISSLegal203", Abrasf202, Xsd202},     {"TREZoNFSeProviderISSPortoVelho200", "ISSPortoVelho/2.00", Xsd201},
     {"TREZoNFSeProviderLink3200", Abrasf201, Xsd201},        {"TREZoNFSeProviderRLZ203", Abrasf202, Xsd202},
     {"TREZoNFSeProviderTiplan203", Abrasf202, Xsd202},       {"TREZoNFSeProviderVersaTecnologia200", Abrasf201, Xsd201},
+    // (2.04: the layout's edition before the tax reform's groups, which
+    // the installed schema describes)
+    {"TREZoNFSeProviderAbaco204", Abrasf204, Xsd204},        {"TREZoNFSeProviderEL204", Abrasf204, Xsd204},
+    {"TREZoNFSeProviderEtherium204", Abrasf204, Xsd204},     {"TREZoNFSeProviderPRODAUB204", Abrasf204, Xsd204},
+    {"TREZoNFSeProviderSigCorp204", Abrasf204, Xsd204},      {"TREZoNFSeProviderSintese204", Abrasf204, Xsd204},
+    {"TREZoNFSeProviderTcheInfo204", Abrasf204, Xsd204},
 };
 
 std::mutex& Trava() {

@@ -1397,7 +1397,8 @@ TEST_F(Grupo, Abaco101) {
 // emission nor synchronous batch; the range always closed.
 TEST_F(Grupo, Abaco204) {
     Cidade("Abaco", {}, true, "2.04");
-    Nota();
+    // (the competence the note module gives every RPS, which the layout requires)
+    Nota().Competencia = rtl::EncodeDate(2024, 3, 1);
     Responder([](const TRequisicaoTeste& q) {
         if (Contem(q.Corpo, "Faixa"))
             return "<r><Outputxml>" + xml::EscapeText("<ConsultarNfsePorFaixaResposta><ListaNfse>" +

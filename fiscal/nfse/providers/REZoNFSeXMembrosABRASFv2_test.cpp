@@ -236,7 +236,7 @@ TEST_P(MembroEmissao, SendsItsEnvelopeAndReadsItsAnswer) {
         {"SSInformatica203", "2.02/nfse_v202.xsd"}, {"Saatri203", "2.02/nfse_v202.xsd"},
         {"SigCorp203", "2.02/nfse_v202.xsd"},       {"SisPMJP202", "2.02/nfse_v202.xsd"},
         {"Sudoeste202", "2.02/nfse_v202.xsd"},      {"SysISS202", "2.02/nfse_v202.xsd"},
-        {"TcheInfo204", "2.02/nfse_v202.xsd"},      {"Virtual202", "2.02/nfse_v202.xsd"},
+        {"TcheInfo204", "2.04/nfse_v2-04.xsd"},     {"Virtual202", "2.02/nfse_v202.xsd"},
         {"ModernizacaoPublica202", "2.02/nfse_v202.xsd"}, {"NEAInformatica200", "2.01/nfse_v201.xsd"},
         {"PublicSoft203", "2.01/nfse_v201.xsd"},    {"Prodata201", "2.01/nfse_v201.xsd"},
         {"ISSVitoria200", "2.01/nfse_v201.xsd"},    {"ISSe201", "2.01/nfse_v201.xsd"},
@@ -2204,6 +2204,10 @@ TEST_F(Membro, EtheriumDatesItemCodesAndNamespaces) {
     TEndereco& t = n.NFSe().Tomador.Endereco;
     n.NFSe().Tomador.RazaoSocial = "Cliente";
     t.Endereco = "Rua";
+    // (the 2.04 layout's address requires its number, district and postcode)
+    t.Numero = "10";
+    t.Bairro = "Centro";
+    t.CEP = "78000000";
     t.CodigoMunicipio = "9999999";
     t.UF = "MT";
     t.CodigoPais = 105;

@@ -77,6 +77,7 @@ std::vector<TMembroTabela> MembrosDaTabela() {
 // checked against a published schema).
 
 const std::string WsTeste = "http://ws.teste";
+const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
 
 struct TExtrasMembro {
     std::string Params;
@@ -409,6 +410,20 @@ protected:
         TNFSe& n = a.Componente.NotasFiscais().New().NFSe();
         PreencherRps(n, numero);
         if (!Tomador.empty()) n.Tomador.IdentificacaoTomador.CpfCnpj = Tomador;
+        if (TomadorExterior) {
+            // (a company of Buenos Aires: its tax number, no CNPJ)
+            n.Tomador.IdentificacaoTomador.CpfCnpj.clear();
+            n.Tomador.IdentificacaoTomador.InscricaoMunicipal.clear();
+            n.Tomador.IdentificacaoTomador.Nif = "30712345678";
+            n.Tomador.RazaoSocial = "CLIENTE DEL EXTERIOR SA";
+            n.Tomador.Endereco.Endereco = "AV CORRIENTES 1234, BUENOS AIRES";
+            n.Tomador.Endereco.CodigoMunicipio = "9999999";
+            n.Tomador.Endereco.xMunicipio = "BUENOS AIRES";
+            n.Tomador.Endereco.UF = "EX";
+            n.Tomador.Endereco.CEP.clear();
+            n.Tomador.Endereco.CodigoPais = 639;
+            n.Tomador.Endereco.xPais = "ARGENTINA";
+        }
         // Prescon numbers the note before it is sent; the national code of
         // the service is the list item and its breakdown.
         if (GetParam().Provedor == proPrescon) n.Numero = "900";
@@ -558,6 +573,8 @@ protected:
     TAmbienteNFSe a{"todos-" + NomeCaso(GetParam())};
     // The taker's CPF/CNPJ of the notes (empty: PreencherRps's).
     std::string Tomador;
+    // Whether the notes' taker is abroad.
+    bool TomadorExterior = false;
 };
 
 // One check run beside the others: what it says when it fails.
@@ -752,6 +769,62 @@ TEST_P(TodosOsMembros, Mensagens) {
     for (size_t i = 0; i < conferencias.size(); ++i) {
         const std::string falha = resultados[i].get();
         EXPECT_TRUE(falha.empty()) << nome << " " << conferencias[i].Descricao << ": " << falha.substr(0, 400);
+    }
+}
+
+
+// Every member whose messages carry the ABRASF layout's version 2.04, each
+// message of every operation it offers, to a taker of the city and to one
+// abroad: valid by xmllint against the schema the program checks it against
+// before sending it (its own, or the installed ABRASF 2.04 edition for those
+// of the plain layout); and a member that sends its messages unchecked in
+// the layout's namespace has some that the ABRASF 2.04 schema refuses (its
+// own departures from the layout), else it is to be checked against it.
+TEST_P(TodosOsMembros, LeiauteABRASF204) {
+    const TMembroTabela& m = GetParam();
+    const std::string nome = NomeCaso(m);
+    Cidade(m);
+    ASSERT_NE(a.Componente.Provider(), nullptr) << m.Classe;
+    if (a.Componente.Provider()->ConfigWebServices().VersaoDados != "2.04") GTEST_SKIP() << "not of the layout 2.04";
+    const std::string abrasf = std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/ABRASF/2.04/nfse_v2-04.xsd";
+    // (by schema, the files and their operations; "" for those sent unchecked)
+    std::map<std::string, std::vector<std::string>> porSchema;
+    std::map<std::string, std::string> operacoes;
+    for (const bool exterior : {false, true}) {
+        TomadorExterior = exterior;
+        CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t) {
+            const std::string op = std::string(NomesOperacao[o]) + (exterior ? " (tomador no exterior)" : "");
+            const std::string schema = SchemaDe(o, *r);
+            // (the address abroad of a schema of the member's own is its
+            // own: GISS's asks for values the layout's has not)
+            if (exterior && !schema.empty() && schema != abrasf) return;
+            EXPECT_EQ(r->Erros.Texto().find("X800"), std::string::npos) << nome << " " << op << ": "
+                                                                          << r->Erros.Texto().substr(0, 400);
+            const std::string& mensagem = r->ArquivoEnvio;
+            if (rtl::Trim(mensagem).rfind("<", 0) != 0) return;
+            if (schema.empty()) {
+                try {
+                    if (xml::TXmlDocument::Parse(mensagem).Root().NamespaceURI() != NsAbrasf) return;
+                } catch (const std::exception&) {
+                    return;
+                }
+            }
+            const std::string arquivo = rtl::teste::GuardarAmostra(
+                "nfse/" + nome + "/abrasf204", std::string(NomesOperacao[o]) + (exterior ? "-exterior" : "") + ".xml",
+                mensagem);
+            porSchema[schema].push_back(arquivo);
+            operacoes[arquivo] = op;
+        });
+    }
+    for (const auto& [schema, arquivos] : porSchema) {
+        std::string saida;
+        const std::set<std::string> ruins = InvalidosNoSchema(arquivos, schema.empty() ? abrasf : schema, saida);
+        if (!schema.empty())
+            for (const std::string& ruim : ruins)
+                ADD_FAILURE() << nome << " " << operacoes[ruim] << " invalid against " << schema << ":\n"
+                              << saida.substr(0, 1500);
+        EXPECT_FALSE(schema.empty() && ruins.empty())
+            << nome << ": every message is valid against " << abrasf << ", yet none is checked against it";
     }
 }
 
