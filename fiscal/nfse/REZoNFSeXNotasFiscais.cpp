@@ -1,6 +1,7 @@
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 
 #include <algorithm>
+#include <regex>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXDANFSeClass.h"
@@ -30,6 +31,15 @@ std::string Ajustar(std::string s, size_t largura) {
 
 }  // namespace
 
+std::string SemCredenciais(std::string documento) {
+    if (documento.find("Senha") == std::string::npos && documento.find("FraseSecreta") == std::string::npos &&
+        documento.find("Token") == std::string::npos)
+        return documento;
+    // (with its prefix, if any, and attributes; an empty element stays empty)
+    static const std::regex credencial(R"(<((?:[A-Za-z_][\w.-]*:)?(?:Senha|FraseSecreta|Token))(\s[^>]*)?>[^<]+</\1>)");
+    return std::regex_replace(documento, credencial, "<$1$2>****</$1>");
+}
+
 // ---------------------------------------------------------------------------
 // TNotaFiscal
 
@@ -41,8 +51,8 @@ bool TNotaFiscal::LerXML(const std::string& xml, const xml::TXmlNode* no) {
     TtpXML tipo = txmlRPS;
     const bool r = p.InterpretarXml(xml, FNFSe, tratado, tipo, no);
     switch (tipo) {
-        case txmlNFSe: FXmlNfse = tratado; break;
-        case txmlEspelho: XmlEspelho = tratado; break;
+        case txmlNFSe: FXmlNfse = SemCredenciais(tratado); break;
+        case txmlEspelho: XmlEspelho = SemCredenciais(tratado); break;
         default: XmlRps = tratado; break;
     }
     return r;
@@ -50,7 +60,7 @@ bool TNotaFiscal::LerXML(const std::string& xml, const xml::TXmlNode* no) {
 
 void TNotaFiscal::SetXmlNfse(const std::string& xml, const xml::TXmlNode* no) {
     LerXML(xml, no);
-    FXmlNfse = xml;
+    FXmlNfse = SemCredenciais(xml);
 }
 
 std::string TNotaFiscal::GetXmlNfse() const {
@@ -66,7 +76,7 @@ std::string TNotaFiscal::GerarXML() {
 
 std::string TNotaFiscal::SalvarNoStream() {
     if (XmlRps.empty()) GerarXML();
-    if (FXmlNfse.empty()) FXmlNfse = XmlRps;
+    if (FXmlNfse.empty()) FXmlNfse = SemCredenciais(XmlRps);
     return FXmlNfse;
 }
 

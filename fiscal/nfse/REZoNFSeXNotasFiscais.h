@@ -19,6 +19,12 @@ namespace quarv::nfse {
 
 class TREZoNFSeX;
 
+// An RPS or NFS-e document with the text of its credential elements (Senha,
+// FraseSecreta, Token: the layouts that carry the web-service password in the
+// RPS, which a city's NFS-e echoes in its declaration) shown as "****": the
+// form every copy the program keeps takes, the one sent being unchanged.
+std::string SemCredenciais(std::string documento);
+
 class TNotaFiscal {
 public:
     // Raises "AOwner deve ser do tipo TREZoNFSeX" without a component.
@@ -45,7 +51,7 @@ public:
     // XmlNfse with the UTF-8 declaration in front unless it declares UTF-8.
     std::string GetXmlNfse() const;
     const std::string& XmlNfse() const { return FXmlNfse; }
-    void DefinirXmlNfse(std::string xml) { FXmlNfse = std::move(xml); }
+    void DefinirXmlNfse(std::string xml) { FXmlNfse = SemCredenciais(std::move(xml)); }
     // The RPS from the provider's writer (into XmlRps, its alerts into Alertas).
     std::string GerarXML();
     // The NFS-e text (the RPS when there is none, generated when needed).

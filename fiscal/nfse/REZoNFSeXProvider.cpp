@@ -11,6 +11,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXGravarXml.h"
 #include "fiscal/nfse/REZoNFSeXLerXml.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/REZoNFSeXWebservice.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -987,7 +988,7 @@ void TREZoNFSeXProvider::SalvarXmlNfse(TNotaFiscal& nota) {
     if (!salvar) return;
     std::string conteudo = nota.GetXmlNfse();
     if (conteudo.empty()) conteudo = nota.XmlEspelho;
-    if (conteudo.empty()) conteudo = nota.XmlRps;
+    if (conteudo.empty()) conteudo = SemCredenciais(nota.XmlRps);
     const uint8_t f = FConfigGeral.FormatoArqNFSe;
     if (f == 0)
         FAOwner->Gravar(nota.NomeArq, conteudo, {}, true);

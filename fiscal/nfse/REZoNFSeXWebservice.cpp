@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -103,11 +104,33 @@ std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
             t = rtl::StringReplace(t, de, para, rtl::rfReplaceAll);
         return t;
     };
+    // A city's writer that keeps to ASCII sends the characters beyond it as
+    // character references, decimal or hexadecimal.
+    const auto referencias = [](std::string_view t, const char* formato) {
+        std::string r;
+        for (size_t i = 0; i < t.size();) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (n == 1 || i + n > t.size()) {
+                r += t[i++];
+                continue;
+            }
+            unsigned v = c & (n == 4 ? 0x07u : n == 3 ? 0x0Fu : 0x1Fu);
+            for (size_t k = 1; k < n; ++k) v = (v << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3Fu);
+            char b[16];
+            std::snprintf(b, sizeof b, formato, v);
+            r += b;
+            i += n;
+        }
+        return r;
+    };
     std::vector<std::string> escapados;
     for (const std::string* s : {&e.WSSenha, &e.WSFraseSecr, &e.WSChaveAcesso, &e.WSChaveAutoriz}) {
         if (s->empty()) continue;
         const std::string escapado = xml::EscapeText(*s);
         escapados.push_back(escapado);
+        for (const char* formato : {"&#%u;", "&#x%X;", "&#x%x;"})
+            if (std::string r = referencias(*s, formato); r != *s) escapados.push_back(std::move(r));
         for (const bool semAcentos : {false, true}) {
             const std::string limpo = LimparTextoXml(*s, false, semAcentos, false, "");
             if (limpo.empty() || limpo == escapado) continue;

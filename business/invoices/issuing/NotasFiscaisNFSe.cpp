@@ -24,6 +24,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/nfse/printouts/ImpressaoDANFSEDados.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/DateTime.h"
@@ -453,7 +454,8 @@ bool TDMNotasFiscais::EnviarNFSe() {
                               {GetIDNotaFiscal(), N.FieldByName("NUMERO")->AsLargeInt(), textoLog(t)}));
         if (!emite.Protocolo.empty()) {
             N.FieldByName("NFE_RECIBO")->SetAsString(emite.Protocolo);
-            const std::string rps = comp.NotasFiscais()[0].XmlRps;
+            // (the RPS as kept: a layout's credentials in it masked)
+            const std::string rps = nfse::SemCredenciais(comp.NotasFiscais()[0].XmlRps);
             if (!rps.empty()) SetXMLNota(comXmlDeclaracao(rps));
         }
         ui::MessageDlg(t, ui::mtError, ui::mbOK);
