@@ -207,7 +207,7 @@ NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a N
 Número da NFSe: 700002 / Código de verificação: CAM700002 /  / NFS-E CANCELADA
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
 Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
-Método: Cancelar NFSe / Numero da NFSe: 700003 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura / --------- / Código...: X209 / Mensagem.: Retorno do Cancelamento não encontrado. / Correção.: 
+Método: Cancelar NFSe / Numero da NFSe: 700003 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura
 Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
 # (the city's answers that the first RPS is not processed yet, and its
 # refusal of the first cancellation, logged as the note register logs a
