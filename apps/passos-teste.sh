@@ -379,6 +379,109 @@ localidade_legivel() {
   printf '%s' "$lista"
 }
 
+# iniciar_cidade_falsa PROGRAM FOLDER: a fake city server (a process of its
+# own: apps/cidade_falsa*.cpp) started on FOLDER with the A1 certificate of
+# the new database's demonstration company, its output in FOLDER.saida;
+# waits for it to be ready and sets pid_cidade and url_cidade (its
+# address), failing through the caller's falha() when it does not start.
+# The files it writes for the programs (its authority, the certificate) are
+# made readable to the account the programs run as.
+iniciar_cidade_falsa() {
+  "$1" "$2" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$2.saida" 2>&1 &
+  pid_cidade=$!
+  for _ in $(seq 1 300); do
+    [ -f "$2/pronto" ] && break
+    kill -0 "$pid_cidade" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -f "$2/pronto" ] || falha "the fake city server did not start: $(cat "$2.saida")"
+  chmod 644 "$2/ca.pem" "$2/certificado.pfx" "$2/pronto"
+  url_cidade="$(cat "$2/pronto")"
+}
+# sessao_do_usuario ROOT [PATH_PREFIX]: the session QUARVERP runs in under
+# ROOT (its casa, execucao, temp, fotos and arquivos folders): como (the
+# account the programs run as: "nobody" when the test runs as root) and
+# ambiente, the environment a desktop gives it: HOME, the runtime folder and
+# the machine-wide settings folder of the install ($maquina); no XDG_*_HOME;
+# PATH_PREFIX before the system's PATH.
+sessao_do_usuario() {
+  local raiz="$1"
+  if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
+    como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  else
+    como() { "$@"; }
+  fi
+  chmod 700 "$raiz/execucao"
+  locpath="$(localidade_legivel "$raiz/locale")"
+  ambiente=(env -i "${relogio[@]}" PATH="${2:-}/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
+    LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
+    XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
+    ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+}
+# mensagens_da_conta: what the session of sessao_do_usuario ($raiz,
+# $maquina) is told when it loads the A1 certificate and saves its first
+# secret, for conferir_mensagens: sets chave_propria and
+# certificado_proprio (empty where the account is told nothing).
+mensagens_da_conta() {
+  # The certificate's password is the first secret the user saves: where the
+  # install found no group of the programs' users (the machine-wide folder
+  # root's), it is sealed with the user's own key, as the user is told.
+  chave_propria=""
+  if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$maquina/Teralim Rudaziza")" = 0 ]; then
+    pasta_chave="$maquina/Teralim Rudaziza"
+    chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
+  fi
+  # The certificate goes into the station's store, the group's; an account
+  # that may not write there (nobody, outside every group) is told that it
+  # keeps it for itself alone, and what the administrator does.
+  certificado_proprio=""
+  if [ "$(id -u)" = 0 ]; then
+    grupo_maquina="$(stat -c %G "$maquina/Teralim Rudaziza")"
+    [ "$grupo_maquina" = root ] && grupo_maquina=quarv
+    certificado_proprio="O certificado digital desta estação fica em $maquina/Teralim Rudaziza/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
+  fi
+}
+# passos_venda PRODUCT QUANTITY: a sale for cash to the client (code 3) by
+# the seller (code 2), from the main window: of the product of that code,
+# that quantity; saved, closed in money, nothing printed, left in the sales
+# window.
+passos_venda() {
+  cat <<PASSOS
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 3
+tecla Tab
+texto edVendedor 2
+tecla Tab
+texto edPrazo 1
+tecla Tab
+espera 300
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe $1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe $2
+tecla Enter GrdDetalhe
+espera 300
+tecla Baixo GrdDetalhe
+tecla Esc GrdDetalhe
+espera 300
+clique BtGravar
+janela FormFecharVenda
+espera 500
+clique btnFechar
+janela FormImpressaoRapida
+clique btnCancelar
+janela FormVendas
+espera 1000
+PASSOS
+}
+
 # Steps the whole-program tests share, printed for their step files, from
 # QUARVERP's main window back to a window of the register:
 # passos_funcionario: the first employee (a master: the window tells the

@@ -799,9 +799,10 @@ void TDMNotasFiscais::EmitirImprimirNFSe(bool Opcao) {
             throw;
         }
         // The NFS-e the city authorised is saved at once; a refused sending
-        // leaves the note as it was, but for the protocol of a batch the
-        // city received.
-        if (!enviou && rtl::Trim(N.FieldByName("NFE_RECIBO")->AsString()).empty()) Desistir();
+        // leaves the note as it was, shown on the screen for its query (a
+        // city that has not converted the RPS yet), but for the protocol of
+        // a batch the city received.
+        if (!enviou && rtl::Trim(N.FieldByName("NFE_RECIBO")->AsString()).empty()) Desistir(true);
         if (db::InEditModes(N.State()) && !Gravar()) rtl::Abort();
         const std::string xml = GetXMLNota();
         if (!xml.empty() && N.FieldByName("MODELO")->AsString() == "3E") {
