@@ -156,6 +156,7 @@ janela FormNotasFiscais
 clique btnConsultar
 espera 2000
 foto 7-consultada.png
+aguarda @RAIZ@/7-consultada.ok
 clique btnConsultar
 espera 2000
 foto 8-cancelada-pela-cidade.png
@@ -167,6 +168,7 @@ PASSOS
   passos_rps 9-rps.png
   cat <<'PASSOS'
 foto 9-rps-a-converter.png
+aguarda @RAIZ@/9-rps-a-converter.ok
 clique btnConsultar
 espera 2000
 foto 10-rps-convertido.png
@@ -177,6 +179,7 @@ resposta Sim Confirma o cancelamento
 clique btnCancelarNFe
 espera 3000
 foto 11-cancelamento-recusado.png
+aguarda @RAIZ@/11-cancelamento-recusado.ok
 entrada 1
 entrada Servico prestado em duplicidade
 resposta Sim Confirma o cancelamento
@@ -190,11 +193,45 @@ chmod 644 "$raiz/quarverp.roteiro"
 log="$raiz/quarverp.log"
 : > "$log"
 chmod 666 "$log"
+# A query of the user's database as the user's account reads it, beside the
+# running program (its lock folder).
+banco="$dados/DADOS/QUARV.FDB"
+ler_banco() {
+  printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
+    FIREBIRD_LOCK="$(travas_dos_programas "$maquina" "$raiz/execucao")" isql-fb -q -user SYSDBA "$banco" 2>&1 |
+    tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
+}
+# conferir_no_passo PICTURE WHAT QUERY EXPECTED: once the step "foto
+# PICTURE.png" is done, the query answers EXPECTED (its rows on one line),
+# and the program goes on (the step "aguarda" after the picture).
+conferir_no_passo() {
+  for _ in $(seq 1 1800); do
+    grep -q "^ok foto $1.png$" "$log" && break
+    grep -q "^FALHA" "$log" && falha "$2: $(grep "^FALHA" "$log")"
+    kill -0 "$pid" 2>/dev/null || falha "$2: the program ended before its steps did"
+    sleep 0.1
+  done
+  grep -q "^ok foto $1.png$" "$log" || falha "$2: the step did not end within three minutes"
+  local obtido
+  obtido="$(ler_banco "$3")"
+  [ "$obtido" = "$4" ] || falha "$2: $obtido"
+  touch "$raiz/$1.ok"
+  chmod 644 "$raiz/$1.ok"
+}
 # São Paulo's wall clock around the run (the station's runs on UTC).
 antes="$(TZ=America/Sao_Paulo date '+%Y-%m-%d %H:%M:%S')"
 como "${ambiente[@]}" TZ=UTC QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
   "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
 pid=$!
+notas="select MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML, RPS_NUMERO,
+  iif(NFE_DATAHORA_CANCELAMENTO is null, 0, 1) DATA_CANCELAMENTO from NOTASFISCAIS where MODELO in ('3E', '3R')
+  order by ID_NOTAFISCAL;"
+conferir_no_passo 7-consultada "the NFS-e the city reported authorised is not left so" "$notas" \
+  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 0 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0"
+conferir_no_passo 9-rps-a-converter "the RPS the city has not converted is not left an RPS" "$notas" \
+  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3R NUMERO 2 NFE_CHAVE <null> SITUACAO 4 XML 0 RPS_NUMERO <null> DATA_CANCELAMENTO 0"
+conferir_no_passo 11-cancelamento-recusado "the NFS-e whose cancellation the city refused is not left authorised" "$notas" \
+  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 0 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 0"
 esperar_passos "$log" quarverp
 depois="$(TZ=America/Sao_Paulo date '+%Y-%m-%d %H:%M:%S')"
 # The city's service, stopped, tells what reached it.
@@ -278,18 +315,11 @@ done
 # RPS the city converted when asked for it, cancelled as the city confirmed
 # it, at the shop's clock: São Paulo's wall time during the run (the
 # station's, UTC, three hours ahead, would fall outside it).
-banco="$dados/DADOS/QUARV.FDB"
-# (a query of the user's database, as the user's account reads it)
-ler_banco() {
-  printf 'set list on;\n%s\n' "$1" | como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" \
-    FIREBIRD_LOCK="$raiz/execucao/firebird" isql-fb -q -user SYSDBA "$banco" 2>&1
-}
-notas="$(ler_banco "select MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0, 1) XML, RPS_NUMERO
-  from NOTASFISCAIS where MODELO in ('3E', '3R') order by ID_NOTAFISCAL;" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
-[ "$notas" = "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 1 XML 1 RPS_NUMERO 2" ] ||
-  falha "the service notes are not the city's two NFS-e, both cancelled: $notas"
+final="$(ler_banco "$notas")"
+[ "$final" = "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 1 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 1" ] ||
+  falha "the service notes are not the city's two NFS-e, both cancelled: $final"
 cancelada="$(ler_banco "select cast(NFE_DATAHORA_CANCELAMENTO as varchar(24)) QUANDO from NOTASFISCAIS
-  where MODELO = '3E' and NUMERO = 70002;" | sed -n 's/^QUANDO *//p' | cut -c1-19)"
+  where MODELO = '3E' and NUMERO = 70002;" | sed -n 's/^QUANDO //p' | cut -c1-19)"
 [[ ! "$cancelada" < "${antes%:*}" && ! "$cancelada" > "$depois" ]] ||
   falha "the NFS-e 70002 is not cancelled at the shop's clock (São Paulo's, between $antes and $depois): $cancelada"
 
