@@ -834,7 +834,7 @@ std::string PrestadorDaNfse(const xml::TXmlNode& inf) {
 // The number of the RPS an NFS-e's information answers ("" when none).
 std::string RpsDaNfse(const xml::TXmlNode& inf) {
     return PrimeiroTexto(inf, {"DeclaracaoPrestacaoServico/InfDeclaracaoPrestacaoServico/Rps/IdentificacaoRps/Numero",
-                               "IdentificacaoRps/Numero", "DPS/infDPS/nDPS"});
+                               "IdentificacaoRps/Numero", "DPS/infDPS/nDPS", "ChaveRPS/NumeroRPS"});
 }
 
 }  // namespace
@@ -845,9 +845,13 @@ void TREZoNFSeXProvider::ConferirNotasDaResposta(const std::vector<xml::TXmlNode
     const std::string empresa = rtl::CaracteresCPFCNPJ(FAOwner->Configuracoes().Geral().Emitente.CNPJ);
     std::set<std::string> numeros;
     for (const xml::TXmlNode& n : notas) {
-        const xml::TXmlNode inf = InfNfseDe(n, "InfNfse").IsNull() ? InfNfseDe(n, "infNFSe") : InfNfseDe(n, "InfNfse");
+        xml::TXmlNode inf = InfNfseDe(n, "InfNfse").IsNull() ? InfNfseDe(n, "infNFSe") : InfNfseDe(n, "InfNfse");
+        // (São Paulo's NFe holds its values itself, its number in ChaveNFe)
+        if (inf.IsNull() && n.LocalName() == "NFe") inf = n;
         if (inf.IsNull()) continue;
-        const std::string numero = rtl::Trim(TNFSeRClass::Texto(inf, inf.LocalName() == "InfNfse" ? "Numero" : "nNFSe"));
+        const std::string numero =
+            inf.LocalName() == "NFe" ? PrimeiroTexto(inf, {"ChaveNFe/NumeroNFe"})
+                                     : rtl::Trim(TNFSeRClass::Texto(inf, inf.LocalName() == "InfNfse" ? "Numero" : "nNFSe"));
         const std::string prestador = PrestadorDaNfse(inf);
         if (!empresa.empty() && !prestador.empty() && rtl::CaracteresCPFCNPJ(prestador) != empresa)
             throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") +

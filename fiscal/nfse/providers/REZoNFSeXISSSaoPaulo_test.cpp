@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
@@ -651,11 +652,14 @@ TEST_F(SaoPaulo, AnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
     EXPECT_EQ(Executa("xmllint --noout --nonet --schema '" + Schemas + "RetornoConsulta_v01.xsd' '" + amostra + "'"),
               0);
     EXPECT_EQ(recusa(inteira), "");
-    // Answers of every shape the schema allows, each note taken.
+    // Answers of every shape the schema allows, each note taken (the one
+    // note asked, the company's: its CNPJ the provider's) but another
+    // provider's.
     const auto corpus = xml::teste::GerarCorpus(
         std::string(QUARV_SOURCE_DIR) + "/platform/xml/testing/gerar_documentos.py", Schemas + "RetornoConsulta_v01.xsd",
         xml::teste::PastaTeste("nfse/ISSSaoPaulo/retornos"),
-        {"--raiz", "RetornoConsulta", "--exigir", "NFe", "--fixo", "NFe/ChaveNFe/NumeroNFe=900", "--fixo",
+        {"--raiz", "RetornoConsulta", "--exigir", "NFe", "--fixo", "NFe/ChaveNFe/NumeroNFe=900",
+         "--fixo", "NFe/CPFCNPJPrestador/CNPJ=12345678000195", "--limite", "1", "--fixo",
          "Cabecalho/Sucesso=true", "--sem", "Erro", "--semente", "175", "--quantos", "12"});
     const auto separado = xml::teste::Separar(corpus);
     EXPECT_EQ(separado.Falhas, "");
@@ -665,7 +669,12 @@ TEST_F(SaoPaulo, AnNFSeWithoutWhatItsLayoutRequiresIsRefused) {
         if (d.Valido) {
             std::string texto = xml::TextoXmlEmUtf8(rtl::ReadFileBytes(d.Arquivo));
             if (texto.rfind("<?xml", 0) == 0) texto.erase(0, texto.find("?>") + 2);
-            EXPECT_EQ(recusa(texto), "");
+            // (a note whose provider is a person, the schema's other
+            // branch, is another provider's)
+            if (Contem(texto, "<CPFCNPJPrestador><CPF>"))
+                EXPECT_TRUE(Contem(recusa(texto), "na resposta é do prestador "));
+            else
+                EXPECT_EQ(recusa(texto), "");
         }
     }
 }
@@ -723,6 +732,76 @@ TEST_F(SaoPaulo, BadAnswers) {
     }
     // The requests were kept.
     EXPECT_FALSE(a.Arquivos("-con-nfse.xml").empty());
+}
+
+// An answer whose notes are not the ones asked, or not the company's, takes
+// none of them, naming the value (each answer valid by the city's schema);
+// the number asked written with zeros in front is the same note.
+TEST_F(SaoPaulo, AnAnswerOfAnotherNoteTakesNone) {
+    const auto consulta = [](const std::string& notas) {
+        return Doc("RetornoConsulta", "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>" + notas);
+    };
+    std::string outraEmpresa = NFe("900", "123");
+    outraEmpresa.replace(outraEmpresa.find("<CNPJ>12345678000195</CNPJ>"), 27, "<CNPJ>99888777000161</CNPJ>");
+    std::string zeros = NFe("900", "123");
+    zeros.replace(zeros.find("<NumeroNFe>900<"), 15, "<NumeroNFe>0900<");
+    struct Caso {
+        const char* Nome;
+        std::string Documento;
+        std::function<const TNFSeWebserviceResponse&()> Consultar;
+        const char* Trecho;  // "" when the note is taken
+    } casos[] = {
+        {"por-numero-outro-numero", consulta(NFe("901", "123")),
+         [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarPorNumero("900");
+             return a.Componente.WebService().ConsultaNFSe;
+         },
+         "a resposta traz a NFS-e 901 (ChaveNFe/NumeroNFe), não a NFS-e 900 consultada; nada foi guardado."},
+        {"por-numero-outro-prestador", consulta(outraEmpresa),
+         [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarPorNumero("900");
+             return a.Componente.WebService().ConsultaNFSe;
+         },
+         "a NFS-e 900 na resposta é do prestador 99.888.777/0001-61, não da empresa (12.345.678/0001-95); nada foi "
+         "guardado."},
+        {"por-numero-zeros-a-esquerda", consulta(zeros),
+         [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarPorNumero("900");
+             return a.Componente.WebService().ConsultaNFSe;
+         },
+         ""},
+        {"por-rps-outro-rps", consulta(NFe("900", "124")),
+         [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarPorRps("123", "A", "1");
+             return a.Componente.WebService().ConsultaNFSeporRps;
+         },
+         "a NFS-e 900 na resposta é do RPS 124 (ChaveRPS/NumeroRPS), não do RPS 123 consultado; nada foi guardado."},
+        {"lote-um-numero-dois-rps", consulta(NFe("900", "123") + NFe("900", "124")),
+         [&]() -> const TNFSeWebserviceResponse& {
+             a.Componente.ConsultarLoteRps("", "777");
+             return a.Componente.WebService().ConsultaLoteRps;
+         },
+         "o número de NFS-e 900 aparece em mais de uma nota da resposta; nada foi guardado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        const std::string amostra = rtl::teste::GuardarAmostra("nfse/ISSSaoPaulo/outra-nota", std::string(c.Nome) + ".xml",
+                                                               c.Documento);
+        EXPECT_EQ(Executa("xmllint --noout --nonet --schema '" + Schemas + "RetornoConsulta_v01.xsd' '" + amostra + "'"),
+                  0);
+        a.Componente.NotasFiscais().Clear();
+        const std::string documento = c.Documento;
+        s.Rota("POST", "/sp", [&](const TRequisicaoTeste&) { return Retorno("ConsultaNFe", documento); });
+        const TNFSeWebserviceResponse& r = c.Consultar();
+        if (*c.Trecho == 0) {
+            EXPECT_TRUE(r.Sucesso) << r.Erros.Texto();
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 1);
+            continue;
+        }
+        EXPECT_FALSE(r.Sucesso);
+        EXPECT_TRUE(Contem(r.Erros.Texto(), c.Trecho)) << r.Erros.Texto();
+        EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+    }
 }
 
 }  // namespace

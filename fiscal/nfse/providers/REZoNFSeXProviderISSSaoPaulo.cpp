@@ -750,12 +750,38 @@ void TREZoNFSeProviderISSSaoPaulo::LerRespostaConsultaSituacao(TNFSeConsultaSitu
     });
 }
 
+namespace {
+
+// A number of the layout (tpNumero, a long) as its value: "0070001" is 70001.
+std::string SemZerosAEsquerda(const std::string& t) {
+    const std::string s = rtl::Trim(t);
+    const size_t p = s.find_first_not_of('0');
+    return p == std::string::npos ? (s.empty() ? s : std::string("0")) : s.substr(p);
+}
+
+}  // namespace
+
 void TREZoNFSeProviderISSSaoPaulo::CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& raiz,
-                                                 bool buscarRpsVazio) {
+                                                 bool buscarRpsVazio, bool daEmpresa, const std::string& numeroPedido,
+                                                 const std::string& rpsPedido) {
     const std::vector<xml::TXmlNode> nfes = raiz.Children("NFe");
     if (nfes.empty()) {
         r.Erros.Adicionar(erros::NenhumaNFSe);
         return;
+    }
+    // (every note held before any is taken: the company's, each number
+    // once, the one asked)
+    ConferirNotasDaResposta(nfes, daEmpresa);
+    for (const xml::TXmlNode& nfe : nfes) {
+        const std::string numero = rtl::Trim(TNFSeRClass::Texto(nfe.Child("ChaveNFe"), "NumeroNFe"));
+        const std::string rps = rtl::Trim(TNFSeRClass::Texto(nfe.Child("ChaveRPS"), "NumeroRPS"));
+        if (!numeroPedido.empty() && SemZerosAEsquerda(numero) != SemZerosAEsquerda(numeroPedido))
+            throw EREZoDFeException("a resposta traz a NFS-e " + numero + " (ChaveNFe/NumeroNFe), não a NFS-e " +
+                                    numeroPedido + " consultada; nada foi guardado.");
+        if (!rpsPedido.empty() && SemZerosAEsquerda(rps) != SemZerosAEsquerda(rpsPedido))
+            throw EREZoDFeException("a NFS-e " + numero + " na resposta é do RPS " +
+                                    (rps.empty() ? std::string("(nenhum)") : rps) + " (ChaveRPS/NumeroRPS), não do RPS " +
+                                    rpsPedido + " consultado; nada foi guardado.");
     }
     TNotasFiscais& notas = FAOwner->NotasFiscais();
     for (const xml::TXmlNode& nfe : nfes) {
@@ -773,11 +799,18 @@ void TREZoNFSeProviderISSSaoPaulo::LerRespostaConsultaLoteRps(TNFSeConsultaLoteR
 }
 
 void TREZoNFSeProviderISSSaoPaulo::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSeporRpsResponse& r) {
-    LerRetorno(r, [&](const xml::TXmlNode& raiz) { CarregarNotas(r, raiz, true); });
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) { CarregarNotas(r, raiz, true, true, {}, r.NumeroRps); });
 }
 
 void TREZoNFSeProviderISSSaoPaulo::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& r) {
-    LerRetorno(r, [&](const xml::TXmlNode& raiz) { CarregarNotas(r, raiz, false); });
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
+        // (the notes the company took are other providers'; a query by
+        // number asks for one note)
+        const TInfConsultaNFSe* i = r.InfConsultaNFSe.get();
+        const bool tomadas = i && i->tpConsulta == tcServicoTomado;
+        const bool porNumero = i && i->tpConsulta != tcServicoPrestado && !tomadas;
+        CarregarNotas(r, raiz, false, !tomadas, porNumero ? i->NumeroIniNFSe : std::string());
+    });
 }
 
 void TREZoNFSeProviderISSSaoPaulo::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {

@@ -97,8 +97,12 @@ private:
     // The city's errors and alerts, the success flag and the situation; then
     // ler on the answer's root.
     void LerRetorno(TNFSeWebserviceResponse& r, const std::function<void(const xml::TXmlNode&)>& ler = {});
-    // Every "NFe" of the answer loaded into its note (X203 without one).
-    void CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& raiz, bool buscarRpsVazio);
+    // Every "NFe" of the answer loaded into its note (X203 without one),
+    // once every one is held to its layout and to the request: the
+    // company's (daEmpresa), no number twice, and the NFS-e number or the
+    // RPS number asked (when not empty); otherwise none is taken.
+    void CarregarNotas(TNFSeWebserviceResponse& r, const xml::TXmlNode& raiz, bool buscarRpsVazio, bool daEmpresa = true,
+                       const std::string& numeroPedido = {}, const std::string& rpsPedido = {});
 };
 
 }  // namespace quarv::nfse
