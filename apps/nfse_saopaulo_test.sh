@@ -322,6 +322,19 @@ cancelada="$(ler_banco "select cast(NFE_DATAHORA_CANCELAMENTO as varchar(24)) QU
   where MODELO = '3E' and NUMERO = 70002;" | sed -n 's/^QUANDO //p' | cut -c1-19)"
 [[ ! "$cancelada" < "${antes%:*}" && ! "$cancelada" > "$depois" ]] ||
   falha "the NFS-e 70002 is not cancelled at the shop's clock (São Paulo's, between $antes and $depois): $cancelada"
+# The first NFS-e's DANFSe, read alone: the number, the code and the values
+# the city gave (the 100,00 service at 2 %: the base 100,00, the ISS 2,00).
+danfse="$(find "$dados/ArquivosNFSe" -name '70001*.pdf' 2>/dev/null | head -1)"
+[ -n "$danfse" ] || falha "no DANFSe of the NFS-e 70001 saved: $(ls -R "$dados" 2>&1 | head -40)"
+texto="$(pdftotext -layout "$danfse" - 2>&1)" || falha "the DANFSe's PDF: $texto"
+for esperado in 70001 VQ070001 "ANA CLIENTE DA SILVA"; do
+  grep -qF -- "$esperado" <<< "$texto" || falha "the DANFSe has no \"$esperado\""
+done
+# (issued on the shop's day, São Paulo's, at the hour the city gave)
+dia_antes="$(date -d "$antes" '+%d/%m/%Y')" dia_depois="$(date -d "$depois" '+%d/%m/%Y')"
+grep -qE "($dia_antes|$dia_depois) 09:30:00" <<< "$texto" || falha "the DANFSe is not of the shop's day at the city's hour"
+grep -qE '^0*01\.07 +0,00 +100,00 +2,00 +2,00 +100,00 *$' <<< "$texto" ||
+  falha "the DANFSe's values are not the city's: $(grep -A1 'BASE DE CÁLCULO' <<< "$texto")"
 
 # Nothing written in the prefix.
 conferir_instalacao
