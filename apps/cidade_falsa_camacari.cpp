@@ -6,20 +6,21 @@
 // element, which must agree.
 //
 // What the city does, by the order things reach it:
-// - the first synchronous batch (RecepcionarLoteRpsSincrono) is received
-//   and not processed yet: its answer carries the protocol and the RPS's
-//   message E92; the first query by that RPS (ConsultarNfsePorRps) answers
-//   E92 again, the next converts it into NFS-e 700001, issued at 08:00 of the
-//   RPS's next day;
-// - every later batch is processed at once: its answer lists the NFS-e,
-//   numbered on from 700001 in the order the city gives them, issued at
-//   10:00 of the RPS's day;
+// - the first and the fourth synchronous batch (RecepcionarLoteRpsSincrono)
+//   are received and not processed yet: the answer carries the protocol and
+//   the RPS's message E92; the first query by such an RPS
+//   (ConsultarNfsePorRps) answers E92 again, the next converts it into its
+//   NFS-e, issued at 08:00 of the RPS's next day;
+// - every other batch is processed at once: its answer lists the NFS-e,
+//   issued at 10:00 of the RPS's day; the NFS-e are numbered on from 700001
+//   in the order the city gives them;
 // - the query by number (ConsultarNfsePorFaixa, one number) lists that
 //   NFS-e: the first NFS-e as issued on its first query, substituted by
-//   NFS-e 700009 (issued at the city hall) from its second on; the second
-//   NFS-e cancelled at the city hall (at 11:30 of its day, its zone's offset
-//   written); any other as
+//   NFS-e 700009 (issued at the city hall) from its second on; any other as
 //   issued, cancelled once the city has confirmed its cancellation;
+// - the second and the fourth note are cancelled at the city hall (at 11:30
+//   of the RPS's day, its zone's offset written) once issued: every query
+//   lists them so;
 // - a cancellation (CancelarNfse) of a note is refused the first time with
 //   the city's error list (E79) and confirmed the next, echoing the request
 //   with the date and time (12:45 of the note's day, with the offset);
@@ -257,6 +258,16 @@ std::string PedidoDaPrefeitura(const TNotaCidade& n) {
            "</Pedido>";
 }
 
+// The cancellation a note's NFS-e carries in the city's lists: the one the
+// city confirmed, else the city hall's of the second and the fourth note.
+std::string CancelamentoDe(TCidade& c, const TNotaCidade& n) {
+    const size_t ordem = static_cast<size_t>(&n - c.Notas.data());
+    const std::string id = "canc" + std::to_string(n.Numero);
+    if (!n.PedidoCancelado.empty()) return Cancelamento(n.PedidoCancelado, id, n.Dia + "T12:45:00-03:00");
+    if (ordem == 1 || ordem == 3) return Cancelamento(PedidoDaPrefeitura(n), id, n.Dia + "T11:30:00-03:00");
+    return {};
+}
+
 TNotaCidade* PorRps(TCidade& c, const std::string& rps, const std::string& serie) {
     for (TNotaCidade& n : c.Notas)
         if (n.Rps == rps && n.Serie == serie) return &n;
@@ -270,7 +281,8 @@ TNotaCidade* PorNumero(TCidade& c, const std::string& numero) {
 }
 
 std::string Batch(TCidade& c, const std::string& msg) {
-    const bool processar = ++c.Lotes > 1;
+    ++c.Lotes;
+    const bool processar = c.Lotes != 1 && c.Lotes != 4;
     std::string lista, erros;
     const std::string prestador = Trecho(msg, "Prestador");
     size_t i = 0;
@@ -328,7 +340,7 @@ std::string QueryByRps(TCidade& c, const std::string& msg) {
             n->Numero = c.Proximo++;
             n->Emissao = DiaSeguinte(n->Dia) + "T08:00:00";
         }
-        corpo = CompNfse(c, *n, {}, 0);
+        corpo = CompNfse(c, *n, CancelamentoDe(c, *n), 0);
     }
     return "<ConsultarNfseRpsResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</ConsultarNfseRpsResposta>";
 }
@@ -342,17 +354,10 @@ std::string QueryByNumber(TCidade& c, const std::string& msg) {
     if (!n || (!final.empty() && final != inicial)) {
         corpo = ListaMensagens("E78", "Não existe NFS-e com o número informado.", "Informe o número de uma NFS-e.");
     } else {
-        const size_t ordem = static_cast<size_t>(n - c.Notas.data());
+        const bool primeira = n == c.Notas.data();
         ++n->ConsultasNumero;
-        std::string cancelamento;
-        long substituida = 0;
-        if (!n->PedidoCancelado.empty())
-            cancelamento = Cancelamento(n->PedidoCancelado, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00-03:00");
-        else if (ordem == 1)
-            cancelamento = Cancelamento(PedidoDaPrefeitura(*n), "canc" + std::to_string(n->Numero), n->Dia + "T11:30:00-03:00");
-        else if (ordem == 0 && n->ConsultasNumero > 1)
-            substituida = Substituidora;
-        corpo = "<ListaNfse>" + CompNfse(c, *n, cancelamento, substituida) + "</ListaNfse>";
+        const long substituida = primeira && n->ConsultasNumero > 1 ? Substituidora : 0;
+        corpo = "<ListaNfse>" + CompNfse(c, *n, CancelamentoDe(c, *n), substituida) + "</ListaNfse>";
     }
     return "<ConsultarNfseFaixaResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</ConsultarNfseFaixaResposta>";
 }
@@ -368,8 +373,7 @@ std::string Cancellation(TCidade& c, const std::string& msg) {
                                "Solicite o cancelamento na prefeitura");
     else {
         n->PedidoCancelado = pedido;
-        corpo = "<RetCancelamento>" + Cancelamento(pedido, "canc" + std::to_string(n->Numero), n->Dia + "T12:45:00-03:00") +
-                "</RetCancelamento>";
+        corpo = "<RetCancelamento>" + CancelamentoDe(c, *n) + "</RetCancelamento>";
     }
     return "<CancelarNfseResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</CancelarNfseResposta>";
 }

@@ -24,7 +24,10 @@
 #   it cancelled, and the note becomes cancelled;
 # - the third cancelled from the note window: refused first with the city's
 #   error list (shown, the note left as it was), confirmed the second time,
-#   the note recorded cancelled at the instant the city gives.
+#   the note recorded cancelled at the instant the city gives;
+# - the fourth, not processed at first either, converted by the query by RPS
+#   into an NFS-e the city hall has already cancelled: the note becomes that
+#   NFS-e, cancelled.
 # Every message the program sent and every answer of the city is valid by
 # xmllint against the layout's schema the install ships.
 # Run as root, the program runs as "nobody". The step file, the logs, the
@@ -104,7 +107,7 @@ aguardar() {
 # its RPS kept) until the city converts it, then its NFS-e (the city's
 # number, code and day: the RPS's next), cancelled once substituted; the
 # second cancelled as the city hall did; the third left as it was by the
-# refused cancellation.
+# refused cancellation; the fourth converted into its NFS-e as cancelled.
 conferir_notas() {
   # (the RPS's day, as the program sent it)
   esperar_foto 3-rps-nao-processado "the first RPS sent"
@@ -122,8 +125,18 @@ conferir_notas() {
   aguardar 7-nfse-substituida "the NFS-e substituted" "$nfse 1 XML 1 $convertida -"
   aguardar 9-nfse-cancelada-na-prefeitura "the NFS-e cancelled at the city hall" "$nfse 1 XML 1 $convertida -" \
     "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -"
+  local outras=("3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -")
   aguardar 11-cancelamento-recusado "the NFS-e whose cancellation the city refused" "$nfse 1 XML 1 $convertida -" \
-    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -" "3E 700003 RPS 3 CAM700003 SITUACAO 0 XML 1 $dia -"
+    "${outras[@]}" "3E 700003 RPS 3 CAM700003 SITUACAO 0 XML 1 $dia -"
+  outras+=("3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000")
+  esperar_foto 14-rps-ainda-nao-processado "the fourth RPS queried"
+  quarto="$(sed -n 's|.*<Rps><IdentificacaoRps>.*</IdentificacaoRps><DataEmissao>\([0-9-]*\)<.*|\1|p' \
+    "$raiz"/cidade/camacari/13-pedido-*.xml)"
+  aguardar 14-rps-ainda-nao-processado "the fourth RPS queried before the city processed it" \
+    "$nfse 1 XML 1 $convertida -" "${outras[@]}" "3R 4 RPS - - SITUACAO 4 XML 1 $quarto -"
+  aguardar 15-rps-convertido-cancelado "the fourth RPS converted into an NFS-e the city hall cancelled" \
+    "$nfse 1 XML 1 $convertida -" "${outras[@]}" \
+    "3E 700004 RPS 4 CAM700004 SITUACAO 1 XML 1 $(date -d "$quarto +1 day" +%Y-%m-%d) -"
 }
 
 {
@@ -183,6 +196,14 @@ PASSOS
   passos_cancelar_nfse 11-cancelamento-recusado
   echo "aguarda @RAIZ@/11-cancelamento-recusado.ok"
   passos_cancelar_nfse 12-nfse-cancelada
+  passos_fechar_nota
+  cat <<'PASSOS'
+# The fourth: received, not processed yet; converted by the second query by
+# RPS into an NFS-e the city hall has cancelled.
+PASSOS
+  passos_rps 1 13-gerar-rps 13-rps 13-rps-nao-processado
+  passos_consultar 14-rps-ainda-nao-processado
+  passos_consultar 15-rps-convertido-cancelado
   echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
 rodar_quarverp_e_parar_cidade conferir_notas
@@ -192,6 +213,7 @@ mensagens="$raiz/cidade/camacari"
 recebido="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-resposta-*.xml)"
 [ -n "$recebido" ] || falha "the city answered no batch: $(ls "$mensagens")"
 data="$(date -d "$recebido" +%d/%m/%Y)"
+data4="$(date -d "$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/13-resposta-*.xml)" +%d/%m/%Y)"
 mensagens_da_conta_sem_grupo
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
@@ -208,11 +230,14 @@ Número da NFSe: 700002 / Código de verificação: CAM700002 /  / NFS-E CANCELA
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
 Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
 Método: Cancelar NFSe / Numero da NFSe: 700003 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura
-Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
+Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
+NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
+Método: Enviar Lote Síncrono / Lote: 4 / Data: $data4 / Protocolo: CAM-4 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.:  / --------- / Código...: X202 / Mensagem.: Lista de NFSe não encontrada! (ListaNfse) / Correção.: 
+Método: Consultar NFSe Por Rps / Número do RPS: 4 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.: Aguarde o processamento do lote. / --------- / Código...: X203 / Mensagem.: Não foi retornado nenhuma NFSe. / Correção.: "
 # (the city's answers that the first RPS is not processed yet, and its
 # refusal of the first cancellation, logged as the note register logs a
 # refusal)
-erros_esperados=('EnviarNFSe \[ID=[0-9]+; RPS=1\]: .*E92' 'ConsultarRPS \[ID=[0-9]+; RPS=1\]: .*E92'
+erros_esperados=('EnviarNFSe \[ID=[0-9]+; RPS=[14]\]: .*E92' 'ConsultarRPS \[ID=[0-9]+; RPS=[14]\]: .*E92'
   'CancelarNFSe \[ID=[0-9]+; NFSe=700003; RPS=3\]: .*E79')
 conferir_logs "$raiz/casa"
 
@@ -227,15 +252,15 @@ defeitos="$(find "$raiz/fotos" -name '*.layout.txt' -size +0c -exec sh -c 'echo 
 # cancellation request, as the component does).
 esperadas="RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps ConsultarNfsePorFaixa ConsultarNfsePorFaixa"
 esperadas+=" RecepcionarLoteRpsSincrono ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono CancelarNfse ConsultarNfsePorFaixa"
-esperadas+=" CancelarNfse ConsultarNfsePorFaixa"
+esperadas+=" CancelarNfse ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps"
 recebidas="$(sed -n "s|^POST /camacari http://nfse.abrasf.org.br/||p" "$raiz/cidade/recebidas.txt" | tr '\n' ' ' | sed 's/ $//')"
 [ "$recebidas" = "$esperadas" ] || falha "not the operations the user asked for: $(cat "$raiz/cidade/recebidas.txt")"
 # Every message the program sent and every answer the city gave, valid by the
 # layout's schema as the install ships it.
 esquema="$prefixo/lib/quarv/Schemas/ABRASF/2.01/nfse_v201.xsd"
 [ -f "$esquema" ] || falha "the install ships no ABRASF 2.01 schema: $esquema"
-[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 12 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 12 ] ||
-  falha "not twelve messages and twelve answers: $(ls "$mensagens")"
+[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 15 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 15 ] ||
+  falha "not fifteen messages and fifteen answers: $(ls "$mensagens")"
 for arquivo in "$mensagens"/*.xml; do
   xmllint --noout --schema "$esquema" "$arquivo" > "$raiz/xmllint.saida" 2>&1 ||
     falha "$(basename "$arquivo") is not valid by the layout's schema: $(cat "$raiz/xmllint.saida")"
@@ -245,7 +270,8 @@ done
 obtidas="$(notas)"
 esperadas="3E 700001 RPS 1 CAM700001 SITUACAO 1 XML 1 $convertida -
 3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -
-3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000"
+3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000
+3E 700004 RPS 4 CAM700004 SITUACAO 1 XML 1 $(date -d "$quarto +1 day" +%Y-%m-%d) -"
 [ "$obtidas" = "$esperadas" ] || falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$obtidas"$'\n'"expected:"$'\n'"$esperadas"
 
 # Nothing written in the prefix: the program folder and the machine-wide

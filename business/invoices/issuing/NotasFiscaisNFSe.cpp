@@ -477,6 +477,16 @@ bool TDMNotasFiscais::EnviarNFSe() {
 
 namespace {
 
+// An NFS-e the city substituted by another (the answer's substitution group
+// names the substituting note) no longer holds, as a cancelled one: the
+// query's message tells which note replaced it. True when substituted.
+bool substituta(std::string& msg, nfse::TStatusNFSe situacao, const std::string& substituidora) {
+    const std::string numero = rtl::Trim(substituidora);
+    if (numero.empty() && situacao != nfse::snSubstituido) return false;
+    msg += "\r\n\r\nNFS-E SUBSTITUÍDA" + (numero.empty() ? std::string() : " pela NFS-e " + numero);
+    return true;
+}
+
 // The NFS-e number the city gave, as the register keeps it (up to 15
 // digits); one that is absent or no number stops the registration naming it,
 // before anything of the note changes.
@@ -547,7 +557,9 @@ void TDMNotasFiscais::registrarNFSe(nfse::TNotaFiscal& nota) {
     // The NFS-e as the component holds it (the same text it saved in its
     // folder, when it saves files).
     SetXMLNota(comXmlDeclaracao(nota.GetXmlNfse()));
-    N.FieldByName("SITUACAO")->SetAsInteger(n.SituacaoNfse == nfse::snCancelado ? 1 : 0);
+    std::string semTexto;
+    N.FieldByName("SITUACAO")->SetAsInteger(
+        n.SituacaoNfse == nfse::snCancelado || substituta(semTexto, n.SituacaoNfse, n.NfseSubstituidora) ? 1 : 0);
     N.FieldByName("MODELO")->SetAsString("3E");
     N.FieldByName("SERIE")->SetAsString(" ");
     N.FieldByName("NUMERO")->SetAsLargeInt(numero);
@@ -563,15 +575,6 @@ namespace {
 
 bool emNavegacao(TDataSet& N) { return N.Active() && !N.IsEmpty() && N.State() == db::TDataSetState::dsBrowse; }
 
-// An NFS-e the city substituted by another (the answer's substitution group
-// names the substituting note) no longer holds, as a cancelled one: the
-// query's message tells which note replaced it. True when substituted.
-bool substituta(std::string& msg, nfse::TStatusNFSe situacao, const std::string& substituidora) {
-    const std::string numero = rtl::Trim(substituidora);
-    if (numero.empty() && situacao != nfse::snSubstituido) return false;
-    msg += "\r\n\r\nNFS-E SUBSTITUÍDA" + (numero.empty() ? std::string() : " pela NFS-e " + numero);
-    return true;
-}
 
 }  // namespace
 
@@ -692,9 +695,10 @@ void TDMNotasFiscais::ConsultarRPS() {
             comp.NotasFiscais().Clear();
             return;
         }
+        // (its situation the city's: an RPS converted into an NFS-e the city
+        // hall has since cancelled or substituted is held so)
         Alterar();
         registrarNFSe(nota);
-        N.FieldByName("SITUACAO")->SetAsInteger(0);
         if (nota.NFSe().DataEmissao > 0) N.FieldByName("DATASAIDA")->SetAsDateTime(nota.NFSe().DataEmissao);
         Gravar();
     }
