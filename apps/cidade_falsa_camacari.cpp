@@ -14,10 +14,12 @@
 // - every other batch is processed at once: its answer lists the NFS-e,
 //   issued at 10:00 of the RPS's day; the NFS-e are numbered on from 700001
 //   in the order the city gives them;
-// - the query by number (ConsultarNfsePorFaixa, one number) lists that
-//   NFS-e: the first NFS-e as issued on its first query, substituted by
-//   NFS-e 700009 (issued at the city hall) from its second on; any other as
-//   issued, cancelled once the city has confirmed its cancellation;
+// - the query by number (ConsultarNfsePorFaixa) lists the NFS-e of the
+//   range, which without its last number (the layout's NumeroNfseFinal is
+//   optional) the city reads as open: every NFS-e from the first on, the
+//   newest first; the first NFS-e as issued until it is queried a second
+//   time, substituted by NFS-e 700009 (issued at the city hall) since; any
+//   other as issued, cancelled once the city has confirmed its cancellation;
 // - the second and the fourth note are cancelled at the city hall (at 11:30
 //   of the RPS's day, its zone's offset written) once issued: every query
 //   lists them so;
@@ -354,10 +356,17 @@ std::string QueryByNumber(TCidade& c, const std::string& msg) {
     if (!n || (!final.empty() && final != inicial)) {
         corpo = ListaMensagens("E78", "Não existe NFS-e com o número informado.", "Informe o número de uma NFS-e.");
     } else {
-        const bool primeira = n == c.Notas.data();
         ++n->ConsultasNumero;
-        const long substituida = primeira && n->ConsultasNumero > 1 ? Substituidora : 0;
-        corpo = "<ListaNfse>" + CompNfse(c, *n, CancelamentoDe(c, *n), substituida) + "</ListaNfse>";
+        // (without its last number the range is open: every NFS-e from the
+        // first on, the newest first)
+        std::string lista;
+        for (auto i = c.Notas.rbegin(); i != c.Notas.rend(); ++i) {
+            if (i->Numero < n->Numero || (!final.empty() && i->Numero != n->Numero)) continue;
+            const bool primeira = &*i == c.Notas.data();
+            const long substituida = primeira && i->ConsultasNumero > 1 ? Substituidora : 0;
+            lista = lista + CompNfse(c, *i, CancelamentoDe(c, *i), substituida);
+        }
+        corpo = "<ListaNfse>" + lista + "</ListaNfse>";
     }
     return "<ConsultarNfseFaixaResposta xmlns=\"" + NsAbrasf + "\">" + corpo + "</ConsultarNfseFaixaResposta>";
 }

@@ -27,7 +27,10 @@
 #   the note recorded cancelled at the instant the city gives;
 # - the fourth, not processed at first either, converted by the query by RPS
 #   into an NFS-e the city hall has already cancelled: the note becomes that
-#   NFS-e, cancelled.
+#   NFS-e, cancelled;
+# - the second queried again, once the city lists the later NFS-e beside it
+#   (it reads the range of one number as open, the newest first): the note's
+#   own NFS-e is reported.
 # Every message the program sent and every answer of the city is valid by
 # xmllint against the layout's schema the install ships.
 # Run as root, the program runs as "nobody". The step file, the logs, the
@@ -134,9 +137,10 @@ conferir_notas() {
     "$raiz"/cidade/camacari/13-pedido-*.xml)"
   aguardar 14-rps-ainda-nao-processado "the fourth RPS queried before the city processed it" \
     "$nfse 1 XML 1 $convertida -" "${outras[@]}" "3R 4 RPS - - SITUACAO 4 XML 1 $quarto -"
-  aguardar 15-rps-convertido-cancelado "the fourth RPS converted into an NFS-e the city hall cancelled" \
-    "$nfse 1 XML 1 $convertida -" "${outras[@]}" \
-    "3E 700004 RPS 4 CAM700004 SITUACAO 1 XML 1 $(date -d "$quarto +1 day" +%Y-%m-%d) -"
+  finais=("$nfse 1 XML 1 $convertida -" "${outras[@]}"
+    "3E 700004 RPS 4 CAM700004 SITUACAO 1 XML 1 $(date -d "$quarto +1 day" +%Y-%m-%d) -")
+  aguardar 15-rps-convertido-cancelado "the fourth RPS converted into an NFS-e the city hall cancelled" "${finais[@]}"
+  aguardar 17-nfse-consultada-de-novo "the second NFS-e queried beside the later ones" "${finais[@]}"
 }
 
 {
@@ -204,6 +208,12 @@ PASSOS
   passos_rps 1 13-gerar-rps 13-rps 13-rps-nao-processado
   passos_consultar 14-rps-ainda-nao-processado
   passos_consultar 15-rps-convertido-cancelado
+  cat <<'PASSOS'
+# The second again, found by the window's search, queried once more, when
+# the city lists the later NFS-e beside it.
+PASSOS
+  passos_localizar_nota 2 16-pesquisa
+  passos_consultar 17-nfse-consultada-de-novo
   echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
 rodar_quarverp_e_parar_cidade conferir_notas
@@ -233,7 +243,8 @@ Método: Cancelar NFSe / Numero da NFSe: 700003 / Série da NFSe:  /   / Situaç
 Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
 Método: Enviar Lote Síncrono / Lote: 4 / Data: $data4 / Protocolo: CAM-4 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.:  / --------- / Código...: X202 / Mensagem.: Lista de NFSe não encontrada! (ListaNfse) / Correção.: 
-Método: Consultar NFSe Por Rps / Número do RPS: 4 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.: Aguarde o processamento do lote. / --------- / Código...: X203 / Mensagem.: Não foi retornado nenhuma NFSe. / Correção.: "
+Método: Consultar NFSe Por Rps / Número do RPS: 4 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.: Aguarde o processamento do lote. / --------- / Código...: X203 / Mensagem.: Não foi retornado nenhuma NFSe. / Correção.: 
+Número da NFSe: 700002 / Código de verificação: CAM700002 /  / NFS-E CANCELADA"
 # (the city's answers that the first RPS is not processed yet, and its
 # refusal of the first cancellation, logged as the note register logs a
 # refusal)
@@ -253,26 +264,24 @@ defeitos="$(find "$raiz/fotos" -name '*.layout.txt' -size +0c -exec sh -c 'echo 
 esperadas="RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps ConsultarNfsePorFaixa ConsultarNfsePorFaixa"
 esperadas+=" RecepcionarLoteRpsSincrono ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono CancelarNfse ConsultarNfsePorFaixa"
 esperadas+=" CancelarNfse ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps"
+esperadas+=" ConsultarNfsePorFaixa"
 recebidas="$(sed -n "s|^POST /camacari http://nfse.abrasf.org.br/||p" "$raiz/cidade/recebidas.txt" | tr '\n' ' ' | sed 's/ $//')"
 [ "$recebidas" = "$esperadas" ] || falha "not the operations the user asked for: $(cat "$raiz/cidade/recebidas.txt")"
 # Every message the program sent and every answer the city gave, valid by the
 # layout's schema as the install ships it.
 esquema="$prefixo/lib/quarv/Schemas/ABRASF/2.01/nfse_v201.xsd"
 [ -f "$esquema" ] || falha "the install ships no ABRASF 2.01 schema: $esquema"
-[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 15 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 15 ] ||
-  falha "not fifteen messages and fifteen answers: $(ls "$mensagens")"
+[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 16 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 16 ] ||
+  falha "not sixteen messages and sixteen answers: $(ls "$mensagens")"
 for arquivo in "$mensagens"/*.xml; do
   xmllint --noout --schema "$esquema" "$arquivo" > "$raiz/xmllint.saida" 2>&1 ||
     falha "$(basename "$arquivo") is not valid by the layout's schema: $(cat "$raiz/xmllint.saida")"
 done
 
-# The notes at the end: the third cancelled at the instant the city confirmed.
+# The notes at the end, as the last query left them.
 obtidas="$(notas)"
-esperadas="3E 700001 RPS 1 CAM700001 SITUACAO 1 XML 1 $convertida -
-3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -
-3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000
-3E 700004 RPS 4 CAM700004 SITUACAO 1 XML 1 $(date -d "$quarto +1 day" +%Y-%m-%d) -"
-[ "$obtidas" = "$esperadas" ] || falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$obtidas"$'\n'"expected:"$'\n'"$esperadas"
+[ "$obtidas" = "$(printf '%s\n' "${finais[@]}")" ] ||
+  falha "the service notes are not the city's NFS-e as it answered them:"$'\n'"$obtidas"$'\n'"expected:"$'\n'"$(printf '%s\n' "${finais[@]}")"
 
 # Nothing written in the prefix: the program folder and the machine-wide
 # settings folder are as the install left them.

@@ -610,12 +610,19 @@ PASSOS
 }
 # passos_nota LOGIN PASSWORD NOTE [PICTURE]: QUARVERP entered by the login,
 # its note window opened from the main menu on the note of that id, found
-# by the window's search (PICTURE, when given, taken of the search's list).
+# by the window's search (passos_localizar_nota).
 passos_nota() {
   printf '%s\n' "janela FormAcesso" "texto edMatricula $1" "tecla Tab" "texto edSenha $2" "clique BtOK" \
-    "janela FormPrincipal" "menu NotasFiscais1" "janela FormNotasFiscais" "espera 500" "clique BtPesquisar" \
-    "janela FormPesquisar" "espera 300" "texto edPesquisa $3" "clique BtPesquisar" "espera 800"
-  [ -n "${4:-}" ] && printf 'foto %s.png\n' "$4"
+    "janela FormPrincipal" "menu NotasFiscais1" "janela FormNotasFiscais" "espera 500"
+  passos_localizar_nota "$3" "${4:-}"
+}
+# passos_localizar_nota NOTE [PICTURE]: the note window on the note of that
+# id, found by the window's search (PICTURE, when given, taken of the
+# search's list).
+passos_localizar_nota() {
+  printf '%s\n' "clique BtPesquisar" "janela FormPesquisar" "espera 300" "texto edPesquisa $1" "clique BtPesquisar" \
+    "espera 800"
+  [ -n "${2:-}" ] && printf 'foto %s.png\n' "$2"
   printf '%s\n' "clique btnOK" "janela FormNotasFiscais" "espera 500"
 }
 # passos_produto DESCRIPTION TAX_RULE NCM SUPPLIER PURCHASE SALE [STEPS]: a

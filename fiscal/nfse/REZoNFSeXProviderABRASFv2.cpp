@@ -556,7 +556,18 @@ void TREZoNFSeProviderABRASFv2::AssinarPedidoConsultaNFSeServicoTomado(TNFSeCons
     AssinarPedido(r, FConfigAssinar.ConsultarNFSeServicoTomado, FConfigMsgDados.ConsultarNFSeServicoTomado);
 }
 
-void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool semListaLeRaiz) {
+namespace {
+
+// A number as a city writes it, its leading zeros left out.
+std::string SemZerosAEsquerda(const std::string& t) {
+    const std::string n = rtl::Trim(t);
+    const size_t i = n.find_first_not_of('0');
+    return i == std::string::npos ? (n.empty() ? n : std::string("0")) : n.substr(i);
+}
+
+}  // namespace
+
+void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool semListaLeRaiz, bool doNumero) {
     FAOwner->NotasFiscais().Clear();
     LerAnswer(r, [&](const xml::TXmlNode& raiz) {
         LerListaMensagens(raiz, r, "ListaMensagemRetorno", "MensagemRetorno");
@@ -570,12 +581,26 @@ void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool s
         } else {
             LerListaMensagens(grupo, r, "ListaMensagemRetorno", "MensagemRetorno");
         }
-        const std::vector<xml::TXmlNode> comps = grupo.Children("CompNfse");
+        std::vector<xml::TXmlNode> comps = grupo.Children("CompNfse");
         if (comps.empty()) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
         ConferirNotasDaResposta(comps);
+        // (a city may read the range of one number without its last as open
+        // and list the later notes as well, in any order: the note asked for
+        // is the one of that number, and the others are not taken)
+        const TInfConsultaNFSe& i = *r.InfConsultaNFSe;
+        const std::string numero = SemZerosAEsquerda(i.NumeroIniNFSe);
+        if (doNumero && !numero.empty() && numero == SemZerosAEsquerda(i.NumeroFinNFSe)) {
+            std::erase_if(comps, [&](const xml::TXmlNode& comp) {
+                return SemZerosAEsquerda(TextoDe(comp.Child("Nfse").Child("InfNfse"), "Numero")) != numero;
+            });
+            if (comps.empty()) {
+                r.Erros.Adicionar("X222", "A NFS-e " + numero + " não está entre as notas que a prefeitura listou.");
+                return;
+            }
+        }
         for (const xml::TXmlNode& comp : comps) {
             LerConfirmacaoCancelamento(comp, r);
             LerNfseSubstituicao(comp, r);
@@ -589,7 +614,9 @@ void TREZoNFSeProviderABRASFv2::LerServicos(TNFSeConsultaNFSeResponse& r, bool s
     });
 }
 
-void TREZoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) { LerServicos(r, false); }
+void TREZoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& r) {
+    LerServicos(r, false, true);
+}
 void TREZoNFSeProviderABRASFv2::LerRespostaConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& r) {
     LerServicos(r, false);
 }

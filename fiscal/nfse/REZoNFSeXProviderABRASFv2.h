@@ -125,7 +125,9 @@ private:
     bool LerInfNfse(const xml::TXmlNode& nfse, const xml::TXmlNode& compNfse, TNFSeWebserviceResponse& r,
                     std::string& codigoVerificacao);
     std::string CarregarGrupo(const xml::TXmlNode& grupo, TNFSeWebserviceResponse& r);
-    void LerServicos(TNFSeConsultaNFSeResponse& r, bool semListaLeRaiz);
+    // The notes of a query's answer; `doNumero`: where the query asked for
+    // one number (its first and its last), only the note of that number.
+    void LerServicos(TNFSeConsultaNFSeResponse& r, bool semListaLeRaiz, bool doNumero = false);
 };
 
 }  // namespace quarv::nfse
