@@ -86,6 +86,25 @@ std::string Fortaleza(const std::string& conteudo) {
            "</CancelarNfseResposta>";
 }
 
+// ISSDSF's "RetornoCancelamentoNFSe": its header's Sucesso, then the
+// cancelled notes or the errors.
+std::string Dsf(const std::string& sucesso, const std::string& resto) {
+    return "<ns1:RetornoCancelamentoNFSe xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\">" +
+           E("Cabecalho", E("CodCidade", "6291") + E("Sucesso", sucesso) + E("CPFCNPJRemetente", "12345678000195") +
+                              E("Versao", "1")) +
+           resto + "</ns1:RetornoCancelamentoNFSe>";
+}
+std::string DsfNota(const std::string& numero) {
+    return E("Nota", E("InscricaoMunicipalPrestador", "123456") + E("NumeroNota", numero) +
+                         E("CodigoVerificacao", "CV" + numero) + E("MotivoCancelamento", "Erro"));
+}
+
+// Simple's "tCancelamentoNota": its header, then the cancellations' returns.
+std::string Simple(const std::string& cabecalho, const std::string& retorno) {
+    return E("tCancelamentoNota", (cabecalho.empty() ? "" : E("Cabecalho", E("Sucesso", cabecalho))) +
+                                      (retorno.empty() ? "" : E("CancelamentoNota", E("sRetornoCanc", retorno))));
+}
+
 // ---- The members ------------------------------------------------------------------------------
 
 struct TCaso {
@@ -365,6 +384,68 @@ std::vector<TMembro> Membros() {
                      {"cancelada", Fortaleza(E("Sucesso", "true") + E("DataHora", "2024-03-03T09:00:00")), true, ""},
                  },
                  rtl::EncodeDateTime(2024, 3, 3, 9, 0, 0, 0)});
+    m.push_back({"ISSDSF",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     const std::string lot = "http://issdsf.teste/WsNFe2/LoteRps.jws";
+                     TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+                     c.Geral().Emitente.CNPJ = "12345678000195";
+                     c.Geral().Emitente.InscMun = "123456";
+                     c.WebServices().Ambiente = taProducao;
+                     a.UsarCertificado();
+                     c.Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) + "/Schemas/");
+                     a.UsarCidade(3509502, "[ISSDSF]\nProRecepcionar=" + s.Url("/dsf") + "\nProNameSpace=" + lot +
+                                               "\nProXMLNameSpace=http://localhost:8080\n[3509502]\nNome=Campinas\n"
+                                               "UF=SP\nProvedor=ISSDSF\nVersao=1.00\n");
+                     s.Rota("POST", "/dsf", [&r, lot](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<ns1:cancelarResponse xmlns:ns1=\"" + lot + "\">" +
+                                                        E("cancelarReturn",
+                                                          xml::EscapeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + r)) +
+                                                        "</ns1:cancelarResponse>");
+                     });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.CodVerificacao = "CV900";
+                     c.MotCancelamento = "Erro";
+                 },
+                 {
+                     {"recusada", Dsf("false", E("Erros", E("Erro", E("Codigo", "1305") + E("Descricao", "Nota já cancelada")))),
+                      false, "1305 - Nota já cancelada", true},
+                     {"não cancelada", Dsf("false", ""), false, NaoConfirmado + "Sucesso=false" + Autorizada, true},
+                     {"sem lista", Dsf("true", ""), false,
+                      NaoConfirmado + "a resposta não traz o grupo NotasCanceladas" + Autorizada, true},
+                     {"outra nota", Dsf("true", E("NotasCanceladas", DsfNota("901"))), false,
+                      NaoConfirmado + "a resposta não traz a NFS-e 900 entre as NotasCanceladas" + Autorizada, true},
+                     {"cancelada", Dsf("true", E("NotasCanceladas", DsfNota("900"))), true, "", true},
+                 },
+                 0,
+                 "DSF/1/RetornoCancelamentoNFSe.xsd"});
+    m.push_back({"Simple",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12.345.678/0001-95";
+                     e.InscMun = "4321";
+                     e.WSUser = "usuario";
+                     e.WSSenha = "senha";
+                     a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Simple\nProRecepcionar=" +
+                                               s.Url("/simple") + "\nHomRecepcionar=" + s.Url("/simple") + "\n");
+                     s.Rota("POST", "/simple", [&r](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<CancelarNotaResponse xmlns=\"http://tempuri.org/\">" +
+                                                        E("CancelarNotaResult", r) + "</CancelarNotaResponse>");
+                     });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.SerieNFSe = "A";
+                     c.MotCancelamento = "Erro";
+                 },
+                 {
+                     {"vazia", Simple("", ""), false,
+                      NaoConfirmado + "a resposta não traz o Cabecalho/Sucesso nem o retorno \"Nota Cancelada\" "
+                                      "(sRetornoCanc)" + Autorizada},
+                     {"não cancelada", Simple("N", ""), false, NaoConfirmado + "Sucesso=N" + Autorizada},
+                     {"recusada", Simple("", "Nota já cancelada"), false, "Nota já cancelada"},
+                     {"pelo retorno", Simple("", "Nota Cancelada"), true, ""},
+                     {"pelo cabeçalho", Simple("S", ""), true, ""},
+                 }});
     return m;
 }
 

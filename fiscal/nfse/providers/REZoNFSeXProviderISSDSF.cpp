@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/nfse/REZoNFSeX.h"
@@ -1001,7 +1002,31 @@ void TREZoNFSeProviderISSDSF::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r
             return;
         }
         LerMensagens(no, r);
-        CarregarNotas(r, no.Child("NotasCanceladas"), false, true);
+        // (the city's verdict: its header's Sucesso true and the note asked
+        // among the cancelled ones, by its number, or by its code where the
+        // city leaves the number out; a refusal is its own messages)
+        if (!r.Erros.Empty()) return;
+        const std::string sucesso(rtl::Trim(TNFSeRClass::Texto(no.Child("Cabecalho"), "Sucesso")));
+        const xml::TXmlNode lista = no.Child("NotasCanceladas");
+        const TInfCancelamento& i = *r.InfCancelamento;
+        bool achada = false;
+        for (const xml::TXmlNode& e : lista.IsNull() ? std::vector<xml::TXmlNode>() : lista.Children("Nota"))
+            achada = achada || (e.Child("NumeroNota").IsNull()
+                                    ? rtl::Trim(TNFSeRClass::Texto(e, "CodigoVerificacao")) == rtl::Trim(i.CodVerificacao)
+                                    : rtl::Trim(TNFSeRClass::Texto(e, "NumeroNota")) == rtl::Trim(i.NumeroNFSe));
+        std::string motivo;
+        if (sucesso != "true" && sucesso != "1")
+            motivo = sucesso.empty() ? "a resposta não traz o campo Cabecalho/Sucesso" : "Sucesso=" + sucesso;
+        else if (lista.IsNull())
+            motivo = "a resposta não traz o grupo NotasCanceladas";
+        else if (!lista.Children("Nota").empty() && !achada)
+            motivo = "a resposta não traz a NFS-e " + i.NumeroNFSe + " entre as NotasCanceladas";
+        if (!motivo.empty()) {
+            r.Erros.AdicionarCancelamentoNaoConfirmado(motivo);
+            r.Sucesso = false;
+            return;
+        }
+        CarregarNotas(r, lista, false, true);
     });
 }
 

@@ -315,8 +315,19 @@ public:
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         LerSimple(r, [&](const xml::TXmlNode& raiz) {
             ProcessarMensagemErros(raiz, r);
-            if (const xml::TXmlNode c = raiz.Child("Cabecalho"); !c.IsNull())
-                DefinirSucessoProprio(TNFSeRClass::Texto(c, "Sucesso") != "N");
+            // (the service's verdict: its header's Sucesso, "S" or "N", or,
+            // without one, a cancellation it answers "Nota Cancelada")
+            const std::string sucesso(rtl::Trim(TNFSeRClass::Texto(raiz.Child("Cabecalho"), "Sucesso")));
+            if (sucesso == "S") return DefinirSucessoProprio(true);
+            bool cancelada = false;
+            for (const xml::TXmlNode& n : raiz.Children("CancelamentoNota"))
+                cancelada = cancelada || rtl::Trim(TNFSeRClass::Texto(n, "sRetornoCanc")) == "Nota Cancelada";
+            if (sucesso == "N" && r.Erros.Empty())
+                r.Erros.AdicionarCancelamentoNaoConfirmado("Sucesso=N");
+            else if (sucesso != "N" && !cancelada && r.Erros.Empty())
+                r.Erros.AdicionarCancelamentoNaoConfirmado(
+                    "a resposta não traz o Cabecalho/Sucesso nem o retorno \"Nota Cancelada\" (sRetornoCanc)");
+            DefinirSucessoProprio(r.Erros.Empty());
         });
     }
 
