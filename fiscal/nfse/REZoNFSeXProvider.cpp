@@ -876,6 +876,26 @@ void TREZoNFSeXProvider::ConferirNotasDaResposta(const std::vector<xml::TXmlNode
     }
 }
 
+bool TREZoNFSeXProvider::MesmoNumeroNFSe(const std::string& a, const std::string& b) {
+    const auto semZeros = [](const std::string& t) {
+        const std::string x = rtl::Trim(t);
+        const size_t i = x.find_first_not_of('0');
+        return i == std::string::npos ? std::string() : x.substr(i);
+    };
+    return semZeros(a).empty() || semZeros(b).empty() || semZeros(a) == semZeros(b);
+}
+
+void TREZoNFSeXProvider::ConferirNotaDoRps(const xml::TXmlNode& nota, const std::string& rps) {
+    ConferirNotasDaResposta({nota}, true);
+    const xml::TXmlNode inf = InfNfseDe(nota, "InfNfse");
+    if (inf.IsNull()) return;
+    const std::string daNota = RpsDaNfse(inf);
+    if (MesmoNumeroNFSe(daNota, rps)) return;
+    const std::string numero = rtl::Trim(TNFSeRClass::Texto(inf, "Numero"));
+    throw EREZoDFeException("a NFS-e " + (numero.empty() ? std::string() : numero + " ") + "na resposta é a do RPS " +
+                            daNota + ", não a do RPS " + rtl::Trim(rps) + " consultado; nada foi guardado.");
+}
+
 bool TREZoNFSeXProvider::ValorLegivel(std::string_view texto) {
     try {
         TNFSeRClass::TextoParaMoeda(texto, "");

@@ -345,6 +345,13 @@ public:
     // query), each note is also held to be the company's (its provider the
     // company's CNPJ) and each number to appear once in the answer.
     void ConferirNotasDaResposta(const std::vector<xml::TXmlNode>& notas, bool daEmpresa = false);
+    // The note a query by RPS is answered with, held as the company's
+    // (ConferirNotasDaResposta with daEmpresa) and, when it names its RPS,
+    // to be the RPS asked about: otherwise it raises naming both, nothing taken.
+    void ConferirNotaDoRps(const xml::TXmlNode& nota, const std::string& rps);
+    // Two NFS-e numbers as a city writes them are one (zeros in front aside);
+    // either one absent is no contradiction.
+    static bool MesmoNumeroNFSe(const std::string& a, const std::string& b);
     void SalvarXmlRps(TNotaFiscal& nota);
     void SalvarXmlNfse(TNotaFiscal& nota);
     void SalvarPDFNfse(std::string_view nome, std::string_view pdf);

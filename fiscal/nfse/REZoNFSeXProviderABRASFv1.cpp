@@ -271,6 +271,7 @@ void TREZoNFSeProviderABRASFv1::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSep
         }
         const xml::TXmlNode tc = comp.Child("tcCompNfse");
         const xml::TXmlNode t = tc.IsNull() ? comp : tc;
+        ConferirNotaDoRps(t, r.NumeroRps);
         LerConfirmacaoCancelamento(t, r);
         LerNfseSubstituicao(t, r);
         const xml::TXmlNode inf = t.Child("Nfse").Child("InfNfse");
@@ -502,6 +503,14 @@ void TREZoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
         in.Cnpj = Texto1(ident, "Cnpj");
         in.InscricaoMunicipal = Texto1(ident, "InscricaoMunicipal");
         in.CodigoMunicipio = Texto1(ident, "CodigoMunicipio");
+        // (the confirmation is the NFS-e asked for: another's cancels nothing here)
+        if (!MesmoNumeroNFSe(in.Numero, r.InfCancelamento->NumeroNFSe)) {
+            rc.Situacao.clear();
+            r.Erros.Adicionar("X204", "O provedor confirmou o cancelamento da NFS-e " + rtl::Trim(in.Numero) +
+                                          ", não o da NFS-e " + rtl::Trim(r.InfCancelamento->NumeroNFSe) +
+                                          " pedida; a NFS-e continua autorizada.");
+            return;
+        }
         if (infConf.IsNull()) return;
         std::string atributos = AtributosInicio(r.ArquivoEnvio, "CancelarNfseEnvio");
         const std::string documento = "<Cancelamento" + atributos + ">" + ElementoComTags(r.ArquivoEnvio, "Pedido") +

@@ -376,6 +376,7 @@ void TREZoNFSeProviderABRASFv2::LerRespostaConsultaNFSeporRps(TNFSeConsultaNFSep
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
+        ConferirNotaDoRps(comp, r.NumeroRps);
         LerConfirmacaoCancelamento(comp, r);
         LerNfseSubstituicao(comp, r);
         const xml::TXmlNode nfse = comp.Child("Nfse");
@@ -738,6 +739,14 @@ void TREZoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
                 in.InscricaoMunicipal = TextoDe(ident, "InscricaoMunicipal");
                 in.CodigoMunicipio = TextoDe(ident, "CodigoMunicipio");
             }
+        }
+        // (the confirmation is the NFS-e asked for: another's cancels nothing here)
+        if (!MesmoNumeroNFSe(rc.Pedido.IdentificacaoNfse.Numero, r.InfCancelamento->NumeroNFSe)) {
+            r.Erros.Adicionar("X204", "O provedor confirmou o cancelamento da NFS-e " +
+                                          rtl::Trim(rc.Pedido.IdentificacaoNfse.Numero) + ", não o da NFS-e " +
+                                          rtl::Trim(r.InfCancelamento->NumeroNFSe) +
+                                          " pedida; a NFS-e continua autorizada.");
+            return;
         }
         if (rc.DataHora > 0) {
             rc.Sucesso = "Sim";

@@ -682,8 +682,9 @@ void LerNotasGeradas(TREZoNFSeXProvider& provedor, const xml::TXmlNode& raiz, TN
         r.Erros.Adicionar(erros::NenhumaNFSe);
         return;
     }
-    // (every note held to its layout's groups before any is taken)
-    provedor.ConferirNotasDaResposta(comps);
+    // (every note held to its layout's groups before any is taken; the notes
+    // of an emission are the company's own RPS)
+    provedor.ConferirNotasDaResposta(comps, true);
     for (const xml::TXmlNode& c : comps) {
         if (CarregarNotaGerada(provedor, c) || pularSemRps) continue;
         r.Erros.AdicionarRespostaIlegivel("NFS-e sem a identificação do RPS na resposta.");

@@ -20,6 +20,7 @@
 #include "platform/rtl/Strings.h"
 
 namespace quarv::nfse {
+namespace segredos_na_nota {
 namespace {
 
 using teste::TRequisicaoTeste;
@@ -180,4 +181,5 @@ TEST_F(SegredosNaNota, TheNoteTheCityEchoesKeepsNoCredentialOnDiskOrInTheNote) {
 }
 
 }  // namespace
+}  // namespace segredos_na_nota
 }  // namespace quarv::nfse
