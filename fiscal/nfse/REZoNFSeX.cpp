@@ -70,10 +70,12 @@ void TREZoNFSeX::Esperar(unsigned ms) {
 // ---------------------------------------------------------------------------
 // Operations
 
-bool TREZoNFSeX::ObterToken(TNFSeWebserviceResponse& r) {
+bool TREZoNFSeX::ObterToken(TNFSeWebserviceResponse& r, bool* novo) {
+    if (novo) *novo = false;
     if (!FProvider->ConfigGeral().TokenAntesDasOperacoes) return true;
     TNFSeGerarTokenResponse& t = FWebService.GerarToken;
     if (!t.Token.empty() && t.Erros.Empty() && (t.DataExpiracao == 0 || t.DataExpiracao > rtl::Now())) return true;
+    if (novo) *novo = true;
     t.Clear();
     FProvider->ExecutarGerarToken();
     if (!t.Token.empty() && t.Erros.Empty()) return true;
@@ -84,14 +86,25 @@ bool TREZoNFSeX::ObterToken(TNFSeWebserviceResponse& r) {
     return false;
 }
 
+bool TREZoNFSeX::TokenRecusado(const TNFSeWebserviceResponse& r, bool novo) {
+    // (a token the city gave for this very operation is not asked again)
+    if (novo || r.CodigoHttp != 401 || !FProvider->ConfigGeral().TokenAntesDasOperacoes) return false;
+    FWebService.GerarToken.Clear();
+    return true;
+}
+
 void TREZoNFSeX::EmitirLote(const std::string& numeroLote, TModoEnvio modo, bool imprimir) {
     ExigirProvedor();
     TNFSeEmiteResponse& e = FWebService.Emite;
-    e.Clear();
-    e.NumeroLote = numeroLote;
-    e.ModoEnvio = modo;
-    if (!ObterToken(e)) return;
-    FProvider->ExecutarEmite();
+    bool novo = false;
+    for (int vez = 0; vez < 2; ++vez) {
+        e.Clear();
+        e.NumeroLote = numeroLote;
+        e.ModoEnvio = modo;
+        if (!ObterToken(e, &novo)) return;
+        FProvider->ExecutarEmite();
+        if (vez > 0 || !TokenRecusado(e, novo)) break;
+    }
     if (!e.Erros.Empty()) return;
 
     TWebServicesConf& ws = Configuracoes().WebServices();
@@ -227,8 +240,13 @@ void TREZoNFSeX::SolicitarCancelamento(TInfCancelamento& info) {
     TInfCancelamento& c = *r.InfCancelamento;
     c.MotCancelamento = MotivoPlano(info.MotCancelamento);
     if (c.NumeroNFSe.empty() && !c.ChaveNFSe.empty()) c.NumeroNFSe = c.ChaveNFSe.substr(std::min<size_t>(21, c.ChaveNFSe.size()), 9);
-    if (!ObterToken(r)) return;
+    bool novo = false;
+    if (!ObterToken(r, &novo)) return;
     FProvider->ExecutarCancelaNFSe();
+    if (TokenRecusado(r, novo)) {
+        if (!ObterToken(r)) return;
+        FProvider->ExecutarCancelaNFSe();
+    }
 
     // The NFS-e is looked up after its cancellation, but not without a number:
     // a cancellation refused for want of one would send a query of nothing.

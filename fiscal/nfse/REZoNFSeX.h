@@ -118,7 +118,11 @@ private:
     // The login token of a member whose operations ride on it, asked for
     // when there is none or it has expired; false, with the city's messages
     // in r, when none was given.
-    bool ObterToken(TNFSeWebserviceResponse& r);
+    // `novo`: whether the token was asked for now.
+    bool ObterToken(TNFSeWebserviceResponse& r, bool* novo = nullptr);
+    // A kept token the city refused (HTTP 401 to the operation): dropped, so
+    // that the operation is sent once more with a new one.
+    bool TokenRecusado(const TNFSeWebserviceResponse& r, bool novo);
 
     std::unique_ptr<TNotasFiscais> FNotasFiscais;
     TWebServices FWebService;

@@ -1420,11 +1420,13 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         resposta.Sucesso = true;
         resposta.EnvelopeEnvio = ws->Envio;
         resposta.EnvelopeRetorno = ws->Retorno;
+        resposta.CodigoHttp = ws->CodigoHttp;
         if (passos.CopiarHtml) resposta.HtmlRetorno = ws->HtmlRetorno;
     } catch (const std::exception& e) {
         if (ws) {
             resposta.EnvelopeEnvio = ws->Envio;
             resposta.EnvelopeRetorno = ws->Retorno;
+            resposta.CodigoHttp = ws->CodigoHttp;
         }
         if (dynamic_cast<const ENFSeEnderecoInvalido*>(&e))
             resposta.Erros.Adicionar("X011", e.what());   // refused before it left

@@ -39,6 +39,7 @@ std::string TNFSeEventoCollection::Texto() const {
 
 void TNFSeWebserviceResponse::LimparResultado() {
     Sucesso = false;
+    CodigoHttp = 0;
     EsvaziarDoFim(Erros);
     EsvaziarDoFim(Alertas);
     EsvaziarDoFim(Resumos);
@@ -62,6 +63,7 @@ void TNFSeWebserviceResponse::Clear() {
     idEvento.clear();
     tpEvento = tevCancelamento;
     nSeqEvento = 0;
+    CodigoHttp = 0;
     EsvaziarDoFim(Alertas);
     EsvaziarDoFim(Erros);
     EsvaziarDoFim(Resumos);

@@ -240,6 +240,8 @@ public:
     // Two texts no code of the framework reads (kept for the providers).
     std::string XmlEnvio;
     std::string XmlRetorno;
+    // The HTTP status of the service's answer (0: none came).
+    int CodigoHttp = 0;
 
     virtual void Clear();
 
