@@ -649,6 +649,68 @@ PASSOS
   [ -n "${7:-}" ] && printf '%s\n' "$7"
   printf 'clique BtGravar\nespera 1000\n'
 }
+# passos_venda PRODUCT AMOUNT: a sale for cash to the client (3) by the
+# seller (2), from the main window: of the product, that amount of it;
+# saved, closed in money, nothing printed, left in the sales window.
+passos_venda() {
+  cat <<PASSOS
+menu SadasVendas1
+janela FormVendas
+clique BtNovo
+espera 500
+texto edCliente 3
+tecla Tab
+texto edVendedor 2
+tecla Tab
+texto edPrazo 1
+tecla Tab
+espera 300
+texto GrdDetalhe 1
+tecla Enter GrdDetalhe
+texto GrdDetalhe $1
+tecla Enter GrdDetalhe
+espera 300
+tecla Enter GrdDetalhe
+texto GrdDetalhe $2
+tecla Enter GrdDetalhe
+espera 300
+tecla Baixo GrdDetalhe
+tecla Esc GrdDetalhe
+espera 300
+clique BtGravar
+janela FormFecharVenda
+espera 500
+clique btnFechar
+janela FormImpressaoRapida
+clique btnCancelar
+janela FormVendas
+espera 1000
+PASSOS
+}
+# avisos_da_conta: what QUARVERP tells the account "nobody" (the program's
+# account when the test runs as root; HOME $raiz/casa, the machine-wide
+# folder $maquina) when it loads the A1 certificate, in chave_propria and
+# certificado_proprio (empty when not told). The certificate's password is
+# the first secret the user saves: where the install found no group of the
+# programs' users (the machine-wide folder root's), it is sealed with the
+# user's own key, as the user is told. The certificate goes into the
+# station's store, the group's; an account that may not write there (nobody,
+# outside every group) is told that it keeps it for itself alone, and what
+# the administrator does.
+avisos_da_conta() {
+  chave_propria=""
+  certificado_proprio=""
+  local pasta_chave="$maquina/Teralim Rudaziza" grupo_maquina
+  if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$pasta_chave")" = 0 ]; then
+    chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
+  fi
+  if [ "$(id -u)" = 0 ]; then
+    grupo_maquina="$(stat -c %G "$pasta_chave")"
+    [ "$grupo_maquina" = root ] && grupo_maquina=quarv
+    certificado_proprio="O certificado digital desta estação fica em $pasta_chave/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
+  fi
+  return 0
+}
 # passos_venda_balcao ITEM METHOD AMOUNT [STEPS]: a sale at PDVQUARV's
 # counter of the item typed (a quantity before "*" and the product's code),
 # paid by the method with the amount in the payment window (STEPS, lines,
