@@ -119,19 +119,8 @@ PASSOS
   passos_cliente
   passos_fornecedor
   passos_cadastros_basicos
-  cat <<'PASSOS'
-# The services' tax rule: ISS at 2 %.
-clique BtNovo
-espera 300
-texto edCodigo 2
-linha cbIncidencia 2
-texto edAliquotaISS 2
-clique BtGravar
-espera 800
-janela FormPrincipal
-menu ProdutosServios1
-janela FormProdutos
-PASSOS
+  passos_tributacao_iss
+  printf '%s\n' "foto 1-tributacoes.png" "janela FormPrincipal" "menu ProdutosServios1" "janela FormProdutos"
   passos_produto 'ARROZ TIPO 1 5KG' 1 10063021 4 15 25
   passos_produto 'SUPORTE TECNICO' 2 00000000 4 0 100 $'aba PCEdicao 2\ntexto edLST 107'
   cat <<'PASSOS'
@@ -139,32 +128,9 @@ foto 1-produtos.png
 # The company in Belo Horizonte: its city from the search, its municipal
 # registration; the A1 certificate, the authorities the station trusts; the
 # city's service code and the member's addresses in the NFS-e page.
-janela FormPrincipal
-menu Parmetros1
-janela FormParametros
-espera 500
-texto edIM 12345
-clique btnPesquisarCidade
-janela FormPesquisar
-espera 300
-item CBCampoPesq Cidade
-texto edPesquisa BELO HORIZONTE
-clique BtPesquisar
-espera 800
-linha GrdPesquisa 1
-foto 2-cidade.png
-clique btnOK
-janela FormParametros
-espera 300
-aba PCEdicao 8
-arquivo @RAIZ@/cidade/certificado.pfx
-entrada C3rt1f1c4d0-A1
-resposta Sim Confirma o carregamento
-clique btnCertificado
-espera 500
-texto edArquivoCA @RAIZ@/cidade/ca.pem
-aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
-espera 300
+PASSOS
+  passos_empresa_na_cidade 'BELO HORIZONTE' 12345 2-cidade
+  cat <<'PASSOS'
 texto edCodigoTributacaoMunicipio 010700188
 foto 3-fiscal.png
 clique btnEnderecosNFSe
