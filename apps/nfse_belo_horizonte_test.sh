@@ -234,12 +234,12 @@ recebidas="$(sed 's|^http://ws.bhiss.pbh.gov.br/||' "$raiz/cidade/recebidas.txt"
 # The notes: the first the NFS-e its RPS became, cancelled at the instant the
 # city confirmed (its refusal recorded nothing), its batch's protocol kept;
 # the second the NFS-e of its batch (an authorised batch keeps no protocol),
-# cancelled as the city's query gave it.
+# cancelled as the city's query gave it, at the instant the city gives.
 banco="$dados/DADOS/QUARV.FDB"
 notas="$(printf 'set list on;\nselect MODELO, NUMERO, NFE_CHAVE, SITUACAO, NFE_RECIBO, cast(NFE_DATAHORA_CANCELAMENTO as time) CANCELADA from NOTASFISCAIS where MODELO in (%s) order by ID_NOTAFISCAL;\n' "'3E', '3R'" |
   como "${ambiente[@]}" FIREBIRD="$raiz/execucao/firebird-compartilhado" FIREBIRD_LOCK="$raiz/execucao/firebird" \
     isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
-[ "$notas" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV900001 SITUACAO 1 NFE_RECIBO PBH1 CANCELADA 12:45:00.0000 MODELO 3E NUMERO 900002 NFE_CHAVE CV900002 SITUACAO 1 NFE_RECIBO <null> CANCELADA <null>" ] ||
+[ "$notas" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV900001 SITUACAO 1 NFE_RECIBO PBH1 CANCELADA 12:45:00.0000 MODELO 3E NUMERO 900002 NFE_CHAVE CV900002 SITUACAO 1 NFE_RECIBO <null> CANCELADA 16:20:00.0000" ] ||
   falha "the service notes are not the NFS-e as the city gave them: $notas"
 conferir_logs "$raiz/casa"
 conferir_instalacao

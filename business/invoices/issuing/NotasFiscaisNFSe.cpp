@@ -663,6 +663,12 @@ void TDMNotasFiscais::ConsultarNFSe() {
     if (N.FieldByName("SITUACAO")->AsInteger() == situacao) return;
     Alterar();
     N.FieldByName("SITUACAO")->SetAsInteger(situacao);
+    // A cancellation the city made on its own side keeps the instant it
+    // gives (else the shop's clock), as one the program asked for does.
+    db::TField* quando = N.FieldByName("NFE_DATAHORA_CANCELAMENTO");
+    if (situacao == 1 && quando->IsNull())
+        quando->SetAsDateTime(lida.NfseCancelamento.DataHora > 0 ? lida.NfseCancelamento.DataHora
+                                                                 : AgoraLoja(FBancoDados));
     Gravar();
 }
 
