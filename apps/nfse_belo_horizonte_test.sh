@@ -46,6 +46,8 @@ guardar() {
   cp -r "$raiz"/fotos/* "$raiz"/*.log "$raiz"/*.roteiro "$raiz"/*.saida "$saida"/ 2>/dev/null
   cp "$raiz"/cidade/recebidas.txt "$raiz"/cidade/falhas.txt "$saida"/ 2>/dev/null
   cp "$raiz"/cidade/trocas/* "$saida/trocas/" 2>/dev/null
+  mkdir -p "$saida/guardados"
+  find "$dados/ArquivosNFSe" -type f -exec cp {} "$saida/guardados/" \; 2>/dev/null
   find "$raiz/casa" -name '*.log' -exec cp {} "$saida/logs/" \; 2>/dev/null
   return 0
 }
@@ -241,6 +243,16 @@ notas="$(printf 'set list on;\nselect MODELO, NUMERO, NFE_CHAVE, SITUACAO, NFE_R
     isql-fb -q -user SYSDBA "$banco" 2>&1 | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')"
 [ "$notas" = "MODELO 3E NUMERO 900001 NFE_CHAVE CV900001 SITUACAO 1 NFE_RECIBO PBH1 CANCELADA 12:45:00.0000 MODELO 3E NUMERO 900002 NFE_CHAVE CV900002 SITUACAO 1 NFE_RECIBO <null> CANCELADA 16:20:00.0000" ] ||
   falha "the service notes are not the NFS-e as the city gave them: $notas"
+# Each NFS-e the program keeps is the city's as it gave it: valid by the
+# city's schema, the city's signature sound.
+for numero in 900001 900002; do
+  guardada="$(find "$dados/ArquivosNFSe" -name "$numero-nfse.xml" | head -1)"
+  [ -n "$guardada" ] || falha "the NFS-e $numero was not kept: $(find "$dados/ArquivosNFSe" -type f)"
+  xmllint --noout --schema "$schema" "$guardada" > "$raiz/guardada.saida" 2>&1 ||
+    falha "the NFS-e $numero kept is not the city's: $(cat "$raiz/guardada.saida")"
+  xmlsec1 --verify --trusted-pem "$raiz/cidade/ca.pem" --id-attr:Id InfNfse "$guardada" > "$raiz/guardada.saida" 2>&1 ||
+    falha "the NFS-e $numero kept has not the city's signature: $(cat "$raiz/guardada.saida")"
+done
 conferir_logs "$raiz/casa"
 conferir_instalacao
 echo "ok"
