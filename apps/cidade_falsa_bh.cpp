@@ -22,8 +22,8 @@
 //   next ones "4" (processed).
 // - ConsultarLoteRpsEnvio: the first batch not processed yet (its error list,
 //   E92); the next ones their NFS-e.
-// - ConsultarNfseRpsEnvio: the NFS-e of the RPS (the first batch's now
-//   processed), numbered from 900001 in the order their RPS arrived, with the
+// - ConsultarNfseRpsEnvio: at the first query not processed yet either (E92);
+//   then the NFS-e of the RPS (the first batch's now processed), numbered from 900001 in the order their RPS arrived, with the
 //   verification code "CV" and its number, issued at the RPS's date-time.
 // - ConsultarNfseFaixaEnvio: the NFS-e of the range; a note of a batch after
 //   the first that the service has not cancelled is cancelled on the city's
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
         std::mutex trava;
         std::vector<TNota> notas;
         std::vector<std::string> recebidas;
-        int lotes = 0, cancelamentos = 0;
+        int lotes = 0, cancelamentos = 0, consultasRps = 0;
         servidor.Rota("POST", "*", [&](const quarv::nfse::teste::TRequisicaoTeste& q) {
             std::lock_guard<std::mutex> t(trava);
             const std::string corpo = TServidorCidade::CorpoSoap(q.Corpo);
@@ -401,10 +401,17 @@ int main(int argc, char** argv) {
             } else if (raiz == "ConsultarNfseRpsEnvio") {
                 operacao = "ConsultarNfsePorRps";
                 const std::string rps = Elemento(msg, "IdentificacaoRps");
+                // (the first batch processed only after its RPS was queried once)
+                const bool processado = ++consultasRps > 1;
                 for (const TNota& n : notas)
-                    if (Elemento(Elemento(n.InfRps, "IdentificacaoRps"), "Numero") == Elemento(rps, "Numero") &&
+                    if (processado &&
+                        Elemento(Elemento(n.InfRps, "IdentificacaoRps"), "Numero") == Elemento(rps, "Numero") &&
                         Elemento(Elemento(n.InfRps, "IdentificacaoRps"), "Serie") == Elemento(rps, "Serie"))
                         resposta = CompNfse(cidade, n, razaoSocial);
+                if (!processado)
+                    resposta = Mensagens("E92", "Esse RPS foi enviado para a nossa base de dados, mas ainda não "
+                                                "foi processado",
+                                         "Faça uma nova consulta mais tarde.");
                 if (resposta.empty())
                     resposta = Mensagens("E4", "Esse RPS não foi enviado para a nossa base de dados.",
                                          "Envie o RPS para emissão da NFS-e.");

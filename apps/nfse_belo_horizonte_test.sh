@@ -11,8 +11,9 @@
 # member's addresses in the parameters window; then, from the note window:
 # - issues an RPS of a sale of the service: the city takes the batch (its
 #   protocol) but has not processed it when its situation and the batch are
-#   queried (its message shown): the note stays the RPS; "Consultar" then
-#   finds its NFS-e by the RPS, which the note becomes;
+#   queried (its message shown): the note stays the RPS, as it does when
+#   "Consultar" first finds it not processed either; "Consultar" then finds
+#   its NFS-e by the RPS, which the note becomes;
 # - "Consultar" on the NFS-e reports it (by its number); its cancellation is
 #   refused by the city first (its error list shown, the note left
 #   authorised) and confirmed the second time, the note recorded cancelled at
@@ -150,7 +151,11 @@ PASSOS
   passos_rps 5
   cat <<'PASSOS'
 foto 5-rps-nao-processado.png
-# Its NFS-e found by the RPS, then reported by its number.
+# The RPS queried while the city has not processed it: still the RPS;
+# queried again, its NFS-e found, then reported by its number.
+clique btnConsultar
+espera 3000
+foto 6-rps-nao-processado.png
 clique btnConsultar
 espera 3000
 foto 6-rps-consultado.png
@@ -193,8 +198,8 @@ guardar
 # sound; every answer of the city valid as well.
 [ -f "$raiz/cidade/falhas.txt" ] || falha "the fake city wrote no list of failures"
 [ ! -s "$raiz/cidade/falhas.txt" ] || falha "the city found faults: $(cat "$raiz/cidade/falhas.txt")"
-# The messages shown: the batch not processed yet, with the city's own;
-# the NFS-e reported; the city's refusal of the first cancellation; the second
+# The messages shown: the batch not processed yet, with the city's own,
+# and the RPS at its first query; the NFS-e reported; the city's refusal of the first cancellation; the second
 # NFS-e reported authorised, then cancelled.
 avisos_da_conta
 cancelamento="Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
@@ -206,6 +211,7 @@ $chave_propria
 ATENÇÃO /  / A impressão do valor aproximado dos tributos em documentos fiscais de venda a consumidor final é obrigatória pela Lei Federal nº 12.741/2012. / O método de cálculo do valor aproximado encontra-se DESATIVADO no sistema. / Acesse o menu Manutenção -> Parâmetros -> Fiscal e informe o método de cálculo. / Clique em OK para continuar sem a impressão do valor aproximado dos tributos.
 $envio
 Método: Consultar o Lote de Rps / Lote:  / Protocolo: PBH1 / Situação: 3 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS foi enviado para a nossa base de dados, mas ainda não foi processado / Correção.: Faça uma nova consulta mais tarde.
+Método: Consultar NFSe Por Rps / Número do RPS: 1 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS foi enviado para a nossa base de dados, mas ainda não foi processado / Correção.: Faça uma nova consulta mais tarde.
 Número da NFSe: 900001 / Código de verificação: CV900001
 $cancelamento
 Método: Cancelar NFSe / Numero da NFSe: 900001 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura / --------- / Código...: X209 / Mensagem.: Retorno do Cancelamento não encontrado. / Correção.: 
@@ -214,12 +220,13 @@ $envio
 Número da NFSe: 900002 / Código de verificação: CV900002
 Número da NFSe: 900002 / Código de verificação: CV900002 /  / NFS-E CANCELADA"
 # What reached the city, in order: the first batch, its situation polled and
-# the batch queried; the RPS queried; the NFS-e queried; each cancellation
+# the batch queried; the RPS queried twice; the NFS-e queried; each cancellation
 # followed by the program's query of the note; the second batch, processed;
 # the second NFS-e queried twice.
 esperadas="RecepcionarLoteRps EnviarLoteRpsEnvio
 $(for _ in 1 2 3 4 5; do echo "ConsultarSituacaoLoteRps ConsultarSituacaoLoteRpsEnvio"; done)
 ConsultarLoteRps ConsultarLoteRpsEnvio
+ConsultarNfsePorRps ConsultarNfseRpsEnvio
 ConsultarNfsePorRps ConsultarNfseRpsEnvio
 ConsultarNfse ConsultarNfseFaixaEnvio
 CancelarNfse CancelarNfseEnvio
