@@ -214,7 +214,7 @@ Método: Consultar o Lote de Rps / Lote:  / Protocolo: PBH1 / Situação: 3 / Su
 Método: Consultar NFSe Por Rps / Número do RPS: 1 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS foi enviado para a nossa base de dados, mas ainda não foi processado / Correção.: Faça uma nova consulta mais tarde.
 Número da NFSe: 900001 / Código de verificação: CV900001
 $cancelamento
-Método: Cancelar NFSe / Numero da NFSe: 900001 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura / --------- / Código...: X209 / Mensagem.: Retorno do Cancelamento não encontrado. / Correção.: 
+Método: Cancelar NFSe / Numero da NFSe: 900001 / Série da NFSe:  /   / Situação:  / Sucesso: FALHA /   / Erros: / Código...: E79 / Mensagem.: Nota fiscal com guia de recolhimento paga / Correção.: Solicite o cancelamento na prefeitura
 $cancelamento
 $envio
 Número da NFSe: 900002 / Código de verificação: CV900002
