@@ -358,6 +358,43 @@ TEST_F(ABRASFv2Provedor, NfseQueries) {
     }
 }
 
+// A city that reads the range of one number as open lists the later notes
+// too, in any order: the query by number takes the note of that number
+// alone (written with leading zeros or not), and an answer without it is
+// refused naming the number.
+TEST_F(ABRASFv2Provedor, TheQueryByNumberTakesOnlyTheNoteAsked) {
+    const struct {
+        std::vector<std::string> Listadas;
+        std::string Tomada;   // "" where the answer is refused
+    } Casos[] = {
+        {{"905", "904", "903"}, "903"},
+        {{"904", "0903"}, "0903"},
+        {{"903"}, "903"},
+        {{"905", "904"}, ""},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Listadas.front() + " … " + c.Listadas.back());
+        Responder("ConsultarNfsePorFaixa", [&](const TRequisicaoTeste&) {
+            std::string lista;
+            for (size_t k = 0; k < c.Listadas.size(); ++k) lista += CompNfse(c.Listadas[k], std::to_string(20 + k));
+            return "<ConsultarNfseFaixaResposta xmlns=\"" + NS + "\"><ListaNfse>" + lista +
+                   "</ListaNfse></ConsultarNfseFaixaResposta>";
+        });
+        a.Componente.ConsultarPorNumero("903");
+        const TNFSeConsultaNFSeResponse& r = a.Componente.WebService().ConsultaNFSe;
+        if (c.Tomada.empty()) {
+            ASSERT_FALSE(r.Erros.Empty());
+            EXPECT_EQ(r.Erros[0].Codigo, "X222");
+            EXPECT_EQ(r.Erros[0].Descricao, "A NFS-e 903 não está entre as notas que a prefeitura listou.");
+            EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+            continue;
+        }
+        ASSERT_TRUE(r.Erros.Empty()) << r.Erros.Texto();
+        ASSERT_EQ(a.Componente.NotasFiscais().Count(), 1);
+        EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, c.Tomada);
+    }
+}
+
 // A cancellation answer is the city's confirmation only with its
 // Confirmacao and its DataHora: an NfseCancelamento without them confirms
 // nothing, says so and records no cancellation.
