@@ -105,6 +105,19 @@ std::string Simple(const std::string& cabecalho, const std::string& retorno) {
                                       (retorno.empty() ? "" : E("CancelamentoNota", E("sRetornoCanc", retorno))));
 }
 
+// Giap's "nfeResposta": the note's status and its number.
+std::string Giap(const std::string& status, const std::string& numero, const std::string& mensagem = {}) {
+    return E("nfeResposta", E("NumeroLote", "7") +
+                                E("notaFiscal", (numero.empty() ? "" : E("numeroNota", numero)) +
+                                                    (status.empty() ? "" : E("statusEmissao", status)) + mensagem));
+}
+
+// The member's city, its services at the fake server's path.
+void Cidade(TAmbienteNFSe& a, TServidorCidade& s, int codigo, const std::string& linha, const std::string& caminho) {
+    a.UsarCidade(codigo, "[" + std::to_string(codigo) + "]\n" + linha + "\nProRecepcionar=" + s.Url(caminho) +
+                             "\nHomRecepcionar=" + s.Url(caminho) + "\n");
+}
+
 // ---- The members ------------------------------------------------------------------------------
 
 struct TCaso {
@@ -135,8 +148,7 @@ std::vector<TMembro> Membros() {
                      e.CNPJ = "12345678000195";
                      e.WSUser = "usuario";
                      e.WSSenha = "contribuinte";
-                     a.UsarCidade(3501608, "[3501608]\nNome=Americana\nUF=SP\nProvedor=Conam\nProRecepcionar=" +
-                                               s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+                     Cidade(a, s, 3501608, "Nome=Americana\nUF=SP\nProvedor=Conam", "/ws");
                      s.Rota("POST", "/ws", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
                  },
                  [](TInfCancelamento& c) {
@@ -158,8 +170,7 @@ std::vector<TMembro> Membros() {
                      TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
                      e.CNPJ = "12345678000195";
                      e.WSChaveAutoriz = "tok";
-                     a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=CTAConsult\nProRecepcionar=" +
-                                               s.Url("/cta") + "\nHomRecepcionar=" + s.Url("/cta") + "\n");
+                     Cidade(a, s, 3550308, "Nome=São Paulo\nUF=SP\nProvedor=CTAConsult", "/cta");
                      s.Rota("POST", "/cta", [&r](const TRequisicaoTeste&) {
                          return TServidorCidade::Soap11("<ns2:executarResponse xmlns:ns2=\"http://ws.cta.test/\"><return>" +
                                                         xml::EscapeText("<?xml version=\"1.0\"?>" + r) +
@@ -184,8 +195,7 @@ std::vector<TMembro> Membros() {
                      e.CNPJ = "12345678000195";
                      e.WSUser = "12345678909";
                      e.WSSenha = "senha";
-                     a.UsarCidade(3541406, "[3541406]\nNome=Presidente Prudente\nUF=SP\nProvedor=SigISSWeb\n"
-                                           "ProRecepcionar=" + s.Url("/") + "\nHomRecepcionar=" + s.Url("/") + "\n");
+                     Cidade(a, s, 3541406, "Nome=Presidente Prudente\nUF=SP\nProvedor=SigISSWeb", "/");
                      s.Rota("POST", "/rest/login",
                             [](const TRequisicaoTeste&) { return TServidorCidade::Texto("Bearer abc.def", "text/plain"); });
                      s.Rota("GET", "*", [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r); });
@@ -237,8 +247,8 @@ std::vector<TMembro> Membros() {
                      e.CNPJ = "12.345.678/0001-95";
                      e.InscMun = "4321";
                      a.UsarCertificado();
-                     a.UsarCidade(3509502, "[3509502]\nNome=Campinas\nUF=SP\nProvedor=GeisWeb\nParams=AliasCidade:cambui\n"
-                                           "ProRecepcionar=" + s.Url("/geis") + "\nHomRecepcionar=" + s.Url("/geis") + "\n");
+                     Cidade(a, s, 3509502, "Nome=Campinas\nUF=SP\nProvedor=GeisWeb\nParams=AliasCidade:cambui",
+                            "/geis");
                      s.Rota("POST", "/geis", [&r](const TRequisicaoTeste&) {
                          return TServidorCidade::Soap11(
                              "<ns1:CancelaNfseResponse xmlns:ns1=\"urn:geis\"><CancelaNfseResposta xsi:type=\"xsd:string\" "
@@ -263,9 +273,10 @@ std::vector<TMembro> Membros() {
                      e.CNPJ = "12345678000195";
                      e.InscMun = "123456";
                      e.WSChaveAcesso = "chave";
-                     a.UsarCidade(5221858, "[5221858]\nNome=Valparaíso de Goiás\nUF=GO\nProvedor=Governa\nVersao=1.01\n"
-                                           "Params=VersaoArquivo:3|VersaoImpressao:2\nProRecepcionar=" + s.Url("/governa") +
-                                               "\nHomRecepcionar=" + s.Url("/governa") + "\n");
+                     Cidade(a, s, 5221858,
+                            "Nome=Valparaíso de Goiás\nUF=GO\nProvedor=Governa\nVersao=1.01\n"
+                            "Params=VersaoArquivo:3|VersaoImpressao:2",
+                            "/governa");
                      s.Rota("POST", "/governa", [&r](const TRequisicaoTeste&) {
                          const std::string op = "RecepcionarLoteNotasCanceladas";
                          return TServidorCidade::Soap11("<" + op + "Response xmlns=\"http://tempuri.org/\"><" + op +
@@ -330,8 +341,7 @@ std::vector<TMembro> Membros() {
                      a.UsarCertificado();
                      a.Componente.Configuracoes().Arquivos().SetPathSchemas(std::string(QUARV_PASTA_PROGRAMAS) +
                                                                             "/Schemas/");
-                     a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=1.01\n"
-                                           "ProRecepcionar=" + s.Url("/ws") + "\nHomRecepcionar=" + s.Url("/ws") + "\n");
+                     Cidade(a, s, 4204202, "Nome=Chapecó\nUF=SC\nProvedor=Infisc\nVersao=1.01", "/ws");
                      s.Rota("POST", "/ws", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
                  },
                  [](TInfCancelamento& c) {
@@ -426,8 +436,7 @@ std::vector<TMembro> Membros() {
                      e.InscMun = "4321";
                      e.WSUser = "usuario";
                      e.WSSenha = "senha";
-                     a.UsarCidade(3550308, "[3550308]\nNome=São Paulo\nUF=SP\nProvedor=Simple\nProRecepcionar=" +
-                                               s.Url("/simple") + "\nHomRecepcionar=" + s.Url("/simple") + "\n");
+                     Cidade(a, s, 3550308, "Nome=São Paulo\nUF=SP\nProvedor=Simple", "/simple");
                      s.Rota("POST", "/simple", [&r](const TRequisicaoTeste&) {
                          return TServidorCidade::Soap11("<CancelarNotaResponse xmlns=\"http://tempuri.org/\">" +
                                                         E("CancelarNotaResult", r) + "</CancelarNotaResponse>");
@@ -445,6 +454,43 @@ std::vector<TMembro> Membros() {
                      {"recusada", Simple("", "Nota já cancelada"), false, "Nota já cancelada"},
                      {"pelo retorno", Simple("", "Nota Cancelada"), true, ""},
                      {"pelo cabeçalho", Simple("S", ""), true, ""},
+                 }});
+    m.push_back({"Giap",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "123";
+                     e.WSChaveAutoriz = "K9";
+                     Cidade(a, s, 3550308, "Nome=São Paulo\nUF=SP\nProvedor=Giap", "/nfe");
+                     s.Rota("POST", "/nfe", [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r); });
+                 },
+                 [](TInfCancelamento& c) { c.CodCancelamento = "2"; },
+                 {
+                     {"recusada", Giap("400", "900", "<messages code=\"E7\" message=\"Nota já cancelada\"/>"), false,
+                      "E7 - Nota já cancelada"},
+                     {"outro estado", Giap("400", "900"), false,
+                      NaoConfirmado + "statusEmissao 400, não 200" + Autorizada},
+                     {"sem estado", Giap("", "900"), false, NaoConfirmado + "a resposta não traz o statusEmissao" + Autorizada},
+                     {"outra nota", Giap("200", "901"), false, NaoConfirmado + "a resposta é da NFS-e 901, não da 900"},
+                     {"cancelada", Giap("200", "900"), true, ""},
+                 }});
+    m.push_back({"eGoverneISS",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.WSChaveAcesso = "chave";
+                     Cidade(a, s, 1100205, "Nome=Porto Velho\nUF=RO\nProvedor=eGoverneISS", "/eis");
+                     s.Rota("POST", "/eis", [&r](const TRequisicaoTeste&) {
+                         return TServidorCidade::Soap11("<CancelarResponse xmlns=\"http://tempuri.org/\">" + r +
+                                                        "</CancelarResponse>");
+                     });
+                 },
+                 [](TInfCancelamento&) {},
+                 {
+                     {"vazia", "", false, NaoConfirmado + "a resposta não traz o CancelarResult com Erro false" + Autorizada},
+                     {"recusada", E("CancelarResult", E("Erro", "true") + E("MensagemErro", "Nota já cancelada")), false,
+                      "Nota já cancelada"},
+                     {"cancelada", E("CancelarResult", E("Erro", "false") + E("Mensagem", "Cancelada")), true, ""},
                  }});
     return m;
 }

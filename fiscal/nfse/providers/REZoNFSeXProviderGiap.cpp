@@ -333,7 +333,19 @@ public:
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
             ProcessarMensagemErros(raiz, r);
             r.NumeroLote = TNFSeRClass::Texto(raiz, "NumeroLote");
-            if (raiz.Child("notaFiscal").IsNull()) r.Erros.Adicionar(erros::NenhumaNFSe);
+            const xml::TXmlNode nota = raiz.Child("notaFiscal");
+            if (nota.IsNull()) return void(r.Erros.Adicionar(erros::NenhumaNFSe));
+            // (the service's verdict is the note's status 200, of the note
+            // asked where it names one; another status is its refusal)
+            if (!r.Erros.Empty()) return;
+            const std::string status(rtl::Trim(TNFSeRClass::Texto(nota, "statusEmissao")));
+            const std::string numero(rtl::Trim(TNFSeRClass::Texto(nota, "numeroNota")));
+            const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+            if (status != "200")
+                r.Erros.AdicionarCancelamentoNaoConfirmado(status.empty() ? "a resposta não traz o statusEmissao"
+                                                                          : "statusEmissao " + status + ", não 200");
+            else if (!numero.empty() && numero != pedida)
+                r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta é da NFS-e " + numero + ", não da " + pedida);
         });
     }
 

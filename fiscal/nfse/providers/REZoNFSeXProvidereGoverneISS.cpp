@@ -325,7 +325,15 @@ public:
                          ElementoEscapado("eis:NumeroNota", i.NumeroNFSe);
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
-        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) { Mensagens(raiz, r, "CancelarResult"); });
+        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+            Mensagens(raiz, r, "CancelarResult");
+            // (the service's verdict is its result without an error, Erro
+            // "false"; an answer without one confirms nothing)
+            if (!r.Erros.Empty()) return;
+            for (const xml::TXmlNode& m : raiz.Children("CancelarResult"))
+                if (TNFSeRClass::Texto(m, "Erro") == "false") return;
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o CancelarResult com Erro false");
+        });
     }
 
 private:
