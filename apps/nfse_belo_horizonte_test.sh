@@ -54,35 +54,14 @@ guardar() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,cidade}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
 usuario_da_instalacao "$1"
 prefixo="$prefixo_instalado"
 maquina="$prefixo/etc/xdg"
 # The fake city, with the authority of its certificates and the A1
 # certificate of the new database's demonstration company.
-"$cidade_falsa" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" "$schema" \
-  > "$raiz/cidade.saida" 2>&1 &
-pid_cidade=$!
-for _ in $(seq 1 300); do
-  [ -f "$raiz/cidade/pronto" ] && break
-  kill -0 "$pid_cidade" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$raiz/cidade/pronto" ] || falha "the fake city did not start: $(cat "$raiz/cidade.saida")"
-chmod 644 "$raiz"/cidade/certificado.pfx "$raiz"/cidade/ca.pem
-url_cidade="$(cat "$raiz/cidade/pronto")"
-if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
-else
-  como() { "$@"; }
-fi
-chmod 700 "$raiz/execucao"
-locpath="$(localidade_legivel "$raiz/locale")"
-ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
-  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
-  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
-  ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+iniciar_cidade_falsa "$cidade_falsa" "$raiz/cidade" "$schema"
+sessao_do_usuario "$raiz"
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
 # A sale of the service for cash, its RPS generated and sent from the note
@@ -201,7 +180,7 @@ guardar
 # The messages shown: the batch not processed yet, with the city's own,
 # and the RPS at its first query; the NFS-e reported; the city's refusal of the first cancellation; the second
 # NFS-e reported authorised, then cancelled.
-avisos_da_conta
+mensagens_da_conta
 cancelamento="Cancelamento de NFS-e /  / Código de cancelamento: 2 / Justificativa: Servico prestado em duplicidade /  / Confirma o cancelamento da NFS-e com as informações acima?"
 envio="NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?"
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****

@@ -57,23 +57,12 @@ guardar() {
 }
 
 chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,cidade}
+mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
 usuario_da_instalacao "$1"
 prefixo="$prefixo_instalado"
 maquina="$prefixo/etc/xdg"
 iniciar_cidade_falsa "$cidade_falsa"
-if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
-else
-  como() { "$@"; }
-fi
-chmod 700 "$raiz/execucao"
-locpath="$(localidade_legivel "$raiz/locale")"
-ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
-  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
-  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
-  ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+sessao_do_usuario "$raiz"
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
 # The note window's "Consultar" ($1: the picture's name), the notes then
@@ -224,7 +213,7 @@ recebido="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-re
 [ -n "$recebido" ] || falha "the city answered no batch: $(ls "$mensagens")"
 data="$(date -d "$recebido" +%d/%m/%Y)"
 data4="$(date -d "$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/13-resposta-*.xml)" +%d/%m/%Y)"
-mensagens_da_conta_sem_grupo
+mensagens_da_conta
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio

@@ -379,24 +379,27 @@ localidade_legivel() {
   printf '%s' "$lista"
 }
 
-# iniciar_cidade_falsa PROGRAM FOLDER: a fake city server (a process of its
-# own: apps/cidade_falsa*.cpp) started on FOLDER with the A1 certificate of
-# the new database's demonstration company, its output in FOLDER.saida;
-# waits for it to be ready and sets pid_cidade and url_cidade (its
-# address), failing through the caller's falha() when it does not start.
-# The files it writes for the programs (its authority, the certificate) are
-# made readable to the account the programs run as.
+# iniciar_cidade_falsa PROGRAM [FOLDER [ARGUMENT...]]: a fake city server (a
+# process of its own: apps/cidade_falsa*.cpp) started on FOLDER ($raiz/cidade
+# when not given or empty; the ARGUMENTs after its own) with the A1 certificate of the new database's demonstration
+# company, its output in FOLDER.saida; waits for it to be ready and sets
+# pid_cidade and url_cidade (its address), failing through the caller's
+# falha() when it does not start. The files it writes for the programs (its
+# authority, the certificate) are made readable to the account the programs
+# run as.
 iniciar_cidade_falsa() {
-  "$1" "$2" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$2.saida" 2>&1 &
+  local programa="$1" pasta="${2:-$raiz/cidade}"
+  shift $(($# < 2 ? $# : 2))
+  "$programa" "$pasta" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" "$@" > "$pasta.saida" 2>&1 &
   pid_cidade=$!
   for _ in $(seq 1 300); do
-    [ -f "$2/pronto" ] && break
+    [ -f "$pasta/pronto" ] && break
     kill -0 "$pid_cidade" 2>/dev/null || break
     sleep 0.1
   done
-  [ -f "$2/pronto" ] || falha "the fake city server did not start: $(cat "$2.saida")"
-  chmod 644 "$2/ca.pem" "$2/certificado.pfx" "$2/pronto"
-  url_cidade="$(cat "$2/pronto")"
+  [ -f "$pasta/pronto" ] || falha "the fake city server did not start: $(cat "$pasta.saida")"
+  chmod 644 "$pasta"/*
+  url_cidade="$(cat "$pasta/pronto")"
 }
 # sessao_do_usuario ROOT [PATH_PREFIX]: the session QUARVERP runs in under
 # ROOT (its casa, execucao, temp, fotos and arquivos folders): como (the
@@ -649,68 +652,6 @@ PASSOS
   [ -n "${7:-}" ] && printf '%s\n' "$7"
   printf 'clique BtGravar\nespera 1000\n'
 }
-# passos_venda PRODUCT AMOUNT: a sale for cash to the client (3) by the
-# seller (2), from the main window: of the product, that amount of it;
-# saved, closed in money, nothing printed, left in the sales window.
-passos_venda() {
-  cat <<PASSOS
-menu SadasVendas1
-janela FormVendas
-clique BtNovo
-espera 500
-texto edCliente 3
-tecla Tab
-texto edVendedor 2
-tecla Tab
-texto edPrazo 1
-tecla Tab
-espera 300
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
-texto GrdDetalhe $1
-tecla Enter GrdDetalhe
-espera 300
-tecla Enter GrdDetalhe
-texto GrdDetalhe $2
-tecla Enter GrdDetalhe
-espera 300
-tecla Baixo GrdDetalhe
-tecla Esc GrdDetalhe
-espera 300
-clique BtGravar
-janela FormFecharVenda
-espera 500
-clique btnFechar
-janela FormImpressaoRapida
-clique btnCancelar
-janela FormVendas
-espera 1000
-PASSOS
-}
-# avisos_da_conta: what QUARVERP tells the account "nobody" (the program's
-# account when the test runs as root; HOME $raiz/casa, the machine-wide
-# folder $maquina) when it loads the A1 certificate, in chave_propria and
-# certificado_proprio (empty when not told). The certificate's password is
-# the first secret the user saves: where the install found no group of the
-# programs' users (the machine-wide folder root's), it is sealed with the
-# user's own key, as the user is told. The certificate goes into the
-# station's store, the group's; an account that may not write there (nobody,
-# outside every group) is told that it keeps it for itself alone, and what
-# the administrator does.
-avisos_da_conta() {
-  chave_propria=""
-  certificado_proprio=""
-  local pasta_chave="$maquina/Teralim Rudaziza" grupo_maquina
-  if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$pasta_chave")" = 0 ]; then
-    chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
-  fi
-  if [ "$(id -u)" = 0 ]; then
-    grupo_maquina="$(stat -c %G "$pasta_chave")"
-    [ "$grupo_maquina" = root ] && grupo_maquina=quarv
-    certificado_proprio="O certificado digital desta estação fica em $pasta_chave/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
-  fi
-  return 0
-}
 # passos_venda_balcao ITEM METHOD AMOUNT [STEPS]: a sale at PDVQUARV's
 # counter of the item typed (a quantity before "*" and the product's code),
 # paid by the method with the amount in the payment window (STEPS, lines,
@@ -720,67 +661,6 @@ passos_venda_balcao() {
   [ -n "${4:-}" ] && printf '%s\n' "$4"
   printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
     "clique btnOK" "espera 2000"
-}
-# passos_venda PRODUCT QUANTITY: a sale for cash to the client (3) by the
-# seller (2), from the main window: of the product, that quantity; saved,
-# closed in money, nothing printed, left in the sales window.
-passos_venda() {
-  cat <<PASSOS
-menu SadasVendas1
-janela FormVendas
-clique BtNovo
-espera 500
-texto edCliente 3
-tecla Tab
-texto edVendedor 2
-tecla Tab
-texto edPrazo 1
-tecla Tab
-espera 300
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
-texto GrdDetalhe $1
-tecla Enter GrdDetalhe
-espera 300
-tecla Enter GrdDetalhe
-texto GrdDetalhe $2
-tecla Enter GrdDetalhe
-espera 300
-tecla Baixo GrdDetalhe
-tecla Esc GrdDetalhe
-espera 300
-clique BtGravar
-janela FormFecharVenda
-espera 500
-clique btnFechar
-janela FormImpressaoRapida
-clique btnCancelar
-janela FormVendas
-espera 1000
-PASSOS
-}
-# mensagens_da_conta_sem_grupo: what the programs tell "nobody", an account
-# outside every group, on the install of the prefix whose machine-wide folder
-# is $maquina and whose home is $raiz/casa, set into chave_propria and
-# certificado_proprio ("" where nothing is told):
-mensagens_da_conta_sem_grupo() {
-  # The certificate's password is the first secret the user saves: where the
-  # install found no group of the programs' users (the machine-wide folder
-  # root's), it is sealed with the user's own key, as the user is told.
-  chave_propria=""
-  if [ "$(id -u)" = 0 ] && [ "$(stat -c %g "$maquina/Teralim Rudaziza")" = 0 ]; then
-    pasta_chave="$maquina/Teralim Rudaziza"
-    chave_propria="As credenciais que o usuário nobody gravar neste computador usam a chave dele ($raiz/casa/.config/Teralim Rudaziza/credenciais.chave), que os outros usuários e estações não leem: a chave das credenciais deste computador ($pasta_chave/credenciais.chave) não existe e este usuário não pode criá-la. Peça ao administrador que dê a pasta ao grupo quarv (chgrp quarv \"$pasta_chave\"; chmod 2775 \"$pasta_chave\") e inclua o usuário no grupo quarv (adduser nobody quarv, vale a partir do próximo login)."
-  fi
-  # The certificate goes into the station's store, the group's; an account
-  # that may not write there (nobody, outside every group) is told that it
-  # keeps it for itself alone, and what the administrator does.
-  certificado_proprio=""
-  if [ "$(id -u)" = 0 ]; then
-    grupo_maquina="$(stat -c %G "$maquina/Teralim Rudaziza")"
-    [ "$grupo_maquina" = root ] && grupo_maquina=quarv
-    certificado_proprio="O certificado digital desta estação fica em $maquina/Teralim Rudaziza/Certificados/, das contas do grupo $grupo_maquina, e a conta nobody não pode guardá-lo ali: ele fica só para esta conta, em $raiz/casa/.local/share/Teralim Rudaziza/Certificados/, e as outras contas não o encontram. Peça ao administrador que inclua a conta no grupo $grupo_maquina (adduser nobody $grupo_maquina, vale a partir do próximo login)."
-  fi
 }
 # passos_cancelar_nfse PICTURE: the note window's "Cancelar NF-e" on its
 # NFS-e, with the code 2 and a justification, confirmed; the city's answer
@@ -871,23 +751,6 @@ passos_rps() {
   printf '%s\n' "clique btnGerarNotaFiscal" "janela dlgGerarNotaFiscal" "espera 500" "linha cbModelo 4" "espera 300" \
     "foto $2.png" "clique btnGerar" "janela FormNotasFiscais" "espera 1000" "foto $3.png" \
     "resposta Sim Confirma o envio?" "clique btnImprimir" "espera 3000" "foto $4.png"
-}
-# iniciar_cidade_falsa PROGRAM: the fake city server (apps/cidade_falsa.cpp)
-# started on $raiz/cidade as $pid_cidade, with the authority of its
-# certificate and the A1 certificate of the new database's demonstration
-# company (readable by the user the programs run as); its address set as
-# url_cidade. Fails through the caller's falha() when it does not start.
-iniciar_cidade_falsa() {
-  "$1" "$raiz/cidade" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" > "$raiz/cidade.saida" 2>&1 &
-  pid_cidade=$!
-  for _ in $(seq 1 300); do
-    [ -f "$raiz/cidade/pronto" ] && break
-    kill -0 "$pid_cidade" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -f "$raiz/cidade/pronto" ] || falha "the fake city server did not start: $(cat "$raiz/cidade.saida")"
-  chmod 644 "$raiz"/cidade/*
-  url_cidade="$(cat "$raiz/cidade/pronto")"
 }
 # esperar_foto PICTURE WHAT: waits until the program started as $pid has
 # taken the picture (its step log $log says "ok foto PICTURE.png"), failing

@@ -65,20 +65,7 @@ printf '#!/bin/sh\necho Matricial\n' > "$raiz/bin/lpstat"
 printf '#!/bin/sh\nfor a; do f="$a"; done\necho "$*" >> "%s/arquivos/lp.txt"\ncp "$f" "%s/arquivos/impressao-$(ls "%s/arquivos" | grep -c "^impressao-").prn"\n' \
   "$raiz" "$raiz" "$raiz" > "$raiz/bin/lp"
 chmod 755 "$raiz"/bin/*
-if [ "$(id -u)" = 0 ]; then
-  chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
-else
-  como() { "$@"; }
-fi
-chmod 700 "$raiz/execucao"
-locpath="$(localidade_legivel "$raiz/locale")"
-# A session as a desktop gives it: HOME, the runtime folder and the
-# machine-wide settings folder of the install; no XDG_*_HOME.
-ambiente=(env -i "${relogio[@]}" PATH="$raiz/bin:/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody
-  LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
-  XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$maquina" TMPDIR="$raiz/temp"
-  ${QUARV_LOCK_DIR:+QUARV_LOCK_DIR="$QUARV_LOCK_DIR"} QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+sessao_do_usuario "$raiz" "$raiz/bin:"
 dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
 
 # The steps: the registers, the paper note, the company in Joinville,
@@ -198,7 +185,7 @@ PASSOS
   echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
 rodar_quarverp_e_parar_cidade
-mensagens_da_conta_sem_grupo
+mensagens_da_conta
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio
