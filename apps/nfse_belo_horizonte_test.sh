@@ -161,18 +161,7 @@ foto 12-nfse-cancelada-pela-cidade.png
 fim
 PASSOS
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
-chmod 644 "$raiz/quarverp.roteiro"
-log="$raiz/quarverp.log"
-: > "$log"
-chmod 666 "$log"
-como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/quarverp.roteiro" QUARV_ROTEIRO_LOG="$log" \
-  "$prefixo/bin/QUARVERP" > "$raiz/quarverp.saida" 2>&1 &
-pid=$!
-esperar_passos "$log" quarverp
-kill "$pid_cidade"
-wait "$pid_cidade" 2>/dev/null
-pid_cidade=""
-guardar
+rodar_quarverp_e_parar_cidade
 # Every message the program sent valid by the city's schema, its signatures
 # sound; every answer of the city valid as well.
 [ -f "$raiz/cidade/falhas.txt" ] || falha "the fake city wrote no list of failures"

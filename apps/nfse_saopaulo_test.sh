@@ -229,9 +229,9 @@ notas="select MODELO, NUMERO, NFE_CHAVE, SITUACAO, iif(REPOSITORIO_ID is null, 0
 conferir_no_passo 7-consultada "the NFS-e the city reported authorised is not left so" "$notas" \
   "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 0 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0"
 conferir_no_passo 9-rps-a-converter "the RPS the city has not converted is not left an RPS" "$notas" \
-  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3R NUMERO 2 NFE_CHAVE <null> SITUACAO 4 XML 0 RPS_NUMERO <null> DATA_CANCELAMENTO 0"
+  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 1 MODELO 3R NUMERO 2 NFE_CHAVE <null> SITUACAO 4 XML 0 RPS_NUMERO <null> DATA_CANCELAMENTO 0"
 conferir_no_passo 11-cancelamento-recusado "the NFS-e whose cancellation the city refused is not left authorised" "$notas" \
-  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 0 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 0"
+  "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 1 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 0 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 0"
 esperar_passos "$log" quarverp
 depois="$(TZ=America/Sao_Paulo date '+%Y-%m-%d %H:%M:%S')"
 # The city's service, stopped, tells what reached it.
@@ -316,7 +316,7 @@ done
 # it, at the shop's clock: São Paulo's wall time during the run (the
 # station's, UTC, three hours ahead, would fall outside it).
 final="$(ler_banco "$notas")"
-[ "$final" = "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 0 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 1 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 1" ] ||
+[ "$final" = "MODELO 3E NUMERO 70001 NFE_CHAVE VQ070001 SITUACAO 1 XML 1 RPS_NUMERO 1 DATA_CANCELAMENTO 1 MODELO 3E NUMERO 70002 NFE_CHAVE VQ070002 SITUACAO 1 XML 1 RPS_NUMERO 2 DATA_CANCELAMENTO 1" ] ||
   falha "the service notes are not the city's two NFS-e, both cancelled: $final"
 cancelada="$(ler_banco "select cast(NFE_DATAHORA_CANCELAMENTO as varchar(24)) QUANDO from NOTASFISCAIS
   where MODELO = '3E' and NUMERO = 70002;" | sed -n 's/^QUANDO //p' | cut -c1-19)"
