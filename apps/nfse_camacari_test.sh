@@ -116,8 +116,8 @@ conferir_notas() {
   aguardar 6-nfse-consultada "the NFS-e queried" "$nfse 0 XML 1 $convertida -"
   aguardar 7-nfse-substituida "the NFS-e substituted" "$nfse 1 XML 1 $convertida -"
   aguardar 9-nfse-cancelada-na-prefeitura "the NFS-e cancelled at the city hall" "$nfse 1 XML 1 $convertida -" \
-    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -"
-  local outras=("3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia -")
+    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000"
+  local outras=("3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000")
   aguardar 11-cancelamento-recusado "the NFS-e whose cancellation the city refused" "$nfse 1 XML 1 $convertida -" \
     "${outras[@]}" "3E 700003 RPS 3 CAM700003 SITUACAO 0 XML 1 $dia -"
   outras+=("3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000")

@@ -656,17 +656,17 @@ void TDMNotasFiscais::ConsultarNFSe() {
     if (comp.NotasFiscais().Count() == 0) return;
     const nfse::TNFSe& lida = comp.NotasFiscais()[0].NFSe();
     std::string semTexto;
-    const int situacao = cancelada || substituida || lida.SituacaoNfse == nfse::snCancelado ||
-                                 substituta(semTexto, lida.SituacaoNfse, lida.NfseSubstituidora)
-                             ? 1
-                             : 0;
+    const bool canceladaNaCidade = cancelada || lida.SituacaoNfse == nfse::snCancelado;
+    const int situacao =
+        canceladaNaCidade || substituida || substituta(semTexto, lida.SituacaoNfse, lida.NfseSubstituidora) ? 1 : 0;
     if (N.FieldByName("SITUACAO")->AsInteger() == situacao) return;
     Alterar();
     N.FieldByName("SITUACAO")->SetAsInteger(situacao);
     // A cancellation the city made on its own side keeps the instant it
-    // gives (else the shop's clock), as one the program asked for does.
+    // gives (else the shop's clock), as one the program asked for does; a
+    // substituted NFS-e was not cancelled and keeps none.
     db::TField* quando = N.FieldByName("NFE_DATAHORA_CANCELAMENTO");
-    if (situacao == 1 && quando->IsNull())
+    if (canceladaNaCidade && quando->IsNull())
         quando->SetAsDateTime(lida.NfseCancelamento.DataHora > 0 ? lida.NfseCancelamento.DataHora
                                                                  : AgoraLoja(FBancoDados));
     Gravar();
