@@ -112,6 +112,47 @@ std::string Giap(const std::string& status, const std::string& numero, const std
                                                     (status.empty() ? "" : E("statusEmissao", status)) + mensagem));
 }
 
+// Bauhaus's JSON answer: its "DadosNfse" with the note and the day.
+std::string Bauhaus(const std::string& dados) { return dados.empty() ? "{}" : "{\"DadosNfse\":{" + dados + "}}"; }
+// SigISS's RPC answer: its "RetornoNota" (typed as the service types it)
+// and its "DescricaoErros".
+std::string SigISSItem(const std::string& nome, const std::string& tipo, const std::string& valor) {
+    return "<" + nome + " xsi:type=\"xsd:" + tipo + "\">" + valor + "</" + nome + ">";
+}
+std::string SigISS(const std::string& resultado, const std::string& nota, const std::string& erro = {}) {
+    std::string r = "<ns1:CancelarNotaResponse xmlns:ns1=\"urn:sigiss_ws\" "
+                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    if (!resultado.empty() || !nota.empty())
+        r += "<RetornoNota>" + (resultado.empty() ? "" : SigISSItem("Resultado", "int", resultado)) +
+             (nota.empty() ? "" : SigISSItem("Nota", "int", nota)) + "</RetornoNota>";
+    if (!erro.empty())
+        r += "<DescricaoErros><item>" + SigISSItem("id", "string", "E12") +
+             SigISSItem("DescricaoProcesso", "string", erro) + SigISSItem("DescricaoErro", "string", "Cancelamento") +
+             "</item></DescricaoErros>";
+    return r + "</ns1:CancelarNotaResponse>";
+}
+// WebFisco's "okk" inside the RPC "return".
+std::string WebFisco(const std::string& okk) {
+    return "<ns1:CancelaNfeResponse xmlns:ns1=\"urn:teste\"><return><item>" + E("okk", okk) +
+           "</item></return></ns1:CancelaNfeResponse>";
+}
+// SoftPlan's cancelled note, or its "message".
+std::string SoftPlan(const std::string& conteudo) { return E("xmlNfpse", conteudo); }
+
+// IPM's "retorno": its messages ("codigo" of five digits, " - ", the
+// text) and the notes it gives back.
+std::string IPM(const std::string& codigo, const std::string& numero = {}) {
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno>" +
+           (codigo.empty() ? "" : E("mensagem", E("codigo", codigo))) +
+           (numero.empty() ? ""
+                           : E("nfse", E("nf", E("numero_nfse", numero) + E("serie_nfse", "1") +
+                                                   E("data_nfse", "02/03/2024") + E("hora_nfse", "10:40:00") +
+                                                   E("situacao_codigo_nfse", "2")) +
+                                           E("rps", E("nro_recibo_provisorio", "15")))) +
+           "</retorno>";
+}
+
 // The member's city, its services at the fake server's path.
 void Cidade(TAmbienteNFSe& a, TServidorCidade& s, int codigo, const std::string& linha, const std::string& caminho) {
     a.UsarCidade(codigo, "[" + std::to_string(codigo) + "]\n" + linha + "\nProRecepcionar=" + s.Url(caminho) +
@@ -491,6 +532,135 @@ std::vector<TMembro> Membros() {
                      {"recusada", E("CancelarResult", E("Erro", "true") + E("MensagemErro", "Nota já cancelada")), false,
                       "Nota já cancelada"},
                      {"cancelada", E("CancelarResult", E("Erro", "false") + E("Mensagem", "Cancelada")), true, ""},
+                 }});
+    m.push_back({"Bauhaus",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "12.3";
+                     e.WSChaveAutoriz = "chave-123";
+                     a.UsarCidade(4204202, "[4204202]\nNome=Chapecó\nUF=SC\nProvedor=Bauhaus\nProRecepcionar=*\n"
+                                           "HomRecepcionar=*\nProCancelarNFSe=" + s.Url("/api/CancelarNFSe") +
+                                               "\nHomCancelarNFSe=" + s.Url("/api/CancelarNFSe") + "\n");
+                     s.Rota("POST", "/api/CancelarNFSe", [&r](const TRequisicaoTeste&) { return TServidorCidade::Json(r); });
+                 },
+                 [](TInfCancelamento& c) { c.MotCancelamento = "Erro"; },
+                 {
+                     {"vazia", Bauhaus(""), false,
+                      NaoConfirmado + "a resposta não traz a NFS-e cancelada (DadosNfse/Numero)" + Autorizada},
+                     {"recusada", "{\"Message\":{\"Code\":\"NFSE-E07\",\"Message\":\"Nota já cancelada\"}}", false,
+                      "E07 - Nota já cancelada"},
+                     {"outra nota", Bauhaus("\"Numero\":901,\"DataCancelamento\":\"2024-03-06\""), false,
+                      NaoConfirmado + "a resposta é da NFS-e 901, não da 900" + Autorizada},
+                     {"sem data", Bauhaus("\"Numero\":900"), false,
+                      NaoConfirmado + "a resposta não traz a DataCancelamento" + Autorizada},
+                     {"cancelada", Bauhaus("\"Numero\":900,\"DataCancelamento\":\"2024-03-06\""), true, ""},
+                 },
+                 rtl::EncodeDateTime(2024, 3, 6, 0, 0, 0, 0)});
+    m.push_back({"SigISS",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+                     c.Geral().Emitente.CNPJ = "12345678000195";
+                     c.Geral().Emitente.InscMun = "12345";
+                     c.Geral().Emitente.WSUser = "529.982.247-25";
+                     c.Geral().Emitente.WSSenha = "senha";
+                     c.WebServices().Ambiente = taProducao;
+                     a.UsarCertificado();
+                     a.UsarCidade(3550308, "[SigISS]\nProRecepcionar=" + s.Url("/sig") +
+                                               "\nProSoapAction=urn:sigiss_ws\n[3550308]\nNome=São Paulo\nUF=SP\n"
+                                               "Provedor=SigISS\nVersao=1.00\n");
+                     s.Rota("POST", "/sig", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
+                 },
+                 [](TInfCancelamento& c) { c.MotCancelamento = "Erro"; },
+                 {
+                     {"vazia", SigISS("", ""), false, NaoConfirmado + "a resposta não traz o RetornoNota" + Autorizada},
+                     {"recusada", SigISS("", "", "Nota já cancelada"), false, "Nota já cancelada"},
+                     {"não cancelada", SigISS("2", "900"), false, NaoConfirmado + "Resultado 2, não 1" + Autorizada},
+                     {"sem resultado", SigISS("", "900"), false,
+                      NaoConfirmado + "a resposta não traz o Resultado" + Autorizada},
+                     {"outra nota", SigISS("1", "901"), false,
+                      NaoConfirmado + "a resposta é da NFS-e 901, não da 900" + Autorizada},
+                     {"cancelada", SigISS("1", "900"), true, ""},
+                 }});
+    m.push_back({"WebFisco",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TConfiguracoesNFSe& c = a.Componente.Configuracoes();
+                     c.Geral().Emitente.CNPJ = "12345678000195";
+                     c.Geral().Emitente.WSUser = "usu";
+                     c.Geral().Emitente.WSSenha = "senha1";
+                     c.Geral().CNPJPrefeitura = "29138369000147";
+                     c.WebServices().Ambiente = taProducao;
+                     a.UsarCidade(3303500, "[WebFisco]\nProRecepcionar=" + s.Url("/wf") +
+                                               "\nUrlBase=https://ws.webfisco.teste/issqn/wservice/\n[3303500]\n"
+                                               "Nome=Nova Iguaçu\nUF=RJ\nProvedor=WebFisco\n");
+                     s.Rota("POST", "/wf", [&r](const TRequisicaoTeste&) { return TServidorCidade::Soap11(r); });
+                 },
+                 [](TInfCancelamento& c) { c.MotCancelamento = "Erro"; },
+                 {
+                     {"vazia", WebFisco(""), false,
+                      NaoConfirmado + "a resposta não traz o endereço da NFS-e cancelada (okk)" + Autorizada},
+                     {"recusada", WebFisco("Nota ja cancelada"), false,
+                      NaoConfirmado + "a resposta traz \"Nota ja cancelada\" em okk, não o endereço da NFS-e "
+                                      "cancelada" + Autorizada},
+                     {"cancelada", WebFisco("https://nfe.teste/canc?n=900"), true, ""},
+                 }});
+    m.push_back({"SoftPlan",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "12.3";
+                     e.WSUser = "usuario";
+                     e.WSSenha = "senha";
+                     e.WSChaveAcesso = "cliente";
+                     e.WSFraseSecr = "segredo";
+                     e.WSChaveAutoriz = "123456";
+                     a.UsarCertificado();
+                     a.UsarCidade(4205407, "[4205407]\nNome=Florianópolis\nUF=SC\nProvedor=SoftPlan\nProRecepcionar=" +
+                                               s.Url("/api") + "\nHomRecepcionar=" + s.Url("/api") + "\n");
+                     s.Rota("POST", "/api/autenticacao/oauth/token", [](const TRequisicaoTeste&) {
+                         return TServidorCidade::Json("{\"access_token\":\"tok-9\",\"token_type\":\"bearer\"}");
+                     });
+                     s.Rota("POST", "/api/cancelamento/notas/cancela",
+                            [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r); });
+                     a.Componente.Provider()->ExecutarGerarToken();
+                 },
+                 [](TInfCancelamento& c) {
+                     c.CodVerificacao = "CV9";
+                     c.MotCancelamento = "Erro";
+                 },
+                 {
+                     {"recusada", SoftPlan(E("message", "Nota já cancelada")), false, "Nota já cancelada"},
+                     {"sem data", SoftPlan(E("identificacao", "15") + E("numeroSerie", "900")), false,
+                      NaoConfirmado + "a resposta não traz a dataCancelamento" + Autorizada},
+                     {"cancelada",
+                      SoftPlan(E("identificacao", "15") + E("numeroSerie", "900") +
+                               E("dataCancelamento", "2024-03-06")),
+                      true, ""},
+                 },
+                 rtl::EncodeDateTime(2024, 3, 6, 0, 0, 0, 0)});
+    m.push_back({"IPM",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TGeralConfNFSe& g = a.Componente.Configuracoes().Geral();
+                     g.Emitente.CNPJ = "12345678000195";
+                     g.Emitente.WSUser = "usuario";
+                     g.Emitente.WSSenha = "senha";
+                     a.UsarCertificado();
+                     a.UsarCidade(4202404, "[IPM]\nProRecepcionar=" + s.Url("/ipm") + "\nHomRecepcionar=" +
+                                               s.Url("/ipm") + "\n[4202404]\nNome=Blumenau\nUF=SC\nProvedor=IPM\n");
+                     s.Rota("POST", "/ipm", [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r, "text/xml"); });
+                 },
+                 [](TInfCancelamento& c) {
+                     c.SerieNFSe = "1";
+                     c.MotCancelamento = "Erro";
+                 },
+                 {
+                     {"vazia", IPM(""), false,
+                      NaoConfirmado + "a resposta não traz a mensagem de sucesso (00001) nem a NFS-e 900" + Autorizada},
+                     {"recusada", IPM("00180 - Nota já cancelada"), false, "00180 - Nota já cancelada"},
+                     {"outra nota", IPM("", "901"), false,
+                      NaoConfirmado + "a resposta é da NFS-e 901, não da 900" + Autorizada},
+                     {"êxito", IPM("00001 - Sucesso"), true, ""},
+                     {"a nota", IPM("", "900"), true, ""},
                  }});
     return m;
 }

@@ -463,7 +463,21 @@ public:
         r.ArquivoEnvio = PedidoCancelamento(i, false);
         Requisicao("POST");
     }
-    void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { LerCancelamento(r); }
+    void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        LerCancelamento(r);
+        // (the service's verdict is its "DadosNfse" naming the note asked
+        // with the day it was cancelled; without them nothing is cancelled)
+        if (!r.Erros.Empty()) return;
+        const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+        const std::string numero(rtl::Trim(r.NumeroNota));
+        if (numero.empty())
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz a NFS-e cancelada (DadosNfse/Numero)");
+        else if (numero != rtl::Trim(pedida))
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta é da NFS-e " + numero + ", não da " + pedida);
+        else if (r.DataCanc <= 0)
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz a DataCancelamento");
+        r.Sucesso = r.Erros.Empty();
+    }
 
     void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
         const TInfCancelamento& i = *r.InfCancelamento;

@@ -692,6 +692,25 @@ public:
             }
             if (lista.empty() && r.Erros.Empty()) r.Erros.Adicionar(erros::NenhumaNFSe);
         });
+        // (the service confirms with its message of success, code 00001, or
+        // by giving the note asked back: an answer of neither, or of another
+        // note, cancels nothing)
+        if (!r.Erros.Empty()) return;
+        const std::string pedida(rtl::Trim(r.InfCancelamento->NumeroNFSe));
+        bool sucesso = false, pedidaDada = false;
+        std::string outra;
+        for (int i = 0; i < r.Alertas.Count(); ++i) sucesso = sucesso || r.Alertas[i].Codigo == "00001";
+        for (int i = 0; i < r.Resumos.Count(); ++i) {
+            const std::string numero(rtl::Trim(r.Resumos[i].NumeroNota));
+            if (numero == pedida) pedidaDada = true;
+            else if (!numero.empty() && outra.empty()) outra = numero;
+        }
+        if (!pedidaDada && !outra.empty())
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta é da NFS-e " + outra + ", não da " + pedida);
+        else if (!pedidaDada && !sucesso)
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz a mensagem de sucesso (00001) nem a NFS-e " +
+                                                       pedida);
+        r.Sucesso = r.Erros.Empty();
     }
 
     // The messages under the node's list element (else the node itself):

@@ -596,7 +596,29 @@ void TREZoNFSeProviderSigISS::LerRespostaEmite(TNFSeEmiteResponse& r) {
 }
 
 void TREZoNFSeProviderSigISS::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
-    LerRetorno(r, [&](const xml::TXmlNode& raiz) { LerRetornoNota(r, raiz, false); });
+    LerRetorno(r, [&](const xml::TXmlNode& raiz) {
+        LerRetornoNota(r, raiz, false);
+        // (the service's verdict is its "RetornoNota" with Resultado 1, of
+        // the note asked where it names one: nothing else cancels it; a
+        // refusal with the city's own messages says no more)
+        const std::string numero(rtl::Trim(r.NumeroNota));
+        const std::string& pedida = r.InfCancelamento->NumeroNFSe;
+        const bool recusada = !r.Erros.Empty();
+        bool confirmada = false;
+        if (raiz.Child("RetornoNota").IsNull()) {
+            if (!recusada) r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o RetornoNota");
+        } else if (rtl::Trim(r.Situacao) != "1") {
+            if (!recusada)
+                r.Erros.AdicionarCancelamentoNaoConfirmado(rtl::Trim(r.Situacao).empty()
+                                                               ? "a resposta não traz o Resultado"
+                                                               : "Resultado " + r.Situacao + ", não 1");
+        } else if (!numero.empty() && numero != rtl::Trim(pedida)) {
+            r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta é da NFS-e " + numero + ", não da " + pedida);
+        } else {
+            confirmada = true;
+        }
+        DefinirSucessoProprio(confirmada);
+    });
 }
 
 std::string TREZoNFSeProviderSigISS::Documento(std::string_view raiz, const std::string& conteudo) const {

@@ -398,7 +398,13 @@ public:
                                                              CampoSoftPlan("codigoVerificacao", i.CodVerificacao));
         Requisicao("/cancelamento/notas/cancela", "POST", "application/xml");
     }
-    void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override { LerDocumento(r, "identificacao"); }
+    void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
+        LerDocumento(r, "identificacao");
+        // (the cancelled note comes back with the day of its cancellation:
+        // a note without it was not cancelled)
+        if (FAOwner->Status() == sxSubstituicao || !r.Erros.Empty()) return;
+        if (r.DataCanc <= 0) r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz a dataCancelamento");
+    }
 
     void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& r) override {
         TNotasFiscais& notas = FAOwner->NotasFiscais();

@@ -491,6 +491,13 @@ void TREZoNFSeProviderWebFisco::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
                         rtl::StartsStr("www.", c.Link);
         c.Sucesso = ok ? "SIM" : "NÃO";
         if (!ok) c.Link.clear();
+        // (what the service gives in place of the cancelled note's address
+        // is its refusal: the user is told it, and the note stays)
+        if (!ok && r.Erros.Empty())
+            r.Erros.AdicionarCancelamentoNaoConfirmado(
+                rtl::Trim(c.Resposta).empty()
+                    ? std::string("a resposta não traz o endereço da NFS-e cancelada (okk)")
+                    : "a resposta traz \"" + std::string(rtl::Trim(c.Resposta)) + "\" em okk, não o endereço da NFS-e cancelada");
         DefinirSucessoProprio(ok);
     });
 }

@@ -350,7 +350,8 @@ TEST_F(WebFisco, QueriesAndCancellation) {
         EXPECT_EQ(k.Sucesso, r.Sucesso) << r.Okk;
         EXPECT_EQ(k.RetCancelamento->Sucesso, r.Sucesso ? "SIM" : "NÃO") << r.Okk;
         EXPECT_EQ(k.RetCancelamento->Link, r.Link) << r.Okk;
-        EXPECT_TRUE(k.Erros.Empty()) << k.Erros.Texto();
+        // (a refusal is told: the note stays authorised)
+        EXPECT_EQ(k.Erros.Empty(), r.Sucesso) << k.Erros.Texto();
     }
     EXPECT_TRUE(Contem(k.ArquivoEnvio, Arg("ctr", "900") + Arg("tipo", "1") + Arg("obs", "A &amp; B"))) << k.ArquivoEnvio;
     TInfCancelamento i;
