@@ -153,6 +153,16 @@ std::string IPM(const std::string& codigo, const std::string& numero = {}) {
            "</retorno>";
 }
 
+// CTA's "GerarNfseResposta": its messages under "a", or the notes it
+// gives back.
+std::string CTA(const std::string& numero, const std::string& mensagem = {}) {
+    return "<GerarNfseResposta>" + (mensagem.empty() ? "" : E("a", E("mensagem", mensagem))) +
+           (numero.empty() ? ""
+                           : E("nfse", E("rps", E("nro_recibo_provisorio", "15")) +
+                                           E("nf", E("numero_nfse", numero) + E("situacao_codigo_nfse", "2")))) +
+           "</GerarNfseResposta>";
+}
+
 // The member's city, its services at the fake server's path.
 void Cidade(TAmbienteNFSe& a, TServidorCidade& s, int codigo, const std::string& linha, const std::string& caminho) {
     a.UsarCidade(codigo, "[" + std::to_string(codigo) + "]\n" + linha + "\nProRecepcionar=" + s.Url(caminho) +
@@ -661,6 +671,23 @@ std::vector<TMembro> Membros() {
                       NaoConfirmado + "a resposta é da NFS-e 901, não da 900" + Autorizada},
                      {"êxito", IPM("00001 - Sucesso"), true, ""},
                      {"a nota", IPM("", "900"), true, ""},
+                 }});
+    m.push_back({"CTA",
+                 [](TAmbienteNFSe& a, TServidorCidade& s, const std::string& r) {
+                     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;
+                     e.CNPJ = "12345678000195";
+                     e.InscMun = "123";
+                     e.WSChaveAcesso = "CHAVE-1";
+                     a.UsarCidade(3301702, "[3301702]\nNome=Duque de Caxias\nUF=RJ\nProvedor=CTA\nProRecepcionar=" +
+                                               s.Url("/cta") + "\nHomRecepcionar=" + s.Url("/cta") + "\n");
+                     s.Rota("POST", "/cta", [&r](const TRequisicaoTeste&) { return TServidorCidade::Texto(r); });
+                 },
+                 [](TInfCancelamento& c) { c.MotCancelamento = "Erro"; },
+                 {
+                     {"vazia", CTA(""), false, NaoConfirmado + "a resposta não traz a NFS-e 900 (numero_nfse)" + Autorizada},
+                     {"recusada", CTA("", "Nota já cancelada"), false, "Nota já cancelada"},
+                     {"outra nota", CTA("901"), false, NaoConfirmado + "a resposta é da NFS-e 901, não da 900" + Autorizada},
+                     {"cancelada", CTA("900"), true, ""},
                  }});
     return m;
 }

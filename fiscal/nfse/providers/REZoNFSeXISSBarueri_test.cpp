@@ -601,6 +601,15 @@ TEST_F(Barueri, BarueriRejectedFileCancellationAndServicesTaken) {
     TInfCancelamento vazio;
     a.Componente.SolicitarCancelamento(vazio);
     EXPECT_EQ(cr.Erros.Count(), 3) << "X108, X109 and X110 together: " << cr.Erros.Texto();
+    // A receipt without the remittance's protocol took nothing.
+    Resposta = Soap12("NFeLoteEnviarArquivo",
+                      "<NFeLoteEnviarArquivoResposta xmlns=\"" + Ns + "\">" + Ok + "</NFeLoteEnviarArquivoResposta>");
+    a.Componente.SolicitarCancelamento(k);
+    EXPECT_FALSE(cr.Sucesso);
+    EXPECT_TRUE(Contem(cr.Erros.Texto(), "X204 - O provedor não confirmou o cancelamento: a resposta não traz o "
+                                         "protocolo da remessa (ProtocoloRemessa); a NFS-e continua autorizada."))
+        << cr.Erros.Texto();
+    Resposta.Status = 0;
 
     // Services taken: only the page, then the notes of the list.
     TInfConsultaNFSe& i = *a.Componente.WebService().ConsultaNFSe.InfConsultaNFSe;

@@ -306,6 +306,19 @@ public:
                 if (nota) SalvarXmlNfse(*nota);
             }
         });
+        // (the service confirms by giving the note asked back: an answer
+        // without it, or of another note, cancels nothing)
+        if (!r.Erros.Empty()) return;
+        const std::string pedida(rtl::Trim(r.InfCancelamento->NumeroNFSe));
+        std::string outra;
+        for (int i = 0; i < r.Resumos.Count(); ++i) {
+            const std::string numero(rtl::Trim(r.Resumos[i].NumeroNota));
+            if (numero == pedida) return;
+            if (outra.empty()) outra = numero;
+        }
+        r.Erros.AdicionarCancelamentoNaoConfirmado(outra.empty() ? "a resposta não traz a NFS-e " + pedida + " (numero_nfse)"
+                                                                 : "a resposta é da NFS-e " + outra + ", não da " + pedida);
+        r.Sucesso = false;
     }
 
 private:

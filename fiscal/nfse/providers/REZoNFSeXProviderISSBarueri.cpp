@@ -1034,7 +1034,15 @@ void TREZoNFSeProviderISSBarueri::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
                                                           proprio::Tag("ArquivoRPSBase64", rtl::Base64Encode(arquivo)));
 }
 
-void TREZoNFSeProviderISSBarueri::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) { LerProtocolo(r); }
+void TREZoNFSeProviderISSBarueri::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) {
+    LerProtocolo(r);
+    // (the city takes the cancellation file only with the protocol of its
+    // remittance: a receipt without it took nothing)
+    if (r.Erros.Empty() && rtl::Trim(r.Protocolo).empty()) {
+        r.Erros.AdicionarCancelamentoNaoConfirmado("a resposta não traz o protocolo da remessa (ProtocoloRemessa)");
+        r.Sucesso = false;
+    }
+}
 
 void TREZoNFSeProviderISSBarueri::MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& r) {
     const TInfConsultaNFSe& i = *r.InfConsultaNFSe;
