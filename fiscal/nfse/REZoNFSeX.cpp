@@ -260,7 +260,15 @@ void TREZoNFSeX::SolicitarCancelamento(TInfCancelamento& info) {
         i.NumeroFinNFSe = c.NumeroNFSe;
         i.NumeroLote = c.NumeroLote;
         i.Pagina = 1;
-        FProvider->ExecutarConsultaNFSe();
+        // (the component's own follow-up: a query the member does not offer,
+        // or that fails, is told in the query's answer and leaves the
+        // cancellation's as the city gave it)
+        try {
+            FProvider->ExecutarConsultaNFSe();
+        } catch (const EREZoDFeException& e) {
+            SetStatus(sxOcioso);
+            q.Erros.Adicionar("X999", e.what());
+        }
     }
 }
 

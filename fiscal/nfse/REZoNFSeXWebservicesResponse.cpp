@@ -53,6 +53,7 @@ void TNFSeWebserviceResponse::Clear() {
     NumeroNota.clear();
     SerieNota.clear();
     Data = 0;
+    DataCanc = 0;
     NfseCancelada = false;
     idNota.clear();
     idRps.clear();

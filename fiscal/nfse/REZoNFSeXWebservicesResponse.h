@@ -216,7 +216,7 @@ public:
     std::string NumeroNota;
     std::string SerieNota;
     rtl::TDateTime Data = 0;
-    rtl::TDateTime DataCanc = 0;          // kept by Clear
+    rtl::TDateTime DataCanc = 0;
     bool NfseCancelada = false;
     std::string idNota;
     std::string idRps;

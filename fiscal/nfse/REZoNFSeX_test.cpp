@@ -410,7 +410,7 @@ TEST(NFSeRespostas, ClearKeepsWhatItMust) {
     EXPECT_EQ(emite.ModoEnvio, mdLoteAssincrono);
     EXPECT_TRUE(emite.Erros.Empty());
     EXPECT_TRUE(emite.Alertas.Empty());
-    EXPECT_EQ(emite.DataCanc, 5);
+    EXPECT_EQ(emite.DataCanc, 0);   // (no date of an earlier operation carried into the next)
 
     TNFSeCancelaNFSeResponse canc;
     canc.InfCancelamento->NumeroNFSe = "9";

@@ -462,6 +462,15 @@ bool TDMNotasFiscais::EnviarNFSe() {
         return false;
     }
     nfse::TNotaFiscal& nota = comp.NotasFiscais()[0];
+    // A member whose answer gives the number and the code of the NFS-e it
+    // issued without its document (CTAConsult's): the note takes them, its
+    // document the RPS as sent.
+    if (!nota.Confirmada && rtl::Trim(nota.NFSe().Numero).empty() && emite.Sucesso &&
+        !rtl::Trim(emite.NumeroNota).empty() && comp.NotasFiscais().Count() == 1) {
+        nota.NFSe().Numero = rtl::Trim(emite.NumeroNota);
+        nota.NFSe().CodigoVerificacao = rtl::Trim(emite.CodigoVerificacao);
+        nota.SalvarNoStream();
+    }
     if (nota.Confirmada || !nota.NFSe().Numero.empty()) {
         try {
             registrarNFSe(nota);
@@ -574,6 +583,15 @@ void TDMNotasFiscais::registrarNFSe(nfse::TNotaFiscal& nota) {
 namespace {
 
 bool emNavegacao(TDataSet& N) { return N.Active() && !N.IsEmpty() && N.State() == db::TDataSetState::dsBrowse; }
+
+// The access key the NFS-e carries, which the members that cancel by key
+// send: Infisc's own layouts hold it in refNF, the ABRASF ones that give
+// one in ChaveAcesso.
+std::string chaveDaNFSe(const nfse::TNFSe& n) {
+    std::string chave = rtl::Trim(n.refNF);
+    if (chave.empty()) chave = rtl::Trim(n.ChaveAcesso);
+    return chave;
+}
 
 
 }  // namespace
@@ -743,11 +761,20 @@ void TDMNotasFiscais::CancelarNFSe() {
         info.CodCancelamento = codigo;
         info.MotCancelamento = justificativa;
         info.CodVerificacao = aparadoCampo(N, "NFE_CHAVE");
+        // (the NFS-e's issue instant, which the note keeps where its
+        // document gives none)
+        const rtl::TDateTime hora = N.FieldByName("HORAEMISSAO")->AsDateTime();
+        info.DataEmissaoNFSe = std::floor(N.FieldByName("DATAEMISSAO")->AsDateTime()) + (hora - std::floor(hora));
         if (comp.NotasFiscais().Count() > 0) {
             const nfse::TNFSe& n = comp.NotasFiscais()[0].NFSe();
             if (!n.CodigoVerificacao.empty()) info.CodVerificacao = n.CodigoVerificacao;
-            info.DataEmissaoNFSe = n.DataEmissao;
+            if (n.DataEmissao > 0) info.DataEmissaoNFSe = n.DataEmissao;
+            info.ChaveNFSe = chaveDaNFSe(n);
         }
+        // CTAConsult cancels by the security key its city gave the note,
+        // which the note keeps as its verification code.
+        if (info.ChaveNFSe.empty() && comp.Configuracoes().Geral().Provedor == nfse::proCTAConsult)
+            info.ChaveNFSe = info.CodVerificacao;
         comp.SolicitarCancelamento(info);
         DescreverRespostaNFSe(r);
     });

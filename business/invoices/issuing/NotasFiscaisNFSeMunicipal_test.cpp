@@ -14,11 +14,13 @@
 #include <functional>
 
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
+#include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "business/invoices/issuing/ServicosFiscaisParametros.h"
 #include "common/Credenciais.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/xml/Xml.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -473,6 +475,129 @@ TEST_F(NFSeMunicipal, OsSegredosDaPaginaNFSeFicamSelados) {
         ui::TypeText(edit, "nova-\xC3\xA9-3b7e");
     }, {});
     conferir("nova-\xC3\xA9-3b7e");
+}
+
+// A CTAConsult city's answer as its layout gives it: the document escaped in
+// the "return" of "executarResponse".
+nfse::teste::TRespostaTeste RetornoCTAConsult(const std::string& documento) {
+    return TServidorCidade::Soap11("<ns2:executarResponse xmlns:ns2=\"http://ws.cta.teste/\"><return>" +
+                                   xml::EscapeText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + documento) +
+                                   "</return></ns2:executarResponse>");
+}
+
+// A shop whose city's table names CTAConsult, its token typed in the NFS-e
+// page: the NFS-e the city issued keeps the security key the city gave it,
+// and "Cancelar" of the note sends the city that key with the note's number
+// and issue instant, the cancellation recorded on the city's protocol.
+TEST_F(NFSeMunicipal, CTAConsultCancelaPelaChaveDeSeguranca) {
+    // (the city asks no client certificate: the token is the member's credential)
+    TServidorCidade cta;
+    rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
+                        "[3550308]\nProvedor=CTAConsult\nProRecepcionar=" + cta.Url("/cta") +
+                            "\nHomRecepcionar=" + cta.Url("/cta") + "\n");
+    Parametros([&](TFormParametros& form) {
+        auto* edit = dynamic_cast<ui::TEdit*>(form.ControleOpcao("nfse.webservice.chave_autorizacao"));
+        ASSERT_NE(edit, nullptr) << "the NFS-e page has no authorisation key";
+        edit->SetText("");
+        ui::TypeText(edit, "tok-cta-51");
+    }, {});
+    std::vector<std::string> cancelamentos;
+    cta.Rota("POST", "/cta", [&](const TRequisicaoTeste& q) {
+        const std::string corpo = nfse::teste::DesescaparXml(q.Corpo);
+        if (corpo.find("<cancelamentoNfseLote") != std::string::npos) {
+            cancelamentos.push_back(corpo);
+            return RetornoCTAConsult("<retornoCancelamentoNfseLote><protocolo>PC-31</protocolo><codigoStatus>200"
+                                     "</codigoStatus></retornoCancelamentoNfseLote>");
+        }
+        return RetornoCTAConsult("<retornoNfseLote><protocolo>PE-30</protocolo><codigoStatus>100</codigoStatus>"
+                                 "<numeroNota>900</numeroNota><linkPdfNota>https://cta.teste/pdf?n=900</linkPdfNota>"
+                                 "<chaveSeguranca>SEG-9F2A</chaveSeguranca></retornoNfseLote>");
+    });
+    novoModuloNFSe();
+    ASSERT_EQ(dm->NFSe().Configuracoes().Geral().Provedor, nfse::proCTAConsult);
+    EXPECT_EQ(enviarNFSe(), "");
+    ASSERT_EQ(nota(id, "NUMERO"), "900");
+    EXPECT_EQ(nota(id, "NFE_CHAVE"), "SEG-9F2A");
+    // (its document the RPS as sent, the token in it nowhere)
+    const std::string guardado = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    EXPECT_NE(guardado.find("SUPORTE TECNICO"), std::string::npos) << guardado;
+    EXPECT_EQ(guardado.find("tok-cta-51"), std::string::npos) << guardado;
+
+    AbrirNota(*dm, id);
+    dialogs->ExpectInput("Informe o código de cancelamento:", std::string("2"))
+        .ExpectInput("Justificativa para o cancelamento:", std::string("Serviço não prestado"))
+        .ExpectMessage("Confirma o cancelamento da NFS-e com as informações acima?", ui::mrYes);
+    dm->CancelarNotaEletronica();
+    ASSERT_EQ(cancelamentos.size(), 1u) << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+    const std::string& pedido = cancelamentos[0];
+    rtl::teste::GuardarAmostra("nfse/municipal", "CTAConsult-cancelamento.xml", pedido);
+    EXPECT_NE(pedido.find("<numeroNota>900</numeroNota><chaveSeguranca>SEG-9F2A</chaveSeguranca>"), std::string::npos)
+        << pedido;
+    EXPECT_NE(pedido.find("<token>tok-cta-51</token>"), std::string::npos) << pedido;
+    // (the note's issue instant: its document, the RPS as sent, gives none back)
+    EXPECT_NE(pedido.find("T10:30:00</dtEmissao>"), std::string::npos) << pedido;
+    EXPECT_EQ(nota(id, "SITUACAO"), "1");
+    EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), "PC-31");
+}
+
+// An NFS-e of Infisc's layout 1.01 as its city gives it (the document the
+// shop keeps of each note): the access key in "refNF", the numeric code in
+// "cNFS-e".
+std::string NFSeInfisc(const std::string& chave, const std::string& dia) {
+    return "<NFS-e><infNFSe versao=\"1.1\"><Id><cNFS-e>4711</cNFS-e><mod>98</mod><serie>S</serie><nNFS-e>903"
+           "</nNFS-e><dEmi>" + dia + "</dEmi><hEmi>10:30</hEmi><tpNF>1</tpNF><refNF>" + chave + "</refNF><tpEmis>N"
+           "</tpEmis></Id><prest><CNPJ>11222333000181</CNPJ><xNome>Empresa Teste</xNome><end><xLgr>Rua A</xLgr>"
+           "<nro>10</nro><xBairro>Centro</xBairro><cMun>4305108</cMun><xMun>Caxias do Sul</xMun><UF>RS</UF>"
+           "</end><IM>12345</IM></prest><TomS><CNPJ>11444777000161</CNPJ><xNome>Cliente Servicos</xNome></TomS>"
+           "<det><nItem>1</nItem><serv><cServ>107</cServ><xServ>SUPORTE TECNICO</xServ><qTrib>1.0000</qTrib>"
+           "<vUnit>100.00</vUnit><vServ>100.00</vServ><vBCISS>100.00</vBCISS><pISS>2.00</pISS><vISS>2.00</vISS>"
+           "</serv></det><total><vServ>100.00</vServ><vtNF>100.00</vtNF><vtLiq>100.00</vtLiq><ISS><vBCISS>100.00"
+           "</vBCISS><vISS>2.00</vISS></ISS></total></infNFSe></NFS-e>";
+}
+
+// A shop of an Infisc city of layout 1.01 imports the NFS-e the city gave
+// and cancels it from the note: the request carries the note's access key
+// (its "refNF") and the cancellation code typed, and the city's answer of
+// that key is recorded.
+TEST_F(NFSeMunicipal, InfiscCancelaPelaChaveDeAcesso) {
+    Cidade(4305108);
+    rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
+                        "[4305108]\nProvedor=Infisc\nVersao=1.01\nProRecepcionar=" + cidade.Url("/infisc") +
+                            "\nHomRecepcionar=" + cidade.Url("/infisc") + "\n");
+    // Infisc's published schema where the settings look, as the installation carries it.
+    std::filesystem::create_directories(pastas.raiz + "/Schemas/Infisc/1.00");
+    std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/Infisc/1", pastas.raiz + "/Schemas/Infisc/1.00",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    const std::string chave = "43112223330001819800S000000903000004711";
+    std::vector<std::string> pedidos;
+    cidade.Rota("POST", "/infisc", [&](const TRequisicaoTeste& q) {
+        pedidos.push_back(q.Corpo);
+        return TServidorCidade::Soap11("<ns2:cancelarNotaFiscalResponse xmlns:ns2=\"http://ws.pc.gif.com.br/\">"
+                                       "<resCancelaNFSe versao=\"1.0\"><CNPJ>11222333000181</CNPJ><chvAcessoNFS-e>" +
+                                       chave + "</chvAcessoNFS-e><dhRecbto>2026-12-15 11:00:00</dhRecbto><nProt>PRC-7"
+                                       "</nProt><sit>100</sit></resCancelaNFSe></ns2:cancelarNotaFiscalResponse>");
+    });
+    novoModuloNFSe();
+    ASSERT_EQ(dm->NFSe().Configuracoes().Geral().Provedor, nfse::proInfisc);
+    const std::string arquivo = pastas.raiz + "/nfse-903.xml";
+    rtl::WriteFileBytes(arquivo, NFSeInfisc(chave, rtl::FormatDateTime("yyyy-mm-dd", rtl::Date())));
+    ASSERT_TRUE(dm->ImportarXMLNFSe(arquivo, static_cast<int>(nfse::proInfisc)));
+    const std::string importada =
+        Valor(bd, "select first 1 ID_NOTAFISCAL from NOTASFISCAIS where MODELO = '3E' and NUMERO = 903");
+    ASSERT_FALSE(importada.empty());
+
+    AbrirNota(*dm, std::stoi(importada));
+    dialogs->ExpectInput("Informe o código de cancelamento:", std::string("2"))
+        .ExpectInput("Justificativa para o cancelamento:", std::string("Serviço não prestado"))
+        .ExpectMessage("Confirma o cancelamento da NFS-e com as informações acima?", ui::mrYes);
+    dm->CancelarNotaEletronica();
+    ASSERT_EQ(pedidos.size(), 1u) << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+    rtl::teste::GuardarAmostra("nfse/municipal", "Infisc-cancelamento-soap.xml", pedidos[0]);
+    EXPECT_NE(pedidos[0].find("<chvAcessoNFS-e>" + chave + "</chvAcessoNFS-e><motivo>2</motivo>"), std::string::npos)
+        << pedidos[0];
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || NFE_PROTOCOLO_CANCELAMENTO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                            importada),
+              "1/PRC-7");
 }
 
 }  // namespace

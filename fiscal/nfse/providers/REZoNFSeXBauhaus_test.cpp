@@ -15,6 +15,7 @@
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -173,6 +174,12 @@ TEST_F(Bauhaus, IssueQueryCancelSubstitute) {
     EXPECT_EQ(q[4].Caminho, "/api/SubstituirNFSe");
     EXPECT_EQ(q[4].Corpo, "{\"DadosNota\":{\"Numero\":900,\"Substituta\":901,\"Cancelamento\":{\"Motivo\":\"Valor "
                           "\\\"errado\\\" & outro\"},\"Prestador\":{\"InscricaoMunicipal\":123}}}");
+    // The next cancellation, refused by the city, carries no date of the
+    // one before.
+    Responder("POST", "{\"Message\":{\"Code\":\"ERRO-31\",\"Message\":\"Nota ja cancelada\"}}");
+    a.Componente.SolicitarCancelamento(c);
+    EXPECT_FALSE(k.Sucesso);
+    EXPECT_EQ(k.DataCanc, 0) << rtl::FormatDateTime("yyyy-mm-dd", k.DataCanc);
     Amostra("cancelamento.json", q[3].Corpo);
     Amostra("substituicao.json", q[4].Corpo);
 }

@@ -2907,6 +2907,18 @@ TEST_F(Membro, CentiJsonEndToEnd) {
     ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
     EXPECT_EQ(k.Erros[0].Codigo, "X204");
     EXPECT_EQ(k.ArquivoEnvio.find("DescricaoCancelamento"), std::string::npos);
+    // A CompNfse without the note the city holds confirms nothing either.
+    for (const char* comp : {"<CompNfse/>", "<CompNfse><Nfse/></CompNfse>",
+                             "<CompNfse><NfseCancelamento><Confirmacao><DataHora>2024-03-04T08:00:00</DataHora>"
+                             "</Confirmacao></NfseCancelamento></CompNfse>"}) {
+        SCOPED_TRACE(comp);
+        resposta = "<CancelarNfseResposta><ListaNfse>" + std::string(comp) + "</ListaNfse></CancelarNfseResposta>";
+        a.Componente.SolicitarCancelamento(i);
+        EXPECT_FALSE(k.Sucesso);
+        ASSERT_EQ(k.Erros.Count(), 1) << k.Erros.Texto();
+        EXPECT_EQ(k.Erros[0].Descricao, "O provedor não confirmou o cancelamento: a resposta não traz a NFS-e "
+                                        "cancelada (CompNfse/Nfse/InfNfse); a NFS-e continua autorizada.");
+    }
 
     // Emission answers without notes (the note as the query read it back,
     // its municipal code given again).

@@ -476,8 +476,12 @@ public:
             if (lista.IsNull()) return void(r.Erros.Adicionar(erros::ListaNfse));
             const TNo c = lista.Child("CompNfse");
             if (c.IsNull()) return void(r.Erros.Adicionar(erros::NenhumaNFSe));
+            // (the note the city holds is the confirmation: without it the
+            // answer confirms nothing)
             const TNo inf = c.Child("Nfse").Child("InfNfse");
-            if (inf.IsNull()) return;
+            if (inf.IsNull())
+                return void(r.Erros.AdicionarCancelamentoNaoConfirmado(
+                    "a resposta não traz a NFS-e cancelada (CompNfse/Nfse/InfNfse)"));
             if (TNFSeRClass::Texto(inf, "Status") != "3")
                 r.Erros.Adicionar("X204", "Confirmação do Cancelamento não encontrada.");
         });
