@@ -30,11 +30,7 @@ set -u
 cidade_falsa="$2"
 schema="$3"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/nfse-belo-horizonte"
-raiz="$(mktemp -d /tmp/quarv-nfse-bh.XXXXXX)" || exit 1
-pid=""
-pid_cidade=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
-  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+iniciar_raiz quarv-nfse-bh
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   if [ -n "$pid_cidade" ]; then

@@ -40,11 +40,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 cidade_falsa="$2"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/nfse-camacari"
-raiz="$(mktemp -d /tmp/quarv-nfse-camacari.XXXXXX)" || exit 1
-pid=""
-pid_cidade=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
-  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+iniciar_raiz quarv-nfse-camacari
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"

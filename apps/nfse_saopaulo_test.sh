@@ -34,11 +34,7 @@ set -u
 cidade_falsa="$2"
 schemas="$3"
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/nfse-saopaulo"
-raiz="$(mktemp -d /tmp/quarv-nfse-saopaulo.XXXXXX)" || exit 1
-pid=""
-pid_cidade=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
-  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+iniciar_raiz quarv-nfse-saopaulo
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"

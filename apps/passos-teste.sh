@@ -379,6 +379,16 @@ localidade_legivel() {
   printf '%s' "$lista"
 }
 
+# iniciar_raiz NAME: the run's temporary folder, /tmp/NAME.XXXXXX, set as
+# raiz; the program's (pid) and the fake city's (pid_cidade) processes,
+# none yet, ended and the folder removed when the run ends, however it ends.
+iniciar_raiz() {
+  raiz="$(mktemp -d "/tmp/$1.XXXXXX")" || exit 1
+  pid=""
+  pid_cidade=""
+  trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$pid_cidade" ] && kill "$pid_cidade" 2>/dev/null
+  wait 2>/dev/null; rm -rf "$raiz"' EXIT
+}
 # iniciar_cidade_falsa PROGRAM [FOLDER [ARGUMENT...]]: a fake city server (a
 # process of its own: apps/cidade_falsa*.cpp) started on FOLDER ($raiz/cidade
 # when not given or empty; the ARGUMENTs after its own) with the A1 certificate of the new database's demonstration
