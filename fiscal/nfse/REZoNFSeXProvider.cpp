@@ -983,9 +983,7 @@ void TREZoNFSeXProvider::SalvarXmlRps(TNotaFiscal& nota) {
     // Layouts that carry the web-service password in the RPS: the copy on
     // disk shows it masked (the RPS sent is unchanged).
     const TEmitenteConfNFSe& e = c.Geral().Emitente;
-    auto copia = [&](std::string texto) {
-        return rtl::MascararSegredos(std::move(texto), {e.WSSenha, e.WSFraseSecr, e.WSChaveAcesso, e.WSChaveAutoriz});
-    };
+    auto copia = [&](std::string texto) { return MascararCredenciaisDoEmitente(std::move(texto), e); };
     if (f == 0) {
         FAOwner->Gravar(nota.NomeArqRps, copia(nota.XmlRps), {}, true);
         return;

@@ -10,6 +10,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/Codec.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -91,7 +92,10 @@ TConfiguracoesNFSe& TREZoNFSeXWebservice::Configuracoes() const { return FREZoNF
 
 std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
     if (!FREZoNFSe) return texto;
-    const TEmitenteConfNFSe& e = Configuracoes().Geral().Emitente;
+    return MascararCredenciaisDoEmitente(std::move(texto), Configuracoes().Geral().Emitente);
+}
+
+std::string MascararCredenciaisDoEmitente(std::string texto, const TEmitenteConfNFSe& e) {
     // A secret inside a request that travels escaped as the text of an
     // element is escaped twice in the envelope: its escaped form is masked
     // in its escaped forms too.
@@ -131,6 +135,9 @@ std::string TREZoNFSeXWebservice::MascararCredenciais(std::string texto) const {
         escapados.push_back(escapado);
         for (const char* formato : {"&#%u;", "&#x%X;", "&#x%x;"})
             if (std::string r = referencias(*s, formato); r != *s) escapados.push_back(std::move(r));
+        // In an address or a form, percent-encoded.
+        for (const auto modo : {rtl::TUrlEncoding::Component, rtl::TUrlEncoding::Form})
+            if (std::string u = rtl::UrlEncode(*s, modo); u != *s) escapados.push_back(std::move(u));
         for (const bool semAcentos : {false, true}) {
             const std::string limpo = LimparTextoXml(*s, false, semAcentos, false, "");
             if (limpo.empty() || limpo == escapado) continue;

@@ -28,6 +28,7 @@ namespace quarv::nfse {
 
 class TREZoNFSeX;
 class TConfiguracoesNFSe;
+struct TEmitenteConfNFSe;
 
 using TListaNomes = std::vector<std::string>;
 
@@ -82,6 +83,10 @@ class ENFSeRespostaIlegivel : public EREZoDFeException {
 public:
     using EREZoDFeException::EREZoDFeException;
 };
+
+// The issuer's secrets (password, secret phrase, access and authorisation
+// keys) masked in a text in every form the writers send them.
+std::string MascararCredenciaisDoEmitente(std::string texto, const TEmitenteConfNFSe& e);
 
 class TREZoNFSeXWebservice {
 public:

@@ -111,7 +111,7 @@ public:
         if (!ns.empty()) raiz->DeclararNamespace(ns);
         TNo d = CriarElemento("InfDeclaracaoPrestacaoServico");
         TNo prest = CriarElemento("IdentificacaoPrestador");
-        prest->Adicionar(AdicionarCampo(fkStr, "#1", "ChaveDigital", 32, 32, 1, ChaveAcesso, ""));
+        prest->Adicionar(AdicionarCampo(fkStrOrig, "#1", "ChaveDigital", 32, 32, 1, ChaveAcesso, ""));
         prest->Adicionar(GerarCPFCNPJ(n.Prestador.IdentificacaoPrestador.CpfCnpj));
         prest->Adicionar(AdicionarCampo(fkStr, "#2", "InscricaoMunicipal", 1, 15, 0, n.Prestador.IdentificacaoPrestador.InscricaoMunicipal, ""));
         d->Adicionar(std::move(prest));

@@ -181,7 +181,7 @@ public:
         campo("ieRgTomador", E(t.IdentificacaoTomador.InscricaoEstadual), 0);
         campo("imPrestador", E(p.IdentificacaoPrestador.InscricaoMunicipal), 0);
         campo("imTomador", E(t.IdentificacaoTomador.InscricaoMunicipal), 0);
-        campo("Key", ChaveAcesso);
+        raiz->Adicionar(AdicionarCampo(fkStrOrig, "", "Key", 0, 100000, 1, ChaveAcesso, ""));
         campo("localExecucao", E(n.Servico.MunicipioPrestacaoServico));
         campo("motivoCancelamento", E(n.MotivoCancelamento), 0);
         campo("nomeRazaoPrestador", E(p.RazaoSocial));

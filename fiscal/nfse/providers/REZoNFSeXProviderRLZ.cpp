@@ -37,7 +37,8 @@ public:
         TNo raiz = CriarElemento("nota");
         Texto(*raiz, "cpfcnpj", 11, 14, rtl::SomenteNumeros(n.Prestador.IdentificacaoPrestador.CpfCnpj));
         Texto(*raiz, "inscricao", 1, 20, rtl::SomenteNumeros(n.Prestador.IdentificacaoPrestador.InscricaoMunicipal));
-        Texto(*raiz, "chave", 1, 50, ChaveAcesso);
+        // (the key as typed: the city compares it with its own)
+        raiz->Adicionar(AdicionarCampo(fkStrOrig, "#1", "chave", 1, 50, 1, ChaveAcesso, ""));
         Texto(*raiz, "cep", 1, 10, n.Prestador.Endereco.CEP);
         raiz->Adicionar(AdicionarCampo(fkDat, "#1", "data", 1, 10, 1, n.DataEmissao, ""));
         Texto(*raiz, "modelo", 1, 10, "Eletronica");

@@ -195,7 +195,7 @@ bool TNFSeW_SigISS::GerarXml() {
     const TIdentificacao& p = n.Prestador.IdentificacaoPrestador;
     e.Adicionar(Texto("ccm", 15, 0, sigiss::Digitos(p.InscricaoMunicipal)));
     e.Adicionar(Texto("cnpj", 14, 1, sigiss::Digitos(p.CpfCnpj)));
-    e.Adicionar(Texto("senha", 10, 1, Senha, "Senha"));
+    e.Adicionar(AdicionarCampo(fkStrOrig, "", "senha", 1, 10, 1, Senha, "Senha"));
     e.Adicionar(Texto("crc", 10, 1, n.Prestador.crc));
     e.Adicionar(Texto("crc_estado", 2, 1, n.Prestador.crc_estado));
     e.Adicionar(Decimal(fkDe4, "aliquota_simples", 0, v.AliquotaSN));
@@ -233,7 +233,7 @@ bool TNFSeW_SigISS103::GerarXml() {
     e.Adicionar(Texto("ccm", 15, 0, sigiss::Digitos(p.InscricaoMunicipal)));
     e.Adicionar(Texto("cnpj", 14, 1, sigiss::Digitos(p.CpfCnpj)));
     e.Adicionar(Texto("cpf", 14, 1, sigiss::Digitos(Usuario)));
-    e.Adicionar(Texto("senha", 10, 1, Senha, "Senha"));
+    e.Adicionar(AdicionarCampo(fkStrOrig, "", "senha", 1, 10, 1, Senha, "Senha"));
     e.Adicionar(Decimal(fkDe2, "aliquota", 1, v.Aliquota));
     e.Adicionar(Texto("servico", 15, 1, sigiss::Digitos(n.Servico.CodigoTributacaoMunicipio)));
     e.Adicionar(Texto("codigo_obra", 15, 0, n.ConstrucaoCivil.CodigoObra, "Código da Obra"));

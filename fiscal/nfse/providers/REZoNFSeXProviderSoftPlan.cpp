@@ -89,7 +89,7 @@ public:
         e.Adicionar(EscreverItens(substituta));
         texto("logradouroTomador", 0, 60, 1, t.Endereco.Endereco);
         if (!substituta) texto("nomeMunicipioTomador", 0, 60, 0, t.Endereco.xMunicipio);
-        texto("numeroAEDF", 6, 7, 1, ChaveAutoriz);
+        e.Adicionar(AdicionarCampo(fkStrOrig, "", "numeroAEDF", 6, 7, 1, ChaveAutoriz, ""));
         texto("numeroEnderecoTomador", 0, 9, 0, t.Endereco.Numero);
         if (substituta) e.Adicionar(AdicionarCampo(fkInt, "", "nuNotaFiscal", 0, 9, 1, n.NfseSubstituida, ""));
         if (!substituta && t.Endereco.CodigoPais != 0)

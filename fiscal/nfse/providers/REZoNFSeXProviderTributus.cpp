@@ -70,13 +70,13 @@ public:
     std::unique_ptr<TNFSeRClass> NovoLeitorXml(TNFSe& nfse) override {
         return TNFSeRClass::Criar<TNFSeR_Tributus204>(*this, nfse);
     }
-    // The operation's address followed by the authorisation token (an empty
-    // key still gives "?tokenAuth=").
+    // The operation's address followed by the authorisation token, encoded
+    // for the address (an empty key still gives "?tokenAuth=").
     std::unique_ptr<TREZoNFSeXWebservice> NovoWebservice(TServicoNFSe servico) override {
         const std::string url = GetURLServico(servico);
         if (url.empty()) LevantarSemURL(*this);
         return NovoWebserviceMembro<TREZoNFSeXWebserviceTributus204>(
-            *this, servico, url + "?tokenAuth=" + rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.WSChaveAutoriz));
+            *this, servico, url + "?tokenAuth=" + CodificarParaUrl(rtl::Trim(FAOwner->Configuracoes().Geral().Emitente.WSChaveAutoriz)));
     }
 };
 

@@ -67,7 +67,8 @@ public:
         e.Adicionar(AdicionarCampo(fkDe4, "#1", "eis1:Aliquota", 1, 15, 1, v.Aliquota, ""));
         texto(e, "eis1:Atividade", 1, 9, n.Servico.CodigoTributacaoMunicipio);
         texto(e, "eis1:CEPPrestacaoServico", 1, 36, t.Endereco.CEP);
-        texto(e, "eis1:ChaveAutenticacao", 1, 36, ChaveAcesso);
+        // (the key as typed: the city compares it with its own)
+        e.Adicionar(AdicionarCampo(fkStrOrig, "#1", "eis1:ChaveAutenticacao", 1, 36, 1, ChaveAcesso, ""));
         texto(e, "eis1:CidadePrestacaoServico", 1, 36, t.Endereco.xMunicipio);
         texto(e, "eis1:CodObra", 1, 15, n.ConstrucaoCivil.CodigoObra, 0);
         if (!n.IdentificacaoRps.Numero.empty())

@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -30,6 +33,7 @@
 #include "platform/rtl/Compress.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
@@ -541,6 +545,25 @@ protected:
         }
     }
 
+    // The service an operation's message is sent as.
+    static TServicoNFSe ServicoDe(TOperacao o, const TNFSeWebserviceResponse& r) {
+        switch (o) {
+            case opLoteAssincrono: return svRecepcionar;
+            case opLoteSincrono: return svRecepcionarSincrono;
+            case opUnitario: return svGerarNFSe;
+            case opSituacao: return svConsultarSituacao;
+            case opLote: return svConsultarLote;
+            case opPorRps: return svConsultarNFSeRps;
+            case opPorNumero:
+            case opFaixa:
+            case opPrestado:
+            case opTomado: return static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo;
+            case opCancelamento: return svCancelarNFSe;
+            case opSubstituicao: return svSubstituirNFSe;
+        }
+        return svRecepcionar;
+    }
+
     // The schema the member names for the operation's message, where the
     // installation carries it ("" otherwise).
     std::string SchemaDe(TOperacao o, const TNFSeWebserviceResponse& r) {
@@ -548,21 +571,7 @@ protected:
         const TConfigSchemas& cs = p.ConfigSchemas();
         if (!cs.Validar) return {};
         if (auto* b = dynamic_cast<TREZoNFSeXProvider*>(&p); b && !b->SchemasDisponiveis) return {};
-        TServicoNFSe sv = svRecepcionar;
-        switch (o) {
-            case opLoteAssincrono: sv = svRecepcionar; break;
-            case opLoteSincrono: sv = svRecepcionarSincrono; break;
-            case opUnitario: sv = svGerarNFSe; break;
-            case opSituacao: sv = svConsultarSituacao; break;
-            case opLote: sv = svConsultarLote; break;
-            case opPorRps: sv = svConsultarNFSeRps; break;
-            case opPorNumero:
-            case opFaixa:
-            case opPrestado:
-            case opTomado: sv = static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo; break;
-            case opCancelamento: sv = svCancelarNFSe; break;
-            case opSubstituicao: sv = svSubstituirNFSe; break;
-        }
+        const TServicoNFSe sv = ServicoDe(o, r);
         const std::string& nome = cs.SchemaDe(sv);
         if (nome.empty() || nome == "***") return {};
         const std::string arquivo = p.ObterPastaSchemas() + nome;
@@ -1009,33 +1018,225 @@ TEST_P(TodosOsMembros, UmaRespostaIlegivelNaoEhFalhaDeConexao) {
         EXPECT_EQ(f.find("/Notas/"), std::string::npos) << nome << ": an NFS-e file from the page: " << f;
 }
 
-// The issuer's credentials as the parameters window's NFS-e page labels them.
+// The issuer's credentials as the parameters window's NFS-e page labels
+// them, each a value of its own: one with an accent, a space, an ampersand
+// and a plus (what an escaping, a transliteration or an encoding changes),
+// the other of the same length (what it changes, where no form of it is
+// found, shows in the requests without moving their parts), and a plain one
+// for a member that takes no such characters.
 struct TCredencialTeste {
     const char* Rotulo;
     std::string TEmitenteConfNFSe::*Campo;
     const char* Valor;
+    const char* Outro;
+    const char* Simples;
+    bool Segredo;   // never kept in a file
 };
-constexpr TCredencialTeste Credenciais[] = {
-    {"Usuário", &TEmitenteConfNFSe::WSUser, "usuario71"},
-    {"Senha", &TEmitenteConfNFSe::WSSenha, "senha71"},
-    {"Chave Digital", &TEmitenteConfNFSe::WSChaveAcesso, "chave-acesso71"},
-    {"Chave de Autorização", &TEmitenteConfNFSe::WSChaveAutoriz, "chave-autorizacao71"},
-    {"Frase Secreta", &TEmitenteConfNFSe::WSFraseSecr, "frase71"},
+const TCredencialTeste Credenciais[] = {
+    {"Usuário", &TEmitenteConfNFSe::WSUser, "usuário+71 &q", "usuário+72 &r", "usuario71q", false},
+    {"Senha", &TEmitenteConfNFSe::WSSenha, "senhã+71 &w", "senhã+72 &x", "senha71w", true},
+    {"Chave Digital", &TEmitenteConfNFSe::WSChaveAcesso, "chave-açesso+71 &e", "chave-açesso+72 &f", "chaveacesso71e", true},
+    {"Chave de Autorização", &TEmitenteConfNFSe::WSChaveAutoriz, "chave-autorização+71 &t", "chave-autorização+72 &u",
+     "chaveautorizacao71t", true},
+    {"Frase Secreta", &TEmitenteConfNFSe::WSFraseSecr, "frase-ação+71 &y", "frase-ação+72 &z", "frase71y", true},
 };
+
+// ---------------------------------------------------------------------------
+// The forms a value takes in what a writer sends, each written here from
+// its own rule.
+
+// The code points of a UTF-8 text.
+std::vector<unsigned> CodigosDe(std::string_view t) {
+    std::vector<unsigned> r;
+    for (size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned v = n == 1 ? c : c & (n == 4 ? 0x07u : n == 3 ? 0x0Fu : 0x1Fu);
+        for (size_t k = 1; k < n && i + k < t.size(); ++k) v = (v << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3Fu);
+        r.push_back(v);
+        i += n;
+    }
+    return r;
+}
+std::string Utf8(unsigned v) {
+    std::string r;
+    if (v < 0x80) r += static_cast<char>(v);
+    else if (v < 0x800) r += static_cast<char>(0xC0 | (v >> 6)), r += static_cast<char>(0x80 | (v & 0x3F));
+    else
+        r += static_cast<char>(0xE0 | (v >> 12)), r += static_cast<char>(0x80 | ((v >> 6) & 0x3F)),
+            r += static_cast<char>(0x80 | (v & 0x3F));
+    return r;
+}
+// Each code point through f.
+template <class F>
+std::string CadaCodigo(std::string_view t, F f) {
+    std::string r;
+    for (const unsigned v : CodigosDe(t)) r += f(v);
+    return r;
+}
+// The Portuguese letters without their accents.
+std::string SemAcentos(std::string_view t) {
+    static const std::map<unsigned, char> base = {
+        {0xE1, 'a'}, {0xE0, 'a'}, {0xE2, 'a'}, {0xE3, 'a'}, {0xE9, 'e'}, {0xEA, 'e'}, {0xED, 'i'}, {0xF3, 'o'},
+        {0xF4, 'o'}, {0xF5, 'o'}, {0xFA, 'u'}, {0xFC, 'u'}, {0xE7, 'c'}, {0xC1, 'A'}, {0xC0, 'A'}, {0xC2, 'A'},
+        {0xC3, 'A'}, {0xC9, 'E'}, {0xCA, 'E'}, {0xCD, 'I'}, {0xD3, 'O'}, {0xD4, 'O'}, {0xD5, 'O'}, {0xDA, 'U'},
+        {0xC7, 'C'}};
+    return CadaCodigo(t, [](unsigned v) {
+        const auto i = base.find(v);
+        return i != base.end() ? std::string(1, i->second) : Utf8(v);
+    });
+}
+std::string Maiusculas(std::string_view t) {
+    return CadaCodigo(t, [](unsigned v) {
+        if (v >= 'a' && v <= 'z') return Utf8(v - 32);
+        if (v >= 0xE0 && v <= 0xFE && v != 0xF7) return Utf8(v - 32);
+        return Utf8(v);
+    });
+}
+std::string Latin1(std::string_view t) {
+    return CadaCodigo(t, [](unsigned v) { return std::string(1, static_cast<char>(v < 256 ? v : '?')); });
+}
+std::string EscapeXml(std::string_view t) {
+    std::string r;
+    for (const char c : t) r += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return r;
+}
+// Beyond ASCII as character references: "&#231;", "&#xE7;", "&#xe7;".
+std::string Referencias(std::string_view t, const char* formato) {
+    return CadaCodigo(t, [formato](unsigned v) {
+        if (v < 0x80) return Utf8(v);
+        char b[16];
+        std::snprintf(b, sizeof b, formato, v);
+        return std::string(b);
+    });
+}
+// Percent-encoding of the bytes beyond the unreserved ones, the space as
+// "%20" or "+", the hex digits in either case.
+std::string PorcentoDe(std::string_view bytes, bool mais, bool maiusculas) {
+    std::string r;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') r += ch;
+        else if (c == ' ' && mais) r += '+';
+        else {
+            char b[8];
+            std::snprintf(b, sizeof b, maiusculas ? "%%%02X" : "%%%02x", c);
+            r += b;
+        }
+    }
+    return r;
+}
+// JSON's escapes of what lies beyond ASCII.
+std::string EscapeJson(std::string_view t, bool maiusculas) {
+    return CadaCodigo(t, [maiusculas](unsigned v) {
+        if (v < 0x80) return Utf8(v);
+        char b[16];
+        std::snprintf(b, sizeof b, maiusculas ? "\\u%04X" : "\\u%04x", v);
+        return std::string(b);
+    });
+}
+
+struct TForma {
+    std::string Nome, Bytes;
+};
+
+// Every form of a value a writer may send: the value as typed, without its
+// accents, in capitals (a hash of the password in capitals), in Latin-1;
+// each of those XML-escaped once and twice, as character references,
+// percent-encoded and JSON-escaped; and the MD5, SHA-1 and SHA-256 of each
+// base, in hex of either case or Base64. (A form inside Base64, as a basic
+// login carries it, is found by reading the wire's Base64.)
+std::vector<TForma> FormasDe(const std::string& v) {
+    std::vector<TForma> bases = {{"como digitada", v}, {"sem acentos", SemAcentos(v)},
+                                 {"em maiúsculas", Maiusculas(v)}, {"sem acentos em maiúsculas", Maiusculas(SemAcentos(v))},
+                                 {"em Latin-1", Latin1(v)}};
+    std::vector<TForma> r;
+    auto mais = [&r](std::string nome, std::string bytes) {
+        for (const TForma& f : r)
+            if (f.Bytes == bytes) return;
+        r.push_back({std::move(nome), std::move(bytes)});
+    };
+    for (const TForma& b : bases) {
+        mais(b.Nome, b.Bytes);
+        mais(b.Nome + ", escapada em XML", EscapeXml(b.Bytes));
+        mais(b.Nome + ", escapada duas vezes em XML", EscapeXml(EscapeXml(b.Bytes)));
+        for (const char* formato : {"&#%u;", "&#x%X;", "&#x%x;"}) {
+            mais(b.Nome + ", em referências " + formato, Referencias(EscapeXml(b.Bytes), formato));
+            mais(b.Nome + ", em referências " + formato + " escapadas", EscapeXml(Referencias(EscapeXml(b.Bytes), formato)));
+        }
+        for (const bool maisEspaco : {false, true})
+            for (const bool maiusculas : {false, true})
+                mais(b.Nome + ", codificada em URL", PorcentoDe(b.Bytes, maisEspaco, maiusculas));
+        for (const bool maiusculas : {false, true}) mais(b.Nome + ", escapada em JSON", EscapeJson(b.Bytes, maiusculas));
+        for (const auto& [nome, algoritmo] :
+             {std::pair<const char*, rtl::THashAlgorithm>{"MD5", rtl::THashAlgorithm::MD5},
+              {"SHA-1", rtl::THashAlgorithm::SHA1}, {"SHA-256", rtl::THashAlgorithm::SHA256}}) {
+            const std::string h = rtl::HashBytes(algoritmo, b.Bytes);
+            mais(std::string(nome) + " (hex) da " + b.Nome, rtl::HexEncode(h, false));
+            mais(std::string(nome) + " (HEX) da " + b.Nome, rtl::HexEncode(h, true));
+            mais(std::string(nome) + " (Base64) da " + b.Nome, rtl::Base64Encode(h));
+        }
+    }
+    return r;
+}
+
+// What is sent, read as a city may: the bytes themselves, and what each run
+// of Base64 in them holds (inflated where it is gzip), twice deep.
+std::vector<std::string> LeiturasDe(const std::string& bytes, int profundidade = 2) {
+    std::vector<std::string> r = {bytes};
+    if (profundidade == 0) return r;
+    static const std::regex base64("[A-Za-z0-9+/]{12,}={0,2}");
+    for (auto i = std::sregex_iterator(bytes.begin(), bytes.end(), base64); i != std::sregex_iterator(); ++i) {
+        std::string d;
+        try {
+            std::string t = i->str();
+            t.resize(t.size() / 4 * 4);
+            d = rtl::Base64Decode(t);
+            if (d.size() > 2 && static_cast<unsigned char>(d[0]) == 0x1F && static_cast<unsigned char>(d[1]) == 0x8B)
+                d = rtl::GzipDecompress(d);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (std::string& l : LeiturasDe(d, profundidade - 1)) r.push_back(std::move(l));
+    }
+    return r;
+}
+
+// The first form of the value found in the readings ("" when none is).
+std::string FormaEncontrada(const std::vector<std::string>& leituras, const std::vector<TForma>& formas) {
+    for (const TForma& f : formas)
+        for (const std::string& l : leituras)
+            if (l.find(f.Bytes) != std::string::npos) return f.Nome;
+    return {};
+}
+
+// The parts of what is sent, cut at the markup's and the addresses'
+// separators (a second's fraction or a number that changes its length
+// moves no part).
+std::vector<std::string> PartesDe(const std::string& t) {
+    std::vector<std::string> r(1);
+    for (const char c : t) {
+        if (std::strchr(" \t\r\n<>\"'&;,?{}[]():", c)) {
+            if (!r.back().empty()) r.emplace_back();
+        } else r.back() += c;
+    }
+    return r;
+}
 
 // (a suite of its own, run as a test of its own beside the others)
 class CredenciaisDoMembro : public TodosOsMembros {};
 
-// The operations a user runs from the program (the note's emission in the
-// member's own mode, its cancellation, the query by its RPS), each sent with
-// one credential of the issuer emptied in turn and the check before sending
-// off: a member whose requests carry it, in any form (the body, a header,
-// the address, a hash, a cipher or a signature: what goes over the wire
-// changes without it), declares it, and with the check on refuses before
-// sending, naming the field as the window labels it and where it is. (A
-// member may ask for more than an operation carries: the login its layout
-// requires of every call, a token's credentials.)
-TEST_P(CredenciaisDoMembro, CadaCredencialQueOPedidoLevaVaziaEhRecusada) {
+// Every operation the member offers, sent with each of the issuer's
+// credentials a value of its own. A member whose requests carry one, in any
+// form (a form of it found in the body, a header or the address, or, where
+// none is, the requests changed when it alone changes: a cipher, a hash of
+// it with other values), declares it; every credential it declares, or its
+// own check asks for, emptied is refused before sending, naming the field
+// as the window labels it and where it is; and no file the component keeps
+// holds a form of a secret. (A member may ask for more than an operation
+// carries: the login its layout requires of every call, a token's
+// credentials.)
+TEST_P(CredenciaisDoMembro, CadaOperacaoLevaSoAsCredenciaisQuePede) {
     const TMembroTabela& m = GetParam();
     const std::string nome = NomeCaso(m);
     Cidade(m);
@@ -1047,105 +1248,168 @@ TEST_P(CredenciaisDoMembro, CadaCredencialQueOPedidoLevaVaziaEhRecusada) {
         bool Enviado = false;
         std::string Requisicoes, Erros;
     };
-    const TConfigGeral& g = provedor->ConfigGeral();
-    const TOperacao emissao = g.ModoEnvio == mdLoteSincrono ? opLoteSincrono
-                              : g.ModoEnvio == mdGerarNFSe   ? opUnitario
-                                                             : opLoteAssincrono;
-    std::vector<std::string> falhas;
     struct TConferenciaDesligada {
         TConferenciaDesligada() { TREZoNFSeXProvider::ConferenciaDeCredenciais = false; }
         ~TConferenciaDesligada() { TREZoNFSeXProvider::ConferenciaDeCredenciais = true; }
     };
-    for (const TOperacao o : {emissao, opCancelamento, opPorRps}) {
-        if (!Oferece(g.ServicosDisponibilizados, o) && o != emissao) continue;
+    // The values of one run: a credential each, the plain ones or the
+    // marked ones, those of `trocas` changed.
+    bool simples = false;
+    using TTrocas = std::map<const TCredencialTeste*, std::string>;
+    auto valores = [&](const TTrocas& trocas) {
+        for (const TCredencialTeste& c : Credenciais) {
+            const auto t = trocas.find(&c);
+            e.*c.Campo = t != trocas.end() ? t->second : simples ? c.Simples : c.Valor;
+        }
+    };
+    // The value of the same length that replaces a credential's.
+    auto outro = [&](const TCredencialTeste& c) {
+        if (!simples) return std::string(c.Outro);
+        std::string t = c.Simples;
+        t.back() = t.back() == 'z' ? 'y' : 'z';
+        return t;
+    };
+    std::vector<std::string> falhas, naoComparadas;
+    int enviadas = 0;
+    CadaOperacao([&](TOperacao o, const TNFSeWebserviceResponse* r, size_t) {
         const std::string op = NomesOperacao[o];
-        const TServicoNFSe servico = o == opLoteSincrono  ? svRecepcionarSincrono
-                                     : o == opUnitario     ? svGerarNFSe
-                                     : o == opCancelamento ? svCancelarNFSe
-                                     : o == opPorRps       ? svConsultarNFSeRps
-                                                           : svRecepcionar;
-        // The operation with every credential given but `vazia`: what went to
-        // the city, every request in order.
-        auto enviar = [&](const TCredencialTeste* vazia) {
-            for (const TCredencialTeste& c : Credenciais) e.*c.Campo = &c == vazia ? "" : c.Valor;
+        const unsigned declaradas = provedor->CredenciaisDoPedido(ServicoDe(o, *r));
+        // The operation run again: what went to the city, every request in
+        // order.
+        auto enviar = [&](const TTrocas& trocas) {
+            valores(trocas);
             a.Componente.WebService().GerarToken.Token = "token-teste";
-            TEnvio r;
+            TEnvio envio;
             const size_t antes = s.Recebidas().size();
             try {
-                r.Erros = Executar(o).Erros.Texto();
+                envio.Erros = Executar(o).Erros.Texto();
             } catch (const std::exception& x) {
-                r.Erros = x.what();
+                envio.Erros = x.what();
             }
             const auto recebidas = s.Recebidas();
-            r.Enviado = recebidas.size() > antes;
+            envio.Enviado = recebidas.size() > antes;
             for (size_t k = antes; k < recebidas.size(); ++k) {
                 const TRequisicaoTeste& q = recebidas[k];
                 auto cabecalhos = q.Cabecalhos;
                 std::sort(cabecalhos.begin(), cabecalhos.end());
-                r.Requisicoes += q.Metodo + " " + q.Caminho + "\n";
-                for (const auto& [n, v] : q.Parametros) r.Requisicoes += n + "=" + v + "\n";
+                envio.Requisicoes += q.Metodo + " " + q.Caminho + "\n";
+                for (const auto& [n, v] : q.Parametros) envio.Requisicoes += n + "=" + v + "\n";
                 for (const auto& [n, v] : cabecalhos)   // (the connection's own ports are no request's)
-                    if (n.rfind("REMOTE_", 0) != 0) r.Requisicoes += n + ": " + v + "\n";
-                r.Requisicoes += "\n" + q.Corpo + "\n";
+                    if (n.rfind("REMOTE_", 0) != 0) envio.Requisicoes += n + ": " + v + "\n";
+                envio.Requisicoes += "\n" + q.Corpo + "\n";
+                for (const auto& p : q.Partes)   // (a form's parts, as its fields and files)
+                    envio.Requisicoes += "-- " + p.Nome + " " + p.NomeArquivo + " " + p.ContentType + "\n" + p.Conteudo + "\n";
             }
-            return r;
+            return envio;
         };
-        std::vector<std::pair<const TCredencialTeste*, TEnvio>> vazias;
-        TEnvio antes, depois1, depois2;
-        {
-            const TConferenciaDesligada desligada;
-            antes = enviar(nullptr);
-            if (!antes.Enviado) continue;   // not sent for reasons of its own (not this test's)
-            for (const TCredencialTeste& c : Credenciais) vazias.emplace_back(&c, enviar(&c));
-            // Two more with all of them, after: what changes from one run to
-            // the next (a time, a nonce, a signature over them) is no
-            // credential's.
-            depois1 = enviar(nullptr), depois2 = enviar(nullptr);
+        const TConferenciaDesligada desligada;
+        simples = false;
+        TEnvio base = enviar({});
+        std::string semMarcas;
+        if (!base.Enviado) {
+            semMarcas = base.Erros;
+            simples = true;
+            base = enviar({});
         }
-        const std::string& base = antes.Requisicoes;
-        const bool estavel = base.size() == depois1.Requisicoes.size() && base.size() == depois2.Requisicoes.size();
-        if (!estavel) std::cout << nome << " " << op << ": its requests change their length by themselves\n";
-        auto difere = [](const TEnvio& sem, const std::string& b, const std::string& d1, const std::string& d2) {
-            if (!sem.Enviado) return false;   // (refused by the member's own check)
-            if (sem.Requisicoes.size() != b.size()) return true;
-            int diferencas = 0;
-            for (size_t k = 0; k < b.size(); ++k)
-                if (b[k] == d1[k] && b[k] == d2[k] && sem.Requisicoes[k] != b[k]) ++diferencas;
-            return diferencas >= 4;
-        };
-        // A difference seen once is asked again twice, each time against
-        // full runs of its own: a time or a nonce that, now and then, changes
-        // a request's length (a second's fraction written without its
-        // trailing zeros) is no credential's.
-        auto carrega = [&](const TCredencialTeste* c, const TEnvio& sem) {
-            if (!difere(sem, base, depois1.Requisicoes, depois2.Requisicoes)) return false;
+        if (!base.Enviado) return;   // not sent for reasons of its own (not this test's)
+        ++enviadas;
+        const std::vector<std::string> leituras = LeiturasDe(base.Requisicoes);
+        // Whether the requests change when the credentials of `trocadas`
+        // alone take other values, asked twice against runs of their own
+        // (what changes from one run to the next by itself, a time, a nonce,
+        // a signature over them, is no credential's); none when the parts
+        // themselves come and go from run to run.
+        auto mudamCom = [&](const std::vector<const TCredencialTeste*>& trocadas) -> std::optional<bool> {
+            TTrocas trocas;
+            for (const TCredencialTeste* c : trocadas) trocas[c] = outro(*c);
             for (int vez = 0; vez < 2; ++vez) {
-                const TConferenciaDesligada desligada;
-                const TEnvio b = enviar(nullptr), s2 = enviar(c), d1 = enviar(nullptr), d2 = enviar(nullptr);
-                if (b.Requisicoes.size() != d1.Requisicoes.size() || b.Requisicoes.size() != d2.Requisicoes.size() ||
-                    !difere(s2, b.Requisicoes, d1.Requisicoes, d2.Requisicoes))
-                    return false;
+                const TEnvio a1 = enviar({}), b = enviar(trocas), a2 = enviar({});
+                if (!b.Enviado) return false;   // (refused by the member's own check)
+                const auto p1 = PartesDe(a1.Requisicoes), pb = PartesDe(b.Requisicoes), p2 = PartesDe(a2.Requisicoes);
+                if (p1.size() != p2.size()) return std::nullopt;
+                if (pb.size() != p1.size()) continue;   // a part more or less: it changed
+                bool mudou = false;
+                for (size_t k = 0; k < p1.size() && !mudou; ++k) mudou = p1[k] == p2[k] && pb[k] != p1[k];
+                if (!mudou) return false;
             }
             return true;
         };
-        const unsigned declaradas = provedor->CredenciaisDoPedido(servico);
-        for (size_t i = 0; i < vazias.size(); ++i) {
-            const auto& [c, vazia] = vazias[i];
-            const std::string qual = nome + " " + op + " \"" + c->Rotulo + "\"";
-            const bool declarada = (declaradas >> i) & 1u;
-            // (what the member's length changes by itself leaves told only a
-            // request that its own check refuses)
-            if (estavel && !declarada && carrega(c, vazia))
-                falhas.push_back(qual + ": the requests carry it, the member does not ask for it");
-            if (!declarada && vazia.Enviado) continue;
-            const TEnvio recusada = enviar(c);
-            if (recusada.Enviado)
-                falhas.push_back(qual + ": sent empty: " + recusada.Erros.substr(0, 200));
-            else if (recusada.Erros.find("\"" + std::string(c->Rotulo) + "\"") == std::string::npos ||
-                     recusada.Erros.find("Parâmetros › Fiscal › NFS-e") == std::string::npos)
-                falhas.push_back(qual + ": refused without naming the field: " + recusada.Erros.substr(0, 300));
+        // The credentials the member does not ask for: a form found, else
+        // the requests changing with them (all of them at once first).
+        std::map<const TCredencialTeste*, std::string> levadas;
+        std::vector<const TCredencialTeste*> semForma;
+        for (size_t i = 0; i < std::size(Credenciais); ++i) {
+            if ((declaradas >> i) & 1u) continue;
+            const TCredencialTeste& c = Credenciais[i];
+            if (std::string f = FormaEncontrada(leituras, FormasDe(simples ? c.Simples : c.Valor)); !f.empty())
+                levadas[&c] = f;
+            else semForma.push_back(&c);
         }
+        if (!semForma.empty()) {
+            const std::optional<bool> muda = mudamCom(semForma);
+            if (!muda) naoComparadas.push_back(op);
+            else if (*muda)
+                for (const TCredencialTeste* c : semForma)
+                    if (mudamCom({c}).value_or(false)) levadas[c] = "uma forma própria: as requisições mudam com ela";
+        }
+        // Those it asks for go as typed: a form without the accents typed
+        // is another password to the city.
+        for (size_t i = 0; i < std::size(Credenciais); ++i)
+            if ((declaradas >> i) & 1u)
+                for (const TForma& f : FormasDe(simples ? Credenciais[i].Simples : Credenciais[i].Valor))
+                    if (f.Nome.starts_with("sem acentos") && !FormaEncontrada(leituras, {f}).empty()) {
+                        falhas.push_back(nome + " " + op + " \"" + Credenciais[i].Rotulo + "\": sent changed (" + f.Nome + ")");
+                        break;
+                    }
+        // (a member that sends only plain values: what the marked ones made
+        // of its requests)
+        if (simples) falhas.push_back(nome + " " + op + ": not sent with the marked credentials: " + semMarcas.substr(0, 300));
+        for (const auto& [c, forma] : levadas)
+            falhas.push_back(nome + " " + op + " \"" + c->Rotulo + "\": the requests carry it (" + forma +
+                             "), the member does not ask for it");
+        // Emptied with the check on: each one declared refused naming it;
+        // those not declared sent, or refused by the member's own check
+        // naming each (all of them at once first).
+        auto vazias = [&](const std::vector<const TCredencialTeste*>& quais) {
+            TTrocas trocas;
+            for (const TCredencialTeste* c : quais) trocas[c] = "";
+            TREZoNFSeXProvider::ConferenciaDeCredenciais = true;
+            TEnvio v = enviar(trocas);
+            TREZoNFSeXProvider::ConferenciaDeCredenciais = false;
+            return v;
+        };
+        std::vector<const TCredencialTeste*> naoDeclaradas;
+        for (size_t i = 0; i < std::size(Credenciais); ++i)
+            if (!((declaradas >> i) & 1u)) naoDeclaradas.push_back(&Credenciais[i]);
+        const bool todasEnviadas = naoDeclaradas.empty() || vazias(naoDeclaradas).Enviado;
+        for (size_t i = 0; i < std::size(Credenciais); ++i) {
+            const TCredencialTeste& c = Credenciais[i];
+            const bool declarada = (declaradas >> i) & 1u;
+            if (!declarada && todasEnviadas) continue;
+            const std::string qual = nome + " " + op + " \"" + c.Rotulo + "\"";
+            const TEnvio vazia = vazias({&c});
+            if (vazia.Enviado) {
+                if (declarada) falhas.push_back(qual + ": sent empty: " + vazia.Erros.substr(0, 200));
+            } else if (vazia.Erros.find("\"" + std::string(c.Rotulo) + "\"") == std::string::npos ||
+                       vazia.Erros.find("Parâmetros › Fiscal › NFS-e") == std::string::npos)
+                falhas.push_back(qual + ": refused without naming the field: " + vazia.Erros.substr(0, 300));
+        }
+    });
+    // No file the component kept (the exchanges, the notes) holds a secret.
+    std::vector<TForma> segredos;
+    for (const TCredencialTeste& c : Credenciais)
+        if (c.Segredo)
+            for (const char* v : {c.Valor, c.Outro, c.Simples})
+                for (TForma& f : FormasDe(v)) segredos.push_back({std::string(c.Rotulo) + " " + f.Nome, std::move(f.Bytes)});
+    for (const std::string& arquivo : a.Arquivos()) {
+        if (arquivo.ends_with("/ca.pem")) continue;
+        if (const std::string forma = FormaEncontrada(LeiturasDe(rtl::ReadFileBytes(arquivo)), segredos); !forma.empty())
+            falhas.push_back(nome + ": " + arquivo.substr(a.Pasta.size()) + " keeps \"" + forma + "\"");
     }
+    if (enviadas == 0) GTEST_SKIP() << "sends nothing without its own prerequisites";
+    if (!naoComparadas.empty())
+        std::cout << nome << ": where its requests change their parts by themselves, only the forms were looked for: "
+                  << rtl::JoinStrings(naoComparadas, ", ") << "\n";
     EXPECT_EQ(falhas, std::vector<std::string>{});
 }
 
