@@ -98,6 +98,11 @@ TEST_F(NFSeTransporte, CredentialsAreMaskedInSavedFiles) {
     TREZoNFSeXWebserviceSoap11 ws(&a.Componente, "text/xml", "POST", "https://x/", svRecepcionar);
     EXPECT_EQ(ws.MascararCredenciais("<senha>s3nh@&amp;&lt;</senha>{\"s\":\"s3nh@&<\"} s3nh@&< abc <chave>abc</chave> abcd"),
               "<senha>****</senha>{\"s\":\"****\"} **** **** <chave>****</chave> abcd");
+    // In an address or a form it travels percent-encoded.
+    a.Componente.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave de autorização";
+    EXPECT_EQ(ws.MascararCredenciais("URL: https://x/ws?tokenAuth=chave%20de%20autoriza%C3%A7%C3%A3o "
+                                     "senha=s3nh%40%26%3C&chave=chave+de+autoriza%C3%A7%C3%A3o"),
+              "URL: https://x/ws?tokenAuth=**** senha=****&chave=****");
 }
 
 // ---------------------------------------------------------------------------
