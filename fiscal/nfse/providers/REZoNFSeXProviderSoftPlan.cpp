@@ -477,7 +477,20 @@ public:
         if (t.empty()) return void(r.Erros.Adicionar(erros::XmlVazio));
         if (t.find('<') == std::string::npos || t.find('>') == std::string::npos)
             return void(r.Erros.Adicionar(erros::NenhumaNFSe));
-        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) { CarregarNota(raiz, r.NumeroNota); });
+        LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
+            const xml::TXmlNode m = raiz.Child("message");
+            if (!m.IsNull()) return void(r.Erros.Adicionar("", rtl::Trim(m.Text()), ""));
+            // Only the city's note (xmlNfpse with its number) is an NFS-e: another
+            // document, a page in an envelope, keeps no note; nor one of another
+            // number than the note asked for.
+            const std::string numero = TNFSeRClass::Texto(raiz, "numeroSerie");
+            if (raiz.LocalName() != "xmlNfpse" || numero.empty())
+                return void(r.Erros.AdicionarRespostaIlegivel("a resposta não traz a NFS-e (xmlNfpse com numeroSerie)."));
+            if (!r.NumeroNota.empty() && numero != r.NumeroNota)
+                return void(r.Erros.AdicionarRespostaIlegivel("a resposta traz a NFS-e " + numero + ", não a " +
+                                                              r.NumeroNota + " pedida."));
+            CarregarNota(raiz, r.NumeroNota);
+        });
     }
 
 private:

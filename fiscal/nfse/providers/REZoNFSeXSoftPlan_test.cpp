@@ -171,5 +171,39 @@ TEST_F(SoftPlan, TokenIssueQueryCancel) {
     EXPECT_EQ(t.Token, "");
 }
 
+// The query by number fetches the note's XML by its sequence number: what
+// comes back is the note only when it is the city's xmlNfpse of the number
+// asked; another note, a page in an envelope or an XML without the number
+// keeps no note and no file, and says why.
+TEST_F(SoftPlan, TheNoteFetchedByItsSequenceIsTheOneAsked) {
+    a.Componente.Provider()->ExecutarGerarToken();
+    ASSERT_EQ(a.Componente.WebService().GerarToken.Token, "tok-9");
+    const struct {
+        const char* Caso;
+        std::string Xml, Erro;
+    } casos[] = {
+        {"another note", rtl::StringReplace(Nfpse, ">900<", ">901<", rtl::rfReplaceAll), "a NFS-e 901, não a 900 pedida"},
+        {"a page in an envelope",
+         "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+         "&lt;html&gt;manutencao</soap:Body></soap:Envelope>",
+         "não traz a NFS-e"},
+        {"no number", "<xmlNfpse><codigoVerificacao>CV9</codigoVerificacao></xmlNfpse>", "não traz a NFS-e"},
+        {"the city's message", "<erro><message>Nota inexistente</message></erro>", "Nota inexistente"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string xml = c.Xml;
+        s.Rota("GET", "/api/consultas/notas/xml/55/123", [xml](const TRequisicaoTeste&) { return TServidorCidade::Texto(xml); });
+        a.Componente.NotasFiscais().Clear();
+        a.Componente.ConsultarPorNumero("900");
+        const TNFSeConsultaNFSeResponse& r = a.Componente.WebService().ConsultaNFSe;
+        EXPECT_FALSE(r.Sucesso && r.Erros.Empty());
+        EXPECT_TRUE(Contem(r.Erros.Texto(), c.Erro)) << r.Erros.Texto();
+        EXPECT_EQ(a.Componente.NotasFiscais().Count(), 0);
+        for (const std::string& f : a.Arquivos("-nfse.xml"))   // (the notes' folder, not the exchanges kept)
+            EXPECT_EQ(f.find("/Notas/"), std::string::npos) << f;
+    }
+}
+
 }  // namespace
 }  // namespace quarv::nfse::softplan
