@@ -528,5 +528,29 @@ TEST_F(eISS, TokenThenBatch) {
     EXPECT_EQ(s.Recebidas().back().Caminho, "/e/Api/Importacao/NotaFiscal/Prestador");
 }
 
+// The token answer is plain text; a proxy's maintenance page in its place is
+// no token: the batch is not sent with it as the bearer, and the user is told
+// the answer could not be read. A JWT, dots and "=" padding included, is one.
+TEST_F(eISS, APageInPlaceOfTheTokenIsNoToken) {
+    Nota("15");
+    std::string resposta;
+    s.Rota("POST", "/e/Api/Integracao/Token",
+           [&](const TRequisicaoTeste&) { return TServidorCidade::Texto(resposta, "text/html"); });
+    s.Rota("POST", "/e/Api/Importacao/NotaFiscal/Prestador",
+           [](const TRequisicaoTeste&) { return TServidorCidade::Json("{\"message\":\"\"}"); });
+    resposta = "<html><body>Servico em manutencao & <b>volte";
+    a.Componente.EmitirLote("10");
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    EXPECT_TRUE(Contem(e.Erros.Texto(), "não é um token de acesso")) << e.Erros.Texto();
+    EXPECT_EQ(a.Componente.WebService().GerarToken.Token, "");
+    ASSERT_EQ(s.Recebidas().size(), 1u);
+
+    resposta = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJl-_~+/==";
+    a.Componente.EmitirLote("10");
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    ASSERT_EQ(s.Recebidas().size(), 3u);
+    EXPECT_EQ(s.Recebidas().back().Cabecalho("Authorization"), "Bearer " + resposta);
+}
+
 }  // namespace
 }  // namespace quarv::nfse::bauhaus

@@ -12,6 +12,8 @@
 // "message" and "dados", and writes its RPS as one flat object. eISS reads
 // the same notes; it asks for a token, then sends its notes as a Base64
 // batch with the token as "Bearer" (no batch is sent without one).
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -1061,6 +1063,14 @@ public:
     void LerRespostaGerarToken(TNFSeGerarTokenResponse& r) override {
         const std::string t(rtl::Trim(r.ArquivoRetorno));
         if (!t.empty() && t.front() != '{') {
+            // The text is the token only when it is one a bearer header
+            // carries (letters, digits and "-._~+/", "=" at its end): a
+            // proxy's page or an envelope is no token, and is not sent as one.
+            const size_t fim = t.find_last_not_of('=');
+            const bool token = fim != std::string::npos && std::all_of(t.begin(), t.begin() + fim + 1, [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~+/").find(c) != std::string_view::npos;
+            });
+            if (!token) return void(r.Erros.AdicionarRespostaIlegivel("a resposta não é um token de acesso."));
             r.Token = t;
             return;
         }
