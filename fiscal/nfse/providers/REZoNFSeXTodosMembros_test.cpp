@@ -1,6 +1,7 @@
 // Every member and version of the provider manager's table, one case each:
 // the messages the member sends (its batches, its single emission, its
-// queries, its cancellation and its replacement, as many as it offers) are
+// queries, its cancellation and its replacement, its documents query and
+// its login, as many as it offers) are
 // built through its provider and sent to a fake server; each message is
 // checked against the published schema the project carries for it
 // (xmllint), and every signature it holds is verified by xmlsec1 on the
@@ -128,11 +129,12 @@ const std::map<std::string, TExtrasMembro>& Extras() {
 
 enum TOperacao : uint8_t {
     opLoteAssincrono, opLoteSincrono, opUnitario, opSituacao, opLote, opPorRps, opPorNumero, opFaixa,
-    opPrestado, opTomado, opCancelamento, opSubstituicao,
+    opPrestado, opTomado, opCancelamento, opSubstituicao, opDFe, opToken,
 };
 constexpr const char* NomesOperacao[] = {
     "lote-assincrono", "lote-sincrono", "emissao", "consulta-situacao", "consulta-lote", "consulta-rps",
     "consulta-nfse", "consulta-faixa", "consulta-prestado", "consulta-tomado", "cancelamento", "substituicao",
+    "consulta-dfe", "token",
 };
 
 // Offered, but never sent by the member's own rule (its steps refuse it
@@ -155,6 +157,8 @@ bool Oferece(const TServicosDispobilizados& s, TOperacao o) {
         case opTomado: return s.ConsultarServicoTomado;
         case opCancelamento: return s.CancelarNfse;
         case opSubstituicao: return s.SubstituirNfse;
+        case opToken: return s.GerarToken;
+        case opDFe: return s.ConsultarDFe;
     }
     return false;
 }
@@ -446,6 +450,18 @@ protected:
         // look its data up in the list).
         if (o != opLoteAssincrono && o != opLoteSincrono && o != opUnitario && o != opSubstituicao) NovaNota("15");
         switch (o) {
+            case opToken:
+                // (the login the component sends first where no token is
+                // kept: the last operation, the token it leaves is the city's)
+                c.WebService().GerarToken.Clear();
+                c.Provider()->ExecutarGerarToken();
+                return c.WebService().GerarToken;
+            case opDFe:
+                // (by the note's key, or by an NSU where the member asks by one)
+                c.ConsultarDFe(std::string("35503082212345678000195000000000000124030000000001"));
+                if (c.WebService().ConsultarDFe.Erros.Texto().find("NSU não informado") != std::string::npos)
+                    c.ConsultarDFe(int64_t{1});
+                return c.WebService().ConsultarDFe;
             case opLoteAssincrono:
             case opLoteSincrono: {
                 NovaNota("15");
@@ -529,7 +545,7 @@ protected:
     void CadaOperacao(F f) {
         const std::string nome = NomeCaso(GetParam());
         const TServicosDispobilizados servicos = a.Componente.Provider()->ConfigGeral().ServicosDisponibilizados;
-        for (int i = 0; i <= opSubstituicao; ++i) {
+        for (int i = 0; i <= opToken; ++i) {
             const auto o = static_cast<TOperacao>(i);
             if (!Oferece(servicos, o) || NuncaEnvia(nome, o)) continue;
             const size_t antes = s.Recebidas().size();
@@ -560,6 +576,8 @@ protected:
             case opTomado: return static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo;
             case opCancelamento: return svCancelarNFSe;
             case opSubstituicao: return svSubstituirNFSe;
+            case opToken: return svGerarToken;
+            case opDFe: return svConsultarDFe;
         }
         return svRecepcionar;
     }
@@ -1315,24 +1333,34 @@ TEST_P(CredenciaisDoMembro, CadaOperacaoLevaSoAsCredenciaisQuePede) {
         ++enviadas;
         const std::vector<std::string> leituras = LeiturasDe(base.Requisicoes);
         // Whether the requests change when the credentials of `trocadas`
-        // alone take other values, asked twice against runs of their own
+        // alone take other values, seen twice against runs of their own
         // (what changes from one run to the next by itself, a time, a nonce,
         // a signature over them, is no credential's); none when the parts
-        // themselves come and go from run to run.
+        // themselves come and go from run to run. A run whose own parts
+        // moved (a clock's second passed during it, and a hash of the
+        // credential with that time with it) shows nothing either way: it
+        // is run again, a few times.
         auto mudamCom = [&](const std::vector<const TCredencialTeste*>& trocadas) -> std::optional<bool> {
             TTrocas trocas;
             for (const TCredencialTeste* c : trocadas) trocas[c] = outro(*c);
-            for (int vez = 0; vez < 2; ++vez) {
+            int mudancas = 0;
+            for (int vez = 0; vez < 6 && mudancas < 2; ++vez) {
                 const TEnvio a1 = enviar({}), b = enviar(trocas), a2 = enviar({});
                 if (!b.Enviado) return false;   // (refused by the member's own check)
                 const auto p1 = PartesDe(a1.Requisicoes), pb = PartesDe(b.Requisicoes), p2 = PartesDe(a2.Requisicoes);
                 if (p1.size() != p2.size()) return std::nullopt;
-                if (pb.size() != p1.size()) continue;   // a part more or less: it changed
-                bool mudou = false;
-                for (size_t k = 0; k < p1.size() && !mudou; ++k) mudou = p1[k] == p2[k] && pb[k] != p1[k];
-                if (!mudou) return false;
+                if (pb.size() != p1.size()) {   // a part more or less: it changed
+                    ++mudancas;
+                    continue;
+                }
+                bool mudou = false, parados = true;
+                for (size_t k = 0; k < p1.size(); ++k)
+                    if (p1[k] != p2[k]) parados = false;
+                    else if (pb[k] != p1[k]) mudou = true;
+                if (mudou) ++mudancas;
+                else if (parados) return false;
             }
-            return true;
+            return mudancas >= 2;
         };
         // The credentials the member does not ask for: a form found, else
         // the requests changing with them (all of them at once first).
