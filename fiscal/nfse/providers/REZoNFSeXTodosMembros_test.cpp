@@ -1,8 +1,8 @@
 // Every member and version of the provider manager's table, one case each:
 // the messages the member sends (its batches, its single emission, its
-// queries, its cancellation and its replacement, its documents query and
-// its login, as many as it offers) are
-// built through its provider and sent to a fake server; each message is
+// queries, by key and of documents too, its cancellation, its replacement
+// and its login, as many as it offers) are built through its provider and
+// sent to a fake server; each message is
 // checked against the published schema the project carries for it
 // (xmllint), and every signature it holds is verified by xmlsec1 on the
 // message alone and again inside what went over the wire (the SOAP envelope
@@ -129,12 +129,12 @@ const std::map<std::string, TExtrasMembro>& Extras() {
 
 enum TOperacao : uint8_t {
     opLoteAssincrono, opLoteSincrono, opUnitario, opSituacao, opLote, opPorRps, opPorNumero, opFaixa,
-    opPrestado, opTomado, opCancelamento, opSubstituicao, opDFe, opToken,
+    opPrestado, opTomado, opCancelamento, opSubstituicao, opPorChave, opDFe, opToken,
 };
 constexpr const char* NomesOperacao[] = {
     "lote-assincrono", "lote-sincrono", "emissao", "consulta-situacao", "consulta-lote", "consulta-rps",
     "consulta-nfse", "consulta-faixa", "consulta-prestado", "consulta-tomado", "cancelamento", "substituicao",
-    "consulta-dfe", "token",
+    "consulta-chave", "consulta-dfe", "token",
 };
 
 // Offered, but never sent by the member's own rule (its steps refuse it
@@ -157,6 +157,7 @@ bool Oferece(const TServicosDispobilizados& s, TOperacao o) {
         case opTomado: return s.ConsultarServicoTomado;
         case opCancelamento: return s.CancelarNfse;
         case opSubstituicao: return s.SubstituirNfse;
+        case opPorChave: return s.ConsultarNfseChave;
         case opToken: return s.GerarToken;
         case opDFe: return s.ConsultarDFe;
     }
@@ -479,10 +480,12 @@ protected:
             case opPorNumero:
             case opFaixa:
             case opPrestado:
-            case opTomado: {
+            case opTomado:
+            case opPorChave: {
                 TInfConsultaNFSe& i = *c.WebService().ConsultaNFSe.InfConsultaNFSe;
                 i = TInfConsultaNFSe();
                 i.tpConsulta = o == opPorNumero ? tcPorNumero
+                               : o == opPorChave ? tcPorChave
                                : o == opFaixa   ? tcPorFaixa
                                : o == opPrestado ? tcServicoPrestado
                                                  : tcServicoTomado;
@@ -502,6 +505,9 @@ protected:
                 i.CNPJCPFTomador = "11222333000181";
                 i.CNPJCPFPrestador = "12345678000195";
                 i.IMPrestador = "12345678";
+                // (the national key's 50 digits; Infisc's own key has 39)
+                i.ChaveNFSe = "35503082212345678000195000000000000124030000000001";
+                if (GetParam().Provedor == proInfisc) i.ChaveNFSe.resize(39);
                 c.ConsultarComFiltro();
                 return c.WebService().ConsultaNFSe;
             }
@@ -573,7 +579,8 @@ protected:
             case opPorNumero:
             case opFaixa:
             case opPrestado:
-            case opTomado: return static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo;
+            case opTomado:
+            case opPorChave: return static_cast<const TNFSeConsultaNFSeResponse&>(r).Metodo;
             case opCancelamento: return svCancelarNFSe;
             case opSubstituicao: return svSubstituirNFSe;
             case opToken: return svGerarToken;
