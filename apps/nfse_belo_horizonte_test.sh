@@ -49,16 +49,9 @@ guardar() {
   return 0
 }
 
-chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
-usuario_da_instalacao "$1"
-prefixo="$prefixo_instalado"
-maquina="$prefixo/etc/xdg"
 # The fake city, with the authority of its certificates and the A1
 # certificate of the new database's demonstration company.
-iniciar_cidade_falsa "$cidade_falsa" "$raiz/cidade" "$schema"
-sessao_do_usuario "$raiz"
-dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+iniciar_corrida_nfse "$1" "$cidade_falsa" "$raiz/cidade" "$schema"
 
 # A sale of the service for cash, its RPS generated and sent from the note
 # window ($1: the pictures' prefix); the batch's situation polled by the

@@ -52,14 +52,7 @@ guardar() {
   return 0
 }
 
-chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
-usuario_da_instalacao "$1"
-prefixo="$prefixo_instalado"
-maquina="$prefixo/etc/xdg"
-iniciar_cidade_falsa "$cidade_falsa"
-sessao_do_usuario "$raiz"
-dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+iniciar_corrida_nfse "$1" "$cidade_falsa"
 
 # The note window's "Consultar" ($1: the picture's name), the notes then
 # checked (aguardar).

@@ -46,17 +46,10 @@ guardar() {
   return 0
 }
 
-chmod 755 "$raiz"
-mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
-usuario_da_instalacao "$1"
-prefixo="$prefixo_instalado"
-maquina="$prefixo/etc/xdg"
-[ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
 # The fake São Paulo service, with the authority of its certificate and the
 # A1 certificate of the new database's demonstration company.
-iniciar_cidade_falsa "$cidade_falsa" "$raiz/cidade"
-sessao_do_usuario "$raiz"
-dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+iniciar_corrida_nfse "$1" "$cidade_falsa" "$raiz/cidade"
+[ -d "$maquina/Teralim Rudaziza" ] || falha "the install made no machine-wide folder in $maquina"
 
 # A sale of the service and its RPS, from the main window: the note
 # generated (model "NFS-e"), pictured ($1), and sent from the note window.
@@ -99,34 +92,9 @@ foto 1-servico.png
 # registration (the city's eight digits); the A1 certificate, production,
 # the authorities the station trusts; the member's address typed in the
 # NFS-e page ("Endereços...": São Paulo has a production address only).
-janela FormPrincipal
-menu Parmetros1
-janela FormParametros
-espera 500
-texto edIM 12345678
-clique btnPesquisarCidade
-janela FormPesquisar
-espera 300
-item CBCampoPesq Cidade
-texto edPesquisa SÃO PAULO
-clique BtPesquisar
-espera 800
-linha GrdPesquisa 1
-foto 2-cidade.png
-clique btnOK
-janela FormParametros
-espera 300
-aba PCEdicao 8
-arquivo @RAIZ@/cidade/certificado.pfx
-entrada C3rt1f1c4d0-A1
-resposta Sim Confirma o carregamento
-clique btnCertificado
-espera 500
-resposta Sim Confirma o ambiente de produção
-linha cbAmbiente 1
-texto edArquivoCA @RAIZ@/cidade/ca.pem
-aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
-espera 300
+PASSOS
+  passos_empresa_na_cidade 'SÃO PAULO' 12345678 2-cidade $'resposta Sim Confirma o ambiente de produção\nlinha cbAmbiente 1'
+  cat <<'PASSOS'
 foto 3-fiscal.png
 clique btnEnderecosNFSe
 janela dlgEnderecosNFSe

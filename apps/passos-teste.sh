@@ -411,6 +411,23 @@ iniciar_cidade_falsa() {
   chmod 644 "$pasta"/*
   url_cidade="$(cat "$pasta/pronto")"
 }
+# iniciar_corrida_nfse LINK PROGRAM [FOLDER [ARGUMENT...]]: an NFS-e run's
+# start under $raiz: its folders, the installed copy's programs
+# (usuario_da_instalacao LINK; prefixo, maquina), the fake city
+# (iniciar_cidade_falsa PROGRAM FOLDER ARGUMENT...), the user's session
+# (sessao_do_usuario) and dados, the program's data folder in it.
+iniciar_corrida_nfse() {
+  local link="$1"
+  shift
+  chmod 755 "$raiz"
+  mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,cidade}
+  usuario_da_instalacao "$link"
+  prefixo="$prefixo_instalado"
+  maquina="$prefixo/etc/xdg"
+  iniciar_cidade_falsa "$@"
+  sessao_do_usuario "$raiz"
+  dados="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP"
+}
 # sessao_do_usuario ROOT [PATH_PREFIX]: the session QUARVERP runs in under
 # ROOT (its casa, execucao, temp, fotos and arquivos folders): como (the
 # account the programs run as: "nobody" when the test runs as root) and
@@ -706,12 +723,12 @@ passos_tributacao_iss() {
   printf '%s\n' "clique BtNovo" "espera 300" "texto edCodigo 2" "linha cbIncidencia 2" "texto edAliquotaISS 2" \
     "clique BtGravar" "espera 800"
 }
-# passos_empresa_na_cidade CITY REGISTRATION PICTURE: from the main window,
+# passos_empresa_na_cidade CITY REGISTRATION PICTURE [STEPS]: from the main window,
 # the parameters window: the company's municipal registration, its city
 # found by the search for CITY (PICTURE taken of the list), the A1
 # certificate the fake city made (@RAIZ@/cidade/certificado.pfx, its
-# password typed, loaded into the user's store) and the authority the
-# station trusts; left on the NFS-e page.
+# password typed, loaded into the user's store), STEPS (lines, done after
+# it) and the authority the station trusts; left on the NFS-e page.
 passos_empresa_na_cidade() {
   cat <<PASSOS
 janela FormPrincipal
@@ -737,6 +754,9 @@ entrada C3rt1f1c4d0-A1
 resposta Sim Confirma o carregamento
 clique btnCertificado
 espera 500
+PASSOS
+  [ -n "${4:-}" ] && printf '%s\n' "$4"
+  cat <<PASSOS
 texto edArquivoCA @RAIZ@/cidade/ca.pem
 aba pcFiscal NFS-e - Nota Fiscal de Serviços Eletrônica
 espera 300
