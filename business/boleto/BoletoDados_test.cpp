@@ -126,7 +126,9 @@ public:
         pasta = db::test::TempFolder() + "/remessa/";
         rtl::ForceDirectories(pasta);
         Parametros().SetDiretorioRemessa(pasta);
-        amanha = std::floor(rtl::Date()) + 1;
+        // (the shop's day, which the boletos' due dates are held to, not the
+        // station's: near midnight the two differ)
+        amanha = std::floor(DiaLoja(bd)) + 1;
         for (int i = 0; i < 3; ++i) Titulo("T" + std::to_string(i + 1), amanha + i, 100 + i);
         dm = teste::NovoModulo<TDMBoleto>(*bd);
     }
@@ -215,9 +217,11 @@ TEST_F(Boletos, AgrupadosPorClienteUmBoletoComAsterisco) {
     EXPECT_EQ(Gerar(bb, 1), 1);
     ASSERT_EQ(dm->BoletosGerados().size(), 1u);
     const std::string id = std::to_string(dm->BoletosGerados()[0]);
-    EXPECT_EQ(T("select NUMERO_DOCUMENTO || '|' || VALOR_DOCUMENTO || '|' || datediff(day from current_date to "
-                "DATA_VENCIMENTO) || '|' || MORA_DIARIA || '|' || MULTA_ATRASO || '|' || NOSSO_NUMERO || '|' || "
-                "ENDERECO from BOLETOS_BANCARIOS where ID = " + id),
+    // (the due date counted from the shop's day the titles were made on)
+    EXPECT_EQ(T("select NUMERO_DOCUMENTO || '|' || VALOR_DOCUMENTO || '|' || datediff(day from cast('" +
+                rtl::FormatDateTime("yyyy-mm-dd", amanha - 1) +
+                "' as date) to DATA_VENCIMENTO) || '|' || MORA_DIARIA || '|' || MULTA_ATRASO || '|' || NOSSO_NUMERO "
+                "|| '|' || ENDERECO from BOLETOS_BANCARIOS where ID = " + id),
               "(*)|303.00|3|0.18|6.06|1|9001");
     EXPECT_EQ(T("select INSTRUCOES from BOLETOS_BANCARIOS where ID = " + id),
               "Não receber após 30 dias\r\n(*) N. Documentos: T1, T2, T3");
