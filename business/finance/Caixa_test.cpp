@@ -387,12 +387,21 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
     const rtl::TDateTime hoje = rtl::Date();
     const std::string dia = sqlData(hoje), antes = sqlData(hoje - 1);
     const std::string d = ":" + rtl::FormatDateTime("d", hoje) + ":", a = ":" + rtl::FormatDateTime("d", hoje - 1) + ":";
-    auto noDia = [&](std::string texto) {
-        for (size_t k = texto.find(":10:"); k != std::string::npos; k = texto.find(":10:", k + d.size()))
-            texto.replace(k, 4, d);
-        for (size_t k = texto.find(":9:"); k != std::string::npos; k = texto.find(":9:", k + a.size()))
-            texto.replace(k, 3, a);
-        return texto;
+    // One pass, so that a day put in is never read again as the other.
+    auto noDia = [&](const std::string& texto) {
+        std::string r;
+        for (size_t k = 0; k < texto.size();) {
+            if (texto.compare(k, 4, ":10:") == 0) {
+                r += d.substr(0, d.size() - 1);
+                k += 3;
+            } else if (texto.compare(k, 3, ":9:") == 0) {
+                r += a.substr(0, a.size() - 1);
+                k += 2;
+            } else {
+                r += texto[k++];
+            }
+        }
+        return r;
     };
     auto dmDia = teste::NovoModulo<TDMCaixa>(*bd);
     const Currency creditosAntes = dmDia->TotalCreditos(7, hoje);
@@ -408,7 +417,7 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
                    "RECEITA) values (9901, 1, 'VV', 70, 5, 99999, 7, 'VENDAS')",
                    "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, CONTA) values (9901, 2, 'VV', 30, 8)"});
     EXPECT_EQ(movimentos(), "") << "an order brings no money in";
-    const std::string ambos = noDia("99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901");
+    const std::string ambos = "99999:VV:65:10:7:VENDAS:0009901 8:VV:30:10:8:-:0009901";
     struct Passo {
         std::string sql, esperado;
     } const passos[] = {
@@ -458,11 +467,11 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
             EXPECT_NE(std::string(e.what()).find("Movimento do dia já está fechado!"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(movimentos(), ambos);
+    EXPECT_EQ(movimentos(), noDia(ambos));
     // Another user editing the sale becomes its cash row's responsible:
     // that moves no money, and the closed day's movement stays as it was.
     Executar(*bd, {"update VENDA_AVISTA set RESPONSAVEL = 8, RECEITA = 'OUTRA' where NUMERO = 9901 and ITEM = 1"});
-    EXPECT_EQ(movimentos(), ambos);
+    EXPECT_EQ(movimentos(), noDia(ambos));
     EXPECT_EQ(Texto("select sum(VALOR_RECEBIDO) from VENDA_AVISTA where NUMERO = 9901"), "100");
     Executar(*bd, {"update VENDA_AVISTA set VALOR_RECEBIDO = 40 where NUMERO = 9901 and ITEM = 2",
                    "update VENDAS set TOTALGERAL = 105 where NUMERO = 9901"});

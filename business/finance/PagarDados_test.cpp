@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "business/finance/FinanceiroTeste.h"
+#include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/UnitAcesso.h"
@@ -590,7 +591,8 @@ TEST_F(Pagar, TheSuppliersBalanceIsWhatTheShopOwesAfterEachPaymentTypedOnItsPaya
         T("FORNECEDOR").SetAsInteger(kFornecedor);
         T("HISTORICO").SetAsString("MERCADORIA");
         T("VALOR").SetAsCurrency(Currency(valor));
-        T("DATAVENCTO").SetAsDateTime(rtl::Date() + 15);
+        // A business day, which the register takes without a warning.
+        T("DATAVENCTO").SetAsDateTime(DataCredito(rtl::Date(), 15, true));
         ASSERT_TRUE(dm->Gravar()) << numero;
     }
     EXPECT_EQ(ler(), "530.00 530.00");
