@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -806,6 +808,35 @@ TEST_F(EnvioConhecimentoTeste, ImportacaoDeArquivosDeCTe) {
               "1FRETE PESO1234.50");
     EXPECT_EQ(std::stoi(Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '57' and NUMERO = " + numero)),
               std::stoi(chave.substr(35, 8)));
+
+    // The issue instant as its dhEmi says, on the company state's clock: a
+    // CT-e issued at 10:15 in the state's zone is kept at 10:15 (not the
+    // import's time), one of an issuer an hour ahead at 09:15.
+    {
+        const size_t i = original.find("<dhEmi>") + 7;
+        const std::string dia = original.substr(i, 10), fuso = original.substr(i + 19, 6);
+        ASSERT_EQ(original.substr(i + 25, 8), "</dhEmi>");
+        const int minutos = (fuso[0] == '-' ? -1 : 1) * (std::stoi(fuso.substr(1, 2)) * 60 + std::stoi(fuso.substr(4, 2)));
+        const auto deslocado = [](int m) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%c%02d:%02d", m < 0 ? '-' : '+', std::abs(m) / 60, std::abs(m) % 60);
+            return std::string(t);
+        };
+        for (const auto& [offset, hora] : {std::pair{fuso, std::string("10:15:00")},
+                                           std::pair{deslocado(minutos + 60), std::string("09:15:00")}}) {
+            SCOPED_TRACE(offset);
+            Executar(bd, {"delete from CONHECIMENTO"});
+            novoModulo();
+            std::string x = original;
+            x.replace(i, 25, dia + "T10:15:00" + offset);
+            const std::string emitidoAs = pastas.raiz + "/emitido-as-" + hora.substr(0, 2) + "-cte.xml";
+            rtl::WriteFileBytes(emitidoAs, x);
+            ASSERT_TRUE(dm->ImportarCTE(emitidoAs));
+            EXPECT_EQ(Valor(bd, "select cast(cast(EMISSAO as date) as varchar(10)) || ' ' || "
+                                "substring(cast(cast(EMISSAO as time) as varchar(13)) from 1 for 8) from CONHECIMENTO"),
+                      dia + " " + hora);
+        }
+    }
 
     // Another company's document whose recipient carries only a name (its
     // CNPJ empty, as the layout allows).

@@ -1,5 +1,6 @@
 // A CT-e or CT-e OS file issued elsewhere (or an earlier copy of one of the
 // company's own) written as a new row of the register with its details.
+#include <cmath>
 #include <string>
 
 #include "business/transport/ConhecimentoDados.h"
@@ -13,6 +14,8 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/pcnLeitor.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -123,6 +126,19 @@ void ds(db::TDataSet& d, const char* f, const std::string& v) {
 void dm(db::TDataSet& d, const char* f, Currency v) { d.FieldByName(f)->SetAsCurrency(v); }
 void dd(db::TDataSet& d, const char* f, rtl::TDateTime v) {
     if (v != 0) d.FieldByName(f)->SetAsDateTime(v);
+}
+
+// The issue instant the document's dhEmi says (its clock time and offset) on
+// the company state's clock, as the register keeps the CT-e it issues; a time
+// written without an offset is taken as the state's.
+rtl::TDateTime EmissaoNoFuso(const std::string& Xml, rtl::TDateTime Escrita, const std::string& UF) {
+    TLeitor l;
+    l.SetArquivo(Xml);
+    if (!l.rExtrai(1, "ide")) return Escrita;
+    const std::string texto = rtl::Trim(std::string(l.rCampoTexto("dhEmi")));
+    int minutos = 0;
+    if (texto.size() != 25 || !MinutosDoOffset(texto.substr(19), minutos)) return Escrita;
+    return DataHoraUTCNoFuso(Escrita - minutos / 1440.0, UF, TTimeZoneConf());
 }
 
 }  // namespace
@@ -283,7 +299,10 @@ void TDMConhecimento::importarCTeIdentificacao(TImportacaoCTe& x) {
     x.S("SERIE", std::to_string(ide.serie));
     x.I("NUMERO", ide.nCT);
     x.I("SITUACAO", 0);
-    x.D("EMISSAO", ide.dhEmi);
+    // The day and the time of day of the register, its save joining them.
+    const rtl::TDateTime emissao = EmissaoNoFuso(xml, ide.dhEmi, TParametros(FBancoDados).GetUF());
+    x.D("EMISSAO", emissao);
+    if (emissao != 0) x.t.FieldByName("HORA_EMISSAO")->SetAsDateTime(emissao - std::floor(emissao));
     x.I("CFOP", ide.CFOP);
     x.I("CRT", static_cast<int>(c.emit.CRT));
     x.S("NATUREZA_OPERACAO", ide.natOp);
