@@ -412,6 +412,7 @@ void TDMApuracaoICMS::TabelaPrincipalNewRecord(TDataSet& DataSet) {
         DataSet.FieldByName("TIPO_APURACAO")->SetAsInteger(0);
         DataSet.FieldByName("UF")->Clear();
     }
+    proporSaldoAnterior();
     try {
         VerificarDuplicidade(0, "", DataSet.FieldByName("ID")->AsInteger(), FDataFinal, FDataInicial);
     } catch (const rtl::Exception& e) {
@@ -493,6 +494,70 @@ void TDMApuracaoICMS::ValidarDuplicidadeChave() {
 
 void TDMApuracaoICMS::validarChaveAlterada() {
     if (!FPadroes && emEdicao()) ValidarDuplicidadeChave();
+    if (!FPadroes) proporSaldoAnterior();
+}
+
+void TDMApuracaoICMS::proporSaldoAnterior() {
+    TDataSet& t = TabelaPrincipal;
+    if (t.State() != db::TDataSetState::dsInsert || t.FieldByName("DATA_INICIAL")->IsNull()) return;
+    Currency saldo;
+    SaldoTransportadoMesAnterior(t.FieldByName("TIPO_APURACAO")->AsInteger(), rtl::Trim(t.FieldByName("UF")->AsString()),
+                                 t.FieldByName("DATA_INICIAL")->AsDateTime(), saldo, FBancoDados);
+    atribuir("SALDO_ANTERIOR", saldo);
+}
+
+bool SaldoTransportadoMesAnterior(int Tipo, const std::string& UF, rtl::TDateTime DataInicial, Currency& Saldo,
+                                  db::TIBDatabase* BancoDados) {
+    bool achou = false;
+    Saldo = Currency();
+    ConsultarLinhas(
+        "select first 1 cast(coalesce(SALDO_FINAL, 0) as DM_MOEDA) from APURACAO_ICMS where DATA_FINAL = "
+        ":DATA_FINAL and TIPO_APURACAO = :TIPO and coalesce(trim(UF), '') = :UF order by ID",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("DATA_FINAL")->SetAsDate(static_cast<int>(DataInicial) - 1);
+            q.ParamByName("TIPO")->SetAsInteger(Tipo);
+            q.ParamByName("UF")->SetAsString(Tipo == taOperacoesProprias ? std::string() : UF);
+        },
+        [&](db::TIBSQL& q) {
+            achou = true;
+            Saldo = q.Fields(0)->AsCurrency();
+        },
+        BancoDados);
+    return achou;
+}
+
+std::vector<std::string> SaldosAnterioresDivergentes(rtl::TDateTime DataInicial, db::TIBDatabase* BancoDados) {
+    static const char* const nomes[] = {"ICMS Operações Próprias", "ICMS Diferencial de Alíquota", "ICMS FCP",
+                                        "ICMS Substituição Tributária"};
+    struct TApuracao {
+        int Tipo;
+        std::string UF;
+        Currency Anterior;
+    };
+    std::vector<TApuracao> apuracoes;
+    ConsultarLinhas(
+        "select TIPO_APURACAO, trim(coalesce(UF, '')), cast(coalesce(SALDO_ANTERIOR, 0) as DM_MOEDA) from "
+        "APURACAO_ICMS where DATA_INICIAL = :DATA_INICIAL order by TIPO_APURACAO, UF, ID",
+        [&](db::TIBSQL& q) { q.ParamByName("DATA_INICIAL")->SetAsDate(DataInicial); },
+        [&](db::TIBSQL& q) {
+            apuracoes.push_back({q.Fields(0)->AsInteger(), q.Fields(1)->AsString(), q.Fields(2)->AsCurrency()});
+        },
+        BancoDados);
+    std::vector<std::string> r;
+    const auto reais = [](Currency v) { return rtl::FormatFloat("#,##0.00", v.ToDouble()); };
+    for (const TApuracao& a : apuracoes) {
+        Currency transportado;
+        if (!SaldoTransportadoMesAnterior(a.Tipo, a.UF, DataInicial, transportado, BancoDados) ||
+            transportado == a.Anterior)
+            continue;
+        const std::string nome = std::string(a.Tipo >= 0 && a.Tipo <= 3 ? nomes[a.Tipo] : "ICMS") +
+                                 (a.UF.empty() ? std::string() : " de " + a.UF);
+        r.push_back(rtl::Format("%s: saldo credor anterior %s em %s, mas a apuração de %s transporta %s",
+                                {nome, reais(a.Anterior), rtl::FormatDateTime("mm/yyyy", DataInicial),
+                                 rtl::FormatDateTime("mm/yyyy", static_cast<int>(DataInicial) - 1),
+                                 reais(transportado)}));
+    }
+    return r;
 }
 
 void TDMApuracaoICMS::AntesConfirmar() {

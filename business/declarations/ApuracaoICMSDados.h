@@ -28,6 +28,15 @@ const char* CampoDoAjusteICMS(const std::string& Codigo);
 // assessment and the file's check.
 std::string UFRetencaoST(const std::string& Nota);
 
+// The credit balance the assessment of the kind and state (empty for kind
+// 0) of the month before DataInicial carried ("Saldo a Transportar"); false
+// when that month has no such assessment.
+bool SaldoTransportadoMesAnterior(int Tipo, const std::string& UF, rtl::TDateTime DataInicial,
+                                  rtl::Currency& Saldo, db::TIBDatabase* BancoDados = nullptr);
+// The month's assessments whose credit balance brought forward is not the
+// one the month before carried: one line each, both months and amounts.
+std::vector<std::string> SaldosAnterioresDivergentes(rtl::TDateTime DataInicial, db::TIBDatabase* BancoDados = nullptr);
+
 class TDMApuracaoICMS : public TDMCadastro1xNQUARV {
 public:
     explicit TDMApuracaoICMS(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr,
@@ -122,6 +131,8 @@ private:
     void lembrarMovimentacao();
     bool ciapEditavel();
     void validarChaveAlterada();
+    // A new assessment brings forward the balance the month before carried.
+    void proporSaldoAnterior();
     rtl::TDateTime FDataInicial = 0, FDataFinal = 0;
     int FTipo = 0;
     std::string FUF;

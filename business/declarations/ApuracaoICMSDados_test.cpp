@@ -122,6 +122,47 @@ TEST_F(ApuracaoICMS, ASecondAssessmentOfTheSameKeyIsRefused) {
     go2->Desistir();
 }
 
+// A credit month's balance is carried: May's new assessment brings forward
+// April's 220,00 (and so pays 80,00 of its 300,00 of debits), a GO DIFAL
+// one GO's and not the ordinary one's, a month after none 0; what is typed
+// stays; the SPED check lists an assessment whose balance brought forward
+// is not the month before's.
+TEST_F(ApuracaoICMS, ANewAssessmentBringsForwardTheMonthBeforesBalance) {
+    auto abril = Nova(4);
+    abril->TabelaPrincipal.FieldByName("TOTAL_CREDITOS")->SetAsCurrency(Currency(220));
+    ASSERT_TRUE(abril->Gravar());
+    auto go = Nova(4, taDIFAL, "GO");
+    go->TabelaPrincipal.FieldByName("TOTAL_CREDITOS")->SetAsCurrency(Currency(15));
+    ASSERT_TRUE(go->Gravar());
+    EXPECT_EQ(teste::Valor(*bd, "select SALDO_FINAL from APURACAO_ICMS where DATA_INICIAL = '2024-04-01' and "
+                                "TIPO_APURACAO = 0"),
+              "220");
+
+    auto maio = Nova(5);
+    db::TDataSet& t = maio->TabelaPrincipal;
+    EXPECT_EQ(rtl::CurrToDebugStr(t.FieldByName("SALDO_ANTERIOR")->AsCurrency()), "220.0000");
+    t.FieldByName("TOTAL_DEBITOS")->SetAsCurrency(Currency(300));
+    EXPECT_EQ(Campos(*maio, {"SALDO_APURADO", "ICMS_RECOLHER", "SALDO_FINAL"}), "80.0000 80.0000 0.0000");
+    ASSERT_TRUE(maio->Gravar());
+    EXPECT_EQ(Campos(*Nova(5, taDIFAL, "GO"), {"SALDO_ANTERIOR"}), "15.0000");
+    EXPECT_EQ(Campos(*Nova(5, taDIFAL, "BA"), {"SALDO_ANTERIOR"}), "0.0000");
+    EXPECT_EQ(Campos(*Nova(7), {"SALDO_ANTERIOR"}), "0.0000") << "June has no assessment";
+    EXPECT_TRUE(SaldosAnterioresDivergentes(rtl::EncodeDate(2024, 5, 1), bd).empty());
+
+    // Typed apart from April's: the SPED check names it.
+    auto junho = Nova(6);
+    junho->TabelaPrincipal.FieldByName("SALDO_ANTERIOR")->SetAsCurrency(Currency(10));
+    ASSERT_TRUE(junho->Gravar());
+    teste::Executar(*bd, {"update APURACAO_ICMS set SALDO_ANTERIOR = 0 where DATA_INICIAL = '2024-05-01' and "
+                          "TIPO_APURACAO = 0"});
+    EXPECT_EQ(SaldosAnterioresDivergentes(rtl::EncodeDate(2024, 5, 1), bd),
+              std::vector<std::string>{"ICMS Operações Próprias: saldo credor anterior 0,00 em 05/2024, mas a "
+                                       "apuração de 04/2024 transporta 220,00"});
+    EXPECT_EQ(SaldosAnterioresDivergentes(rtl::EncodeDate(2024, 6, 1), bd),
+              std::vector<std::string>{"ICMS Operações Próprias: saldo credor anterior 10,00 em 06/2024, mas a "
+                                       "apuração de 05/2024 transporta 0,00"});
+}
+
 // The fixture month's assessment, recalculated: credits of the two January
 // purchases at 12 %, the electricity bill and the bought CT-e; debits of the
 // three NF-e, the NFC-e, the consumer note, the reduced coupons and the issued

@@ -301,8 +301,9 @@ void TDMApuracaoIPI::RecalcularApuracao() {
         "group by 1, 2");
     ler("select i.IPI_CST, i.CFOP, cast(sum(coalesce(i.VALOR_TOTAL, 0) - coalesce(i.VALOR_DESCONTO, 0) + "
         "coalesce(i.VALOR_FRETE, 0) + coalesce(i.VALOR_SEGURO, 0) + coalesce(i.VALOR_DESPESAS, 0) + "
-        "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0)) as DM_MOEDA), "
-        "cast(sum(coalesce(i.IPI_BASECALC, 0)) as DM_MOEDA), cast(sum(coalesce(i.VALOR_IPI, 0)) as DM_MOEDA) "
+        "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0) + "
+        "coalesce(i.VALOR_IPI_DEVOLUCAO, 0)) as DM_MOEDA), cast(sum(coalesce(i.IPI_BASECALC, 0)) as DM_MOEDA), "
+        "cast(sum(coalesce(i.VALOR_IPI, 0) + coalesce(i.VALOR_IPI_DEVOLUCAO, 0)) as DM_MOEDA) "
         "from NOTASFISCAIS n inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL) where "
         "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.SITUACAO = 0 and "
         "i.CFOP not in (5929, 6929) group by 1, 2");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
@@ -50,6 +51,12 @@ std::string PastaPadrao() {
     return IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Documents));
 }
 
+// The period of a check's statement: :INICIO and :FIM.
+void NoPeriodo(db::TIBSQL& q, TDateTime DataInicial, TDateTime DataFinal) {
+    q.ParamByName("INICIO")->SetAsDateTime(DataInicial);
+    q.ParamByName("FIM")->SetAsDateTime(DataFinal);
+}
+
 }  // namespace
 
 std::map<int, TPaginaArquivoFiscal>& PaginasRegistradas() {
@@ -78,6 +85,38 @@ std::string NomeArquivoFiscal(int Layout, const std::string& Pasta, const std::s
     }
 }
 
+std::vector<std::string> NotasPendentes(TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco) {
+    std::vector<std::string> r;
+    // The day of either rule the files read a note by (its issue, or its
+    // exit when it has one).
+    ConsultarLinhas(
+        "select trim(N.MODELO), trim(N.SERIE), N.NUMERO, N.DATAEMISSAO, N.SITUACAO, N.NFE_TIPO_EMISSAO from "
+        "NOTASFISCAIS N where N.SITUACAO in (4, 5, 6) and (N.DATAEMISSAO between :INICIO and :FIM or "
+        "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :INICIO and :FIM) "
+        "union all select trim(CT.MODELO), trim(CT.SERIE), CT.NUMERO, cast(CT.EMISSAO as date), CT.SITUACAO, "
+        "CT.CTE_FORMA_EMISSAO from CONHECIMENTO CT where CT.SITUACAO in (4, 5, 6) and cast(CT.EMISSAO as date) "
+        "between :INICIO and :FIM order by 4, 1, 2, 3",
+        [&](db::TIBSQL& q) { NoPeriodo(q, DataInicial, DataFinal); },
+        [&](db::TIBSQL& q) {
+            const std::string modelo = q.Fields(0)->AsString();
+            const std::string nome = modelo == "55"   ? "NF-e"
+                                     : modelo == "65" ? "NFC-e"
+                                     : modelo == "57" ? "CT-e"
+                                     : modelo == "67" ? "CT-e OS"
+                                                      : "Nota fiscal modelo " + modelo;
+            const int situacao = q.Fields(4)->AsInteger();
+            const std::string tipo = Trim(q.Fields(5)->AsString());
+            std::string estado = situacao == 4 ? "em edição" : situacao == 5 ? "pendente de autorização"
+                                                                              : "pendente de cancelamento";
+            // Issued in contingency (any emission type but the normal one).
+            if (!tipo.empty() && tipo != "1" && tipo != "0") estado += ", emitida em contingência";
+            r.push_back(Format("%s %s/%s de %s: %s", {nome, q.Fields(1)->AsString(), q.Fields(2)->AsString(),
+                                                     FormatDateTime("dd/mm/yyyy", q.Fields(3)->AsDateTime()), estado}));
+        },
+        Banco);
+    return r;
+}
+
 std::vector<std::string> EntradasSemDadosFiscais(TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco) {
     std::vector<std::string> r;
     ConsultarLinhas(
@@ -91,10 +130,7 @@ std::vector<std::string> EntradasSemDadosFiscais(TDateTime DataInicial, TDateTim
         "or exists(select 1 from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO and not exists("
         "select 1 from SINTEGRA_R54 S where S.ID_R54 = I.ID_R54 and S.ID_R50M = CP.ID_R50M))) "
         "order by CP.DATAENTRADA, CP.NUMPEDIDO",
-        [&](db::TIBSQL& q) {
-            q.ParamByName("INICIO")->SetAsDateTime(DataInicial);
-            q.ParamByName("FIM")->SetAsDateTime(DataFinal);
-        },
+        [&](db::TIBSQL& q) { NoPeriodo(q, DataInicial, DataFinal); },
         [&](db::TIBSQL& q) {
             r.push_back(Format("Entrada %s: NF %s, modelo %s, série %s - %s",
                                {FormatFloat("0000000", q.Fields(0)->AsInteger()), q.Fields(3)->AsString(),
@@ -267,6 +303,17 @@ void TdlgArquivosFiscais::btnGerarClick() {
     if (!Confirmar(texto, true)) return;
     TDateTime inicio, fim;
     if (!periodo(inicio, fim)) throw Exception("Informe o mês e o ano do arquivo");
+    // A note the authority has not settled is in no file as it will be: the
+    // user decides, knowing which.
+    if (const std::vector<std::string> pendentes = NotasPendentes(inicio, fim); !pendentes.empty()) {
+        std::string texto = Format("Há %d documento(s) fiscal(is) em edição, pendente(s) ou em contingência no período "
+                                   "informado, que o arquivo não declara:\r\n",
+                                   {static_cast<int>(pendentes.size())});
+        for (const std::string& l : pendentes) texto += "\r\n" + l;
+        texto += "\r\n\r\nTransmita-os (ou resolva a sua situação) antes de gerar o arquivo.\r\n\r\nContinuar mesmo "
+                 "assim?";
+        if (!Confirmar(texto, true)) return;
+    }
 
     btnGerar->SetEnabled(false);
     btnFechar->SetEnabled(false);
@@ -367,6 +414,15 @@ bool TdlgArquivosFiscais::GerarSPEDFiscal(TDateTime DataInicial, TDateTime DataF
     int ano, mes, dia;
     DecodeDate(DataInicial, ano, mes, dia);
     if (f.GetGerarInventario() || mes == 2) ConfirmarInventario();
+    // E110's balance brought forward is what the month before carried.
+    if (const std::vector<std::string> saldos = SaldosAnterioresDivergentes(DataInicial); !saldos.empty()) {
+        std::string texto = "O saldo credor anterior das apurações abaixo não é o que a apuração do mês anterior "
+                            "transporta:\r\n";
+        for (const std::string& l : saldos) texto += "\r\n" + l;
+        texto += "\r\n\r\nConfira o \"Saldo credor anterior\" da apuração (Movimentação > Apurações).\r\n\r\n"
+                 "Continuar mesmo assim?";
+        if (ui::MessageDlg(texto, ui::mtWarning, ui::mbYesNo, ui::mbNo) != ui::mrYes) return false;
+    }
     return dm.GerarArquivo();
 }
 

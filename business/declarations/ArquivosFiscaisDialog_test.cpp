@@ -100,7 +100,11 @@ protected:
     }
     // January's Sintegra from the menu, its sample kept under the prefix and
     // accepted by the checker: its bytes.
-    std::string SintegraDeJaneiro(const std::string& Amostra);
+    std::string SintegraDeJaneiro(const std::string& Amostra, const std::string& Pendentes = {});
+    // The Sintegra of a month of 2025 from the menu, its sample kept under the
+    // prefix and accepted by the checker (Pendentes: the notes its question
+    // names, answered Yes): its bytes.
+    std::string SintegraDoMes(int Mes, const std::string& Amostra, const std::string& Pendentes = {});
     // January's Sintegra through the dialog, stopped with the message given
     // and no file written.
     void SintegraDeJaneiroRecusado(const std::string& Mensagem);
@@ -388,6 +392,35 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
     const std::string queixa = Verificar(pasta + "/errado.txt", codigo);
     EXPECT_NE(queixa.find("E110 VL_TOT_AJ_DEBITOS 500 mas os E111 que o compõem somam 400.00"), std::string::npos)
         << queixa;
+}
+
+// January's NF-e 1 cancelled after the month was assessed: E110 no longer
+// asks for the assessment's obligations, and the stop names the assessment
+// to recalculate, with the documents' figures and its own.
+TEST_F(ArquivosFiscais, ANoteCancelledAfterTheAssessmentNamesTheAssessmentToRecalculate) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string nota = std::to_string(mes->Notas[0]), id = std::to_string(mes->Apuracoes[0]);
+    // A month to pay: an other debit of 500,00 and its 203,33 to pay due.
+    const TAoFim restaurar{bd, {"update NOTASFISCAIS set SITUACAO = 0 where ID_NOTAFISCAL = " + nota,
+                                "update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 0 where ID = " + id,
+                                "delete from AJUSTE_ICMS where ID = " + id, "delete from ICMS_RECOLHER where ID = " + id}};
+    Executar(bd, {"update or insert into TIPO_AJUSTE_ICMS (CODIGO, DESCRICAO, UF) values ('DF000001', 'OUTROS "
+                  "DEBITOS', 'DF') matching (CODIGO)",
+                  "update APURACAO_ICMS set TOTAL_AJUSTES_DEBITO = 500 where ID = " + id,
+                  "insert into AJUSTE_ICMS (ID, ITEM, AJUSTE, VALOR) values (" + id + ", 1, 'DF000001', 500)",
+                  "insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, CODIGO_RECEITA, "
+                  "MES_REFERENCIA) values (" + id + ", 1, '000', 203.33, '2025-02-10', '1325', '012025')"});
+    ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
+    Executar(bd, {"update NOTASFISCAIS set SITUACAO = 1 where ID_NOTAFISCAL = " + nota});
+    rtl::DeleteFile(Arquivo(1, 2025));
+    const std::string erro = GerarJaneiro(false);
+    EXPECT_TRUE(rtl::StartsStr("E116: o E110 tem 19,81 a recolher (com os débitos especiais), mas as obrigações a "
+                               "recolher da apuração do ICMS de 01/2025 somam 203,33.", erro)) << erro;
+    for (const char* parte : {"Os documentos do período têm 241,01 de débitos e 721,20 de créditos, e a apuração do "
+                              "ICMS de 01/2025, 424,53 de débitos e 721,20 de créditos: eles mudaram depois dela.",
+                              "Recalcule os débitos e os créditos da apuração do ICMS de 01/2025"})
+        EXPECT_NE(erro.find(parte), std::string::npos) << parte << "\n" << erro;
+    EXPECT_FALSE(rtl::FileExists(Arquivo(1, 2025)));
 }
 
 // Every adjustment total of every kind of assessment of the month (the
@@ -904,12 +937,20 @@ void EscolherSintegra(TdlgArquivosFiscais& d, const std::string& destino) {
     d.edDestino->SetText(destino);
 }
 
-std::string ArquivosFiscais::SintegraDeJaneiro(const std::string& Amostra) {
+std::string ArquivosFiscais::SintegraDeJaneiro(const std::string& Amostra, const std::string& Pendentes) {
+    return SintegraDoMes(1, Amostra, Pendentes);
+}
+
+std::string ArquivosFiscais::SintegraDoMes(int Mes, const std::string& Amostra, const std::string& Pendentes) {
     PeloMenu([&](TdlgArquivosFiscais& d) {
         EscolherSintegra(d, pasta);
-        ConfirmarSintegra(d);
+        d.cbMes->SetItemIndex(Mes - 1);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        if (!Pendentes.empty()) dialogs->ExpectMessage(Pendentes, ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
     });
-    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_012025.txt";
+    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_" + rtl::Format("%.2d", {Mes}) + "2025.txt";
     const std::string bytes = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sintegra", Amostra + rtl::ExtractFileName(arquivo), bytes);
     int codigo = 0;
@@ -1164,19 +1205,7 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
                           "delete from SINTEGRA_R50M where ID_R50M = 9201"});
         }
     } restaurar{bd};
-    PeloMenu([&](TdlgArquivosFiscais& d) {
-        EscolherSintegra(d, pasta);
-        d.cbMes->SetItemIndex(1);
-        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
-        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
-        d.btnGerarClick();
-    });
-    const std::string arquivo = pasta + "/SINTEGRA_12345678000195_022025.txt";
-    const std::string bytes = rtl::ReadFileBytes(arquivo);
-    rtl::teste::GuardarAmostra("sintegra", rtl::ExtractFileName(arquivo), bytes);
-    int codigo = 0;
-    const std::string saida = teste::VerificarSintegra(arquivo, codigo);
-    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = SintegraDoMes(2, "");
     const auto r50 = Registros(bytes, "50");
     ASSERT_EQ(r50.size(), 1u) << bytes;
     EXPECT_EQ(r50[0], "50334455660001860741234500168 20250210DF011  0000771152P" + std::string("0000000000752") +
@@ -1185,9 +1214,90 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
     ASSERT_EQ(r54.size(), 1u);
     EXPECT_EQ(r54[0].substr(0, 74), "5433445566000186011  0000771152020001" + std::string("1002") + std::string(10, ' ') +
                                         "00000003000" + "000000000752");
+    // February also carries the year's inventory (31 December): the ten
+    // 1001 of December's purchase, each product with its record 75.
+    const auto r74 = Registros(bytes, "74");
+    ASSERT_EQ(r74.size(), 1u) << bytes;
+    EXPECT_EQ(r74[0].substr(0, 37), "7420241231" + std::string("1001") + std::string(10, ' ') + "0000000010000");
+    EXPECT_EQ(r74[0].substr(50, 31), "1" + std::string(14, '0') + std::string(14, ' ') + "DF");
     const auto r75 = Registros(bytes, "75");
-    ASSERT_EQ(r75.size(), 1u);
+    ASSERT_EQ(r75.size(), 2u);
+    EXPECT_EQ(r75[0].substr(18, 14), "1002" + std::string(10, ' '));
     EXPECT_EQ(r75[0].substr(99, 9), "005002000") << "the transfer item's IPI and ICMS rates";
+    EXPECT_EQ(r75[1].substr(18, 14), "1001" + std::string(10, ' '));
+}
+
+// February with a client's return entered on the company's own NF-e (the
+// kind "Entrada / Devolução" of its return entry): its records 50 and 54,
+// issued by the company ("P"), beside the year's inventory in records 74,
+// and the checker holds a note of goods to its records 54 and an inventory
+// to its possession code and record 75.
+TEST_F(ArquivosFiscais, SintegraDeclaresTheCompanysOwnEntryNotesAndTheInventory) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
+        teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+    int entrada = 0;
+    const int nota = teste::DevolucaoDeClienteEmitida(bd, mes->ClienteDF, rtl::EncodeDate(2025, 2, 5),
+                                                      rtl::EncodeDate(2025, 2, 12), {{"2001", 4}}, 96501, &entrada);
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        int nota, entrada;
+        ~TRestaurar() {
+            Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(nota),
+                          "update COMPRAS set ID_NOTAFISCAL = null where ID_NOTAFISCAL = " + std::to_string(nota),
+                          "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(nota)});
+            teste::ExcluirCompra(bd, entrada);
+        }
+    } restaurar{bd, nota, entrada};
+    EXPECT_EQ(Valor(bd, "select TIPO || '|' || trim(MODELO) || '|' || NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                            std::to_string(nota)),
+              "E|55|96501");
+    const std::string bytes = SintegraDoMes(2, "entrada-propria-");
+    std::vector<std::string> r50, r54;
+    for (const std::string& l : Registros(bytes, "50"))
+        if (l.substr(45, 6) == "096501") r50.push_back(l);
+    for (const std::string& l : Registros(bytes, "54"))
+        if (l.substr(21, 6) == "096501") r54.push_back(l);
+    ASSERT_EQ(r50.size(), 1u) << bytes;
+    // The client, the day, DF, model 55 series 1, the number, an entry CFOP
+    // of a return, issued by the company, 20,00 of value.
+    EXPECT_EQ(r50[0].substr(0, 30), "50334455660001860741234500168 ");
+    EXPECT_EQ(r50[0].substr(30, 25), "20250212DF551  096501" + r50[0].substr(51, 4));
+    EXPECT_TRUE(r50[0].substr(51, 1) == "1" || r50[0].substr(51, 1) == "2") << r50[0];
+    EXPECT_EQ(r50[0].substr(55, 1), "P");
+    EXPECT_EQ(r50[0].substr(56, 13), "0000000002000");
+    EXPECT_EQ(r50[0].substr(125, 1), "N");
+    ASSERT_EQ(r54.size(), 1u) << bytes;
+    EXPECT_EQ(r54[0].substr(34, 3), "001");
+    EXPECT_EQ(rtl::Trim(r54[0].substr(37, 14)), "2001");
+    EXPECT_EQ(r54[0].substr(51, 11), "00000004000");
+    EXPECT_EQ(r54[0].substr(62, 12), "000000002000");
+    ASSERT_EQ(Registros(bytes, "74").size(), 1u) << bytes;
+
+    // The checker: the note without its record 54, the inventory of another
+    // possession code, the inventory's product without its record 75.
+    auto sem = [&](const std::string& linha) {
+        std::string t = bytes;
+        t.erase(t.find(linha), linha.size() + 2);
+        return t;
+    };
+    const std::string r74 = Registros(bytes, "74")[0];
+    std::string r75;
+    for (const std::string& l : Registros(bytes, "75"))
+        if (rtl::Trim(l.substr(18, 14)) == "1001") r75 = l;
+    ASSERT_FALSE(r75.empty()) << bytes;
+    std::string outraPosse = bytes;
+    outraPosse.replace(outraPosse.find(r74) + 50, 1, "4");
+    // The records 90 count the lines: a copy without one is refused for that
+    // too, the rule's own complaint is what is looked for.
+    for (const auto& [texto, queixa] :
+         {std::pair{sem(r54[0]), std::string("sem os seus registros 54")},
+          std::pair{outraPosse, std::string("registro 74 de código de posse '4'")},
+          std::pair{sem(r75), std::string("produto '1001' do registro 74 sem o seu registro 75")}}) {
+        const std::string falhas = FalhasDaCopia(pasta, texto);
+        EXPECT_NE(falhas.find(queixa), std::string::npos) << queixa << "\n" << falhas;
+    }
 }
 
 TEST_F(ArquivosFiscais, SintegraOfAMonthWithoutDocuments) {
@@ -1233,7 +1343,10 @@ TEST_F(ArquivosFiscais, SintegraDeclaresEachIssuedNoteByItsSituation) {
     const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL between 9501 and 9507",
                                 "delete from NOTASFISCAIS where ID_NOTAFISCAL between 9501 and 9507"}};
     Executar(bd, sql);
-    const std::string bytes = SintegraDeJaneiro("situacoes-");
+    // The three not settled are named before the file.
+    const std::string bytes = SintegraDeJaneiro("situacoes-", "NF-e 1/8505 de 21/01/2025: em edição\r\nNF-e 1/8506 de "
+                                                              "21/01/2025: pendente de autorização\r\nNF-e 1/8507 de "
+                                                              "21/01/2025: pendente de cancelamento");
     auto da = [&](const char* tipo, size_t posicao, int numero) {
         std::vector<std::string> r;
         for (const std::string& l : Registros(bytes, tipo))
@@ -1589,6 +1702,46 @@ TEST_F(ArquivosFiscais, AnSTNoteWithoutTheRecipientsStateIsTheCompanysStates) {
 // each item with its quantity in the thousandths its field holds and its
 // value, quantity × price cut to cents as the sale has it, record 75 of the
 // product sold.
+// An NFC-e of the month's last day issued in offline contingency, not yet
+// authorised: Sintegra and SPED Fiscal ask before writing, naming it; No
+// writes nothing, Yes writes the file without it.
+TEST_F(ArquivosFiscais, APendingNoteIsNamedBeforeEachFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::TNotasDoTeste notas{bd, {}};
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2001'") == "0")
+        teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+    const int id = notas.Nova("65", mes->Consumidor, rtl::EncodeDate(2025, 6, 30), {{"2001", 1}}, 96401, 4);
+    // As the counter leaves a note it issued offline until it is authorised.
+    Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = 9, NFE_PROTOCOLO_AUTORIZACAO = null where "
+                  "ID_NOTAFISCAL = " + std::to_string(id)});
+    const std::string pergunta = "NFC-e 1/96401 de 30/06/2025: em edição, emitida em contingência";
+    for (int layout : {0, 1}) {
+        SCOPED_TRACE(layout);
+        const std::string arquivo =
+            layout == 0 ? pasta + "/SINTEGRA_12345678000195_062025.txt" : Arquivo(6, 2025);
+        for (const ui::TModalResult resposta : {ui::mrNo, ui::mrYes}) {
+            if (layout == 1 && resposta == ui::mrYes) continue;
+            PeloMenu([&](TdlgArquivosFiscais& d) {
+                Escolher(d, 6, 2025, pasta);
+                d.cbArquivoFiscal->SetItemIndex(layout);
+                d.cbArquivoFiscalChange();
+                d.edDestino->SetText(pasta);
+                dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+                dialogs->ExpectMessage(pergunta, resposta);
+                if (resposta == ui::mrYes)
+                    dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+                d.btnGerarClick();
+            });
+            EXPECT_EQ(rtl::FileExists(arquivo), resposta == ui::mrYes);
+        }
+    }
+    const std::string bytes = rtl::ReadFileBytes(pasta + "/SINTEGRA_12345678000195_062025.txt");
+    EXPECT_EQ(bytes.find("096401"), std::string::npos) << "the pending note declared";
+    int codigo = 0;
+    EXPECT_EQ((teste::VerificarSintegra(pasta + "/SINTEGRA_12345678000195_062025.txt", codigo), codigo), 0);
+}
+
 TEST_F(ArquivosFiscais, SintegraOfAMonthEnteredAsTheUserDoes) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const rtl::TDateTime dia = rtl::EncodeDate(2025, 3, 12);
@@ -1614,6 +1767,8 @@ TEST_F(ArquivosFiscais, SintegraOfAMonthEnteredAsTheUserDoes) {
         dialogs->ExpectMessage("Layout: Sintegra\r\rMês: Março\rAno: 2025\r\rDestino: " + pasta +
                                    "\r\rConfirma a geração do arquivo?",
                                ui::mrYes);
+        // The note in edition is named before the file.
+        dialogs->ExpectMessage("NF-e 1/96305 de 12/03/2025: em edição", ui::mrYes);
         dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
         d.btnGerarClick();
     });

@@ -270,10 +270,9 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
     // The month's file lists the printer, its reduction with the totaliser and
     // the item summary, the coupon with its item (profile A) and the day's
     // analytic total, whose ICMS is among E110's debits.
-    // The month's ICMS to pay (the coupon's 10.00) as its obligation.
-    teste::Executar(*bd, {"insert into ICMS_RECOLHER (ID, ITEM, OBRIGACAO, VALOR, DATA_VENCIMENTO, MES_REFERENCIA, "
-                          "CODIGO_RECEITA) select ID, 1, '000', 10, '2025-04-10', '032025', '1325' from APURACAO_ICMS "
-                          "where DATA_INICIAL = '2025-03-01' and TIPO_APURACAO = 0"});
+    // March brings forward the credit balance January's purchases left
+    // (its assessment proposed it), which the coupon's 10,00 does not use
+    // up: nothing to pay, no obligation.
     const std::string pasta = rtl::CreateTempDir({}, "quarv-cupons-");
     const std::string arquivo = pasta + "/" + NomeArquivoSPEDFiscal("12.345.678/0001-95", inicio);
     {
@@ -299,7 +298,8 @@ TEST_F(CuponsFiscais, ADayIsReducedOnceAndOnlyReducedCouponsAreDebits) {
                                                 "|C470|1001|1|0|UN|50|000|5102|20|0,83|3,8|",
                                                 "|C470|1001|1|1|UN|30|000|5102|20|0|0|",
                                                 "|C490|000|5102|20|50|50|10||"}));
-    EXPECT_NE(bytes.find("\r\n|E116|000|10|10042025|1325|||||032025|\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n|E110|10|0|0|0|0|0|0|0|296,67|0|0|0|286,67|0|\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("\r\n|E116|"), std::string::npos);
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;

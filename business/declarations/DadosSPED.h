@@ -411,9 +411,10 @@ private:
     void ValidarApuracaoICMS();
     // The obligations of a register's assessments (E116, E250, E316) are what
     // the register asks to pay, its special debits with it; otherwise the
-    // file stops.
+    // file stops; Desatualizada, when not empty, says why the assessment no
+    // longer is the documents' (it is then named to be recalculated).
     void ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Registro, const std::string& Pai,
-                          rtl::Currency Recolher, const char* Apurado);
+                          rtl::Currency Recolher, const char* Apurado, const std::string& Desatualizada = {});
     void GerarAjustesObrigacoesICMS(spedfiscal::TDeclaracaoSPED& Declaracao, int Apuracao, char Grupo);
     // The adjustment fields of a register (E110, E210, E310) are the sums of
     // its assessments' adjustments (E111, E220, E311) of the totals each

@@ -81,6 +81,9 @@ struct TServicoNota {
     Currency Valor;
 };
 
+// A note's IPI, with what a return gives back.
+Currency IPINota(db::TIBSQL& n) { return Moeda(n, "VALOR_TOTAL_IPI") + Moeda(n, "VALOR_TOTAL_IPI_DEVOLUCAO"); }
+
 bool monofasico(const std::string& cst) {
     const std::string s = Copy(cst, 2, 2);
     return s == "02" || s == "15" || s == "53" || s == "61";
@@ -145,7 +148,8 @@ void TDMSPED::AbrirNotasC100(TNotaC100& Nota) {
                     "n.FRETE_POR_CONTA, n.CRT, n.REM_DESON_ICMS_VALOR_NF, n.FATURA_NUMERO, n.DADOS_ADICIONAIS, "
                     "n.VALOR_TOTAL_NOTA, n.VALOR_DESCONTO, n.VALOR_ICMS_DESON, n.VALOR_TOTAL_PRODUTOS, "
                     "n.VALOR_TOTAL_SERVICOS, n.VALOR_FRETE, n.VALOR_SEGURO, n.DESPESAS_ACESSORIAS, n.BASECALC_ICMS, "
-                    "n.VALOR_ICMS, n.BASECALC_ICMS_SUBST, n.VALOR_ICMS_SUBST, n.VALOR_TOTAL_IPI, n.VALOR_TOTAL_PIS, "
+                    "n.VALOR_ICMS, n.BASECALC_ICMS_SUBST, n.VALOR_ICMS_SUBST, n.VALOR_TOTAL_IPI, n.VALOR_TOTAL_IPI_DEVOLUCAO, "
+                    "n.VALOR_TOTAL_PIS, "
                     "n.VALOR_TOTAL_COFINS, n.VALOR_FCP_UF_DEST, n.VALOR_ICMS_UF_DEST, n.VALOR_ICMS_UF_REM, "
                     "(select count(*) from NF_CF cf where cf.ID_NOTAFISCAL = n.ID_NOTAFISCAL) VINC_CF, "
                     "(select count(*) from PESSOAS pe where pe.CODIGO = n.CODIGO_DESTINATARIO) DESTINATARIO_CADASTRADO "
@@ -157,8 +161,8 @@ void TDMSPED::AbrirNotasC100(TNotaC100& Nota) {
         std::string("select i.ID_NOTAFISCAL, i.ITEM, i.COD_ITEM, i.QUANTIDADE, i.UNIDADE, i.VALOR_TOTAL, "
                     "i.VALOR_DESCONTO, coalesce(i.VALOR_TOTAL, 0) - coalesce(i.VALOR_DESCONTO, 0) + "
                     "coalesce(i.VALOR_FRETE, 0) + coalesce(i.VALOR_SEGURO, 0) + coalesce(i.VALOR_DESPESAS, 0) + "
-                    "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0) "
-                    "VALOR_CONTABIL, i.CFOP, i.ICMS_CST, i.CSOSN, i.ICMS_BASECALC, i.ICMS, i.VALOR_ICMS, "
+                    "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0) + "
+                    "coalesce(i.VALOR_IPI_DEVOLUCAO, 0) VALOR_CONTABIL, i.VALOR_IPI_DEVOLUCAO, i.CFOP, i.ICMS_CST, i.CSOSN, i.ICMS_BASECALC, i.ICMS, i.VALOR_ICMS, "
                     "i.ICMS_BASECALC_ST, i.ICMS_ST, i.VALOR_ICMS_ST, m.ICMS_ADREM, m.ICMS_ADREM_RETEN, "
                     "m.VALOR_ICMS_MONO, m.VALOR_ICMS_MONO_RETEN, i.IPI_CST, i.IPI_COD_ENQ, i.IPI_BASECALC, i.IPI, "
                     "i.VALOR_IPI, i.PIS_CST, i.PIS_BASECALC, i.PIS, i.VALOR_PIS, i.COFINS_CST, i.COFINS_BASECALC, "
@@ -207,7 +211,9 @@ void TDMSPED::LerNotaC100(TNotaC100& Nota) {
         i.EnqIPI = Trim(Texto(q, "IPI_COD_ENQ"));
         i.BaseIPI = Moeda(q, "IPI_BASECALC");
         i.AliquotaIPI = Numero(q, "IPI");
-        i.IPI = Moeda(q, "VALOR_IPI");
+        // The IPI a return gives back to its supplier (its IPIDevol) is the
+        // document's IPI, as its own IPI is.
+        i.IPI = Moeda(q, "VALOR_IPI") + Moeda(q, "VALOR_IPI_DEVOLUCAO");
         i.CSTPIS = Trim(Texto(q, "PIS_CST"));
         i.BasePIS = Moeda(q, "PIS_BASECALC");
         i.AliquotaPIS = Numero(q, "PIS");
@@ -243,7 +249,7 @@ void TDMSPED::ConferirTotaisNotaC100(const TNotaC100& Nota) {
     db::TIBSQL& n = *Nota.Notas;
     const std::string diferencas = sped::DiferencasTotais(
         {Moeda(n, "BASECALC_ICMS"), Moeda(n, "VALOR_ICMS"), Moeda(n, "BASECALC_ICMS_SUBST"),
-         Moeda(n, "VALOR_ICMS_SUBST"), Moeda(n, "VALOR_TOTAL_IPI")},
+         Moeda(n, "VALOR_ICMS_SUBST"), IPINota(n)},
         sped::SomarTotaisICMS(Nota.Doc));
     if (!diferencas.empty())
         throw Exception(Format("Os totais da nota fiscal %s (modelo %s, série %s) emitida em %s não conferem "
@@ -289,7 +295,7 @@ bool TDMSPED::GravarRegistroC100Nota(TDeclaracaoSPED& Declaracao, const TNotaC10
     r.SetValorICMS(Moeda(n, "VALOR_ICMS"));
     r.SetBaseCalcICMSSubst(Moeda(n, "BASECALC_ICMS_SUBST"));
     r.SetValorICMSSubst(Moeda(n, "VALOR_ICMS_SUBST"));
-    r.SetValorIPI(Moeda(n, "VALOR_TOTAL_IPI"));
+    r.SetValorIPI(IPINota(n));
     r.SetValorPIS(Moeda(n, "VALOR_TOTAL_PIS"));
     r.SetValorCOFINS(Moeda(n, "VALOR_TOTAL_COFINS"));
     r.SetValorPISSubst(Currency());

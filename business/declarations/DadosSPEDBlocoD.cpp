@@ -21,10 +21,13 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
     using sped::Moeda;
     using sped::Numero;
     using sped::Texto;
+    using sped::TextoAparado;
     GerarRegistrosD100Compras(Declaracao);
     Progredir("Processando registros D100: Conhecimentos de Transportes", 0);
+    // The participant is the service taker (the one the CT-e bills).
     auto ctes = Consulta(
-        "select CT.CODIGO_DESTINATARIO, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.CTE_CHAVE, CT.CTE_FINALIDADE, "
+        "select " + sped::TomadorDoConhecimento("CODIGO") + " PARTICIPANTE, CT.CHAVE_CTE_COMPLEMENTADO, "
+        "CT.CHAVE_CTE_ANULADO, CT.CHAVE_CTE_SUBSTITUIDO, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.CTE_CHAVE, CT.CTE_FINALIDADE, "
         "CT.EMISSAO, CT.CFOP, CT.PRESTACAO_VALOR, CT.PRESTACAO_VALOR_RECEBER, CT.ICMS_CST, CT.ICMS, CT.ICMS_BC, "
         "CT.ICMS_VALOR, CT.VALOR_FCP, CT.VALOR_ICMS_UF_DEST, CT.VALOR_ICMS_UF_REM, CT.CIDADE_INICIO, CT.UF_INICIO, "
         "CT.CIDADE_TERMINO, CT.UF_TERMINO from CONHECIMENTO CT where cast(CT.EMISSAO as DATE) between :DATA_INICIAL "
@@ -45,9 +48,12 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
         r.SetTipo("D100");
         r.SetOperacao("1");
         r.SetEmissao("0");
-        SeHouver(r, &TRegistroD100::SetCodParticipante, Texto(c, "CODIGO_DESTINATARIO"));
+        SeHouver(r, &TRegistroD100::SetCodParticipante, Texto(c, "PARTICIPANTE"));
         r.SetModelo(Trim(Texto(c, "MODELO")));
-        r.SetSituacao(cancelado ? "02" : "00");
+        // A complementary CT-e is a complementary document (06), and it,
+        // a cancelling one and a substitute name the CT-e they refer to.
+        const int finalidade = c.FieldByName("CTE_FINALIDADE")->IsNull() ? 0 : c.FieldByName("CTE_FINALIDADE")->AsInteger();
+        r.SetSituacao(cancelado ? "02" : finalidade == 1 ? "06" : "00");
         r.SetSerie(Trim(Texto(c, "SERIE")));
         r.SetSubserie("");
         SeHouver(r, &TRegistroD100::SetNumero, Texto(c, "NUMERO"));
@@ -57,7 +63,10 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
             r.SetDataAquisicaoPrestacao(c.FieldByName("EMISSAO")->AsDateTime());
         }
         SeHouver(r, &TRegistroD100::SetTipoCTe, Texto(c, "CTE_FINALIDADE"));
-        r.SetChaveCTe_Referencia("");
+        r.SetChaveCTe_Referencia(finalidade == 1   ? TextoAparado(c, "CHAVE_CTE_COMPLEMENTADO")
+                                 : finalidade == 2 ? TextoAparado(c, "CHAVE_CTE_ANULADO")
+                                 : finalidade == 3 ? TextoAparado(c, "CHAVE_CTE_SUBSTITUIDO")
+                                                   : std::string());
         if (valorConhecido) {
             r.SetValorTotal(total);
             r.SetValorDesconto(FCampoValorCTe == 1 ? prestacao - total : Currency());

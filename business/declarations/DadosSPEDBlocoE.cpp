@@ -241,7 +241,7 @@ void TDMSPED::GerarAjustesObrigacoesICMS(TDeclaracaoSPED& Declaracao, int Apurac
 }
 
 void TDMSPED::ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Registro, const std::string& Pai,
-                               Currency Recolher, const char* Apurado) {
+                               Currency Recolher, const char* Apurado, const std::string& Desatualizada) {
     auto o = Consulta("select cast(coalesce(sum(VALOR), 0) as DM_MOEDA) from ICMS_RECOLHER where ID = :ID");
     Currency obrigacoes;
     for (int id : Apuracoes) {
@@ -250,6 +250,13 @@ void TDMSPED::ExigirObrigacoes(const std::vector<int>& Apuracoes, const char* Re
         obrigacoes += o->Fields(0)->AsCurrency();
         o->Close();
     }
+    if (obrigacoes != Recolher && !Desatualizada.empty())
+        throw Exception(Format("%s: o %s tem %s a recolher (com os débitos especiais), mas as obrigações a recolher "
+                               "da apuração %s de %s somam %s.\r\r%s\r\rRecalcule os débitos e os créditos da apuração "
+                               "%s de %s (Movimentação > Apurações, botões \"Recalcular\"), lance as obrigações do "
+                               "imposto a recolher e gere o arquivo novamente.",
+                               {Registro, Pai, Reais(Recolher), Apurado, FormatDateTime("mm/yyyy", FDataInicial),
+                                Reais(obrigacoes), Desatualizada, Apurado, FormatDateTime("mm/yyyy", FDataInicial)}));
     if (obrigacoes != Recolher)
         throw Exception(Format("%s: o %s tem %s a recolher (com os débitos especiais), mas as obrigações a recolher "
                                "da apuração %s de %s somam %s.\r\rLance na apuração do período as obrigações do "
@@ -333,7 +340,17 @@ void TDMSPED::GerarRegistrosE100(TDeclaracaoSPED& Declaracao) {
                    {"VL_TOT_DED", "deduções", {"TOTAL_DEDUCOES"}, M(*q, "TOTAL_DEDUCOES")}},
                   "do ICMS");
     const Currency recolher = apurado - M(*q, "TOTAL_DEDUCOES") + M(*q, "DEBITOS_ESPECIAIS");
-    ExigirObrigacoes({id}, "E116", "E110", recolher, "do ICMS");
+    // Debits or credits of the documents apart from the assessment's: a
+    // document of the month changed after it (a note cancelled, one more
+    // entry), and the assessment is to be recalculated.
+    std::string desatualizada;
+    if (M(*q, "TOTAL_DEBITOS") != TotalDebitosICMS || M(*q, "TOTAL_CREDITOS") != TotalCreditosICMS)
+        desatualizada = Format("Os documentos do período têm %s de débitos e %s de créditos, e a apuração %s de %s, "
+                               "%s de débitos e %s de créditos: eles mudaram depois dela.",
+                               {Reais(TotalDebitosICMS), Reais(TotalCreditosICMS), "do ICMS",
+                                FormatDateTime("mm/yyyy", FDataInicial), Reais(M(*q, "TOTAL_DEBITOS")),
+                                Reais(M(*q, "TOTAL_CREDITOS"))});
+    ExigirObrigacoes({id}, "E116", "E110", recolher, "do ICMS", desatualizada);
     r.Gravar();
     GerarAjustesObrigacoesICMS(Declaracao, id, '1');
     Avancar();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "common/Progresso.h"
 #include "business/declarations/CamposDelimitados.h"
 #include "business/declarations/ConferenciaSPEDFiscal.h"
+#include "business/declarations/DadosSintegra.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/MesFiscalTeste.h"
@@ -499,6 +501,43 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     int codigo = 0;
     const std::string saida = teste::VerificarSPED(arquivo, codigo);
     EXPECT_EQ(codigo, 0) << saida;
+
+    // Its complement, billed to the sender (the DF client) for the goods
+    // it sent to the GO client: the taker is D100's participant, the
+    // complementary document's situation 06, the CT-e it complements named.
+    const std::string chave = numeroChave.substr(10);
+    const int complemento = teste::NovoCTeEmitido(bd, mes.ClienteDF, mes.ClienteGO, EncodeDate(2025, 8, 14),
+                                                  rtl::Currency(50), 12, 5353, 0, {0, 1, chave});
+    teste::Executar(bd, {"update ICMS_RECOLHER set VALOR = 30 where ID = (select ID from APURACAO_ICMS where "
+                         "DATA_INICIAL = '2025-08-01')"});
+    struct TLimparComplemento {
+        db::TIBDatabase& bd;
+        int id;
+        ~TLimparComplemento() { teste::Executar(bd, {"delete from CONHECIMENTO where ID = " + std::to_string(id)}); }
+    } limparComplemento{bd, complemento};
+    const std::string chaveComplemento = teste::Valor(
+        bd, "select lpad(NUMERO, 9, '0') || '|' || CTE_CHAVE from CONHECIMENTO where ID = " + std::to_string(complemento));
+    ASSERT_TRUE(dm->GerarArquivo());
+    const std::string comComplemento = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "cte-complementar-" + rtl::ExtractFileName(arquivo), comComplemento);
+    EXPECT_NE(comComplemento.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) + "|57|06|1||" + chaveComplemento +
+                                  "|14082025|14082025|1|" + chave + "|50|0|1|50|50|6|0|||5300108|5208707|\r\n"),
+              std::string::npos)
+        << comComplemento;
+    EXPECT_EQ((teste::VerificarSPED(arquivo, codigo), codigo), 0) << teste::VerificarSPED(arquivo, codigo);
+    // A complement declared as a regular document, or without the CT-e it
+    // complements, is refused by the checker.
+    for (const auto& [de, para, queixa] :
+         {std::tuple{std::string("|57|06|1||") + chaveComplemento, std::string("|57|00|1||") + chaveComplemento,
+                     "D100 de CT-e complementar com COD_SIT 00"},
+          std::tuple{"|1|" + chave + "|50|", std::string("|1||50|"), "D100 de CT-e complementar sem CHV_CTE_REF"}}) {
+        std::string errado = comComplemento;
+        ASSERT_NE(errado.find(de), std::string::npos) << de;
+        errado.replace(errado.find(de), de.size(), para);
+        rtl::WriteFileBytes(pasta + "/errado.txt", errado);
+        EXPECT_NE(teste::VerificarSPED(pasta + "/errado.txt", codigo).find(queixa), std::string::npos) << queixa;
+        rtl::DeleteFile(pasta + "/errado.txt");
+    }
 }
 
 // The published versions from the first layout on; a period before it or
@@ -948,6 +987,50 @@ TEST_F(GeracaoSPED, AnIssuedReversalIsACreditAndAPaperNoteGivesItsBill) {
     EXPECT_EQ(fatura, (std::vector<std::string>{"|C140|0|99|DUPLICATA MERCANTIL|FAT-990032|2|100|",
                                                 "|C141|1|14042025|60|", "|C141|2|14052025|40|"}))
         << bytes;
+}
+
+// A return to the supplier of goods bought with IPI, whose NF-e gives back
+// the 10,00 of IPI it credited (its IPIDevol): C100's and C190's IPI carry
+// it, C190's value with it, and Sintegra's record 54 its IPI.
+TEST_F(GeracaoSPED, AReturnsGivenBackIPIIsTheDocumentsIPI) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::unique_ptr<void, std::function<void(void*)>> fim(
+        &bd, [](void* b) { Executar(*static_cast<db::TIBDatabase*>(b), {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 990041"}); });
+    const std::string chave = MontarChaveAcesso(53, EncodeDate(2025, 3, 18), "12345678000195", 1, 990041, 1, 990041, 55);
+    Executar(bd, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SERIE, SITUACAO, TIPO, MODELO, NFE_FINALIDADE, "
+                  "DATAEMISSAO, TIPO_PAGAMENTO, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, BASECALC_ICMS, VALOR_ICMS, "
+                  "VALOR_TOTAL_IPI, VALOR_TOTAL_IPI_DEVOLUCAO, NFE_CHAVE, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+                  "IE_DESTINATARIO, UF_DESTINATARIO) values (990041, 990041, '1', 0, 'S', '55', 4, '2025-03-18', 0, "
+                  "110, 100, 100, 12, 0, 10, '" + chave + "', " + std::to_string(mes.Fornecedor) +
+                      ", '77889900000166', '110042490114', 'SP')",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, UNIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PERC_DEVOLUCAO, "
+                  "VALOR_IPI_DEVOLUCAO, SOMAR_TOTAL) values (990041, 1, '1001', 'ARROZ TIPO 1 5KG', 1, 'UN', 100, "
+                  "100, 6202, '000', 100, 12, 12, 100, 10, 1)"});
+    Periodo(2025, 3, mes.CNPJ);
+    ASSERT_TRUE(Gerar("ipi-devolvido"));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    const auto grupo = GrupoC100(bytes, 990041);
+    ASSERT_FALSE(grupo.empty()) << bytes;
+    EXPECT_TRUE(rtl::EndsStr("|110|0|0|0|100||0|0|0|100|12|0|0|10|0|0|0|0|", grupo.front())) << grupo.front();
+    EXPECT_EQ(grupo.back(), "|C190|000|6202|12|110|100|12|0|0|0|10||");
+
+    TDMSintegra sintegra(nullptr, &bd);
+    sintegra.DataInicial = EncodeDate(2025, 3, 1);
+    sintegra.DataFinal = EncodeDate(2025, 3, 31);
+    sintegra.NomeArquivo = pasta + "/sintegra.txt";
+    sintegra.Gerar();
+    const std::string s = rtl::ReadFileBytes(sintegra.NomeArquivo);
+    rtl::teste::GuardarAmostra("sintegra", "ipi-devolvido-sintegra.txt", s);
+    std::string r54;
+    for (size_t i = 0, j; (j = s.find("\r\n", i)) != std::string::npos; i = j + 2)
+        if (s.compare(i, 2, "54") == 0 && s.compare(i + 21, 6, "990041") == 0) r54 = s.substr(i, j - i);
+    ASSERT_FALSE(r54.empty()) << s;
+    EXPECT_EQ(r54.substr(110, 12), "000000001000") << "record 54's IPI";
+    int codigo = 0;
+    EXPECT_EQ((teste::VerificarSintegra(sintegra.NomeArquivo, codigo), codigo), 0)
+        << teste::VerificarSintegra(sintegra.NomeArquivo, codigo);
 }
 
 // A paper note's item of PIS and COFINS CST 03 (24 units at R$ 0,25 and

@@ -3,12 +3,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "business/declarations/DadosSPED.h"
+#include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/Sintegra2004.h"
 #include "business/declarations/TiposSintegra.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/DBClient.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -63,6 +66,9 @@ const char* const sqlRegistro70E =
     "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 "
     "order by 7, 8, 9, 10";
 
+// The notes the company issued, for an exit or for an entry (a client's
+// return, an import, a rural producer's goods: its own note of an entry,
+// emitter "P" as its exits), are read together.
 // Of the items whose ICMS situation (the CST less its origin) is in the list:
 // the accounting value with IPI, less the ICMS base.
 #define QUARV_SINTEGRA_PARCELA(situacoes)                                                                  \
@@ -79,7 +85,7 @@ const char* const sqlRegistro50S =
     QUARV_SINTEGRA_PARCELA("'40', '41'") "ISENTA_NAOTRIBUTADA, "
     QUARV_SINTEGRA_PARCELA("'10', '30', '50', '51', '60', '70', '90'") "OUTRAS "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
-    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
     "and N.SITUACAO = 0 "
     "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
     "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
@@ -91,7 +97,7 @@ const char* const sqlRegistro50S =
     "coalesce((select min(I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL), 0), "
     "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "
     "cast(0 as numeric(18,4)) "
-    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in "
+    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
     QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO in (1, 2, 3) "
     "order by 6, 1, 12, 11, 10";
 #undef QUARV_SINTEGRA_PARCELA
@@ -153,17 +159,13 @@ const char* const sqlRegistro54E =
 // The CT-e the company issued (records 70), authorised or cancelled, each
 // by its service taker: the sender (0), the shipper (1), the receiver (2),
 // the recipient (3) or another (4).
-#define QUARV_SINTEGRA_TOMADOR(coluna)                                                                    \
-    "case CT.TOMADOR when 0 then CT." coluna "_REMETENTE when 1 then CT." coluna "_EXPEDIDOR when 2 then "   \
-    "CT." coluna "_RECEBEDOR when 3 then CT." coluna "_DESTINATARIO else CT." coluna "_TOMADOR end "
-const char* const sqlRegistro70S =
-    "select " QUARV_SINTEGRA_TOMADOR("CPFCNPJ") "CPF_CNPJ, " QUARV_SINTEGRA_TOMADOR("IE") "RG_IE, "
-    QUARV_SINTEGRA_TOMADOR("UF") "UF, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.TOMADOR, "
+const std::string sqlRegistro70S =
+    "select " + sped::TomadorDoConhecimento("CPFCNPJ") + " CPF_CNPJ, " + sped::TomadorDoConhecimento("IE") +
+    " RG_IE, " + sped::TomadorDoConhecimento("UF") + " UF, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.TOMADOR, "
     "cast(CT.EMISSAO as date) DATA, CT.CFOP, CT.ICMS_CST, cast(CT.PRESTACAO_VALOR as numeric(18,2)) VALOR_TOTAL, "
     "cast(CT.ICMS_BC as numeric(18,2)) BASECALC_ICMS, cast(CT.ICMS_VALOR as numeric(18,2)) VALOR_ICMS "
     "from CONHECIMENTO CT where cast(CT.EMISSAO as date) between :DATAINI and :DATAFIN and CT.SITUACAO in (0, 1) "
     "order by 9, 6";
-#undef QUARV_SINTEGRA_TOMADOR
 
 // The ICMS-ST of the entries (records 53), per CFOP of their fiscal lines.
 const char* const sqlRegistro53E =
@@ -187,7 +189,7 @@ const char* const sqlRegistro53E =
     "cast(1 as double precision), cast(N." coluna " as numeric(18,4)), cast(N." coluna                        \
     " as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "    \
     "cast(0 as numeric(18,2)), cast(0 as numeric(9,4)), cast('' as varchar(8)) "                             \
-    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " \
+    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in " \
     QUARV_SINTEGRA_MODELOS_54 " and N.SITUACAO = 0 and N." coluna                                            \
     " > 0 "
 
@@ -199,11 +201,13 @@ const char* const sqlRegistro54S =
     "cast(I.VALOR_TOTAL as numeric(18,4)) VALOR_TOTAL, cast(coalesce(I.VALOR_DESCONTO, 0) as numeric(18,4)) "
     "VALOR_DESCONTO, cast(coalesce(I.ICMS_BASECALC, 0) as numeric(18,4)) ICMS_BASECALC, "
     "cast(coalesce(I.ICMS_BASECALC_ST, 0) as numeric(18,4)) ICMS_BASECALC_ST, "
-    "cast(coalesce(I.IPI_BASECALC, 0) * coalesce(I.IPI, 0) / 100 as numeric(18,2)) VALOR_IPI, "
+    // With the IPI a return gives back to its supplier.
+    "cast(coalesce(I.IPI_BASECALC, 0) * coalesce(I.IPI, 0) / 100 as numeric(18,2)) + "
+    "coalesce(I.VALOR_IPI_DEVOLUCAO, 0) VALOR_IPI, "
     "cast(coalesce(I.ICMS, 0) as numeric(9,4)) ICMS, cast(P.NCM as varchar(8)) NCM "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
     "left join PRODUTOS P on P.CODIGO = I.COD_ITEM "
-    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO = 'S' and N.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and N.SITUACAO = 0 "
     "union " QUARV_SINTEGRA_DESPESA("991", "VALOR_FRETE") "union " QUARV_SINTEGRA_DESPESA("992", "VALOR_SEGURO")
     "union " QUARV_SINTEGRA_DESPESA("999", "DESPESAS_ACESSORIAS") "order by 5, 4, 8";
@@ -346,7 +350,7 @@ const char* sintegra::SQLRegistro53E() { return sqlRegistro53E; }
 const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
 const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
 const char* sintegra::SQLRegistro70E() { return sqlRegistro70E; }
-const char* sintegra::SQLRegistro70S() { return sqlRegistro70S; }
+const char* sintegra::SQLRegistro70S() { return sqlRegistro70S.c_str(); }
 
 TDMSintegra::TDMSintegra(ui::TComponent* AOwner, db::TIBDatabase* BancoDados)
     : ui::TComponent(AOwner), FBanco(BancoDados) {
@@ -552,7 +556,7 @@ void TDMSintegra::Gerar() {
             r.Gravar();
         }
 
-        for (db::TIBSQL& q = Consulta(qyRegistro70S, sqlRegistro70S); !q.Eof(); q.Next()) {
+        for (db::TIBSQL& q = Consulta(qyRegistro70S, sqlRegistro70S.c_str()); !q.Eof(); q.Next()) {
             const TCampos c{q};
             const bool cancelado = c.Inteiro("SITUACAO") == 1;
             auto valor = [&](const char* coluna) { return cancelado ? Currency() : c.Moeda(coluna); };
@@ -580,6 +584,56 @@ void TDMSintegra::Gerar() {
             r.SetCIF_FOB(tomador == 0 ? "1" : tomador == 3 ? "2" : "0");
             r.SetSituacao(cancelado ? "S" : "N");
             r.Gravar();
+        }
+
+        // The year's inventory (31 December) in the February file, valued as
+        // block H values it; each product also gets its record 75.
+        int ano, mes, dia;
+        DecodeDate(DataInicial, ano, mes, dia);
+        if (mes == 2) {
+            registro = "74";
+            TDMSPED estoque(nullptr, FBanco);
+            estoque.SetDataInicial(DataInicial);
+            estoque.SetDataFinal(DataFinal);
+            estoque.SetGerarInventario(false);
+            estoque.AtualizarInventario();
+            const TDateTime data = DataInventarioAnual(DataFinal);
+            db::TClientDataSet& h = estoque.RegistroH010_Balanco;
+            for (h.First(); !h.Eof(); h.Next()) {
+                const std::string codigo = h.FieldByName("CODIGO")->AsString();
+                TRegistro74 r = d.NovoRegistro74();
+                r.SetDataInventario(data);
+                r.SetCodigoProduto(codigo);
+                r.SetQuantidade(h.FieldByName("ESTOQUE")->AsFloat());
+                r.SetValorProduto(h.FieldByName("TOTAL")->AsCurrency());
+                // Goods of the company in its own possession: no other owner.
+                r.SetCodigoPosse_MI("1");
+                r.SetCNPJ_PP(std::string(14, '0'));
+                r.SetIE_PP("");
+                r.SetUF_PP(p.GetUF());
+                r.Gravar();
+                if (!qyProduto75) {
+                    qyProduto75 = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
+                    qyProduto75->SQL().SetText(
+                        "select P.DESCRICAO, P.UNIDADE, cast(P.NCM as varchar(8)) NCM, cast(coalesce(P.IPI, 0) as "
+                        "numeric(9,4)) IPI, cast(case when T.INCIDENCIA = '1' then coalesce(T.ALIQUOTA, 0) else 0 end "
+                        "as numeric(9,4)) ICMS from PRODUTOS P left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = "
+                        "P.CODIGO and PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA where "
+                        "P.CODIGO = :CODIGO");
+                }
+                db::TIBSQL& q = *qyProduto75;
+                q.Close();
+                q.ParamByName("UF")->SetAsString(p.GetUF());
+                q.ParamByName("CODIGO")->SetAsString(codigo);
+                q.ExecQuery();
+                if (!q.Eof()) {
+                    const TCampos c{q};
+                    produtos.Acrescentar(0, codigo,
+                                         {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Trim(c.Texto("NCM")),
+                                          c.Moeda("IPI"), c.Moeda("ICMS")});
+                }
+                q.Close();
+            }
         }
 
         registro = "75";

@@ -5,9 +5,11 @@
 // NF-e included, and of the issued notes (grouped by CST, rate and CFOP);
 // records 54 of the items of both, of the models with items of goods, with the
 // freight, insurance and other expenses of a note as items 991, 992 and 999;
-// records 70 of the transport documents bought; one record 75 per product met
-// in the records 54, with its NCM; the records 90. Records are written by
-// ascending type, as the layout asks: 50, 54, 70, 75.
+// records 70 of the transport documents bought; in February, records 74 of the
+// inventory of 31 December (the stock SPED Fiscal's block H declares in the
+// same month); one record 75 per product met in the records 54 and 74, with
+// its NCM; the records 90. Records are written by ascending type, as the
+// layout asks: 50, 54, 70, 74, 75.
 //
 // The caller sets the period, the two record-10 codes and the file name and
 // calls Gerar once. Every failure raises (naming the record type and field
@@ -54,7 +56,7 @@ public:
 
     // The readings, prepared once per data module.
     std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro53E, qyRegistro54E, QyRegistro54S,
-        qyRegistro70E, qyRegistro70S;
+        qyRegistro70E, qyRegistro70S, qyProduto75;
 
 private:
     db::TIBSQL& Consulta(std::unique_ptr<db::TIBSQL>& q, const char* SQL);

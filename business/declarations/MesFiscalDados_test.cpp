@@ -680,7 +680,7 @@ void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza) {
 }
 
 int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, TDateTime Emissao, Currency Valor,
-                   double Aliquota, int CFOP, double AliquotaDestino) {
+                   double Aliquota, int CFOP, double AliquotaDestino, const TTipoCTe& Tipo) {
     auto dm = NovoModulo<TDMConhecimento>(bd);
     dm->Novo();
     auto C = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
@@ -690,6 +690,9 @@ int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, TDateTi
     C("CODIGO_REMETENTE").SetAsInteger(Remetente);
     C("CODIGO_DESTINATARIO").SetAsInteger(Destinatario);
     C("PRESTACAO_VALOR").SetAsCurrency(Valor);
+    C("TOMADOR").SetAsInteger(Tipo.Tomador);
+    C("CTE_FINALIDADE").SetAsInteger(Tipo.Finalidade);
+    if (!Tipo.Complementado.empty()) C("CHAVE_CTE_COMPLEMENTADO").SetAsString(Tipo.Complementado);
     C("ICMS_CST").SetAsString("00");
     C("ICMS").SetAsFloat(Aliquota);
     if (AliquotaDestino > 0) {
@@ -815,6 +818,50 @@ int VendaDoMes(db::TIBDatabase& bd, int Cliente, TDateTime Data, const std::vect
 
 int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Venda, int Numero, TDateTime Data) {
     return NotaDaVenda(bd, Modelo, Venda, Numero, Data, rtl::Format("1532500%08d", {Numero}));
+}
+
+int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, TDateTime Venda, TDateTime Data,
+                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada, int* Pedido) {
+    const int venda = VendaDoMes(bd, Cliente, Venda, Itens);
+    if (Pedido) *Pedido = venda;
+    int numPedido = 0;
+    {
+        auto dm = NovoModulo<TDMCompras>(bd);
+        dm->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+        T("TIPO").SetAsString("DV");
+        T("FORNECEDOR").SetAsInteger(Cliente);
+        T("TIPO_NOTA_FISCAL").SetAsInteger(0);
+        T("DATAFATURA").SetAsDateTime(Data);
+        T("DATAENTRADA").SetAsDateTime(Data);
+        // Each item of the sale by its order and item, as the return's items
+        // are typed: the rest comes from the sale.
+        for (size_t k = 0; k < Itens.size(); ++k) {
+            dm->TabelaDetalhe.Append();
+            I("PEDIDO_NUMERO").SetAsInteger(venda);
+            I("PEDIDO_ITEM").SetAsInteger(static_cast<int>(k + 1));
+            if (I("PRODUTO").IsNull()) I("PRODUTO").SetAsString(Itens[k].Produto);
+            I("QUANT").SetAsFloat(Itens[k].Quantidade);
+            dm->TabelaDetalhe.Post();
+        }
+        dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, Data);
+        if (!dm->Gravar()) throw rtl::Exception("A entrada da devolução não foi gravada");
+        numPedido = T("NUMPEDIDO").AsInteger();
+    }
+    if (Entrada) *Entrada = numPedido;
+    TDMNotaFiscal dm(nullptr, &bd);
+    dm.Usuario = 501;
+    const TDadosAdicionais dados;
+    const TOpcoesNotaFiscal opcoes;
+    const int id = dm.GerarNotaFiscal("55", "1", 6, 0, "", {std::to_string(numPedido)}, Numero, 1, 0, 1, 9, 0, Data,
+                                      Data, dados, opcoes);
+    const std::string chave = MontarChaveAcesso(53, Data, "12345678000195", 1, Numero, 1, 20000000 + Numero, 55);
+    Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = 0, NFE_PROTOCOLO_AUTORIZACAO = '1532500%08d', "
+                              "NFE_CHAVE = '%s', NFE_DATAHORA_AUTORIZACAO = '%s 10:30:00', NFE_TIPO_EMISSAO = '1' "
+                              "where ID_NOTAFISCAL = %d",
+                              {Numero, chave, rtl::FormatDateTime("yyyy-mm-dd", Data), id})});
+    return id;
 }
 
 int TNotasDoTeste::Nova(const std::string& Modelo, int Cliente, TDateTime Data, const std::vector<TItemVendaMes>& Itens,

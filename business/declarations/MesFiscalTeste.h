@@ -165,6 +165,16 @@ struct TNotasDoTeste {
     ~TNotasDoTeste();
 };
 
+// A client's return of goods sold: the sale of the items (VendaDoMes) on
+// Venda, then on Data its return entry ("DV", the company's own note) of
+// each sold item, saved in the purchase register, and the entry's NF-e
+// ("Gerar Nota Fiscal", the kind "Entrada / Devolução") generated and
+// authorised as the issuing records it; gives the note's ID_NOTAFISCAL (the
+// entry's NUMPEDIDO and the sale's NUMERO in Entrada and Pedido when asked).
+int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, rtl::TDateTime Venda, rtl::TDateTime Data,
+                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada = nullptr,
+                              int* Pedido = nullptr);
+
 // ---- Steps of the consumer documents, bills and transport ----
 // The steps the month takes, for tests that enter such documents in a month
 // of their own.
@@ -217,7 +227,15 @@ void NovoCFOP(db::TIBDatabase& bd, int CFOP, const std::string& Natureza);
 // then authorised with the key and protocol the issuing records; with the
 // destination state's rate, its DIFAL on the whole value. Gives
 // CONHECIMENTO.ID.
+// The CT-e's kind and taker, when not the new record's (a normal CT-e the
+// recipient takes): a complementary one (1) names the CT-e it complements.
+struct TTipoCTe {
+    int Tomador = 3;
+    int Finalidade = 0;
+    std::string Complementado;
+};
 int NovoCTeEmitido(db::TIBDatabase& bd, int Remetente, int Destinatario, rtl::TDateTime Emissao,
-                   rtl::Currency Valor, double Aliquota, int CFOP, double AliquotaDestino = 0);
+                   rtl::Currency Valor, double Aliquota, int CFOP, double AliquotaDestino = 0,
+                   const TTipoCTe& Tipo = {});
 
 }  // namespace quarv::teste

@@ -135,6 +135,12 @@ std::string CondicaoEntradas() {
            ":DATA_INICIAL and :DATA_FINAL";
 }
 
+std::string TomadorDoConhecimento(const char* Coluna) {
+    const std::string c = std::string(" then CT.") + Coluna;
+    return std::string("case CT.TOMADOR when 0") + c + "_REMETENTE when 1" + c + "_EXPEDIDOR when 2" + c +
+           "_RECEBEDOR when 3" + c + "_DESTINATARIO else CT." + Coluna + "_TOMADOR end";
+}
+
 const std::string& SQLRegistro0150() {
     static const std::string sql =
         "select P.CODIGO, P.NOME_RAZAOSOCIAL, CI.PAIS, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, CI.IBGE, P.SUFRAMA, "
@@ -145,9 +151,9 @@ const std::string& SQLRegistro0150() {
         CondicaoEntradas() +
         " and R.SITUACAO = 0 and R.MODELO in ('01', '1B', '04', '55', '06', '28', '07', '08', '8B', '09', '10', "
         "'11', '26', '27', '57', '67', '21', '22', '66', '62')"
-        "\nunion select C.CODIGO_DESTINATARIO from CONHECIMENTO C where cast(C.EMISSAO as date) between "
-        ":DATA_INICIAL and :DATA_FINAL and C.SITUACAO = 0 and C.MODELO in ('07', '08', '8B', '09', '11', '26', "
-        "'27', '57', '67')"
+        "\nunion select " + TomadorDoConhecimento("CODIGO") + " from CONHECIMENTO CT where cast(CT.EMISSAO as date) "
+        "between :DATA_INICIAL and :DATA_FINAL and CT.SITUACAO = 0 and CT.MODELO in ('07', '08', '8B', '09', '11', "
+        "'26', '27', '57', '67')"
         "\nunion select EI.PESSOA from DECLARACAO_EXPORTACAO D join DECLARACAO_EXPORTACAO_EI EI on EI.ID = D.ID "
         "where D.DATA_AVERBACAO between :DATA_INICIAL and :DATA_FINAL and D.NATUREZA = 1 and EI.MODELO in " +
         std::string(modelosA) +

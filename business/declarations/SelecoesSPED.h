@@ -82,6 +82,11 @@ std::string FaltasC100(const TDocumentoC100& Documento);
 // else the entry date) in the period, the fiscal entry normal.
 std::string CondicaoEntradas();
 
+// The service taker of a CT-e (alias CT) as the document names it: the
+// column of the prefix ("CODIGO", "CPFCNPJ", "IE", "UF") of the sender (0),
+// the shipper (1), the receiver (2), the recipient (3) or the other taker (4).
+std::string TomadorDoConhecimento(const char* Coluna);
+
 // The participants: :NFREF, :G1601 (register 1601 written, 0 or 1).
 const std::string& SQLRegistro0150();
 // Register 1601, per payment institution and intermediary: the sales'

@@ -208,13 +208,14 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
     q.ParamByName("DATA_INICIAL")->SetAsDate(dm.DataInicial);
     q.ParamByName("DATA_FINAL")->SetAsDate(dm.DataFinal);
     // First reading: the numbers of each day, model, series and CFOP, in runs.
-    std::vector<std::pair<TChaveCT, std::vector<int>>> numeracao;
+    // Each number with whether it is authorised.
+    std::vector<std::pair<TChaveCT, std::vector<std::pair<int, bool>>>> numeracao;
     int documentos = 0;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
         const TChaveCT k = Chave(q);
         auto n = std::find_if(numeracao.begin(), numeracao.end(), [&](const auto& x) { return x.first == k; });
         if (n == numeracao.end()) n = numeracao.insert(numeracao.end(), {k, {}});
-        n->second.push_back(q.FieldByName("NUMERO")->AsInteger());
+        n->second.push_back({q.FieldByName("NUMERO")->AsInteger(), q.FieldByName("SITUACAO")->AsInteger() == 0});
         ++documentos;
     }
     q.Close();
@@ -224,8 +225,12 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
         std::sort(numeros.begin(), numeros.end());
         for (size_t i = 0; i < numeros.size();) {
             size_t j = i;
-            while (j + 1 < numeros.size() && numeros[j + 1] <= numeros[j] + 1) ++j;
-            resumos.push_back(TResumoDiarioCT{k, numeros[i], numeros[j], {}, {}, {}});
+            bool autorizado = numeros[i].second;
+            while (j + 1 < numeros.size() && numeros[j + 1].first <= numeros[j].first + 1)
+                autorizado = numeros[++j].second || autorizado;
+            // A run of cancelled numbers alone is no document summarised:
+            // the guide's D200 consolidates documents issued and regular.
+            if (autorizado) resumos.push_back(TResumoDiarioCT{k, numeros[i].first, numeros[j].first, {}, {}, {}});
             i = j + 1;
         }
     }

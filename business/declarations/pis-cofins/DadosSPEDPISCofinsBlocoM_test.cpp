@@ -471,7 +471,8 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
 // The CT-e the company issued: 100 to 104 of one day, model, series and
 // CFOP (103 cancelled) give one run whose value sums the four authorised;
 // another CFOP the same day its own (after the month's own CT-e 1 of the 28th);
-// a voided or denied number and a CT-e in edition are no document of a run.
+// a voided or denied number, a CT-e in edition and a cancelled number alone
+// are no document of a run.
 TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
     std::vector<std::string> sql;
     const struct {
@@ -481,7 +482,10 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
               {9704, 103, 1, 5353, "999"}, {9705, 104, 0, 5353, "400"}, {9706, 105, 0, 6353, "50"},
               // No document: a number voided beside the run of 6353, one denied
               // and a CT-e in edition alone of its CFOP.
-              {9707, 106, 2, 6353, "60"}, {9708, 107, 3, 6353, "70"}, {9709, 108, 4, 5932, "80"}};
+              {9707, 106, 2, 6353, "60"}, {9708, 107, 3, 6353, "70"}, {9709, 108, 4, 5932, "80"},
+              // A cancelled number alone of its CFOP: no run (no D200 of 0,00
+              // without its D201 and D205).
+              {9710, 110, 1, 6932, "90"}};
     for (const auto& c : ct)
         sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
                       "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (" +

@@ -154,6 +154,19 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
 
 }  // namespace
 
+// An NFC-e of the month's last day issued in offline contingency, not yet
+// authorised: the file asks before it is written, naming it; No writes none.
+TEST_F(EFDContribuicoes, APendingNoteIsNamedBeforeTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    teste::TNotasDoTeste notas{bd, {}};
+    const int id = notas.Nova("65", mes->Consumidor, rtl::EncodeDate(2025, 1, 31), {{"1002", 1}}, 96402, 4);
+    teste::Executar(bd, {"update NOTASFISCAIS set NFE_TIPO_EMISSAO = 9, NFE_PROTOCOLO_AUTORIZACAO = null where "
+                         "ID_NOTAFISCAL = " + std::to_string(id)});
+    EXPECT_EQ(Gerar(pasta, false, {{"NFC-e 1/96402 de 31/01/2025: em edição, emitida em contingência", ui::mrNo}}),
+              "");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
 TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
     const teste::TFilialTeste& base = teste::BaseFilial(*dialogs);
     const std::string filial = base.Caminho;

@@ -23,7 +23,8 @@ EFD-Contribuições), independently of the program that writes the file:
   only situations of its field), a cancelled A100 has no dates, values or
   children, and a regular one's VL_PIS and VL_COFINS are the sums of its
   A170; a D100 or D500 that is not regular (02 to 05) has no contribution
-  lines (D101/D105, D501/D505); D500
+  lines (D101/D105, D501/D505); each D200 (documents issued in the day)
+  has its D201 and D205; D500
   VL_PIS and VL_COFINS are the sums of its D501 and D505;
   the participants, items and texts the documents of blocks A and D name
   (COD_PART, COD_ITEM, COD_INF) are declared in block 0 (0150, 0200, 0450),
@@ -645,6 +646,7 @@ def verificar_linhas(linhas):
 # Parent -> (its children, {child: (field summed, field of the parent it adds up to)}).
 SOMAS = {"A100": ({"A110", "A111", "A120", "A170"}, {"A170": ((11, 15), (15, 17))}),
          "D100": ({"D101", "D105", "D111"}, {}),
+         "D200": ({"D201", "D205", "D209"}, {}),
          "D500": ({"D501", "D505", "D509"}, {"D501": ((6,), (20,)), "D505": ((6,), (21,))})}
 
 
@@ -687,6 +689,10 @@ def verificar_blocos_a_d(linhas):
         if reg in ("D100", "D500") and c[5] in ("02", "03", "04", "05") and any(
                 filhos.get(f) for f in ("D101", "D105", "D501", "D505")):
             erros.append(f"linha {n}: {reg} de situação {c[5]} com registros de contribuição")
+        if reg == "D200":
+            for filho in ("D201", "D205"):
+                if not filhos.get(filho):
+                    erros.append(f"linha {n}: D200 sem {filho}")
         if reg == "D500":
             for campo, soma in somas.items():
                 filho = "D501" if campo == 20 else "D505"

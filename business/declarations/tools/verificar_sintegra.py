@@ -21,7 +21,10 @@ one of the manual's codes (N normal, S cancelled, E and X their late entries,
 of one document of one situation, a document cancelled, denied or voided
 with every value zero and no record 54; every product of
 a record 54 (items up to 990) with its record 75 and, when it has a value,
-with a quantity, and every record 75 with its NCM.
+with a quantity, and every record 75 with its NCM; every record 50 of a
+document of goods (models 01, 03, 04 and 55) of value, normal or late, with
+its records 54; every record 74 (inventory) of a code of possession of the
+manual (another owner or holder named by its CNPJ) and with its record 75.
 
 Usage: verificar_sintegra.py FILE. Prints "OK" with the counts, or the faults
 found (one a line) and exits with 1.
@@ -259,6 +262,27 @@ def entre_registros(texto):
     for codigo, n in codigos.items():
         if codigo not in produtos:
             erros.append(f"linha {n}: produto {codigo!r} do registro 54 sem o seu registro 75")
+    # A document of goods (a model with items) of value, normal or a late
+    # entry, declares its items: its records 50 have their records 54.
+    com_itens = {(campo(l, 3, 14), campo(l, 17, 2), campo(l, 19, 3).strip(), campo(l, 22, 6))
+                 for _, l in por_tipo.get("54", [])}
+    for n, l in por_tipo.get("50", []):
+        chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
+        if (campo(l, 41, 2) in MODELOS["54"] and campo(l, 126, 1) in ("N", "E") and valor(l, 57, 13) > 0
+                and chave not in com_itens):
+            erros.append(f"linha {n}: registro 50 do documento {'/'.join(chave)} sem os seus registros 54")
+    # The inventory (records 74): the code of possession one of the manual's
+    # (1 the informant's in its possession, 2 its own held by others, 3
+    # others' held by it), another owner or holder named by its CNPJ, and
+    # every product with its record 75.
+    for n, l in por_tipo.get("74", []):
+        posse = campo(l, 51, 1)
+        if posse not in ("1", "2", "3"):
+            erros.append(f"linha {n}: registro 74 de código de posse {posse!r}, que não é código do manual")
+        elif posse != "1" and campo(l, 52, 14).strip("0") == "":
+            erros.append(f"linha {n}: registro 74 de posse {posse} sem o CNPJ do possuidor ou proprietário")
+        if campo(l, 11, 14).strip().upper() not in produtos:
+            erros.append(f"linha {n}: produto {campo(l, 11, 14).strip()!r} do registro 74 sem o seu registro 75")
     return erros
 
 

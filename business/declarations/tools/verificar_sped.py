@@ -46,7 +46,9 @@ debits against the destination amounts of the issued notes (C101) and CT-e
 against its DIFAL and FCP to pay plus special debits; E520's IPI debits and
 credits against its E510 by CFOP (5 and 6; 1, 2 and 3); a CPF or CNPJ field
 (C350, C460, D160, D180) holds a valid one of 11 or 14 digits; a CT-e's D100
-that is not cancelled, denied or voided has its TP_CT-e; the C170 of an
+that is not cancelled, denied or voided has its TP_CT-e, a complementary
+one (TP_CT-e 1) the situation of a complementary document (06 to 08), and a
+complementary, cancelling or substitute one (1 to 3) its CHV_CTE_REF; the C170 of an
 issued document (C100 IND_EMIT 0) with PIS or COFINS CST 03 (a rate per unit
 of the product) carries its quantity base and its rate in reais per unit
 (QUANT_BC_PIS, ALIQ_PIS_QUANT), no base and no percentage, and its amount is
@@ -170,6 +172,16 @@ def verificar_guia(linhas, nome_arquivo, leiaute, erros):
         if (campos[0] == "D100" and len(campos) > 12 and campos[4] in ("57", "63", "67")
                 and campos[5] not in ("02", "03", "04", "05") and campos[12] == ""):
             erros.append(f"linha {n}: D100 de CT-e sem TP_CT-e")
+        # A complementary CT-e is a complementary document (06, or 07 and 08
+        # of its kind); it, a cancelling and a substitute CT-e name the CT-e
+        # they refer to (CHV_CTE_REF).
+        if (campos[0] == "D100" and len(campos) > 13 and campos[4] in ("57", "63", "67")
+                and campos[5] not in ("02", "03", "04", "05")):
+            tipo = {"1": "complementar", "2": "de anulação", "3": "substituto"}.get(campos[12])
+            if campos[12] == "1" and campos[5] not in ("06", "07", "08"):
+                erros.append(f"linha {n}: D100 de CT-e complementar com COD_SIT {campos[5]}")
+            if tipo and campos[13] == "":
+                erros.append(f"linha {n}: D100 de CT-e {tipo} sem CHV_CTE_REF")
         k = CPF_OU_CNPJ.get(campos[0])
         if k and len(campos) >= k and campos[k - 1] and not documento_valido(campos[k - 1]):
             erros.append(f"linha {n}: {campos[0]} campo {k} {campos[k - 1]!r} não é CPF nem CNPJ válido")
