@@ -22,6 +22,7 @@
 #include "business/declarations/SelecionarProdutosDialog.h"
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/Sintegra10Frame.h"
+#include "business/purchases/DadosCompras.h"
 #include "business/tax/TipoAjusteICMSDados.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
@@ -1295,6 +1296,71 @@ TEST_F(ArquivosFiscais, SintegraDeclaresTheCompanysOwnEntryNotesAndTheInventory)
          {std::pair{sem(r54[0]), std::string("sem os seus registros 54")},
           std::pair{outraPosse, std::string("registro 74 de código de posse '4'")},
           std::pair{sem(r75), std::string("produto '1001' do registro 74 sem o seu registro 75")}}) {
+        const std::string falhas = FalhasDaCopia(pasta, texto);
+        EXPECT_NE(falhas.find(queixa), std::string::npos) << queixa << "\n" << falhas;
+    }
+}
+
+// A purchase typed with the note's ICMS (7 % on 544,90: 38,14) by a shop
+// that takes no credit of it at entry ("Usar créditos de ICMS" off, the
+// item's credit rate empty): its records 50 and 54 declare the note's base,
+// rate and tax; the checker refuses a record 50 whose ICMS is not its base
+// at its rate and a record 54 of a base without a rate.
+TEST_F(ArquivosFiscais, SintegraDeclaresAPurchasesICMSWithoutTheCredit) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    auto dm = teste::NovoModulo<TDMCompras>(bd);
+    dm->Novo();
+    auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+    auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 4, 8);
+    T("FORNECEDOR").SetAsInteger(mes->Fornecedor);
+    T("DATAFATURA").SetAsDateTime(dia);
+    T("DATAENTRADA").SetAsDateTime(dia);
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString("1003");
+    I("QUANT").SetAsFloat(10);
+    I("VALORUNIT").SetAsCurrency(rtl::Currency::FromDouble(54.49));
+    I("CST_ICMS").SetAsString("000");
+    I("BASECALC_ICMS").SetAsCurrency(rtl::Currency::FromDouble(544.90));
+    I("ALIQ_ICMS").SetAsFloat(7);
+    I("VALOR_ICMS").SetAsCurrency(rtl::Currency::FromDouble(38.14));
+    dm->TabelaDetalhe.Post();
+    EXPECT_TRUE(I("ICMS").IsNull() || I("ICMS").AsFloat() == 0) << "no credit taken";
+    T("MODELO").SetAsString("01");
+    T("SERIE").SetAsString("1");
+    T("NOTAFISCAL").SetAsInteger(7701);
+    dm->RecalcularDadosFiscais(nullptr);
+    dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, dia);
+    ASSERT_TRUE(dm->Gravar());
+    const int compra = T("NUMPEDIDO").AsInteger();
+    dm.reset();
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        int compra;
+        ~TRestaurar() { teste::ExcluirCompra(bd, compra); }
+    } restaurar{bd, compra};
+    const std::string bytes = SintegraDoMes(4, "sem-credito-");
+    std::string r50, r54;
+    for (const std::string& l : Registros(bytes, "50"))
+        if (l.substr(45, 6) == "007701") r50 = l;
+    for (const std::string& l : Registros(bytes, "54"))
+        if (l.substr(21, 6) == "007701") r54 = l;
+    ASSERT_FALSE(r50.empty()) << bytes;
+    EXPECT_EQ(r50.substr(69, 26), "0000000054490" "0000000003814") << r50;
+    EXPECT_EQ(r50.substr(121, 4), "0700") << r50;
+    ASSERT_FALSE(r54.empty()) << bytes;
+    EXPECT_EQ(r54.substr(86, 12), "000000054490") << r54;
+    EXPECT_EQ(r54.substr(122, 4), "0700") << r54;
+
+    auto posto = [&](const std::string& linha, size_t inicio, const std::string& texto) {
+        std::string t = bytes, l = linha;
+        l.replace(inicio - 1, texto.size(), texto);
+        t.replace(t.find(linha), linha.size(), l);
+        return t;
+    };
+    for (const auto& [texto, queixa] :
+         {std::pair{posto(r50, 122, "0000"), std::string("de base 544.90 à alíquota 0.00, mas ICMS 38.14")},
+          std::pair{posto(r54, 123, "0000"), std::string("com base de ICMS 544.90 e sem alíquota")}}) {
         const std::string falhas = FalhasDaCopia(pasta, texto);
         EXPECT_NE(falhas.find(queixa), std::string::npos) << queixa << "\n" << falhas;
     }

@@ -1406,10 +1406,12 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
     }
     EXPECT_NE(bytes.find("\r\n|K200|28022025|"), std::string::npos);
     EXPECT_NE(bytes.find("|0150|9502|CREDENCIADORA DE CARTOES SA|"), std::string::npos) << "1601 names a participant";
-    // The H005 totals only the items it lists.
+    // The H005 totals only the items it lists: the ten 1001 of December at
+    // their replacement cost, 17,50 less the credits of its ICMS (12 %), PIS
+    // (1,65 %) and COFINS (7,6 %).
     const size_t h005 = bytes.find("|H005|31122024|");
     ASSERT_NE(h005, std::string::npos);
-    EXPECT_EQ(bytes.substr(h005, bytes.find("\r\n", h005) - h005), "|H005|31122024|175|01|");
+    EXPECT_EQ(bytes.substr(h005, bytes.find("\r\n", h005) - h005), "|H005|31122024|137,81|01|");
     const size_t mensal = bytes.find("|H005|28022025|", h005);
     ASSERT_NE(mensal, std::string::npos) << "the period inventory follows the year-end one";
     EXPECT_NE(bytes.find("|02|\r\n|H010|", mensal), std::string::npos);

@@ -126,7 +126,9 @@ const char* const sqlRegistro54E =
     "precision) QUANT, cast(IT.VALORUNIT * coalesce(nullif(P.FATOR_UNIDADE, 0), 1) / "
     "coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) as double precision) VALOR_UNITARIO, "
     "cast(coalesce(IT.VDESCONTO, 0) as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
-    "R.VALOR_IPI, cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
+    // The rate of the item's fiscal record, the note's (the entry item's own
+    // is the credit the shop takes, empty when it takes none).
+    "R.VALOR_IPI, cast(coalesce(R.ALIQUOTA, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
     "cast(P.NCM as varchar(8)) NCM "
     "from ITCOMPRA IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join COMPRAS C on C.NUMPEDIDO = IT.NUMPEDIDO "
     "join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join ENDERECOS EN on EN.ID = PE.ENDERECO "

@@ -771,13 +771,11 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         char numero6[8];
         std::snprintf(numero6, sizeof numero6, "%06lld", nota.Numero % 1000000);
         // The ICMS credited: the note's own ICMS of the items it keeps (CST 00);
-        // a Simples Nacional item (CST 000 at entry, no rate) has its value as
-        // base and no ICMS, by the records' rule for situation 00.
+        // a Simples Nacional item (CST 000 at entry) carries no rate, so no
+        // ICMS and no base of it either (its value is among the others).
         long long credito = 0, icms = 0;
-        for (const auto& i : nota.Itens) {
+        for (const auto& i : nota.Itens)
             if (i.CST == "00") credito += i.vBC, icms += i.vICMS;
-            if (i.CSOSN == "101") credito += i.vProd;
-        }
         // Records 50: by CFOP and rate; together the note's total and its ICMS.
         long long total50 = 0, base50 = 0, icms50 = 0;
         std::set<int> cfops50;

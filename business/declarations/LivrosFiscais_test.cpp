@@ -557,10 +557,11 @@ TEST_F(LivrosFiscais, TheRecalculationsFollowTheRulesOfEachKind) {
 
 // The adjustments of a change of taxation of the stock, made with the
 // adjustments page's "Recalcular" of an assessment of August 2025: product
-// 1001 (10 units on 31/12/2024, replacement cost 17.50) taxed 060 with a 40 %
-// margin in 2024 and 000 at 17 % now gives a credit of 41.70 (base 24.50, tax
-// 4.165 rounded to 4.17), the other way a debit of 41.70, a change between 20
-// and 60 nothing.
+// 1001 (10 units on 31/12/2024, replacement cost 13.7812: 17.50 less the
+// credits of its ICMS at 12 %, PIS and COFINS) taxed 060 with a 40 % margin in
+// 2024 and 000 at 17 % now gives a credit of 32.80 (base 19.29, tax 3.2793
+// rounded to 3.28), the other way a debit of 32.80, a change between 20 and
+// 60 nothing.
 // The previous year's taxation rows (state "24") are written by the test:
 // the program keeps them at a product's first change of taxation in a year
 // (see the products window's test), and this assessment is of 2025. Without the state's adjustment codes the
@@ -643,8 +644,8 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     struct Caso {
         const char *agora, *antes, *esperado;
     } casos[] = {
-        {"9602", "9601", "1 DF020001 ESTOQUE ST 41.7000 | 41.7000 0.0000"},
-        {"9601", "9602", "1 DF000001  41.7000 | 0.0000 41.7000"},
+        {"9602", "9601", "1 DF020001 ESTOQUE ST 32.8000 | 32.8000 0.0000"},
+        {"9601", "9602", "1 DF000001  32.8000 | 0.0000 32.8000"},
         {"9603", "9601", " | 0.0000 0.0000"},
     };
     for (const Caso& c : casos) {
@@ -660,10 +661,10 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     f.BtGravar->Click();
     EXPECT_EQ(teste::Valor(bd, "select list(A.ITEM || ' ' || trim(A.AJUSTE) || ' ' || A.VALOR) from AJUSTE_ICMS A "
                                "join APURACAO_ICMS P on P.ID = A.ID where P.DATA_INICIAL = '2025-08-01'"),
-              "1 DF000001 41.70");
+              "1 DF000001 32.80");
     EXPECT_EQ(teste::Valor(bd, "select cast(TOTAL_AJUSTES_DEBITO as varchar(20)) from APURACAO_ICMS where "
                                "DATA_INICIAL = '2025-08-01'"),
-              "41.70");
+              "32.80");
     EXPECT_FALSE(f.btnRecalcularAjustes->Enabled());
     // Edited again: the stored adjustment gives way to the new one of the
     // same item number.
@@ -675,11 +676,11 @@ TEST_F(LivrosFiscais, TheStockTaxationChangeReplacesTheAdjustments) {
     EXPECT_EQ(teste::Valor(bd, "select list(A.ITEM || ' ' || trim(A.AJUSTE) || ' ' || A.DESCRICAO || ' ' || A.VALOR) "
                                "from AJUSTE_ICMS A join APURACAO_ICMS P on P.ID = A.ID where P.DATA_INICIAL = "
                                "'2025-08-01'"),
-              "1 DF020001 ESTOQUE ST 41.70");
+              "1 DF020001 ESTOQUE ST 32.80");
     EXPECT_EQ(teste::Valor(bd, "select cast(TOTAL_AJUSTES_CREDITO as varchar(20)) || ' ' || "
                                "cast(TOTAL_AJUSTES_DEBITO as varchar(20)) from APURACAO_ICMS where "
                                "DATA_INICIAL = '2025-08-01'"),
-              "41.70 0.00");
+              "32.80 0.00");
     ui::Free(&f);
 
     teste::Executar(bd, {"delete from APURACAO_ICMS where DATA_INICIAL = '2025-08-01'", chaves,

@@ -1,6 +1,7 @@
 #include "business/purchases/DMSintegraR50.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "business/purchases/ComprasInterno.h"
@@ -809,17 +810,28 @@ TDMSintegraR50::TCSTProduto TDMSintegraR50::cstsProduto(const std::string& Produ
     if (p != FProdutos.end()) return p->second;
     TCSTProduto c;
     ConsultarLinhas(
-        "select IPI_CST, PIS_CST, COFINS_CST from PRODUTOS where CODIGO = :CODIGO",
+        "select IPI_CST, PIS_CST, COFINS_CST, coalesce(TIPO, 0) from PRODUTOS where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(Produto); },
         [&](db::TIBSQL& q) {
             c.Achou = true;
             c.IPI = aparar(q.Fields(0)->AsString());
             c.PIS = aparar(q.Fields(1)->AsString());
             c.COFINS = aparar(q.Fields(2)->AsString());
+            c.Tipo = q.Fields(3)->AsInteger();
         },
         FBancoDados);
     FProdutos[Produto] = c;
     return c;
+}
+
+double TDMSintegraR50::aliquotaICMS(db::TDataSet& Item) {
+    const double aliquotaCredito = Item.FieldByName("ICMS")->IsNull() ? 0.0 : Item.FieldByName("ICMS")->AsFloat();
+    if (aliquotaCredito > 0) return aliquotaCredito;
+    if (aparar(FCabecalho->FieldByName("TIPO")->AsString()) == "CM") return 0;
+    const std::string produto = aparar(Item.FieldByName("PRODUTO")->AsString());
+    if (!produto.empty() && cstsProduto(produto).Tipo == 7) return 0;
+    db::TField* nota = Item.FindField("ALIQ_ICMS");
+    return nota && !nota->IsNull() ? nota->AsFloat() : 0.0;
 }
 
 std::string TDMSintegraR50::cstEntrada(const char* Imposto, const std::string& Codigo) {
@@ -839,6 +851,25 @@ const std::vector<TCampoDaEntradaR50>& CamposDaEntradaR50() {
     static const std::vector<TCampoDaEntradaR50> campos = {
         {"MODELO", "MODELO"}, {"SERIE", "SERIE"}, {"CHAVE_DFE", "CHAVE_NFE"}};
     return campos;
+}
+
+std::string CSTEntradaDaSaida(const char* Imposto, const std::string& TipoEntrada, const std::string& Codigo,
+                              db::TIBDatabase* Banco) {
+    const std::string c = aparar(Codigo);
+    if (c.size() != 2) return "";
+    const bool ipi = std::string(Imposto) == "ipi";
+    // An entry code: IPI 00 to 49, PIS and COFINS 50 to 99.
+    const auto deEntrada = [&](const std::string& v) {
+        return v.size() == 2 && std::isdigit(static_cast<unsigned char>(v[0])) &&
+               std::isdigit(static_cast<unsigned char>(v[1])) && (ipi ? v < "50" : v >= "50");
+    };
+    std::string v;
+    LerConfiguracao(std::string("impostos.") + Imposto + ".cst_entrada_" + aparar(TipoEntrada) + "_" + c, "", false, v,
+                    Banco);
+    v = aparar(v);
+    if (deEntrada(v)) return v;
+    if (deEntrada(c)) return c;
+    return ipi && deEntrada(ipiEntrada(c)) ? ipiEntrada(c) : "";
 }
 
 void TDMSintegraR50::copiarDaEntrada(const TCampoDaEntradaR50& Campo, const db::TField& Entrada) {
@@ -948,10 +979,12 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
             r54("BASECALC_ICMS")->SetAsCurrency(Currency());
             r54("VALOR_ICMS")->SetAsCurrency(Currency());
         } else {
-            if (moeda(it, "BASECALC_ICMS") > Currency() && item("ICMS")->AsFloat() > 0 &&
-                (s == "00" || s == "20" || s == "90"))
+            const double aliquota = aliquotaICMS(it);
+            if (moeda(it, "BASECALC_ICMS") > Currency() && aliquota > 0 && (s == "00" || s == "20" || s == "90"))
                 r54("BASECALC_ICMS")->SetAsCurrency(moeda(it, "BASECALC_ICMS"));
-            r54("ALIQUOTA")->SetAsFloat(item("ICMS")->AsFloat());
+            // Without a rate there is no ICMS: the value is none of its base.
+            if (!(aliquota > 0)) r54("BASECALC_ICMS")->SetAsCurrency(Currency());
+            r54("ALIQUOTA")->SetAsFloat(aliquota);
         }
         r54("BASECALC_ICMS_SUBST")->SetAsCurrency(Currency());
         r54("ALIQUOTA_ST")->SetAsFloat(s == "15" ? item("ALIQ_ICMS_MONO_RETEN")->AsFloat() : 0);
@@ -1022,7 +1055,7 @@ void TDMSintegraR50::AtualizarItem() {
     db::TDataSet& it = *FItens;
     if (dstR54.State() == TDataSetState::dsBrowse) dstR54.Edit();
     dstR54.FieldByName("CFOP")->SetAsVariant(it.FieldByName("CFOP")->AsVariant());
-    dstR54.FieldByName("ALIQUOTA")->SetAsFloat(it.FieldByName("ICMS")->AsFloat());
+    dstR54.FieldByName("ALIQUOTA")->SetAsFloat(aliquotaICMS(it));
     for (const char* c : {"ITEM", "PRODUTO", "DESCRICAO", "QUANT", "VALORUNIT", "VDESCONTO", "IPI", "PIS", "COFINS"})
         dstR54.FieldByName(c)->SetAsVariant(it.FieldByName(c)->AsVariant());
     dstR54.Post();

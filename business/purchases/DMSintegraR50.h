@@ -51,6 +51,14 @@ struct TCampoDaEntradaR50 {
 // The entry's fields the record copies, the model first (the key goes by it).
 const std::vector<TCampoDaEntradaR50>& CamposDaEntradaR50();
 
+// The entry CST of a tax ("ipi", "pis", "cofins") an entry of the type takes
+// for the supplier's exit code: the entry code the setting
+// "impostos.<tax>.cst_entrada_<type>_<code>" gives it, else the IPI's entry
+// pair (50 to 55 give 00 to 05, 99 gives 49); "" when neither gives an
+// entry code (PIS and COFINS then left to the user).
+std::string CSTEntradaDaSaida(const char* Imposto, const std::string& TipoEntrada, const std::string& Codigo,
+                              db::TIBDatabase* Banco = nullptr);
+
 class TDMSintegraR50 : public ui::TComponent {
 public:
     TDMSintegraR50(ui::TComponent* AOwner, db::TDataSet* Itens, db::TDataSet* Cabecalho);
@@ -121,6 +129,7 @@ private:
     struct TCSTProduto {
         bool Achou = false;
         std::string IPI, PIS, COFINS;
+        int Tipo = 0;
     };
     std::map<std::string, TCSTProduto> FProdutos;
 
@@ -151,6 +160,11 @@ private:
     bool posicionarItem();
     std::string cstEntrada(const char* Imposto, const std::string& CodigoProduto);
     TCSTProduto cstsProduto(const std::string& Produto);
+    // The ICMS rate of the current item's fiscal record: the rate of the
+    // credit the shop takes on it, else the note's own (the document's tax,
+    // which the files declare whether the shop takes the credit or not), but
+    // none for goods bought for use and consumption.
+    double aliquotaICMS(db::TDataSet& Item);
 };
 
 }  // namespace quarv

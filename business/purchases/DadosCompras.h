@@ -407,6 +407,8 @@ private:
 
     // Guard flags (one operation each, cleared on every way out).
     bool FPreenchendoVenda = false;
+    // FItemDaNFe: an NF-e item being written into the entry (its CSTs are the note's).
+    bool FItemDaNFe = false;
     bool FAcumulando = false, FRateando = false, FCalculandoTotalItem = false, FRenumerando = false,
          FDistribuindoResiduo = false, FValidandoChave = false, FExcluindoUltimo = false, FPercorrendoItens = false;
     // Settings read at creation.

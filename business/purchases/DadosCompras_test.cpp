@@ -286,6 +286,83 @@ TEST_F(Compras, ASaveAfterAReconnectionStillUpdatesPrices) {
     }
 }
 
+// Ten cans typed by hand at 100,00 with IPI of 5,00, ST of 12,00 and
+// freight of 5,00 each: the item typed with ST takes the CST of ICMS charged
+// by substitution (its CFOP follows), and the save costs the product as the
+// update from an NF-e item does: the freight and the taxes per unit in its
+// replacement cost (122,00 when the credits are not deducted from it; less
+// the item's credits, on their bases, when they are), each part in its
+// detail.
+TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
+    // The product's cost as the other tests have it, put back at the end.
+    const std::string antes = Texto("select 'update PRODUTOS set PCOMPRA = ' || coalesce(PCOMPRA, 0) || ', FRETE = ' || "
+                                    "coalesce(FRETE, 0) || ', IMPOSTOS = ' || coalesce(IMPOSTOS, 0) || ', OUTROS = ' || "
+                                    "coalesce(OUTROS, 0) || ', DESCONTO = ' || coalesce(DESCONTO, 0) || "
+                                    "' where CODIGO = ''P1''' from PRODUTOS where CODIGO = 'P1'");
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string sql;
+        ~TRestaurar() {
+            Executar(bd, {sql, "delete from PRODUTO_CUSTO_AQUISICAO",
+                          "delete from CONFIGURACAO where NOME = 'parametros.descontar_cred_impostos_custo_rep'"});
+        }
+    } restaurar{*bd, antes};
+    for (const bool descontar : {false, true}) {
+        SCOPED_TRACE(descontar);
+        Executar(*bd, {"delete from PAGAR", "delete from COMPRAS", "delete from PRODUTO_CUSTO_AQUISICAO",
+                       std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                   "('parametros.descontar_cred_impostos_custo_rep', 1, '") +
+                           (descontar ? "1" : "0") + "') matching (NOME)"});
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        T("NOTAFISCAL").SetAsInteger(descontar ? 4602 : 4601);
+        dm->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString("P1");
+        I("QUANT").SetAsFloat(10);
+        I("VALORUNIT").SetAsCurrency(Currency(100));
+        I("CST_ICMS").SetAsString("000");
+        I("BASECALC_IPI").SetAsCurrency(Currency(1000));
+        I("IPI").SetAsFloat(5);
+        I("VALOR_IPI").SetAsCurrency(Currency(50));
+        I("BASECALC_ICMS_ST").SetAsCurrency(Currency(1220));
+        I("VALOR_ICMS_ST").SetAsCurrency(Currency(120));
+        I("VALOR_FRETE").SetAsCurrency(Currency(50));
+        dm->TabelaDetalhe.Post();
+        EXPECT_EQ(I("CST_ICMS").AsString(), "060");
+        EXPECT_EQ(I("CFOP").AsInteger() % 1000, 403) << I("CFOP").AsInteger();
+        dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, rtl::Date());
+        ASSERT_TRUE(dm->Gravar());
+        // The reference: the parts per unit, the credits of the item's rates
+        // on their bases (a base of 0 is the item's gross value).
+        auto n = [&](const char* c) {
+            return std::stod(Texto(std::string("select cast(coalesce(") + c +
+                                   ", 0) as double precision) from ITCOMPRA where NUMPEDIDO = " + T("NUMPEDIDO").AsString()));
+        };
+        const double bruto = n("VALORTOTAL") + n("VALOR_FRETE") + n("VALOR_SEGURO") + n("VALOR_DESPESAS") +
+                             n("VALOR_OUTROS") - n("VDESCONTO");
+        double creditos = 0;
+        for (const auto& [taxa, base] : {std::pair{"ICMS", "BASECALC_ICMS"}, std::pair{"IPI", "BASECALC_IPI"},
+                                         std::pair{"PIS", "BASECALC_PIS"}, std::pair{"COFINS", "BASECALC_COFINS"}})
+            creditos += n(taxa) * (n(base) == 0 ? bruto : n(base)) / 100;
+        const double impostos = 17 - (descontar ? creditos / 10 : 0);
+        const auto produto = [&](const char* c) {
+            return std::stod(Texto(std::string("select cast(") + c + " as double precision) from PRODUTOS where CODIGO = 'P1'"));
+        };
+        EXPECT_NEAR(produto("PCOMPRA"), 100, 1e-9);
+        EXPECT_NEAR(produto("FRETE"), 5, 1e-9);
+        EXPECT_NEAR(produto("IMPOSTOS"), impostos, 0.00005);
+        EXPECT_NEAR(produto("PCUSTOR"), 105 + impostos, 0.00005);
+        if (!descontar) {
+            EXPECT_NEAR(produto("PCUSTOR"), 122, 1e-9);
+        }
+        EXPECT_EQ(Texto("select ICMS_ST || '|' || IPI || '|' || FRETE || '|' || IPI_CRED from PRODUTO_CUSTO_AQUISICAO "
+                        "where CODIGO = 'P1'"),
+                  "12.0000|5.0000|5.0000|5.0000");
+        dm.reset();
+        dm = teste::NovoModulo<TDMCompras>(*bd);
+    }
+}
+
 TEST_F(Compras, InstalmentsThatMissTheTotalAreRefusedAndNothingIsWritten) {
     struct Caso {
         const char* total;

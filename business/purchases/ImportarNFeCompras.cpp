@@ -7,6 +7,7 @@
 #include <string>
 
 #include "business/purchases/ComprasInterno.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Progresso.h"
@@ -124,6 +125,14 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
     const TNFe* nfe = nfeConferida(Recebido, Arquivo);
     if (!nfe) return;
     const int fornecedor = fornecedorDaNFe(*nfe);
+    // A note of return (finNFe 4) is a client's goods coming back: the
+    // entry is proposed as the return of a sale, whose CFOPs its items then
+    // take (its items are linked to the sale before it is saved).
+    if (nfe->Ide.finNFe == fnDevolucao && aparar(TabelaPrincipal.FieldByName("TIPO")->AsString()) == "CP" &&
+        Confirmar("A NF-e importada é uma nota de devolução (finalidade 4).\r\rLançar a entrada como devolução de "
+                  "venda (DV)?",
+                  true))
+        TabelaPrincipal.FieldByName("TIPO")->SetAsString("DV");
     cabecalhoDaNFe(*nfe, fornecedor);
     parcelasDaNFe(*nfe);
     itensDaNFe(*nfe);
@@ -150,18 +159,27 @@ void TDMCompras::ImportarTextoNFe(const std::string& Recebido, const std::string
 }
 
 // Whether the note's total (vNF) has its relieved ICMS deducted: as its
-// items say (indDeduzDeson 1, or absent in a note of the layout before that
-// indicator); a note whose relieved ICMS no item deducts (indDeduzDeson 0)
-// keeps it in its total.
+// items say (indDeduzDeson 1); a note whose relieved ICMS no item deducts
+// (indDeduzDeson 0) keeps it in its total. Without the indicator (optional
+// in the layout, and absent from the notes before it) the note's own total
+// tells: vNF is its products and the charges it adds up with the relieved
+// ICMS taken out, or with it kept.
 bool TDMCompras::DesoneracaoDeduzida(const TNFe& nfe) {
-    bool desonerado = false;
+    bool desonerado = false, semIndicador = false;
     for (int i = 0; i < nfe.Det.Count(); ++i) {
         const TICMS& icms = nfe.Det[i].Imposto.ICMS;
         if (icms.vICMSDeson <= Currency()) continue;
-        if (icms.indDeduzDeson != tieNao) return true;
+        if (icms.indDeduzDeson == tieSim) return true;
+        if (icms.indDeduzDeson != tieNao) semIndicador = true;
         desonerado = true;
     }
-    return !desonerado;
+    if (!desonerado) return true;
+    if (!semIndicador) return false;
+    const TICMSTot& t = nfe.Total.ICMSTot;
+    const Currency mantido = t.vProd - t.vDesc + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro + t.vII + t.vIPI +
+                             t.vIPIDevol + t.vICMSMonoReten + nfe.Total.ISSQNtot.vServ;
+    const auto distancia = [&](Currency v) { return v > t.vNF ? v - t.vNF : t.vNF - v; };
+    return distancia(mantido - t.vICMSDeson) <= distancia(mantido);
 }
 
 // What the supplier charges by the note: the invoice's net value (vLiq, or
@@ -449,6 +467,7 @@ void TDMCompras::itensDaNFe(const TNFe& nfe) {
 // vehicle's direct billing.
 void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool creditoICMS, bool creditoSN,
                            bool direto) {
+    const rtl::TFlagGuard daNota(FItemDaNFe);
     const TProd& p = det.Prod;
     const TICMS& icms = det.Imposto.ICMS;
     db::TIBDataSet& d = TabelaDetalhe;
@@ -542,9 +561,17 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
     m("ALIQ_COFINS", det.Imposto.COFINS.pCOFINS);
     m("VALOR_COFINS", det.Imposto.COFINS.vCOFINS);
     m("VALOR_DESON_ICMS", icms.vICMSDeson);
-    d.FieldByName("CST_IPI")->SetAsString(CSTIPIParaStr(det.Imposto.IPI.CST));
-    d.FieldByName("CST_PIS")->SetAsString(CSTPISParaStr(det.Imposto.PIS.CST));
-    d.FieldByName("CST_COFINS")->SetAsString(CSTCOFINSParaStr(det.Imposto.COFINS.CST));
+    // The supplier's CSTs are its exit's: the entry takes their entry pairs
+    // (the IPI's by its table, PIS and COFINS by the entry codes the
+    // settings give the entry's type), or leaves them to the user.
+    const std::string tipoEntrada = aparar(TabelaPrincipal.FieldByName("TIPO")->AsString());
+    const auto entrada = [&](const char* campo, const char* imposto, const std::string& saida) {
+        const std::string e = CSTEntradaDaSaida(imposto, tipoEntrada, saida, FBancoDados);
+        if (!e.empty()) d.FieldByName(campo)->SetAsString(e);
+    };
+    entrada("CST_IPI", "ipi", CSTIPIParaStr(det.Imposto.IPI.CST));
+    entrada("CST_PIS", "pis", CSTPISParaStr(det.Imposto.PIS.CST));
+    entrada("CST_COFINS", "cofins", CSTCOFINSParaStr(det.Imposto.COFINS.CST));
     if (!p.NCM.empty()) d.FieldByName("NCM")->SetAsString(p.NCM);
     if (!p.CEST.empty()) d.FieldByName("CEST")->SetAsString(p.CEST);
     if (creditoICMS) {

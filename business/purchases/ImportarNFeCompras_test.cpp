@@ -541,6 +541,42 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
 }
 
 
+// A client's return (finNFe 4) comes in proposed as the return of a sale:
+// Yes makes the entry a "DV", whose items take the return's CFOP (the
+// sender in SP: 2202); No keeps it a purchase (2102). The supplier's exit
+// CSTs are not stored on the entry: the IPI's 53 becomes its entry pair 03,
+// PIS and COFINS take the entry codes the settings give the entry's type
+// (70 here) or are left as a new item has them for the user.
+TEST_F(ImportacaoNFe, ANoteOfReturnIsProposedAsAReturnAndItsCSTsAreEntryCodes) {
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, VALOR, TIPO) values ('impostos.pis.cst_entrada_DV_04', "
+                   "'70', 4) matching (NOME)"});
+    for (const bool devolucao : {false, true}) {
+        SCOPED_TRACE(devolucao);
+        TNFe nfe;
+        Nota(nfe, devolucao ? 3302 : 3301);
+        nfe.Ide.finNFe = fnDevolucao;
+        const std::string arquivo = Gravar("devolucao.xml", NFeProc(nfe, CertificadoFornecedor()));
+        dm->Novo();
+        T("FORNECEDOR").SetAsInteger(7001);
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0")
+            dialogs->ExpectMessage("não está cadastrado", ui::mrNo);
+        dialogs->ExpectMessage("A NF-e importada é uma nota de devolução (finalidade 4).\r\rLançar a entrada como "
+                           "devolução de venda (DV)?",
+                           devolucao ? ui::mrYes : ui::mrNo);
+        dm->ImportarXMLNFe(arquivo, true);
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        EXPECT_EQ(rtl::Trim(T("TIPO").AsString()), devolucao ? "DV" : "CP");
+        dm->TabelaDetalhe.First();
+        EXPECT_EQ(I("CFOP").AsInteger(), devolucao ? 2202 : 2102);
+        EXPECT_EQ(rtl::Trim(I("CST_IPI").AsString()), "03") << "the supplier's 53";
+        EXPECT_EQ(rtl::Trim(I("CST_PIS").AsString()), devolucao ? "70" : "99") << "the supplier's 04";
+        EXPECT_EQ(rtl::Trim(I("CST_COFINS").AsString()), "99") << "the supplier's 04";
+        dm->Desistir();
+    }
+    Executar(*bd, {"delete from CONFIGURACAO where NOME = 'impostos.pis.cst_entrada_DV_04'"});
+}
+
 // A user whom the rights give no people window (its menu item hidden, as
 // the main window's rights step leaves it) meets the refusal where the
 // import would open it for the unknown issuer, before being asked whether
@@ -1646,6 +1682,10 @@ TEST_F(ImportacaoNFe, EverySoundNoteOfTheLayoutIsImportedSavedAsItSaysAndEachFor
                     .ExpectModal("FormContatos",
                                  [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
             if (pessoa == "pessoa") dialogs->ExpectMessage("deve ser marcado como fornecedor", ui::mrYes);
+            // A note of return is proposed as the return of a sale; kept a
+            // purchase here, as the rest of the run reads it.
+            if (inf.Child("ide").ChildText("finNFe") == "4")
+                dialogs->ExpectMessage("A NF-e importada é uma nota de devolução (finalidade 4)", ui::mrNo);
             if (resto && duplicatas) dialogs->ExpectMessage("informe no parcelamento", ui::mrOk);
             try {
                 dm->ImportarXMLNFe(Gravar("som.xml", codificada(proc, sons)), true);
@@ -1936,6 +1976,36 @@ std::vector<TCasoDeNota> CasosDeNotas() {
         c.parcelas = "1020.00";
         c.unitarios = "1020.0000";
         c.desoneracao = "N";
+        casos.push_back(c);
+    }
+    // Relieved ICMS (CST 20, 112,20) without indDeduzDeson, as the layout
+    // allows: the note's vNF says whether it was deducted (1.020,00, the
+    // products', keeps it; 907,80 deducts it), its duplicates the same.
+    for (const bool deduzido : {false, true}) {
+        TCasoDeNota c;
+        c.nome = deduzido ? "ICMS desonerado deduzido sem indicador" : "ICMS desonerado não deduzido sem indicador";
+        teste::TNotaFornecedor& n = c.nota;
+        n.numero = deduzido ? 18212 : 18211;
+        teste::TItemFornecedor i;
+        i.vUnCom = i.vProd = "1020.00";
+        i.icms = "<ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>38.8889</pRedBC><vBC>623.33</vBC>"
+                 "<pICMS>18.0000</pICMS><vICMS>112.20</vICMS><vICMSDeson>112.20</vICMSDeson><motDesICMS>9</motDesICMS>"
+                 "</ICMS20>";
+        n.itens = {i};
+        teste::TTotaisFornecedor t;
+        t.vBC = "623.33";
+        t.vICMS = t.vICMSDeson = "112.20";
+        t.vProd = "1020.00";
+        const char* total = deduzido ? "907.80" : "1020.00";
+        t.vNF = total;
+        n.icmsTot = t.Texto();
+        n.cobr = "<cobr><fat><nFat>" + std::to_string(n.numero) + "</nFat><vOrig>" + total + "</vOrig><vDesc>0.00"
+                 "</vDesc><vLiq>" + total + "</vLiq></fat>" + Dup("001", 28, total) + "</cobr>";
+        n.detPag = std::string("<detPag><indPag>1</indPag><tPag>15</tPag><vPag>") + total + "</vPag></detPag>";
+        c.certificado = fornecedor;
+        c.total = c.parcelas = total;
+        c.unitarios = "1020.0000";
+        c.desoneracao = deduzido ? "S" : "N";
         casos.push_back(c);
     }
     return casos;

@@ -201,6 +201,16 @@ void TDMCompras::definirItens() {
     for (const char* n : {"VDESCONTO", "VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS", "VALOR_OUTROS",
                           "VALOR_DESON_ICMS", "VALOR_ICMS_ST", "VALOR_IPI"})
         d.FieldByName(n)->OnChange = [this](db::TField&) { CalcularValorContabilItem(); };
+    // An item typed with the ICMS-ST its note charges is one whose ICMS was
+    // charged by substitution: a CST of no substitution becomes its origin
+    // with 60, as an imported note's item of ST is entered (its CFOP follows).
+    d.FieldByName("VALOR_ICMS_ST")->OnChange = [this](db::TField& f) {
+        CalcularValorContabilItem();
+        if (PreenchimentoAutomatico || FItemDaNFe || FRenumerando || !EmEdicao() || !(f.AsCurrency() > Currency())) return;
+        db::TField& cst = *TabelaDetalhe.FieldByName("CST_ICMS");
+        const std::string c = aparar(cst.AsString());
+        if (c.size() == 3 && !CSTSubstituicao(c) && c.substr(1) != "70") cst.SetAsString(c.substr(0, 1) + "60");
+    };
     struct Rotulo {
         const char* campo;
         const char* rotulo;

@@ -23,7 +23,9 @@ with every value zero and no record 54; every product of
 a record 54 (items up to 990) with its record 75 and, when it has a value,
 with a quantity, and every record 75 with its NCM; every record 50 of a
 document of goods (models 01, 03, 04 and 55) of value, normal or late, with
-its records 54; every record 74 (inventory) of a code of possession of the
+its records 54; a record 50's ICMS its base at its rate (a cent an item
+apart) and a record 54 of goods with a base of ICMS with its rate; every
+record 74 (inventory) of a code of possession of the
 manual (another owner or holder named by its CNPJ) and with its record 75.
 
 Usage: verificar_sintegra.py FILE. Prints "OK" with the counts, or the faults
@@ -271,6 +273,23 @@ def entre_registros(texto):
         if (campo(l, 41, 2) in MODELOS["54"] and campo(l, 126, 1) in ("N", "E") and valor(l, 57, 13) > 0
                 and chave not in com_itens):
             erros.append(f"linha {n}: registro 50 do documento {'/'.join(chave)} sem os seus registros 54")
+    # A record 50's ICMS is its base at its rate (a cent apart for each item
+    # of its document and CFOP, rounded one by one); a record 54 of goods
+    # with a base of ICMS has its rate.
+    itens_50 = {}
+    for n, l in por_tipo.get("54", []):
+        item = campo(l, 35, 3)
+        chave = (campo(l, 3, 14), campo(l, 17, 2), campo(l, 19, 3).strip(), campo(l, 22, 6), campo(l, 28, 4))
+        itens_50[chave] = itens_50.get(chave, 0) + 1
+        if item.isdigit() and int(item) <= 990 and valor(l, 87, 12) > 0 and valor(l, 123, 4) == 0:
+            erros.append(f"linha {n}: registro 54 do item {item} do documento {'/'.join(chave[:4])} com base de "
+                         f"ICMS {valor(l, 87, 12):.2f} e sem alíquota")
+    for n, l in por_tipo.get("50", []):
+        chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6), campo(l, 52, 4))
+        base, icms, aliquota = valor(l, 70, 13), valor(l, 83, 13), valor(l, 122, 4)
+        if abs(base * aliquota / 100 - icms) > 0.01 * max(1, itens_50.get(chave, 0)) + 0.0001:
+            erros.append(f"linha {n}: registro 50 do documento {'/'.join(chave[:4])} de base {base:.2f} à alíquota "
+                         f"{aliquota:.2f}, mas ICMS {icms:.2f}")
     # The inventory (records 74): the code of possession one of the manual's
     # (1 the informant's in its possession, 2 its own held by others, 3
     # others' held by it), another owner or holder named by its CNPJ, and
