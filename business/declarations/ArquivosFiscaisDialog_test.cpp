@@ -1239,8 +1239,9 @@ TEST_F(ArquivosFiscais, SintegraDeclaresTheCompanysOwnEntryNotesAndTheInventory)
         teste::ProdutoDeVendaDoMes(bd, {"2001", "ALCOOL HIDRATADO", "L", "5.00", "01", nullptr, nullptr},
                                    mes->Fornecedor);
     int entrada = 0;
-    const int nota = teste::DevolucaoDeClienteEmitida(bd, mes->ClienteDF, rtl::EncodeDate(2025, 2, 5),
-                                                      rtl::EncodeDate(2025, 2, 12), {{"2001", 4}}, 96501, &entrada);
+    const int venda = teste::VendaDoMes(bd, mes->ClienteDF, rtl::EncodeDate(2025, 2, 5), {{"2001", 4}});
+    const int nota = teste::DevolucaoDeClienteEmitida(bd, mes->ClienteDF, venda, rtl::EncodeDate(2025, 2, 12),
+                                                      {{"2001", 4}}, 96501, &entrada);
     struct TRestaurar {
         db::TIBDatabase& bd;
         int nota, entrada;

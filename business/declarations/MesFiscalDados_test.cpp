@@ -254,6 +254,7 @@ struct TItemMes {
     const char* Produto;
     double Quantidade;
     const char* Valor;   // unit value of a purchase (a sale takes the product's price)
+    double PDesconto = 0;   // a sale item's discount, a percentage
 };
 
 // An item of a purchase entry: its CFOP and its ICMS at the rate on the
@@ -342,6 +343,7 @@ int NovaVenda(db::TIBDatabase& bd, int cliente, int prazo, TDateTime data, const
         dm->TabelaDetalhe.Append();
         dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(i.Produto);
         dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(i.Quantidade);
+        if (i.PDesconto > 0) dm->TabelaDetalhe.FieldByName("PDESCONTO")->SetAsFloat(i.PDesconto);
         dm->TabelaDetalhe.Post();
     }
     if (prazo == 1) {
@@ -810,7 +812,7 @@ void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& p, int For
 
 int VendaDoMes(db::TIBDatabase& bd, int Cliente, TDateTime Data, const std::vector<TItemVendaMes>& Itens) {
     std::vector<TItemMes> itens;
-    for (const TItemVendaMes& i : Itens) itens.push_back({i.Produto, i.Quantidade, ""});
+    for (const TItemVendaMes& i : Itens) itens.push_back({i.Produto, i.Quantidade, "", i.PDesconto});
     // Typed by the month's salesman, as the month's own sales.
     const TVendedorDoMes vendedor;
     return NovaVenda(bd, Cliente, 1, Data, itens);
@@ -820,10 +822,9 @@ int NotaAutorizadaDaVenda(db::TIBDatabase& bd, const std::string& Modelo, int Ve
     return NotaDaVenda(bd, Modelo, Venda, Numero, Data, rtl::Format("1532500%08d", {Numero}));
 }
 
-int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, TDateTime Venda, TDateTime Data,
-                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada, int* Pedido) {
-    const int venda = VendaDoMes(bd, Cliente, Venda, Itens);
-    if (Pedido) *Pedido = venda;
+int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, int Venda, TDateTime Data,
+                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada) {
+    const int venda = Venda;
     int numPedido = 0;
     {
         auto dm = NovoModulo<TDMCompras>(bd);

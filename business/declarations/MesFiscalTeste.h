@@ -149,6 +149,7 @@ void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& Produto, i
 struct TItemVendaMes {
     const char* Produto;
     double Quantidade;
+    double PDesconto = 0;   // the item's discount, a percentage of its value
 };
 int VendaDoMes(db::TIBDatabase& bd, int Cliente, rtl::TDateTime Data, const std::vector<TItemVendaMes>& Itens);
 // The note of the model generated from the sale as the sales window does,
@@ -165,15 +166,14 @@ struct TNotasDoTeste {
     ~TNotasDoTeste();
 };
 
-// A client's return of goods sold: the sale of the items (VendaDoMes) on
-// Venda, then on Data its return entry ("DV", the company's own note) of
-// each sold item, saved in the purchase register, and the entry's NF-e
-// ("Gerar Nota Fiscal", the kind "Entrada / Devolução") generated and
-// authorised as the issuing records it; gives the note's ID_NOTAFISCAL (the
-// entry's NUMPEDIDO and the sale's NUMERO in Entrada and Pedido when asked).
-int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, rtl::TDateTime Venda, rtl::TDateTime Data,
-                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada = nullptr,
-                              int* Pedido = nullptr);
+// A client's return of goods of a sale (its NUMERO): on Data the return
+// entry ("DV", the company's own note) of the sale's first items, one each of
+// Itens (product code and the quantity returned), saved in the purchase
+// register, and the entry's NF-e ("Gerar Nota Fiscal", the kind "Entrada /
+// Devolução") generated and authorised as the issuing records it; gives the
+// note's ID_NOTAFISCAL (the entry's NUMPEDIDO in Entrada when asked).
+int DevolucaoDeClienteEmitida(db::TIBDatabase& bd, int Cliente, int Venda, rtl::TDateTime Data,
+                              const std::vector<TItemVendaMes>& Itens, int Numero, int* Entrada = nullptr);
 
 // ---- Steps of the consumer documents, bills and transport ----
 // The steps the month takes, for tests that enter such documents in a month

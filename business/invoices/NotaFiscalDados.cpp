@@ -1273,6 +1273,21 @@ void TDMNotaFiscal::TPassosGeracao::GravarCabecalho() {
     cmd["NFE_TIPO_EMISSAO"].SetAsInteger(
         Modelo == "65" && dm.lerLogico("nfce.contingencia_offline", false) ? 9 : 1);
     cmd["NFE_FINALIDADE"].SetAsInteger(TipoNF == 1 || TipoNF == 2 || TipoNF == 6 ? 4 : 1);
+    // The company's own note of an entry carries the nature of its credit
+    // base: the entry's, else, for a client's return or an exchange, the
+    // return of goods sold (12).
+    std::string natureza;
+    if (TipoNF >= 5 && TipoNF <= 7) {
+        TIBSQL& q = g.cmd.Preparado("select first 1 trim(NATUREZA_BC_CREDITO) from COMPRAS where NUMPEDIDO in " +
+                                    origens.ListaParametros() + " and trim(coalesce(NATUREZA_BC_CREDITO, '')) <> ''");
+        origens.Atribuir(q.Params());
+        q.ExecQuery();
+        if (!q.Eof()) natureza = q.Fields(0)->AsString();
+        q.Close();
+    }
+    if (natureza.empty() && (TipoNF == 6 || TipoNF == 9)) natureza = "12";
+    if (natureza.empty()) cmd["NATUREZA_BC_CREDITO"].Clear();
+    else cmd["NATUREZA_BC_CREDITO"].SetAsString(natureza);
     static const std::string sqlCabecalho = insercao(
         "NOTASFISCAIS",
         {{"ID_NOTAFISCAL", ""}, {"SITUACAO", ""}, {"NUMERO", "NUMERO_NOTAFISCAL"}, {"DATAEMISSAO", "DATA_EMISSAO"},
@@ -1296,7 +1311,7 @@ void TDMNotaFiscal::TPassosGeracao::GravarCabecalho() {
          {"COMPLEMENTO_DESTINATARIO", ""}, {"BAIRRO_DESTINATARIO", ""}, {"CEP_DESTINATARIO", ""},
          {"MUNICIPIO_DESTINATARIO", "CIDADE_DESTINATARIO"}, {"UF_DESTINATARIO", ""}, {"TELEFONE_DESTINATARIO", ""},
          {"EMAIL_DESTINATARIO", ""}, {"DADOS_ADICIONAIS", ""}, {"MENSAGEM_CORPONOTA", ""}, {"NFE_TIPO_EMISSAO", ""},
-         {"NFE_FINALIDADE", ""}});
+         {"NFE_FINALIDADE", ""}, {"NATUREZA_BC_CREDITO", ""}});
     cmd.Executar(sqlCabecalho);
 }
 

@@ -76,17 +76,35 @@ const std::string sqlCompras =
 const std::string sqlItensCompra =
     "select R54.CST_PIS, R54.CST_COFINS, R54.BASECALC_PIS, R54.BASECALC_COFINS, ITC.PIS, ITC.COFINS from "
     "SINTEGRA_R54 R54 join ITCOMPRA ITC on ITC.ID_R54 = R54.ID_R54 where R54.ID_R50M = :ID_R50M order by ITC.ITEM";
-// Notes of the period in force; a purchase return (purpose 4) is left out
-// in the cumulative regime unless the option takes it.
+// Notes of the period in force, by the day the file declares them on (the
+// exit, else the issue); a purchase return (purpose 4) is left out in the
+// cumulative regime unless the option takes it.
 const std::string sqlNotas =
-    "select N.ID_NOTAFISCAL, N.NUMERO, N.SITUACAO from NOTASFISCAIS N where N.DATASAIDA between :DATA_INICIAL and "
-    ":DATA_FINAL and N.SITUACAO = 0 and (:SEM_DEVOLUCAO = 0 or coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') "
-    "and (:TODOS = 1 or coalesce(N.TIPO_PAGAMENTO, 0) <> 9) order by N.ID_NOTAFISCAL";
+    "select N.ID_NOTAFISCAL, N.NUMERO, N.SITUACAO, N.TIPO from NOTASFISCAIS N where coalesce(N.DATASAIDA, "
+    "N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.SITUACAO = 0 and (:SEM_DEVOLUCAO = 0 or "
+    "coalesce(N.NFE_FINALIDADE, 1) <> 4 or N.TIPO = 'E') and (:TODOS = 1 or coalesce(N.TIPO_PAGAMENTO, 0) <> 9) "
+    "order by N.ID_NOTAFISCAL";
 std::string SQLLinhasNota(const char* Tabela) {
     return std::string("select ITEM, CFOP, PIS_CST, COFINS_CST, PIS, COFINS, PIS_BASECALC, COFINS_BASECALC, "
-                       "VALOR_TOTAL, COD_ITEM from ") +
+                       "VALOR_TOTAL, VALOR_DESCONTO, COD_ITEM from ") +
            Tabela + " where ID_NOTAFISCAL = :ID_NOTAFISCAL order by ITEM";
 }
+// The CFOPs of the entry of goods sold coming back (returns of sales, of
+// sales under substitution, and of the goods of an operation's kind).
+bool CFOPDevolucaoVenda(int CFOP) {
+    const int c = CFOP % 1000;
+    return (CFOP / 1000 == 1 || CFOP / 1000 == 2) &&
+           (c == 201 || c == 202 || c == 203 || c == 204 || c == 410 || c == 411 || c == 660 || c == 661 ||
+            c == 662);
+}
+// The returns of sales the clients' own notes bring (purchases "DV"), their
+// fiscal items.
+const std::string sqlDevolucoesCompras =
+    "select CP.NOTAFISCAL, ITC.PRODUTO, ITC.CFOP, ITC.PIS, ITC.COFINS, R54.BASECALC_PIS, R54.BASECALC_COFINS, "
+    "R54.VALOR_TOTAL from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M join ITCOMPRA ITC on "
+    "ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 R54 on R54.ID_R54 = ITC.ID_R54 where CP.TIPO = 'DV' and "
+    "CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
+    "R.SITUACAO = 0 order by CP.NUMPEDIDO, ITC.ITEM";
 const std::string sqlConhecimentos =
     "select CT.SITUACAO, CT.CFOP, CT.PIS_CST, CT.COFINS_CST, CT.PIS, CT.COFINS, CT.PIS_BC, CT.COFINS_BC, "
     "CT.PRESTACAO_VALOR, CT.PRESTACAO_VALOR_RECEBER from CONHECIMENTO CT where cast(CT.EMISSAO as date) between "
@@ -253,10 +271,12 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
     CarregarFiliais();
     FRateados.clear();
     FQuantidades.clear();
+    FDevolucoes.clear();
     FReceitaMercado = {};
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
     ratearCreditos();
+    deduzirDevolucoes();
     utilizarCreditos();
 }
 
@@ -319,6 +339,7 @@ void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
     db::TTransactionGuard leitura(*p.Transacao);
 
     if (FIncidencia != 1) apurarCompras(p);
+    else apurarDevolucoesCompras(p);
     apurarNotas(p);
     apurarConhecimentos(p);
 }
@@ -370,14 +391,20 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
 
 void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
     P.Status("Processando notas fiscais", 0);
-    std::vector<std::pair<int, std::string>> notas;
+    struct TNota {
+        int Id;
+        std::string Numero;
+        bool Entrada;
+    };
+    std::vector<TNota> notas;
     {
         db::TIBSQL& q = P.Consulta(sqlNotas);
         Periodo(q, TabelaPrincipal);
         q.ParamByName("SEM_DEVOLUCAO")->SetAsInteger(FIncidencia == 1 && !FGerarDevolucaoCompra ? 1 : 0);
         q.ParamByName("TODOS")->SetAsInteger(FGerarDoctoSRecOuCred ? 1 : 0);
         for (q.ExecQuery(); !q.Eof(); q.Next())
-            if (Inteiro(q, "SITUACAO") == 0) notas.push_back({Inteiro(q, "ID_NOTAFISCAL"), Texto(q, "NUMERO")});
+            if (Inteiro(q, "SITUACAO") == 0)
+                notas.push_back({Inteiro(q, "ID_NOTAFISCAL"), Texto(q, "NUMERO"), Texto(q, "TIPO") == "E"});
         q.Close();
     }
     P.Status("Processando notas fiscais", static_cast<int>(notas.size()));
@@ -400,7 +427,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
         }
         return n->second.get();
     };
-    for (const auto& [id, numero] : notas) {
+    for (const auto& [id, numero, entradaNota] : notas) {
         // The credit nature of the note's goods lines, looked up once.
         std::unique_ptr<std::string> naturezaCredito;
         auto naturezaNota = [&] {
@@ -417,17 +444,26 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                 double AliquotaPIS, Aliquota;
                 Currency Base, Valor;
             };
+            // A line's revenue is its value net of its unconditional discount.
             std::vector<TLinha> linhas;
             for (l.ExecQuery(); !l.Eof(); l.Next())
                 if (!CFOPSemEfeito(Inteiro(l, "CFOP")))
                     linhas.push_back({Inteiro(l, "CFOP"), Texto(l, "ITEM"), Texto(l, cofins ? "COFINS_CST" : "PIS_CST"),
                                       Texto(l, "COD_ITEM"), Numero(l, "PIS"),
                                       Numero(l, cofins ? "COFINS" : "PIS"),
-                                      Moeda(l, cofins ? "COFINS_BASECALC" : "PIS_BASECALC"), Moeda(l, "VALOR_TOTAL")});
+                                      Moeda(l, cofins ? "COFINS_BASECALC" : "PIS_BASECALC"),
+                                      Moeda(l, "VALOR_TOTAL") - Moeda(l, "VALOR_DESCONTO")});
             l.Close();
             for (const TLinha& x : linhas) {
-                const TClassePisCofins k = ClassificarLinhaPisCofins(x.CST, origem, FIncidencia, x.AliquotaPIS,
-                                                                     FAliquotaPIS);
+                // A note of an entry gives credits only, whatever CST its
+                // lines carry (as the file's C100 of an entry declares it);
+                // in the cumulative regime the return of goods sold takes
+                // its contribution out of the month's.
+                if (entradaNota && FIncidencia == 1 && CFOPDevolucaoVenda(x.CFOP))
+                    devolucaoCumulativa(x.Produto, x.Base, x.Valor, x.Aliquota, numero, FBancoDados);
+                const TClassePisCofins k =
+                    ClassificarLinhaPisCofins(x.CST, entradaNota ? TOrigemLinhaPisCofins::Compra : origem, FIncidencia,
+                                              x.AliquotaPIS, FAliquotaPIS);
                 somarReceita(x.CFOP, k.Destino, x.Valor);
                 switch (k.Destino) {
                 case TDestinoPisCofins::Credito:
@@ -458,6 +494,62 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
             }
         }
         P.Avancar();
+    }
+}
+
+void TDMApuracaoPisCofins::apurarDevolucoesCompras(TPassagem& P) {
+    const bool cofins = FImposto == 1;
+    db::TIBSQL& q = P.Consulta(sqlDevolucoesCompras);
+    Periodo(q, TabelaPrincipal);
+    struct TLinha {
+        std::string Documento, Produto;
+        double Aliquota;
+        Currency Base, Valor;
+        int CFOP;
+    };
+    std::vector<TLinha> linhas;
+    for (q.ExecQuery(); !q.Eof(); q.Next())
+        linhas.push_back({Texto(q, "NOTAFISCAL"), Texto(q, "PRODUTO"), Numero(q, cofins ? "COFINS" : "PIS"),
+                          Moeda(q, cofins ? "BASECALC_COFINS" : "BASECALC_PIS"), Moeda(q, "VALOR_TOTAL"),
+                          Inteiro(q, "CFOP")});
+    q.Close();
+    for (const TLinha& l : linhas)
+        if (CFOPDevolucaoVenda(l.CFOP)) devolucaoCumulativa(l.Produto, l.Base, l.Valor, l.Aliquota, l.Documento, FBancoDados);
+}
+
+void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Currency Base, Currency Valor,
+                                               double Aliquota, const std::string& Documento, db::TIBDatabase* Banco) {
+    const bool cofins = FImposto == 1;
+    // The contribution the goods bore when sold: its product's exit CST.
+    std::string cst;
+    ConsultarLinhas(
+        "select PIS_CST, COFINS_CST from PRODUTOS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(Produto); },
+        [&](db::TIBSQL& q) { cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST"); }, Banco);
+    if (!cst.empty() && cst != "01" && cst != "02") return;
+    const double aliquota = Aliquota > 0 ? Aliquota : cofins ? FAliquotaCOFINS : FAliquotaPIS;
+    FDevolucoes.push_back({cst == "02" ? "52" : "51", Documento, aliquota, Base > Currency() ? Base : Valor});
+}
+
+void TDMApuracaoPisCofins::deduzirDevolucoes() {
+    db::TIBDataSet& d = dstDetDebitos;
+    db::TIBDataSet& a = dstAjustesDebitos;
+    for (const TDevolucaoCumulativa& v : FDevolucoes) {
+        const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
+        if (!LocalizarPorAliquota(d, "COD_CONTRIB_SOCIAL", v.Codigo, aliquota)) continue;
+        const Currency contribuicao = rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
+        const Currency resta = MoedaDe(d, "VALOR_BRUTO_CONTRIB") + MoedaDe(d, "VALOR_AJ_ACRESCIMO") -
+                               MoedaDe(d, "VALOR_AJ_REDUCAO");
+        const Currency reducao = contribuicao < resta ? contribuicao : resta;
+        if (reducao <= Currency()) continue;
+        a.Append();
+        a.FieldByName("TIPO_AJUSTE")->SetAsInteger(0);
+        a.FieldByName("VALOR_AJUSTE")->SetAsCurrency(reducao);
+        a.FieldByName("COD_AJUSTE")->SetAsString("03");
+        a.FieldByName("NUMERO_DOC")->SetAsString(rtl::Copy(v.Documento, 1, 20));
+        a.FieldByName("DESCRICAO")->SetAsString("DEVOLUÇÃO DE VENDA");
+        a.FieldByName("DATA_REFERENCIA")->SetAsDateTime(TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
+        a.Post();
     }
 }
 
@@ -499,8 +591,11 @@ void TDMApuracaoPisCofins::apurarConhecimentos(TPassagem& P) {
 std::string TDMApuracaoPisCofins::NaturezaCreditoNota(int IdNotaFiscal, db::TIBDatabase* Banco) {
     std::string r;
     bool primeira = true;
+    // The note's own, else the purchase booked from it (as the file reads it).
     ConsultarLinhas(
-        "select cp.NATUREZA_BC_CREDITO from COMPRAS cp where cp.ID_NOTAFISCAL = :ID_NOTAFISCAL",
+        "select n.NATUREZA_BC_CREDITO from NOTASFISCAIS n where n.ID_NOTAFISCAL = :ID_NOTAFISCAL and "
+        "trim(coalesce(n.NATUREZA_BC_CREDITO, '')) <> '' union all select cp.NATUREZA_BC_CREDITO from COMPRAS cp "
+        "where cp.ID_NOTAFISCAL = :ID_NOTAFISCAL",
         [&](db::TIBSQL& q) { q.ParamByName("ID_NOTAFISCAL")->SetAsInteger(IdNotaFiscal); },
         [&](db::TIBSQL& q) {
             if (primeira) r = Texto(q, "NATUREZA_BC_CREDITO");

@@ -177,6 +177,24 @@ private:
     // the documents hold them (four decimals); the row keeps the sum to the
     // thousandth, as M210 writes it, rounded once.
     std::map<std::pair<std::string, int64_t>, rtl::Currency> FQuantidades;
+    // The cumulative regime's deduction of the sales returned in the month
+    // (the law takes returns out of the base): each return's contribution,
+    // by the code and rate its goods were sold under, and the document.
+    struct TDevolucaoCumulativa {
+        std::string Codigo, Documento;
+        double Aliquota = 0;
+        rtl::Currency Base;
+    };
+    std::vector<TDevolucaoCumulativa> FDevolucoes;
+    // A returned line's deduction: its base (else its value) at its rate
+    // (else the basic one), under the code of its product's exit CST (none
+    // when it bore no contribution).
+    void devolucaoCumulativa(const std::string& Produto, rtl::Currency Base, rtl::Currency Valor, double Aliquota,
+                             const std::string& Documento, db::TIBDatabase* Banco);
+    // The deductions as reduction adjustments (code "03", of the tax law) of
+    // their contributions, none taking a contribution below 0.
+    void deduzirDevolucoes();
+    void apurarDevolucoesCompras(TPassagem& P);
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.
     void acumularOutraReceita(const std::string& CST, rtl::Currency Receita, const std::string* Natureza,

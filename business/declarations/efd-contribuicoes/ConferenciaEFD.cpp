@@ -344,6 +344,10 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
     static const std::map<std::string, size_t> receitaLinha = {
         {"A170", 4}, {"C170", 6}, {"C175", 2}, {"C181", 3}, {"C185", 3}, {"C381", 3}, {"C385", 3}, {"C481", 2},
         {"C485", 2}, {"C491", 4}, {"C495", 4}, {"C601", 2}, {"C605", 2}, {"D201", 2}, {"D205", 2}};
+    // The unconditional discount of the lines that carry it apart: their
+    // revenue is net of it.
+    static const std::map<std::string, size_t> descontoLinha = {
+        {"A170", 5}, {"C170", 7}, {"C175", 3}, {"C181", 4}, {"C185", 4}};
     static const std::set<std::string> servico = {"A170", "D201", "D205"};
     static const std::set<std::string> semContribuicao = {"04", "06", "07", "08", "09"};
     struct TSoma {
@@ -387,7 +391,11 @@ void BlocoMDocumentos(const std::vector<TCampos>& ls, TErros& e) {
                     ++s.Linhas;
                 } else if (semContribuicao.count(c[cst]) || (c[cst] == "05" && servico.count(reg))) {
                     const size_t r = receitaLinha.at(reg);
-                    if (r < c.size()) receitas[k][c[cst]] += M(c[r]);
+                    const auto desconto = descontoLinha.find(reg);
+                    if (r < c.size())
+                        receitas[k][c[cst]] += M(c[r]) - (desconto != descontoLinha.end() && desconto->second < c.size()
+                                                              ? M(c[desconto->second])
+                                                              : rtl::Currency());
                 }
             }
         } else if ((reg == "M210" || reg == "M610") && (c.size() == 13 || c.size() == 16)) {

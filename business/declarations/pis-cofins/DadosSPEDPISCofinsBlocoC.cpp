@@ -124,8 +124,9 @@ const std::string sqlNotas =
     "(select sum(I.VALOR_TOTAL) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL and "
     "I.SOMAR_TOTAL <> 0) VL_MERC, (select count(*) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL "
     "and I.CFOP in (5929, 6929)) VINC_CF, DI.TIPO DI_TIPO, DI.NUMERO DI_NUMERO, DI.VALOR_PIS DI_VALOR_PIS, "
-    "DI.VALOR_COFINS DI_VALOR_COFINS, DI.NUM_ACDRAW DI_NUM_ACDRAW, (select first 1 X.NATUREZA_BC_CREDITO from "
-    "COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL) NATUREZA_BC_CREDITO from NOTASFISCAIS N left join COMPRAS CP on "
+    "DI.VALOR_COFINS DI_VALOR_COFINS, DI.NUM_ACDRAW DI_NUM_ACDRAW, coalesce(nullif(trim(N.NATUREZA_BC_CREDITO), ''), "
+    "(select first 1 X.NATUREZA_BC_CREDITO from COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL)) "
+    "NATUREZA_BC_CREDITO from NOTASFISCAIS N left join COMPRAS CP on "
     "CP.NUMPEDIDO = (select first 1 X.NUMPEDIDO from COMPRAS X where X.ID_NOTAFISCAL = N.ID_NOTAFISCAL) and "
     "N.MODELO = '01' left join DOC_IMPORTACAO DI on DI.NUMPEDIDO = CP.NUMPEDIDO and DI.NUMERO = (select first 1 "
     "Y.NUMERO from DOC_IMPORTACAO Y where Y.NUMPEDIDO = CP.NUMPEDIDO) where " + condicaoNotas +
@@ -424,7 +425,8 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         for (; !textos.Eof() && InteiroC(textos, "ID_NOTAFISCAL") == id; textos.Next())
             b.NovoRegistroC110()->COD_INF = TextoC(textos, "TEXTO");
         if (modelo == "01") RegistroC120(b, n);
-        // An entry note's credits take the nature of the purchase booked from it.
+        // An entry note's credits take the nature the note carries (else that
+        // of the purchase booked from it).
         const std::string naturezaEntrada = Trim(TextoC(n, "NATUREZA_BC_CREDITO"));
         const std::string* natureza = r->IND_OPER == 0 ? &naturezaEntrada : nullptr;
         while (!itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") < id) itens.Next();

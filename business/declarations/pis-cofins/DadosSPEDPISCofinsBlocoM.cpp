@@ -614,11 +614,14 @@ private:
     std::map<std::string, TProduto> FProdutos;
 };
 
-// The revenue of a register's line: its item's value, or its operation's.
+// The revenue of a register's line: its item's value, or its operation's,
+// net of the unconditional discount where the register carries it apart.
 template <class R>
 Currency ReceitaDaLinha(const R& l) {
-    if constexpr (requires { l.VL_ITEM; }) return ComoMoeda(l.VL_ITEM);
-    else if constexpr (requires { l.VL_OPR; }) return ComoMoeda(l.VL_OPR);
+    Currency desconto;
+    if constexpr (requires { l.VL_DESC; }) desconto = ComoMoeda(l.VL_DESC);
+    if constexpr (requires { l.VL_ITEM; }) return ComoMoeda(l.VL_ITEM) - desconto;
+    else if constexpr (requires { l.VL_OPR; }) return ComoMoeda(l.VL_OPR) - desconto;
     else return Currency();
 }
 // Whether a line of CST 03 lacks its quantity base or its rate per unit.

@@ -25,6 +25,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
@@ -466,6 +467,151 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
               "Não há apuração da COFINS lançada para o período 01/2025\r\rOs documentos do arquivo têm contribuições "
               "a apurar: faça a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+}
+
+// A month's sales and a client's return of part of them, each document
+// entered as the user does: 10 × 2201 (CST 01, 100,00) to the DF client, 1 ×
+// 2206 (CST 06, 300,00, nature 101) with 10 % off, and the client's return of
+// 2 × 2201 on the company's own NF-e; the month's assessments, then its
+// file. Gives the file.
+class TMesDeDevolucao {
+public:
+    TMesDeDevolucao(db::TIBDatabase& bd, const teste::TMesFiscal& mes, int Mes) : FBd(bd) {
+        for (const auto& [codigo, cst, preco] :
+             {std::tuple{"2201", "01", "100.00"}, std::tuple{"2206", "06", "300.00"}})
+            if (teste::Valor(bd, std::string("select count(*) from PRODUTOS where CODIGO = '") + codigo + "'") == "0")
+                teste::ProdutoDeVendaDoMes(bd, {codigo, "PRODUTO DA DEVOLUCAO", "UN", preco, cst, nullptr, nullptr},
+                                           mes.Fornecedor);
+        Executar(bd, {"update PRODUTOS set PIS_NATUREZA_RECEITA = '101', COFINS_NATUREZA_RECEITA = '101' where "
+                      "CODIGO = '2206'"});
+        const rtl::TDateTime venda = rtl::EncodeDate(2025, Mes, 3), devolucao = rtl::EncodeDate(2025, Mes, 17);
+        const int numero = teste::VendaDoMes(bd, mes.ClienteDF, venda, {{"2201", 10}});
+        FNotas.push_back(teste::NotaAutorizadaDaVenda(bd, "55", numero, 96610 + Mes, venda));
+        FNotas.push_back(teste::NotaAutorizadaDaVenda(
+            bd, "55", teste::VendaDoMes(bd, mes.ClienteDF, venda, {{"2206", 1, 10}}), 96620 + Mes, venda));
+        FNotas.push_back(teste::DevolucaoDeClienteEmitida(bd, mes.ClienteDF, numero, devolucao, {{"2201", 2}},
+                                                          96630 + Mes, &FEntrada));
+    }
+    ~TMesDeDevolucao() {
+        for (int id : FNotas)
+            Executar(FBd, {"update COMPRAS set ID_NOTAFISCAL = null where ID_NOTAFISCAL = " + std::to_string(id),
+                           "delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id),
+                           "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
+        teste::ExcluirCompra(FBd, FEntrada);
+    }
+    int Devolucao() const { return FNotas.back(); }
+    int VendaCST06() const { return FNotas[1]; }
+
+private:
+    db::TIBDatabase& FBd;
+    std::vector<int> FNotas;
+    int FEntrada = 0;
+};
+
+// The cumulative regime (one of its notes without its exit day): the
+// client's return takes its contribution out of the month's (a reduction adjustment of code 03, of the tax law, naming the
+// return's note) and the CST 06 sale's revenue is net of its discount. By
+// hand, at the items' 1,65 % and 7,60 % on bases without their ICMS (20 %):
+// code 51's 1.000,00 of revenue, a base of 800,00, gives 13,20 of PIS and
+// 60,80 of COFINS; the return's 200,00 (a base of 160,00) takes 2,64 and
+// 12,16 off, so 10,56 and 48,64 are due; CST 06's revenue is 270,00.
+TEST_F(BlocoMEFD, ACumulativeMonthDeductsItsReturnsAndDiscounts) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 1);
+        ini.UpdateFile();
+    }
+    struct TFim {
+        db::TIBDatabase& bd;
+        ~TFim() {
+            rtl::TIniFile ini(ArquivoIniUsuario());
+            ini.EraseSection("EFD Contribuições");
+            ini.UpdateFile();
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 7);
+        }
+    } fim{bd};
+    const TMesDeDevolucao mesDevolucao(bd, *mes, 7);
+    const std::string devolucao =
+        teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mesDevolucao.Devolucao()));
+    // The CST 06 note without its exit day (left empty in its window): the
+    // assessment reads it on its issue day, as the file does.
+    Executar(bd, {"update NOTASFISCAIS set DATASAIDA = null where ID_NOTAFISCAL = " +
+                  std::to_string(mesDevolucao.VendaCST06())});
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 7);
+    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+    dm.DataInicial = rtl::EncodeDate(2025, 7, 1);
+    dm.DataFinal = rtl::EncodeDate(2025, 7, 31);
+    dm.IncidenciaTributaria = "1";
+    dm.NomeArquivo = pasta + "/efd.txt";
+    ASSERT_TRUE(dm.Gerar());
+    const std::string bytes = rtl::ReadFileBytes(dm.NomeArquivo);
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "cumulativo-devolucao-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = Verificar(codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const auto m210 = teste::LinhasDoRegistro(bytes, "M210");
+    ASSERT_EQ(m210.size(), 1u) << bytes;
+    // Code, revenue, base, the adjustments of the base (none), the base
+    // adjusted, the rate, then the contribution, its adjustments and what
+    // is due (the layout of 2019 on).
+    EXPECT_EQ(m210[0], "|M210|51|1000,00|800,00|0,00|0,00|800,00|1,6500|||13,20|0,00|2,64|0,00|0,00|10,56|");
+    // (The file is in Windows-1252.)
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M220"),
+              std::vector<std::string>{"|M220|0|2,64|03|" + devolucao + "|DEVOLU\xC7\xC3O DE VENDA|01072025|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M610"),
+              std::vector<std::string>{"|M610|51|1000,00|800,00|0,00|0,00|800,00|7,6000|||60,80|0,00|12,16|0,00|0,00|"
+                                       "48,64|"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M400"), std::vector<std::string>{"|M400|06|270,00|||"});
+    EXPECT_EQ(teste::LinhasDoRegistro(bytes, "M410"), std::vector<std::string>{"|M410|101|270,00|||"});
+    EXPECT_EQ(Campo(teste::LinhasDoRegistro(bytes, "M200")[0], 8), "10,56");
+    // The checker holds M400 to the lines net of their discounts.
+    std::string errado = bytes;
+    const std::string m400 = "|M400|06|270,00|";
+    errado.replace(errado.find(m400), m400.size(), "|M400|06|300,00|");
+    rtl::WriteFileBytes(pasta + "/efd.txt", errado);
+    EXPECT_NE(Verificar(codigo).find("M400 do CST 06: receita 300.00, os documentos do arquivo somam 270.00"),
+              std::string::npos);
+}
+
+// The non-cumulative regime: the client's return on the company's own NF-e,
+// its items of CST 50 by the entry codes the settings give a return, is a
+// credit of the nature its note carries (12, the return of goods sold),
+// though no purchase booked from it has one: its 160,00 of base (200,00
+// without their ICMS) in M105.
+TEST_F(BlocoMEFD, AClientsReturnOnTheCompanysOwnNoteIsACreditOfItsNature) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    Executar(bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.pis.cst_entrada_DV_01', 4, "
+                  "'50') matching (NOME)",
+                  "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('impostos.cofins.cst_entrada_DV_01', 4, "
+                  "'50') matching (NOME)"});
+    struct TFim {
+        db::TIBDatabase& bd;
+        ~TFim() {
+            Executar(bd, {"delete from CONFIGURACAO where NOME in ('impostos.pis.cst_entrada_DV_01', "
+                          "'impostos.cofins.cst_entrada_DV_01')"});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 8);
+        }
+    } fim{bd};
+    const TMesDeDevolucao mesDevolucao(bd, *mes, 8);
+    const std::string id = std::to_string(mesDevolucao.Devolucao());
+    EXPECT_EQ(teste::Valor(bd, "select TIPO || '|' || NATUREZA_BC_CREDITO || '|' || (select list(distinct PIS_CST) from "
+                               "ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id + ") from NOTASFISCAIS where "
+                               "ID_NOTAFISCAL = " + id),
+              "E|12|50");
+    EXPECT_EQ(teste::Valor(bd, "select count(*) from COMPRAS where ID_NOTAFISCAL = " + id + " and NATUREZA_BC_CREDITO "
+                               "is not null"),
+              "0");
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 8);
+    const std::string bytes = Gerar(rtl::EncodeDate(2025, 8, 1), rtl::EncodeDate(2025, 8, 31));
+    rtl::teste::GuardarAmostra("efd-contribuicoes", "devolucao-cst50-efd.txt", bytes);
+    int codigo = 0;
+    const std::string saida = Verificar(codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    bool m105 = false;
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "M105"))
+        m105 = m105 || (Campo(l, 1) == "12" && Campo(l, 2) == "50" && Campo(l, 6) == "160,00");
+    EXPECT_TRUE(m105) << teste::LinhasDoRegistro(bytes, "M105").size() << "\n" << bytes;
 }
 
 // The CT-e the company issued: 100 to 104 of one day, model, series and

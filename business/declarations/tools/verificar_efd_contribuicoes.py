@@ -47,7 +47,8 @@ EFD-Contribuições), independently of the program that writes the file:
   thousandth) and rate in reais per unit (ALIQ_PIS_QUANT) against the CST 03
   lines; per CST, M400's (M800's)
   revenue without contribution is the revenue of the exit lines of that
-  CST (04, 06 to 09, a service line's 05); per CST, the credit
+  CST (04, 06 to 09, a service line's 05), net of the lines' unconditional
+  discounts (VL_DESC); per CST, the credit
   bases of M105 (M505, VL_BC_PIS) are the bases of the file's entry lines
   of that credit CST (50 to 66); a file whose documents hold a contribution
   or a credit has a block M with data;
@@ -319,9 +320,12 @@ def com_documento(linhas):
         yield n, c, pais
 
 
-# The field of each exit detail line's revenue (VL_ITEM, C175's VL_OPR).
+# The field of each exit detail line's revenue (VL_ITEM, C175's VL_OPR),
+# and of its unconditional discount where the register has one (VL_DESC):
+# the revenue is net of it.
 RECEITA_LINHA = {"A170": 4, "C170": 6, "C175": 2, "C181": 3, "C185": 3, "C381": 3, "C385": 3, "C481": 2, "C485": 2,
                  "C491": 4, "C495": 4, "C601": 2, "C605": 2, "D201": 2, "D205": 2}
+DESCONTO_LINHA = {"A170": 5, "C170": 7, "C175": 3, "C181": 4, "C185": 4}
 # The service lines: their CST 05 is a revenue without contribution (M400,
 # M800); a goods line's is the contribution of code 32.
 LINHAS_SERVICO = {"A170", "D201", "D205"}
@@ -391,7 +395,9 @@ def verificar_m_documentos(linhas):
                 elif c[cst] in CST_SEM_CONTRIBUICAO or (c[cst] == "05" and reg in LINHAS_SERVICO):
                     receita = RECEITA_LINHA[reg]
                     if receita < len(c):
-                        receitas[k][c[cst]] = receitas[k].get(c[cst], 0.0) + _valor(c[receita])
+                        desconto = DESCONTO_LINHA.get(reg)
+                        liquida = _valor(c[receita]) - (_valor(c[desconto]) if desconto is not None else 0.0)
+                        receitas[k][c[cst]] = receitas[k].get(c[cst], 0.0) + liquida
         elif reg in ("M210", "M610") and len(c) in (13, 16):
             k = 0 if reg == "M210" else 1
             aliquota = c[7] if len(c) == 16 else c[4]
