@@ -397,6 +397,36 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
 
 // January's NF-e 1 cancelled after the month was assessed: E110 no longer
 // asks for the assessment's obligations, and the stop names the assessment
+// March's assessment given a balance brought forward apart from what
+// February's carries (typed in its window): SPED Fiscal warns naming both
+// before writing; No writes nothing.
+TEST_F(ArquivosFiscais, ABalanceBroughtForwardApartFromTheMonthBeforesIsAskedAbout) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string id = std::to_string(mes->Apuracoes[2]);
+    const std::string antes =
+        Valor(bd, "select cast(SALDO_ANTERIOR as varchar(24)) from APURACAO_ICMS where ID = " + id);
+    const std::string transportado =
+        Valor(bd, "select cast(SALDO_FINAL as varchar(24)) from APURACAO_ICMS where ID = " + std::to_string(mes->Apuracoes[1]));
+    ASSERT_EQ(antes, transportado) << "March's new assessment brought February's forward";
+    const TAoFim restaurar{bd, {"update APURACAO_ICMS set SALDO_ANTERIOR = " + antes + " where ID = " + id}};
+    {
+        auto dm = teste::NovoModulo<TDMApuracaoICMS>(bd);
+        ASSERT_TRUE(dm->Localizar("ID", id));
+        dm->Alterar();
+        dm->TabelaPrincipal.FieldByName("SALDO_ANTERIOR")->SetAsCurrency(rtl::Currency());
+        ASSERT_TRUE(dm->Gravar());
+    }
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 3, 2025, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("ICMS Operações Próprias: saldo credor anterior 0,00 em 03/2025, mas a apuração de "
+                               "02/2025 transporta " + rtl::StringReplace(transportado, ".", ",", rtl::rfReplaceAll),
+                               ui::mrNo);
+        d.btnGerarClick();
+    });
+    EXPECT_FALSE(rtl::FileExists(Arquivo(3, 2025)));
+}
+
 // to recalculate, with the documents' figures and its own.
 TEST_F(ArquivosFiscais, ANoteCancelledAfterTheAssessmentNamesTheAssessmentToRecalculate) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
