@@ -46,9 +46,12 @@ int venda(const TEntradaCFOP& e, const TRegrasCFOP& r, bool interno) {
         if (t == "09") return 5933 + d;
         return padrao;
     };
-    if (e.Suframa && interno) {
-        if (t == "00" || t == "07") return 5110;
-        if (n >= 1 && n <= 6) return 5109;
+    // A relieved sale to the Manaus free zone or the free trade areas, from
+    // the state or from another: the goods of third parties and those of
+    // the shop's own production.
+    if (e.Suframa) {
+        if (t == "00" || t == "07") return 5110 + d;
+        if (n >= 1 && n <= 6) return 5109 + d;
         return outros(0);
     }
     if (substituicao(e.ICMS_CST)) {

@@ -148,7 +148,8 @@ namespace {
 // each other.
 class TCalculo {
 public:
-    TCalculo(const TItemCalculo& i, int cfop, const TContextoCalculo& c) : it(i), ctx(c) {
+    TCalculo(const TItemCalculo& i, int cfop, const TContextoCalculo& c, const TRateioEspecifico* rateio)
+        : it(i), ctx(c), rateio(rateio) {
         r.Codigos = CodigosEfetivos(it, ctx);
         r.CFOP = cfop;
         r.Importacao = CFOPImportacao(cfop);
@@ -181,6 +182,7 @@ public:
 private:
     const TItemCalculo& it;
     const TContextoCalculo& ctx;
+    const TRateioEspecifico* rateio;
     TValoresItem r;
     bool normal = true;
 
@@ -192,6 +194,12 @@ private:
     }
 
     void rateios() {
+        if (rateio) {
+            r.RateioFrete = rateio->Frete;
+            r.RateioSeguro = rateio->Seguro;
+            r.RateioDespesa = rateio->Despesa;
+            return;
+        }
         const Currency d = cur(V(ctx.Subtotal) - V(ctx.FreteEspecifico) - V(ctx.SeguroEspecifico) -
                                V(ctx.DespesaEspecifica));
         if (d > Currency()) {
@@ -467,8 +475,46 @@ private:
 
 }  // namespace
 
-TValoresItem CalcularItem(const TItemCalculo& Item, int CFOP, const TContextoCalculo& Ctx) {
-    return TCalculo(Item, CFOP, Ctx).Calcular();
+TValoresItem CalcularItem(const TItemCalculo& Item, int CFOP, const TContextoCalculo& Ctx,
+                          const TRateioEspecifico* Rateio) {
+    return TCalculo(Item, CFOP, Ctx, Rateio).Calcular();
+}
+
+std::vector<TRateioEspecifico> RatearServicosEspecificos(const std::vector<const TItemCalculo*>& Itens,
+                                                         const TContextoCalculo& Ctx) {
+    std::vector<TRateioEspecifico> r(Itens.size());
+    if (Ctx.AgregarServicoEspecifico || Itens.empty()) return r;
+    V d;
+    for (const TItemCalculo* i : Itens) d += V(i->VALOR_TOTAL);
+    auto ratear = [&](Currency Especifico, Currency TItemCalculo::*Proprio, Currency TRateioEspecifico::*Parte) {
+        std::vector<Currency> alvo(Itens.size());
+        V proprios;
+        size_t maior = 0;
+        Currency soma;
+        for (size_t i = 0; i < Itens.size(); ++i) {
+            const Currency proprio = Itens[i]->*Proprio;
+            const Currency parte = d > V() ? cur(V(Especifico) / d * V(Itens[i]->VALOR_TOTAL)) : Currency();
+            alvo[i] = r2(V(proprio) + V(parte));
+            proprios += V(proprio);
+            soma += alvo[i];
+            if (alvo[i] > alvo[maior]) maior = i;
+        }
+        Currency resto = r2(proprios + V(Especifico)) - soma;
+        if (resto > Currency()) alvo[maior] += resto;
+        // Rounding up went over: a cent back at a time from the greatest.
+        const Currency centavo = Currency::FromRaw(100);
+        while (resto < Currency()) {
+            maior = static_cast<size_t>(std::max_element(alvo.begin(), alvo.end()) - alvo.begin());
+            if (!(alvo[maior] > Currency())) break;
+            alvo[maior] -= centavo;
+            resto += centavo;
+        }
+        for (size_t i = 0; i < Itens.size(); ++i) r[i].*Parte = alvo[i] - Itens[i]->*Proprio;
+    };
+    ratear(Ctx.FreteEspecifico, &TItemCalculo::VALOR_FRETE, &TRateioEspecifico::Frete);
+    ratear(Ctx.SeguroEspecifico, &TItemCalculo::VALOR_SEGURO, &TRateioEspecifico::Seguro);
+    ratear(Ctx.DespesaEspecifica, &TItemCalculo::VALOR_DESPESAS, &TRateioEspecifico::Despesa);
+    return r;
 }
 
 bool ItemComDIFAL(const TValoresItem& V, const TCondicoesDIFAL& C) {
@@ -592,28 +638,25 @@ Currency DescontoFatura(Currency Subtotal, Currency Desconto, Currency APrazo) {
     return r2(V(cur(V(APrazo) * V(cur(p)) / (V(100) - V(cur(p))))));
 }
 
-bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total) {
+bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total, Currency Limite) {
     Currency liquido;
     for (const TPagamentoNota& p : Pagamentos) liquido += p.Valor - p.Troco;
     const Currency resto = Total - liquido;
     if (resto == Currency()) return true;
-    if (Pagamentos.empty()) return false;
+    if (Pagamentos.empty() || resto > Limite || Currency() - resto > Limite) return false;
     for (auto p = Pagamentos.rbegin(); p != Pagamentos.rend(); ++p)
         if (p->Forma != "01" && p->Valor + resto - p->Troco > Currency()) {
             p->Valor += resto;
-            return true;
-        }
-    for (auto p = Pagamentos.rbegin(); p != Pagamentos.rend(); ++p)
-        if (p->Forma == "01" && p->Troco > Currency()) {
-            const Currency troco = p->Troco - resto;
-            if (troco < Currency() || troco >= p->Valor) break;
-            p->Troco = troco;
             return true;
         }
     TPagamentoNota& ultimo = Pagamentos.back();
     if (ultimo.Valor + resto - ultimo.Troco <= Currency()) return false;
     ultimo.Valor += resto;
     return true;
+}
+
+Currency LimiteArredondamentoPagamentos(size_t Itens, size_t Pagamentos) {
+    return Currency::FromRaw(100 * static_cast<int64_t>(Itens + Pagamentos));
 }
 
 }  // namespace quarv

@@ -6,6 +6,7 @@
 //
 // cur(x) is the exact value rounded to four decimals, halves to even; r2(x)
 // to two decimals, halves away from zero (business/tax/ValorExato.h).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -143,10 +144,29 @@ struct TValoresItem {
     Currency BaseFunrural, ValorFunrural;
 };
 
+// An item's share of the source's specific services.
+struct TRateioEspecifico {
+    Currency Frete, Seguro, Despesa;
+};
+// The shares of the source's specific services (freight, insurance and
+// expenses) over the goods items of a note, in their order: each follows the
+// item's value (specific amount ÷ the value of the note's goods × the item's
+// total; the source's subtotal less its specific services, where the source
+// holds goods and those services alone), rounded so that the item's freight
+// (its own and its share) is in cents; the cents that rounding leaves go to
+// the item of the greatest freight, so that the items' freight adds up to
+// the note's (their own and the whole specific amount) to the cent. The same
+// for insurance and expenses. With AgregarServicoEspecifico the items take
+// no share.
+std::vector<TRateioEspecifico> RatearServicosEspecificos(const std::vector<const TItemCalculo*>& Itens,
+                                                         const TContextoCalculo& Ctx);
+
 // The values of a goods item. CFOP is the item's CFOP (the note's, or the
-// one chosen for the item). An import whose ICMS rate is 100 % cannot be
-// grossed up and raises a clear message.
-TValoresItem CalcularItem(const TItemCalculo& Item, int CFOP, const TContextoCalculo& Ctx);
+// one chosen for the item); Rateio its share of the specific services (null:
+// the share of its value alone, to four decimals). An import whose ICMS rate
+// is 100 % cannot be grossed up and raises a clear message.
+TValoresItem CalcularItem(const TItemCalculo& Item, int CFOP, const TContextoCalculo& Ctx,
+                          const TRateioEspecifico* Rateio = nullptr);
 
 // The destination-state difference is written for this item (the
 // generation's conditions beyond the base itself).
@@ -209,11 +229,16 @@ struct TPagamentoNota {
 };
 // Brings the payments to what the note totals (what was received less the
 // change), the difference the note's own computation leaves (a cent of the
-// reverse calculation, the items' freight, a quantity edited) taken by one
-// row, in this order: the last row that is not cash (its amount is what
-// the note charges through it); else the last cash row's change (the cash
-// handed stays as received); else the last row's amount while it stays
-// above its change. False, nothing changed, when no row can take it.
-bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total);
+// reverse calculation, a quantity edited) taken by one row's amount: the
+// last row that is not cash (its amount is what the note charges through
+// it), else the last row while its amount stays above its change; the
+// change given stays as given. False, nothing changed, when no row can take
+// it or the difference is above Limite (what the rounding of the note's
+// values can leave, not a payment missing or in excess).
+bool AjustarPagamentosAoTotal(std::vector<TPagamentoNota>& Pagamentos, Currency Total,
+                              Currency Limite = Currency::FromRaw(INT64_MAX));
+// What the rounding of a generated note's values can move its total from
+// its sources': a cent per item and per payment row.
+Currency LimiteArredondamentoPagamentos(size_t Itens, size_t Pagamentos);
 
 }  // namespace quarv

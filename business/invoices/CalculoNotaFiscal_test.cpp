@@ -475,37 +475,48 @@ TEST(TotaisNota, ModelPredicates) {
 }
 
 // The payments brought to the note's total: the difference to the last row
-// that is not cash, else the last cash row's change, else the last row's
-// amount; rows no rule brings to the total stay as they were.
+// that is not cash, else to the last row's amount, the change staying as
+// given; rows no rule brings to the total, or a difference above the limit
+// (the cents of rounding), stay as they were.
 TEST(TotaisNota, PaymentsBroughtToTheNotesTotal) {
+    const char* const semLimite = nullptr;
     const struct {
         const char* nome;
         std::vector<TPagamentoNota> linhas;
         const char* total;
+        const char* limite;
         bool ajustado;
         const char* esperado;   // amount/change of each row
     } casos[] = {
-        {"deposit after cash", {{"01", C("100"), C("0")}, {"16", C("37.01"), C("0")}}, "137.00", true,
+        {"deposit after cash", {{"01", C("100"), C("0")}, {"16", C("37.01"), C("0")}}, "137.00", "0.02", true,
          "100.00/0.00 37.00/0.00"},
-        {"card before cash with change", {{"03", C("40"), C("0")}, {"01", C("50"), C("7.37")}}, "82.64", true,
+        {"card before cash with change", {{"03", C("40"), C("0")}, {"01", C("50"), C("7.37")}}, "82.64", "0.02", true,
          "40.01/0.00 50.00/7.37"},
-        {"cash with change, a cent less", {{"01", C("150"), C("12.99")}}, "137.00", true, "150.00/13.00"},
-        {"cash with change, a cent more", {{"01", C("150"), C("12.99")}}, "137.02", true, "150.00/12.98"},
-        {"one cash row follows the total", {{"01", C("30"), C("0")}}, "20.00", true, "20.00/0.00"},
-        {"a PIX row would fall to nothing", {{"01", C("30"), C("0")}, {"17", C("0.01"), C("0")}}, "20.00", false,
-         "30.00/0.00 0.01/0.00"},
-        {"two cash rows past the total", {{"01", C("30"), C("0")}, {"01", C("5"), C("0")}}, "20.00", false,
+        {"cash with change, a cent less", {{"01", C("150"), C("12.99")}}, "137.00", "0.02", true, "149.99/12.99"},
+        {"cash with change, a cent more", {{"01", C("150"), C("12.99")}}, "137.02", "0.02", true, "150.01/12.99"},
+        {"cash, a cent at the limit", {{"01", C("137.01"), C("0")}}, "137.00", "0.01", true, "137.00/0.00"},
+        {"one cash row follows the total", {{"01", C("30"), C("0")}}, "20.00", semLimite, true, "20.00/0.00"},
+        {"a gap above the limit", {{"01", C("20"), C("0")}}, "70.89", "0.03", false, "20.00/0.00"},
+        {"a cheque's gap above the limit", {{"01", C("20"), C("0")}, {"02", C("50.89"), C("0")}}, "70.79", "0.03",
+         false, "20.00/0.00 50.89/0.00"},
+        {"a PIX row would fall to nothing", {{"01", C("30"), C("0")}, {"17", C("0.01"), C("0")}}, "20.00", semLimite,
+         false, "30.00/0.00 0.01/0.00"},
+        {"two cash rows past the total", {{"01", C("30"), C("0")}, {"01", C("5"), C("0")}}, "20.00", semLimite, false,
          "30.00/0.00 5.00/0.00"},
-        {"already the total", {{"01", C("50"), C("5")}, {"17", C("10"), C("0")}}, "55.00", true,
+        {"already the total", {{"01", C("50"), C("5")}, {"17", C("10"), C("0")}}, "55.00", "0.00", true,
          "50.00/5.00 10.00/0.00"},
     };
     for (const auto& c : casos) {
         std::vector<TPagamentoNota> linhas = c.linhas;
-        EXPECT_EQ(AjustarPagamentosAoTotal(linhas, C(c.total)), c.ajustado) << c.nome;
+        EXPECT_EQ(c.limite ? AjustarPagamentosAoTotal(linhas, C(c.total), C(c.limite))
+                           : AjustarPagamentosAoTotal(linhas, C(c.total)),
+                  c.ajustado)
+            << c.nome;
         std::string r;
         for (const TPagamentoNota& p : linhas) r += (r.empty() ? "" : " ") + S(p.Valor) + "/" + S(p.Troco);
         EXPECT_EQ(r, c.esperado) << c.nome;
     }
+    EXPECT_EQ(S(LimiteArredondamentoPagamentos(5, 2)), "0.07");
     std::vector<TPagamentoNota> nenhuma;
     EXPECT_FALSE(AjustarPagamentosAoTotal(nenhuma, C("10")));
 }

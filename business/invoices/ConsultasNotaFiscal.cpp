@@ -245,8 +245,12 @@ TFonteItens fonteItens(int tipo, const std::string& in) {
     return f;
 }
 
+// The product's rule for the state (alias PT): the entry's for the
+// entries, the exit's for the exits. A client's return takes the rule of
+// the sale it returns where the product has no entry rule.
 std::string tribProduto(int tipo) {
-    return (tipo >= 5 && tipo <= 7) || tipo == 9 ? "TRIB_ENTRADA" : "TRIB_SAIDA";
+    if (tipo == 6) return "coalesce(PT.TRIB_ENTRADA, PT.TRIB_SAIDA)";
+    return (tipo >= 5 && tipo <= 7) || tipo == 9 ? "PT.TRIB_ENTRADA" : "PT.TRIB_SAIDA";
 }
 
 std::string juntar(const std::vector<std::string>& partes) {
@@ -501,7 +505,7 @@ std::string TConsultasNotaFiscal::Itens(int Parte, const std::string& Modelo, bo
     const std::string junta = f.regraObrigatoria ? "inner join " : "left join ";
     std::string sql = "select " + juntar(chaves) + ", " + juntar(somas) + " from " + f.de + " " + junta +
                       "PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and PT.UF = " + uf + ") " + junta +
-                      "TRIBUTACOES TR on (TR.CODIGO = PT." + tribProduto(TipoNF) + ") " +
+                      "TRIBUTACOES TR on (TR.CODIGO = " + tribProduto(TipoNF) + ") " +
                       (f.regraClienteNaFonte ? "" : regraCliente);
     if (ComCFOP)
         sql += "left join CFOP CF on (CF.CFOP = :CFOP_NOTA) left join TRIBUTACOES TCF on (TCF.CODIGO = "
@@ -595,10 +599,12 @@ std::string TConsultasNotaFiscal::Parcelas(bool Atualizar, int ValorParcela) con
                ", cast(V.TOTALGERAL as numeric(18,4)) from VENDAS V inner join PRAZOS PZ on (PZ.CODIGO = V.PRAZO) "
                "where V.TIPO = 'V' and trim(PZ.TIPOVENDA) = 'V' and V.NUMERO in " + in + ") order by 3, 1, 2";
     }
+    // A client's return refunds at once what was paid at sight: only what
+    // the shop owes on a term is a duplicate of its note.
     if (Entrada(TipoNF))
         return "select P.NUMPEDIDO NUMERO, P.PARCELA, P.DATAVENCTO, cast(" + valorParcelaCompra(ValorParcela) +
                " as numeric(18,4)) VALOR, P.NUMERO_DOC NUMERO_DOCUMENTO from PCCOMPRA P where P.NUMPEDIDO in " + in +
-               " order by 3, 1, 2";
+               (TipoNF == 6 ? " and P.TIPO = 1" : "") + " order by 3, 1, 2";
     if (TipoNF == 8)
         return "select RC.NUMFATURA NUMERO, RC.NUMPARCELA PARCELA, RC.DATAVENCTO, cast(RC.VALOR as numeric(18,4)) "
                "VALOR, cast(null as varchar(20)) NUMERO_DOCUMENTO from RECEBER RC where RC.NUMFATURA is not null and "
@@ -626,7 +632,7 @@ std::string TConsultasNotaFiscal::Pagamentos(int ValorParcela) const {
            "FP.TIPO_NFCE, PTI.CPF_CNPJ CPF_CNPJ_TITULAR "
            "from VENDA_AVISTA VA inner join " + vendas + " on (V.NUMERO = VA.NUMERO) "
            "inner join FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO) "
-           "inner join CONTAS CT on (CT.CODIGO = VA.CONTA) "
+           "left join CONTAS CT on (CT.CODIGO = VA.CONTA) "
            "left join PESSOAS PI on (PI.CODIGO = CT.CODIGO_INSTITUICAO) "
            "left join PESSOAS PTI on (PTI.CODIGO = CT.CODIGO_TITULAR) "
            "where VA.VALOR_RECEBIDO > 0"
@@ -649,7 +655,7 @@ std::string TConsultasNotaFiscal::Textos(int CFOP, bool Com5929) const {
     std::string sql = "select TE.CODIGO, TE.TIPO, TE.TITULO, TE.TEXTO from TEXTOS TE where TE.CODIGO in (select "
                       "TRO.TEXTO from " + (f.deTextos.empty() ? f.de : f.deTextos) + " left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and "
                       "PT.UF = " + std::string(UFFixa ? ":UF_TRIBUTACAO" : "CI.UF") +
-                      ") inner join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(CL.PADTRIBUTACAO, PT." +
+                      ") inner join TRIBUTACOES_OBSFISCAL TRO on (TRO.CODIGO = coalesce(CL.PADTRIBUTACAO, " +
                       tribProduto(TipoNF) + ")) where " + f.onde + f.filtroTextos + ")";
     if (CFOP != 0) sql += " or TE.CODIGO in (select TEXTO from CFOP_OBSFISCAL where CFOP = :CFOP_NOTA)";
     if (Com5929) sql += " or TE.CFOP_5929 = 1";
@@ -666,6 +672,14 @@ std::string TConsultasNotaFiscal::NFCeReferenciadas() const {
 }
 
 std::string TConsultasNotaFiscal::NFeReferenciadas() const {
+    // A client's return refers to the notes of the sales its items came
+    // from (the counter's NFC-e among them).
+    if (TipoNF == 6)
+        return "select distinct NF.NFE_CHAVE from VENDAS_NOTASFISCAIS VN inner join VENDAS V on (V.NUMERO = "
+               "VN.NUMERO) inner join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where V.TIPO = 'V' and "
+               "NF.SITUACAO in (0, 4) and NF.MODELO in ('55', '65') and NF.NFE_CHAVE is not null and VN.NUMERO in "
+               "(select ITC.PEDIDO_NUMERO from ITCOMPRA ITC inner join COMPRAS CP on (CP.NUMPEDIDO = ITC.NUMPEDIDO) "
+               "where CP.TIPO = 'DV' and ITC.NUMPEDIDO in " + Origens.ListaParametros() + ")";
     if (TipoNF != 10) return {};
     return "select distinct NF.NFE_CHAVE from VENDAS_NOTASFISCAIS VN inner join VENDAS V on (V.NUMERO = VN.NUMERO) "
            "inner join NOTASFISCAIS NF on (NF.ID_NOTAFISCAL = VN.ID_NOTAFISCAL) where V.TIPO = 'V' and NF.SITUACAO in "

@@ -59,7 +59,7 @@ struct TConsultasNotaFiscal {
     std::string Pagamentos(int ValorParcelaCompra) const;
     std::string Textos(int CFOP, bool Com5929) const;
     std::string NFCeReferenciadas() const;   // kind 0
-    std::string NFeReferenciadas() const;    // kind 10
+    std::string NFeReferenciadas() const;    // kinds 6 and 10
     std::string Importacao() const;          // kinds 5-7
     // With :ID_NOTAFISCAL, :NUMERO_NOTAFISCAL, :MODELO and :SERIE.
     std::string Vinculo() const;

@@ -651,6 +651,7 @@ struct TDMNotaFiscal::TPassosGeracao {
     struct TItem {
         TItemCalculo c;
         TValoresItem v;
+        int cfop = 0;
         bool difal = false;
         std::string descricao, ncm, exIpi, cest, unidade, unidadeTributavel, numeroSerie, codigoBarras,
             gtinTributavel, informacoes, codAjuste, ipiCodEnq;
@@ -1010,8 +1011,7 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
                                                    c.ICMS_MOTIVO_DESON == 7, c.COMBUSTIVEL != 0, doisDigitos(c.TIPO),
                                                    codigos.ICMS_CST},
                                       regras);
-        it.v = CalcularItem(c, cfopItem, FCtx);
-        it.difal = ItemComDIFAL(it.v, condicoes);
+        it.cfop = cfopItem;
         it.descricao = texto(F("DESCRICAO"));
         it.ncm = texto(F("NCM"));
         it.exIpi = texto(F("EX_IPI"));
@@ -1057,6 +1057,17 @@ void TDMNotaFiscal::TPassosGeracao::CalcularItens() {
             it.informacoes = it.informacoes.empty() ? u : u.empty() ? it.informacoes : it.informacoes + "\r\n" + u;
         }
         itens.push_back(std::move(it));
+    }
+    // The items' values once their shares of the specific services are
+    // settled together, to the cent.
+    {
+        std::vector<const TItemCalculo*> calculos;
+        for (const TItem& it : itens) calculos.push_back(&it.c);
+        const std::vector<TRateioEspecifico> rateios = RatearServicosEspecificos(calculos, FCtx);
+        for (size_t i = 0; i < itens.size(); ++i) {
+            itens[i].v = CalcularItem(itens[i].c, itens[i].cfop, FCtx, &rateios[i]);
+            itens[i].difal = ItemComDIFAL(itens[i].v, condicoes);
+        }
     }
     const std::string mascaraServico =
         unificar ? dm.lerTexto("notafiscal.unificar_servicos.mascara_item",
@@ -1838,16 +1849,19 @@ void TDMNotaFiscal::TPassosGeracao::GravarPagamentos() {
             if (db::TParam* d = p.FindParam("DESCRICAO_FP")) d->SetAsString(descricao);
             parPartes(p);
         });
-        // What a sale received, brought to the note's total where the
-        // note's computation moved it (a cent of the reverse calculation,
-        // the freight spread over the items). An entry's payments are its
+        // What a sale received, row by row, brought to the note's total
+        // where the rounding of the note's computation moved it (a cent of
+        // the reverse calculation); a larger gap stays for the sending to
+        // tell, naming both amounts. An entry's payments are its
         // instalments less what it withholds, and stay so.
         std::vector<TPagamentoNota> valores;
         for (pag.First(); !pag.Eof(); pag.Next())
             if (moeda(pag.FieldByName("VALOR_RECEBIDO")) > Currency())
                 valores.push_back({rtl::Trim(texto(pag.FieldByName("TIPO_NFCE"))),
                                    moeda(pag.FieldByName("VALOR_RECEBIDO")), moeda(pag.FieldByName("VALOR_TROCO"))});
-        if (TipoNF == 0) AjustarPagamentosAoTotal(valores, tot.TotalNota);
+        if (TipoNF == 0)
+            AjustarPagamentosAoTotal(valores, tot.TotalNota,
+                                     LimiteArredondamentoPagamentos(itens.size() + servs.size(), valores.size()));
         int numeroPagamento = 0;
         for (pag.First(); !pag.Eof(); pag.Next()) {
             auto P = [&](const char* c) { return pag.FieldByName(c); };
@@ -2015,7 +2029,7 @@ void TDMNotaFiscal::TPassosGeracao::GravarReferencias() {
                                                 "NUMERO", "DATA_EMISSAO"})));
     }
     std::vector<std::string> chavesReferenciadas;
-    if (TipoNF == 10) {
+    if (TipoNF == 6 || TipoNF == 10) {
         db::TIBQuery& ref = g.ref;
         g.abrir(ref, sqls.NFeReferenciadas(), origens);
         for (ref.First(); !ref.Eof(); ref.Next()) chavesReferenciadas.push_back(texto(ref.FieldByName("NFE_CHAVE")));

@@ -730,7 +730,9 @@ TEST_F(GeracaoNota, TheSalesTransporterWithItsTractorAndFirstTwoTrailers) {
 }
 
 // The specific services of a sale (freight, insurance, expenses) are spread
-// over its goods: each flagged value counts once in its own total.
+// over its goods by their values, to the cent: each flagged value counts once
+// in its own total, which the goods' shares add up to (a service of no kind
+// and a discount beside them moving nothing).
 TEST_F(GeracaoNota, TheSalesSpecificServicesSpreadOverItsGoods) {
     std::vector<std::string> sql;
     for (const char* p : {"SE1", "SE2", "SE3", "SV4"})
@@ -755,7 +757,7 @@ TEST_F(GeracaoNota, TheSalesSpecificServicesSpreadOverItsGoods) {
               "43.9500 20.0000 20.0000 400.0000 483.9500");
     EXPECT_EQ(linhas("select ITEM || ' ' || COD_ITEM || ' ' || VALOR_FRETE || ' ' || VALOR_SEGURO || ' ' || "
                      "VALOR_DESPESAS L from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + id + " order by ITEM"),
-              "1 NF1 33.1656 15.0924 15.0924 | 2 NF2 11.0552 5.0308 5.0308");
+              "1 NF1 32.9600 15.0000 15.0000 | 2 NF2 10.9900 5.0000 5.0000");
 }
 
 // Every row a generation wrote, in every table that names the note, with

@@ -934,6 +934,7 @@ void TDMCompras::TabelaDetalheAfterPost(db::TDataSet& DataSet) {
     if (!FRateando) somarAoCabecalho(1, novo, *FSnapshot);
     RetencaoTotal += novo.Cfem - FSnapshot->Cfem;
     lembrarItem(std::move(novo));
+    acompanharTotalNasParcelas();
 }
 
 void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
@@ -956,6 +957,7 @@ void TDMCompras::TabelaDetalheAfterDelete(db::TDataSet& DataSet) {
         FMaiorItem = n;
     }
     lembrarItem();
+    acompanharTotalNasParcelas();
 }
 
 void TDMCompras::TabelaDetalheAfterScroll(db::TDataSet& DataSet) {

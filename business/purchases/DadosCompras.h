@@ -216,6 +216,10 @@ public:
     void RenumerarParcelas();
     rtl::Currency CalcularRetencaoParcela(double& Residuo, bool DoLiquido, rtl::Currency Valor);
     void DistribuirResiduoRetencao();
+    // The instalments as proposed (a sale's return: its refund as the sale
+    // was paid) keep their shares of the entry's total while the user
+    // changes the items, until the user edits one of them.
+    void ParcelasAcompanhamTotal();
     rtl::Currency RetencaoItens();
     void SetTotalCFEMRetido(rtl::Currency Valor) { RetencaoTotal = Valor; }
     bool ValidarParcelamento();
@@ -405,6 +409,11 @@ private:
     // The fiscal records follow a change of the item's CFOP or rates.
     void atualizarItemFiscal();
 
+    // The proposed instalments' amounts when proposed (empty: they follow
+    // nothing) and the follow-up running.
+    std::vector<rtl::Currency> FPartesParcelas;
+    bool FAcompanhandoTotal = false;
+    void acompanharTotalNasParcelas();
     // Guard flags (one operation each, cleared on every way out).
     bool FPreenchendoVenda = false;
     // FItemDaNFe: an NF-e item being written into the entry (its CSTs are the note's).

@@ -225,8 +225,14 @@ void TDMCompras::definirParcelas() {
         FDespesaPadrao = ds.FieldByName("DESPESA")->AsString();
         FGrupoPadrao = ds.FieldByName("GRUPO")->AsString();
         FCentroCustoPadrao = ds.FieldByName("CENTRO_CUSTO")->AsString();
+        // An instalment the user posts is the user's: the proposed ones no
+        // longer follow the total.
+        if (!FAcompanhandoTotal && !PreenchimentoAutomatico) FPartesParcelas.clear();
     };
-    p.AfterDelete = [this](db::TDataSet&) { RenumerarParcelas(); };
+    p.AfterDelete = [this](db::TDataSet&) {
+        if (!FAcompanhandoTotal) FPartesParcelas.clear();
+        RenumerarParcelas();
+    };
     // Whoever changes an instalment answers for it.
     p.AfterEdit = [this](db::TDataSet&) { responsavelUsuario(); };
 }
@@ -613,6 +619,50 @@ void TDMCompras::GerarParcelas(int FormaPagamento, int Quantidade, const std::st
     dstParcelamento.EnableControls();
     DistribuirResiduoRetencao();
     dstParcelamento.First();
+}
+
+void TDMCompras::ParcelasAcompanhamTotal() {
+    FPartesParcelas.clear();
+    db::TIBDataSet& p = dstParcelamento;
+    if (!p.Active()) return;
+    PostarParcela();
+    for (p.First(); !p.Eof(); p.Next()) FPartesParcelas.push_back(moeda(p, "VALOR"));
+    p.First();
+}
+
+void TDMCompras::acompanharTotalNasParcelas() {
+    db::TIBDataSet& p = dstParcelamento;
+    if (FPartesParcelas.empty() || FAcompanhandoTotal || !p.Active() ||
+        p.RecordCount() != static_cast<int>(FPartesParcelas.size()) || db::InEditModes(p.State()))
+        return;
+    int64_t base = 0;
+    for (const Currency& v : FPartesParcelas) base += v.Raw();
+    if (base <= 0) return;
+    // Each row its share of the new total, to the cent (halves up); the
+    // last row that takes a share keeps the cents of the rounding.
+    const Currency total = TabelaPrincipal.FieldByName("TOTALNOTA")->AsCurrency();
+    std::vector<Currency> novos(FPartesParcelas.size());
+    Currency soma;
+    size_t ultima = 0;
+    for (size_t i = 0; i < novos.size(); ++i) {
+        const __int128 exato = static_cast<__int128>(FPartesParcelas[i].Raw()) * total.Raw();
+        const __int128 centavos = (2 * exato / base + (exato >= 0 ? 100 : -100)) / 200;
+        novos[i] = Currency::FromRaw(static_cast<int64_t>(centavos * 100));
+        soma += novos[i];
+        if (FPartesParcelas[i] > Currency()) ultima = i;
+    }
+    novos[ultima] += total - soma;
+    rtl::TFlagGuard g(FAcompanhandoTotal);
+    const db::TBookmark b = p.GetBookmark();
+    size_t i = 0;
+    for (p.First(); !p.Eof(); p.Next()) {
+        const Currency v = novos[i++];
+        if (moeda(p, "VALOR") == v) continue;
+        p.Edit();
+        p.FieldByName("VALOR")->SetAsCurrency(v);
+        p.Post();
+    }
+    p.GotoBookmark(b);
 }
 
 Currency TDMCompras::CalcularRetencaoParcela(double& Residuo, bool DoLiquido, Currency Valor) {

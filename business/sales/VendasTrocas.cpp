@@ -437,6 +437,8 @@ void TDMVendas::GerarDevolucao() {
                 pag.FieldByName("CONVENIO")->SetAsVariant(f("PESSOA")->AsVariant());
                 pag.Post();
             }
+        // A partial return: the user lowers the quantities, the refund follows.
+        dm->ParcelasAcompanhamTotal();
     }
     entrada.Abrir();
 }

@@ -56,6 +56,16 @@ protected:
         EXPECT_TRUE(dm->Gravar());
         return Cab("NUMERO").AsInteger();
     }
+    // The sale's cash rows: method (0, the row's own) and what each received.
+    void Receber(std::initializer_list<std::pair<int, double>> linhas) {
+        for (const auto& [forma, valor] : linhas) {
+            dm->dstAVista.Append();
+            if (forma) dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+            dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(valor));
+            dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
+            dm->dstAVista.Post();
+        }
+    }
 };
 
 TEST_F(TrocasVenda, UmCreditoUmaVenda) {
@@ -212,13 +222,7 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
     teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
     NovaVenda(201, 1);
     NovoItem("P2", 10);   // 500.00
-    for (const auto& [forma, valor] : {std::pair{0, 250.0}, std::pair{10, 260.0}}) {
-        dm->dstAVista.Append();
-        if (forma) dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
-        dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(valor));
-        dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999);
-        dm->dstAVista.Post();
-    }
+    Receber({{0, 250.0}, {10, 260.0}});
     const int n = Gravada();
     const std::string num = std::to_string(n);
     EXPECT_EQ(Texto("select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + num), "10")
@@ -253,6 +257,47 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
     EXPECT_EQ(pagamentos[0].substr(0, 6), "0/144/") << "240 net of the change, at 60 %: " << pagamentos[0];
     EXPECT_EQ(pagamentos[1], "0/156/10/" + doc);
     EXPECT_EQ(pagamentos[0].substr(pagamentos[0].size() - doc.size()), doc);
+}
+
+// A partial return: the user lowers the quantity the entry proposes (ten of
+// the sale's ten, then four) and the refund the sale's two receipts make
+// follows the entry's new total row by row, so the entry is saved with it.
+TEST_F(TrocasVenda, APartialReturnsRefundFollowsTheQuantitiesTheUserLeaves) {
+    MenuPrincipal();
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 10);   // 500.00
+    Receber({{0, 150.0}, {10, 350.0}});
+    const int n = Gravada();
+    ASSERT_TRUE(dm->Localizar("NUMERO", std::to_string(n)));
+    std::string proposto, seguido;
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        auto& compras = dynamic_cast<TDMCompras&>(c);
+        auto linhas = [&] {
+            std::string r;
+            db::TDataSet& p = compras.dstParcelamento;
+            for (p.First(); !p.Eof(); p.Next()) r += (r.empty() ? "" : " ") + p.FieldByName("VALOR")->AsString();
+            return r;
+        };
+        proposto = linhas();
+        db::TDataSet& item = compras.TabelaDetalhe;
+        item.First();
+        item.Edit();
+        item.FieldByName("QUANT")->SetAsFloat(4);
+        item.Post();
+        seguido = linhas();
+        c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9005);
+        EXPECT_TRUE(c.Gravar()) << "saved with the refund of what is returned";
+    });
+    dm->GerarDevolucao();
+    EXPECT_EQ(proposto, "150 350");
+    EXPECT_EQ(seguido, "60 140") << "four of ten: 40 % of each receipt";
+    EXPECT_EQ(Texto("select count(*) || '/' || sum(P.VALOR) from PCCOMPRA P join COMPRAS C on C.NUMPEDIDO = "
+                    "P.NUMPEDIDO where C.TIPO = 'DV'"),
+              "2/200.0000");
+    EXPECT_EQ(Texto("select sum(QUANT) from ITCOMPRA I join COMPRAS C on C.NUMPEDIDO = I.NUMPEDIDO where C.TIPO = "
+                    "'DV'"),
+              "4");
 }
 
 // A term sale, part of it exchanged and the credit spent on a sale, the

@@ -81,8 +81,7 @@ TEST_F(ABRASFv2, DefaultRps) {
                   "<Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2024-03-02</DataEmissao>"
                   "<Status>1</Status></Rps><Competencia>2024-03-01</Competencia><Servico><Valores>"
                   "<ValorServicos>100.00</ValorServicos><ValorIss>5.00</ValorIss><Aliquota>5.0000</Aliquota>"
-                  "</Valores><IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"
-                  "<ItemListaServico>01.07</ItemListaServico>"
+                  "</Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico>"
                   "<Discriminacao>Suporte;mensal</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio>"
                   "<ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador><CpfCnpj><Cnpj>12345678000195</Cnpj>"
                   "</CpfCnpj><InscricaoMunicipal>123</InscricaoMunicipal></Prestador>"
@@ -92,6 +91,25 @@ TEST_F(ABRASFv2, DefaultRps) {
     EXPECT_EQ(n.DataEmissaoRps, n.DataEmissao);
     // The competence and issue dates are shorter than their declared 19.
     EXPECT_NE(alertas.find("Competencia"), std::string::npos) << alertas;
+    }
+}
+
+// The one who retains the ISS goes with a retained ISS alone: an ISS the
+// provider pays names no one, whoever the note names.
+TEST_F(ABRASFv2, TheRetentionResponsibleOnlyWithARetainedISS) {
+    Selecionar();
+    for (TVersaoNFSe v : {ve200, ve201, ve202, ve203, ve204}) {
+        SCOPED_TRACE(VersaoNFSeToStr(v));
+        TNFSe n;
+        PreencherNota(n);
+        n.Servico.ResponsavelRetencao = rtTomador;
+        n.Servico.Valores.IssRetido = stNormal;
+        EXPECT_EQ(Escrever(n, v).find("<ResponsavelRetencao>"), std::string::npos);
+        n.Servico.Valores.IssRetido = stRetencao;
+        const std::string retido = Escrever(n, v);
+        EXPECT_NE(retido.find("<IssRetido>1</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"),
+                  std::string::npos)
+            << retido;
     }
 }
 

@@ -280,7 +280,9 @@ TNFSeW_ABRASFv2::TNo TNFSeW_ABRASFv2::EscreverServico() {
     if (!GerarCamposServico) return e;
     e->Adicionar(AdicionarCampo(fkStr, "#20", "IssRetido", 1, 1, OcorrenciaIssRetido,
                                 p.IssRetidoToStr(s.Valores.IssRetido), "Indicador de ISS Retido"));
-    e->Adicionar(AdicionarCampo(fkStr, "#21", "ResponsavelRetencao", 1, 1, OcorrenciaResponsavelRetencao,
+    // The one who retains the ISS, only where it is retained.
+    e->Adicionar(AdicionarCampo(fkStr, "#21", "ResponsavelRetencao", 1, 1,
+                                s.Valores.IssRetido == stNormal ? -1 : OcorrenciaResponsavelRetencao,
                                 p.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
                                 "Indicador de Responsável pela Retenção"));
     e->Adicionar(AdicionarCampo(fkStr, "#29", "ItemListaServico", 1, 8, OcorrenciaItemListaServico,

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "common/Parametro.h"
+#include "business/invoices/NotaFiscalDados.h"
 #include "business/invoices/issuing/CofreSIEGFalso.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
@@ -437,6 +438,73 @@ TEST_F(EmissaoNFCe, CartaoDoTEFIntegradoECartaoDigitadoNao) {
         << pag;
 }
 
+// A counter sale paid by the new database's debit card (the counter books
+// it with no account) and one paid by a cheque at sight and in cash, each
+// made into an NF-e for its client at the desk: the note's detPag rows are
+// the sale's payment rows one by one, method and amount, and the authority
+// authorises it.
+TEST_F(EmissaoNFCe, UmaVendaDoBalcaoViraNFeComOsSeusPagamentos) {
+    const struct {
+        const char* nome;
+        std::vector<std::pair<int, const char*>> pagamentos;
+        const char* detPag;
+    } casos[] = {
+        {"debit card", {{7, "70.89"}}, "04:70.89"},
+        {"cash and cheque", {{1, "20.00"}, {2, "50.89"}}, "01:20.00 02:50.89"},
+        {"cheque alone", {{2, "70.89"}}, "02:70.89"},
+    };
+    int numeroNota = 60;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abrir();
+        V("CLIENTE").SetAsInteger(201);
+        Item("P1", 1, Currency::FromDouble(70.89));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            for (const auto& [forma, valor] : c.pagamentos) Pagamento(forma, Currency::FromDouble(std::stod(valor)));
+            return true;
+        };
+        ASSERT_TRUE(venda->FecharVenda());
+        ASSERT_TRUE(venda->GravarVenda());
+        const std::string numero = ValorSQL("select max(NUMERO) from VENDAS");
+        venda->LimparVenda();
+        int id = 0;
+        {
+            TDMNotaFiscal gerar(nullptr, &dados->ConexaoQUARV);
+            const rtl::TDateTime hoje = rtl::Date();
+            id = gerar.GerarNotaFiscal("55", "1", 0, 0, "", {numero}, numeroNota++, 0, 0, 1, 9, 0, hoje, hoje,
+                                       TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        }
+        auto dm = quarv::teste::NovoModulo<TDMNotasFiscais>(dados->ConexaoQUARV);
+        dm->NFE().Configuracoes().Arquivos().SetIniServicos(raiz + "/servicos.ini");
+        dm->NFE().Configuracoes().Certificados().SetArquivoCA(raiz + "/ca.pem");
+        dm->NFE().CarregarIniServicos(false);
+        dm->NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
+        ASSERT_TRUE(dm->Localizar("ID_NOTAFISCAL", std::to_string(id)));
+        {
+            TDialogos d;
+            d.script.ExpectMessage("Confirma o envio?", ui::mrYes);
+            dm->Alterar();
+            dm->GerarNFe();
+            dm->EnviarNFe();
+            ASSERT_TRUE(dm->Gravar());
+        }
+        ASSERT_EQ(ValorSQL("select SITUACAO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)), "0");
+        const std::string pag = Entre(ConferirNFe(dm->GetXMLNota(), std::string("nfe-do-balcao-") + c.nome), "pag");
+        std::string linhas;
+        for (size_t i = pag.find("<detPag>"); i != std::string::npos; i = pag.find("<detPag>", i + 1)) {
+            const std::string d = pag.substr(i, pag.find("</detPag>", i) - i);
+            linhas += (linhas.empty() ? "" : " ") + Entre(d, "tPag") + ":" + Entre(d, "vPag");
+        }
+        EXPECT_EQ(linhas, c.detPag) << pag;
+        // The sale's rows by a query of the test's own.
+        EXPECT_EQ(ValorSQL("select list(trim(FP.TIPO_NFCE) || ':' || cast(VA.VALOR_RECEBIDO as numeric(18,2)), ' ') "
+                           "from (select * from VENDA_AVISTA where NUMERO = " + numero + " order by ITEM) VA inner join "
+                           "FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO)"),
+                  c.detPag);
+    }
+}
+
 // A home delivery from the counter: the closing asks the carrier and the
 // consumer's document and address, and the NFC-e carries both (the
 // authority refuses one without either, 786 and 787).
@@ -539,7 +607,7 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         const std::string xml = XMLGuardado(numero);
         const std::string nfe = ConferirNFe(xml, std::string("offline-") + std::to_string(numero));
         EXPECT_EQ(Entre(xml, "tpEmis"), "9");
-        EXPECT_EQ(Entre(xml, "xJust"), "Contingencia automatica por problemas tecnicos");   // accents removed
+        EXPECT_EQ(Entre(xml, "xJust"), "Contingência automática por problemas técnicos");   // accents kept (UTF-8)
         {
             // The contingency's date is today's on the clock the document states
             // (its offset), whatever the station's zone and hour.

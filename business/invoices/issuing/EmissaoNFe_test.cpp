@@ -21,6 +21,10 @@
 #include "business/invoices/issuing/NotasFiscaisDados.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "business/sales/VendasDados.h"
+#include "common/MenuPrincipal.h"
+#include "common/MenuPrincipalTeste.h"
+#include "framework/AbrirCadastro.h"
+#include "framework/Interfaces.h"
 #include "common/Usuario.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
@@ -48,7 +52,27 @@ using quarv::teste::Executa;
 
 namespace {
 
-class Emissao : public teste::TEmissaoTeste {};
+class Emissao : public teste::TEmissaoTeste {
+protected:
+    // The NF-e of the source (a sale, kind 0; a client's return, kind 6)
+    // generated, sent and authorised: its XML.
+    std::string nfeAutorizada(const std::string& origem, int numero, int tipoNF = 0) {
+        int id = 0;
+        {
+            TDMNotaFiscal gerar(nullptr, &bd);
+            const rtl::TDateTime hoje = rtl::Date();
+            id = gerar.GerarNotaFiscal("55", "1", tipoNF, 0, "", {origem}, numero, 1, 0, 1, 9, 0, hoje, hoje,
+                                       TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        }
+        novoModulo();
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        emitir(id);
+        conferirAutorizada(id, "55");
+        ultima = id;
+        return dm->GetXMLNota();
+    }
+    int ultima = 0;   // the last note authorised
+};
 
 TEST_F(Emissao, AnNFeIsAuthorisedSynchronously) {
     Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
@@ -1130,7 +1154,9 @@ std::string GravarVenda(db::TIBDatabase& bd, int cliente, const std::vector<TIte
     for (const auto& [forma, valor] : pagar(vendas->TabelaPrincipal.FieldByName("VALORTOTAL")->AsCurrency())) {
         vendas->dstAVista.Append();
         vendas->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
-        if (forma != 1) vendas->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
+        // The window asks an account for a bank's form alone.
+        if (Valor(bd, "select TIPO_CONTA from FORMA_PAGAMENTO where CODIGO = " + std::to_string(forma)) == "B")
+            vendas->dstAVista.FieldByName("CONTA")->SetAsInteger(520);
         vendas->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(valor);
         vendas->dstAVista.Post();
     }
@@ -1251,7 +1277,8 @@ std::vector<std::string> Grupos(const std::string& xml, const std::string& grupo
 // payments less its change are its total, the card (tPag 04) declared as
 // charged or, where the note's total moved a cent from the sale's (ST by
 // margin and IPI, 137,01 of the sale, 137,00 of the note), taking the
-// difference; the cash as handed; valid against the schema.
+// difference; the cash as handed beside a card, and alone the cash taking
+// the cent with the change as given; valid against the schema.
 TEST_F(Emissao, ASalePaidByCardAndCashWithChangeBecomesAnNFeOfItsTotal) {
     ProdutosDasVendas(bd);
     struct Caso {
@@ -1264,7 +1291,8 @@ TEST_F(Emissao, ASalePaidByCardAndCashWithChangeBecomesAnNFeOfItsTotal) {
          "01:50.00 04:30.00 troco:17.63"},
         {"cash then card, ST and IPI", {{"NF3", 3, Reais("45.67")}}, {{1, Reais("100.00")}, {7, Reais("37.01")}},
          "01:100.00 04:37.00 troco:0.00"},
-        {"cash alone", {{"NF3", 3, Reais("45.67")}}, {{1, Reais("150.00")}}, "01:150.00 troco:13.00"},
+        // (the cent of the reverse calculation off the cash, the change as given)
+        {"cash alone", {{"NF3", 3, Reais("45.67")}}, {{1, Reais("150.00")}}, "01:149.99 troco:12.99"},
     };
     int numero = 40;
     for (const Caso& c : casos) {
@@ -1420,6 +1448,263 @@ TEST_F(Emissao, GeneratedSalesPaidTwoWaysFollowTheRulesInTheirNFe) {
         semErros();
     }
     EXPECT_GT(comDIFAL, 0);
+    LimparUsuario(Usuario);
+}
+
+// The products of the freight notes: the insurance service beside the
+// freight one, and goods whose names carry accents.
+void ProdutosDoFrete(db::TIBDatabase& bd) {
+    ProdutosDasVendas(bd);
+    Executar(bd, {
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, PVISTA) values "
+        "('SEG', 'SEGURO DA CARGA', 901, 'UN', 9901, 9, 10) matching (CODIGO)",
+        "update or insert into SERVICO_ESPECIFICO (CODIGO, SEGURO) values ('SEG', 1) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
+        "COFINS_CST) values ('AC1', 'AÇÚCAR CRISTAL 5KG', 901, 'UN', 9901, 0, '17019900', '01', '01') matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, PIS_CST, "
+        "COFINS_CST) values ('FP1', 'FARINHA PARA PANIFICAÇÃO 25KG', 901, 'UN', 9901, 0, '11010010', '01', '01') "
+        "matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('AC1', 'SP', 9101) "
+        "matching (PRODUTO, UF)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('FP1', 'SP', 9101) "
+        "matching (PRODUTO, UF)",
+    });
+}
+
+// An authorised NF-e's freight and insurance against the rule's statement,
+// read from its XML: each item's share of the freight (insurance) services
+// is the services' amount times the item's value in the sale (produtos, in
+// cents) over the value of the goods, to the cent; one item takes the cents that rounding leaves; the
+// items add up to the total, which is the services' amount.
+void ConferirRateio(const std::string& xml, const char* tag, long long especifico,
+                    const std::vector<long long>& produtos) {
+    SCOPED_TRACE(tag);
+    auto centavos = [](const std::string& bloco, const std::string& t) {
+        std::smatch m;
+        if (!std::regex_search(bloco, m, std::regex("<" + t + ">([0-9]+)\\.([0-9]{2})</" + t + ">"))) return 0LL;
+        return std::stoll(m[1].str()) * 100 + std::stoll(m[2].str());
+    };
+    std::vector<long long> partes;
+    long long soma = 0, valor = 0;
+    for (const std::string& det : Grupos(xml, "det")) {
+        partes.push_back(centavos(Grupos(det, "prod").at(0), tag));
+        soma += partes.back();
+    }
+    ASSERT_EQ(partes.size(), produtos.size()) << xml;
+    for (long long p : produtos) valor += p;
+    EXPECT_EQ(centavos(Grupos(xml, "ICMSTot").at(0), tag), especifico) << xml;
+    EXPECT_EQ(soma, especifico) << "the items' shares add up to the services' amount: " << xml;
+    int foraDoCentavo = 0;
+    for (size_t i = 0; i < produtos.size(); ++i) {
+        // especifico × produto ÷ valor to four places (halves to even), then
+        // to the cent (halves up).
+        const long long n = especifico * produtos[i] * 100, q = n / valor, r = n % valor;
+        const long long quatro = 2 * r > valor || (2 * r == valor && q % 2 == 1) ? q + 1 : q;
+        const long long exato = (quatro + 50) / 100;
+        if (partes[i] != exato) ++foraDoCentavo;
+        EXPECT_LE(std::llabs(partes[i] - exato), static_cast<long long>(produtos.size()) / 2 + 1) << xml;
+    }
+    EXPECT_LE(foraDoCentavo, 1) << "one item takes the cents of the rounding: " << xml;
+}
+
+// A sale of five goods of odd values with a freight service of 17,53 and an
+// insurance one of 4,39, whose shares to the cent add up to 17,54 and 4,38,
+// and a table of such sales drawn from a seed (five to eight goods, prices
+// of up to four decimals, ST by margin and IPI among them, freight and
+// insurance of any cents), each made into an NF-e: the items' freight and
+// insurance add up to the note's, the authority authorises it and the
+// schema holds it; the goods keep the accents of their names.
+TEST_F(Emissao, TheFreightAndInsuranceSpreadOverTheItemsAddUpToTheNote) {
+    ProdutosDoFrete(bd);
+    struct TVenda {
+        std::vector<TItemVendaNota> itens;
+        long long frete, seguro;   // in cents
+    };
+    auto cents = [](long long c) { return rtl::Currency::FromDouble(static_cast<double>(c) / 100); };
+    std::vector<TVenda> vendas{{{{"AC1", 1, Reais("53.00")},
+                                 {"FP1", 1, Reais("4.65")},
+                                 {"NF1", 1, Reais("89.70")},
+                                 {"AC1", 1, Reais("63.45")},
+                                 {"NF1", 2, Reais("70.15")}},
+                                1753,
+                                439}};
+    std::mt19937 g(200);
+    auto entre = [&](int de, int ate) { return de + static_cast<int>(g() % static_cast<unsigned>(ate - de + 1)); };
+    static const char* const produtos[] = {"NF1", "AC1", "FP1", "NF3"};
+    for (int k = 0; k < 6; ++k) {
+        TVenda v;
+        for (int n = entre(5, 8); n > 0; --n) {
+            const int casas = entre(2, 4);
+            std::string unitario = std::to_string(entre(1, 99)) + ".";
+            for (int c = 0; c < casas; ++c) unitario += static_cast<char>('0' + entre(0, 9));
+            v.itens.push_back({produtos[entre(0, 3)], static_cast<double>(entre(1, 7)), Reais(unitario)});
+        }
+        v.frete = entre(101, 9999);
+        v.seguro = entre(1, 999);
+        vendas.push_back(v);
+    }
+    int numero = 60;
+    for (size_t k = 0; k < vendas.size(); ++k) {
+        SCOPED_TRACE("venda " + std::to_string(k));
+        TVenda& v = vendas[k];
+        v.itens.push_back({"FRT", 1, cents(v.frete)});
+        v.itens.push_back({"SEG", 1, cents(v.seguro)});
+        const std::string venda = GravarVenda(bd, 9201, v.itens, [&](rtl::Currency total) {
+            // Cash in notes of 5, the change given.
+            const long long t = std::llround(total.ToDouble() * 100);
+            return TPagamentosVenda{{1, cents((t + 499) / 500 * 500)}};
+        });
+        ASSERT_FALSE(venda.empty());
+        const std::string xml = nfeAutorizada(venda, numero++);
+        rtl::teste::GuardarAmostra("notas", "nfe-frete-seguro-" + std::to_string(k) + ".xml", xml);
+        std::vector<long long> valores;
+        for (const std::string& c :
+             rtl::SplitString(Valor(bd, "select list(cast(VALORTOTAL * 100 as bigint), ' ') from (select VALORTOTAL "
+                                        "from ITVENDA where NUMERO = " + venda + " and PRODUTO not in ('FRT', 'SEG') "
+                                        "order by ITEM)"),
+                              " "))
+            valores.push_back(std::stoll(c));
+        ConferirRateio(xml, "vFrete", v.frete, valores);
+        ConferirRateio(xml, "vSeg", v.seguro, valores);
+        if (k == 0) {
+            EXPECT_NE(xml.find("<xProd>AÇÚCAR CRISTAL 5KG</xProd>"), std::string::npos) << xml;
+            EXPECT_NE(xml.find("<xProd>FARINHA PARA PANIFICAÇÃO 25KG</xProd>"), std::string::npos) << xml;
+        }
+        semErros();
+    }
+    LimparUsuario(Usuario);
+}
+
+// The detPag rows of an NF-e in their order, "tPag:vPag", and its change.
+std::string PagamentosDoXML(const std::string& xml) {
+    std::string r;
+    for (const std::string& d : Grupos(xml, "detPag")) {
+        std::smatch t, v;
+        std::regex_search(d, t, std::regex("<tPag>([0-9]+)</tPag>"));
+        std::regex_search(d, v, std::regex("<vPag>([0-9.]+)</vPag>"));
+        r += (r.empty() ? "" : " ") + t[1].str() + ":" + v[1].str();
+    }
+    std::smatch c;
+    return r + " troco:" + (std::regex_search(xml, c, std::regex("<vTroco>([0-9.]+)</vTroco>")) ? c[1].str() : "0.00");
+}
+
+// A sale's payment rows as stored, by a query of the test's own: each row's
+// method's NFC-e code and what it received, in the rows' order, and the
+// change given.
+std::string PagamentosDaVenda(db::TIBDatabase& bd, const std::string& venda) {
+    return Valor(bd, "select list(trim(FP.TIPO_NFCE) || ':' || cast(VA.VALOR_RECEBIDO as numeric(18,2)), ' ') || "
+                     "' troco:' || cast(sum(coalesce(VA.VALOR_TROCO, 0)) as numeric(18,2)) from (select * from "
+                     "VENDA_AVISTA where NUMERO = " + venda + " order by ITEM) VA inner join FORMA_PAGAMENTO FP on "
+                     "(FP.CODIGO = VA.FORMA_PAGAMENTO)");
+}
+
+// On a new database's payment methods, a sale paid in cash and by a cheque
+// at sight (a method the window asks no account for, and the new database
+// gives none), one paid by a cheque alone and one by a debit card on the
+// bank's account, each made into an NF-e: its detPag rows are the sale's
+// payment rows one by one, method and amount, and the authority authorises
+// it.
+TEST_F(Emissao, EveryPaymentRowOfTheSaleIsInItsNFe) {
+    ProdutosDasVendas(bd);
+    ASSERT_EQ(Valor(bd, "select coalesce(CONTA, 0) || ' ' || DESCRICAO from FORMA_PAGAMENTO where CODIGO = 2"),
+              "0 CHEQUE À VISTA");
+
+    const struct {
+        const char* nome;
+        TPagamentosVenda pagamentos;
+    } casos[] = {
+        {"cash and cheque", {{1, Reais("20.00")}, {2, Reais("50.89")}}},
+        {"cheque alone", {{2, Reais("70.89")}}},
+        {"debit card", {{7, Reais("70.89")}}},
+    };
+    int numero = 80;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string venda =
+            GravarVenda(bd, 9201, {{"NF1", 1, Reais("70.89")}}, [&](rtl::Currency) { return c.pagamentos; });
+        ASSERT_FALSE(venda.empty());
+        const std::string xml = nfeAutorizada(venda, numero++);
+        rtl::teste::GuardarAmostra("notas", "nfe-pagamentos-da-venda-" + std::to_string(numero) + ".xml", xml);
+        EXPECT_EQ(PagamentosDoXML(xml), PagamentosDaVenda(bd, venda)) << xml;
+        semErros();
+    }
+    LimparUsuario(Usuario);
+}
+
+// An NFC-e to a registered consumer whose address has a street and no
+// district: the district goes as not given ("N/A"), the authority
+// authorises it and the schema holds it.
+TEST_F(Emissao, AnNFCeToAClientWithoutADistrict) {
+    Executar(bd, {
+        "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9203, 'RUA DAS "
+        "PALMEIRAS', '12', null, '01310-100', (select first 1 CODIGO from CIDADES where IBGE = 3550308)) matching (ID)",
+        "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, TIPO_IE, SITUACAO, ENDERECO) "
+        "values (9203, 'MARIA SEM BAIRRO', 'F', '390.533.447-05', '9', 0, 9203) matching (CODIGO)",
+        "update or insert into CLIENTES (CODIGO) values (9203) matching (CODIGO)",
+    });
+    const int id = teste::NotaDeVenda(bd, "65", 9540, 9203, {{"NF1", "UN", 1, 1, "10"}}, 45);
+    emitir(id);
+    conferirAutorizada(id, "65");
+    const std::string xml = dm->GetXMLNota();
+    rtl::teste::GuardarAmostra("notas", "nfce-cliente-sem-bairro.xml", xml);
+    EXPECT_NE(xml.find("<xLgr>RUA DAS PALMEIRAS</xLgr><nro>12</nro><xBairro>N/A</xBairro>"), std::string::npos) << xml;
+    semErros();
+}
+
+// A client's return of an authorised NF-e's sale paid in cash, made from
+// the sale as the sale window does and saved in the entry's window, made
+// into its note: the note refers to the sale's NF-e by itself, its item
+// takes the tax of the product's exit rule (the product has no entry
+// rule), the refund paid in cash is no duplicate, and the authority
+// authorises it, the schema holding it.
+TEST_F(Emissao, AClientsReturnRefersToItsSalesNFeWithTheExitRulesTaxAndNoDuplicate) {
+    ProdutosDasVendas(bd);
+    Executar(bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1",
+                  "delete from COMPRAS where TIPO = 'DV'"});
+    ASSERT_EQ(Valor(bd, "select count(*) from PRODUTOS_TRIBUTACOES where PRODUTO = 'NF1' and TRIB_ENTRADA is not null"),
+              "0");
+    const std::string venda = GravarVenda(bd, 9201, {{"NF1", 3, Reais("20.00")}},
+                                          [&](rtl::Currency) { return TPagamentosVenda{{1, Reais("60.00")}}; });
+    ASSERT_FALSE(venda.empty());
+    nfeAutorizada(venda, 90);
+    const std::string chaveVenda = nota(ultima, "NFE_CHAVE");
+
+    // The return, from the sale.
+    teste::NovoMenuPrincipal([] {
+        RegistrarTela("EntradasCompras1",
+                      TTela{&typeid(ui::TForm), [](ui::TComponent*) -> ui::TCustomForm* { return nullptr; }, {}});
+    });
+    RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
+        c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(91);
+        EXPECT_TRUE(c.Gravar()) << "saved as the user saves it";
+    });
+    {
+        auto* vendas = ui::New<TDMVendas>(nullptr, &bd);
+        ASSERT_TRUE(vendas->Localizar("NUMERO", venda));
+        vendas->GerarDevolucao();
+        ui::Free(vendas);
+    }
+    RegistrarCadastroModulo("EntradasCompras1", nullptr);
+    LimparRegistrosMenu();
+    const std::string entrada = Valor(bd, "select max(NUMPEDIDO) from COMPRAS where TIPO = 'DV'");
+    ASSERT_FALSE(entrada.empty()) << "the return was saved";
+    ASSERT_EQ(Valor(bd, "select count(*) || ' ' || min(TIPO) from PCCOMPRA where NUMPEDIDO = " + entrada), "1 0")
+        << "the refund paid in cash";
+
+    const std::string xml = nfeAutorizada(entrada, 92, 6);
+    EXPECT_EQ(Valor(bd, "select count(*) from PARCELAS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(ultima)),
+              "0")
+        << "no duplicate for the refund paid";
+    rtl::teste::GuardarAmostra("notas", "nfe-devolucao-de-venda.xml", xml);
+    EXPECT_NE(xml.find("<finNFe>4</finNFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<NFref><refNFe>" + chaveVenda + "</refNFe></NFref>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<dup>"), std::string::npos) << xml;
+    // The sale's 18 % on 60,00, as its own rule gives it.
+    const std::string icms = Grupos(Grupos(xml, "det").at(0), "ICMS").at(0);
+    EXPECT_NE(icms.find("<CST>00</CST>"), std::string::npos) << icms;
+    EXPECT_NE(icms.find("<vBC>60.00</vBC><pICMS>18.0000</pICMS><vICMS>10.80</vICMS>"), std::string::npos) << icms;
+    EXPECT_NE(Grupos(xml, "det").at(0).find("<CFOP>1202</CFOP>"), std::string::npos) << xml;
+    semErros();
     LimparUsuario(Usuario);
 }
 

@@ -664,6 +664,9 @@ void TDMNotasFiscais::ConfigurarNFe() {
     cfg.WebServices().SetUF(par.GetUFWS());
     cfg.WebServices().SetTimeOut(par.GetNFeTimeout());
     cfg.WebServices().QuebradeLinha = ";";
+    // The names go with their accents: the document is UTF-8, and the
+    // schema's texts take them.
+    cfg.Geral().RetirarAcentos = false;
     cfg.Arquivos().Salvar = par.GetSalvarNFe();
     cfg.Geral().Salvar = par.GetSalvarNFeWS();
     cfg.WebServices().Salvar = par.GetSalvarNFeWS();

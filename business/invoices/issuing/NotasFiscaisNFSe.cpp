@@ -261,7 +261,8 @@ void TDMNotasFiscais::GerarNFSe() {
     v.tribMun.pAliq = aliquota;
     v.ValorIss = SomarISSServicos();
     v.ValorIssRetido = retido ? v.ValorIss : Currency();
-    if (retido) x.Servico.ResponsavelRetencao = nfse::rtTomador;
+    // Only a retained ISS has someone who retains it.
+    x.Servico.ResponsavelRetencao = retido ? nfse::rtTomador : nfse::rtNenhum;
     v.ValorLiquidoNfse = v.ValorServicos - v.ValorPis - v.ValorCofins - v.ValorInss - v.ValorIr - v.ValorCsll -
                          v.OutrasRetencoes - v.ValorIssRetido - v.DescontoIncondicionado - v.DescontoCondicionado;
 

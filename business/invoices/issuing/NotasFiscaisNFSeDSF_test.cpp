@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "business/invoices/issuing/EmissaoNFSeTeste.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/CorpusGerado.h"

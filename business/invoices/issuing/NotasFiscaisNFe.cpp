@@ -445,6 +445,9 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
     if (rtl::Trim(ed.nro).empty() && (!NFCe || !rtl::Trim(ed.xLgr).empty())) ed.nro = "S/N";
     ed.xCpl = texto(N, "COMPLEMENTO_DESTINATARIO");
     ed.xBairro = texto(N, "BAIRRO_DESTINATARIO");
+    // A consumer's street without a district (the layout asks one with a
+    // street) goes as not given.
+    if (NFCe && !rtl::Trim(ed.xLgr).empty() && rtl::Trim(ed.xBairro).empty()) ed.xBairro = "N/A";
     const std::string cidadeDest = texto(N, "MUNICIPIO_DESTINATARIO");
     // A consumer's address without a city is still domestic.
     if (!cidadeDest.empty() || NFCe) {
