@@ -18,8 +18,10 @@
 //   range, which without its last number (the layout's NumeroNfseFinal is
 //   optional) the city reads as open: every NFS-e from the first on, the
 //   newest first; the first NFS-e as issued until it is queried a second
-//   time, substituted by NFS-e 700009 (issued at the city hall) since; any
-//   other as issued, cancelled once the city has confirmed its cancellation;
+//   time, substituted by NFS-e 700009 since, which the city hall issued
+//   then (of the first's declaration, naming the note it substitutes) and
+//   which the query of its number lists; any other as issued, cancelled
+//   once the city has confirmed its cancellation;
 // - the second and the fourth note are cancelled at the city hall (at 11:30
 //   of the RPS's day, its zone's offset written) once issued: every query
 //   lists them so;
@@ -40,6 +42,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "apps/ProcessoFalso.h"
@@ -196,6 +199,7 @@ struct TCidade {
     std::mutex Trava;
     std::string Pasta, RazaoSocial;
     std::vector<TNotaCidade> Notas;
+    std::optional<TNotaCidade> Substituta;   // the first NFS-e's, once the city hall issued it
     int Lotes = 0, Trocas = 0;
     long Proximo = PrimeiroNumero;
 };
@@ -217,7 +221,7 @@ std::string IdentificacaoRps(const TNotaCidade& n) {
 // The NFS-e of a note as the city lists it (tcCompNfse): the note, then its
 // cancellation and its substitution when it has them.
 std::string CompNfse(const TCidade& c, const TNotaCidade& n, const std::string& cancelamento,
-                     long substituidora) {
+                     long substituidora, long substituida = 0) {
     const std::string& d = n.Declaracao;
     const std::string servico = Trecho(d, "Servico");
     const double servicos = Numero(servico, "ValorServicos");
@@ -228,7 +232,10 @@ std::string CompNfse(const TCidade& c, const TNotaCidade& n, const std::string& 
     const std::string numero = std::to_string(n.Numero);
     std::string r = "<CompNfse><Nfse versao=\"2.01\"><InfNfse Id=\"nfse" + numero + "\"><Numero>" + numero +
                     "</Numero><CodigoVerificacao>CAM" + numero + "</CodigoVerificacao><DataEmissao>" + n.Emissao +
-                    "</DataEmissao><ValoresNfse><BaseCalculo>" + Dinheiro(base) + "</BaseCalculo><Aliquota>" +
+                    "</DataEmissao>" +
+                    (substituida > 0 ? "<NfseSubstituida>" + std::to_string(substituida) + "</NfseSubstituida>"
+                                     : std::string()) +
+                    "<ValoresNfse><BaseCalculo>" + Dinheiro(base) + "</BaseCalculo><Aliquota>" +
                     Dinheiro(aliquota) + "</Aliquota><ValorIss>" + Dinheiro(iss) + "</ValorIss><ValorLiquidoNfse>" +
                     Dinheiro(liquido) + "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>" +
                     n.Prestador + "</IdentificacaoPrestador><RazaoSocial>" + c.RazaoSocial +
@@ -352,6 +359,9 @@ std::string QueryByNumber(TCidade& c, const std::string& msg) {
     const std::string inicial = Trecho(faixa, "NumeroNfseInicial");
     const std::string final = Trecho(faixa, "NumeroNfseFinal");
     TNotaCidade* n = PorNumero(c, inicial);
+    // (the city hall's substitute of the first NFS-e, by its own number)
+    const bool substituta = c.Substituta && inicial == std::to_string(Substituidora);
+    if (substituta) n = &*c.Substituta;
     std::string corpo;
     if (!n || (!final.empty() && final != inicial)) {
         corpo = ListaMensagens("E78", "Não existe NFS-e com o número informado.", "Informe o número de uma NFS-e.");
@@ -360,7 +370,17 @@ std::string QueryByNumber(TCidade& c, const std::string& msg) {
         // (without its last number the range is open: every NFS-e from the
         // first on, the newest first)
         std::string lista;
-        for (auto i = c.Notas.rbegin(); i != c.Notas.rend(); ++i) {
+        if (!c.Notas.empty() && c.Notas.front().ConsultasNumero > 1 && !c.Substituta) {
+            TNotaCidade s = c.Notas.front();
+            s.Numero = Substituidora;
+            s.Emissao = DiaSeguinte(s.Dia) + "T15:00:00";
+            s.ConsultasRps = s.ConsultasNumero = s.PedidosCancelamento = 0;
+            s.PedidoCancelado.clear();
+            c.Substituta = s;
+        }
+        if (c.Substituta && c.Substituta->Numero >= n->Numero && (final.empty() || substituta))
+            lista = CompNfse(c, *c.Substituta, {}, 0, c.Notas.front().Numero);
+        for (auto i = c.Notas.rbegin(); i != c.Notas.rend() && !substituta; ++i) {
             if (i->Numero < n->Numero || (!final.empty() && i->Numero != n->Numero)) continue;
             const bool primeira = &*i == c.Notas.data();
             const long substituida = primeira && i->ConsultasNumero > 1 ? Substituidora : 0;

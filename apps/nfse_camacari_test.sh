@@ -19,7 +19,8 @@
 #   converts it into the NFS-e with the city's number, verification code and
 #   date; "Consultar" on the NFS-e (the query by number) then reports it, and
 #   the next, once the city has substituted it by another NFS-e, tells so,
-#   and the note becomes cancelled (a substituted NFS-e no longer holds);
+#   the note becomes cancelled (a substituted NFS-e no longer holds) and the
+#   substitute, fetched from the city by its number, is recorded beside it;
 # - the second, issued at once, cancelled at the city hall: "Consultar" gives
 #   it cancelled, and the note becomes cancelled;
 # - the third cancelled from the note window: refused first with the city's
@@ -86,9 +87,10 @@ aguardar() {
 }
 # The notes after each step of the city's: the first an RPS ("Em edição",
 # its RPS kept) until the city converts it, then its NFS-e (the city's
-# number, code and day: the RPS's next), cancelled once substituted; the
-# second cancelled as the city hall did; the third left as it was by the
-# refused cancellation; the fourth converted into its NFS-e as cancelled.
+# number, code and day: the RPS's next), cancelled once substituted, its
+# substitute beside it; the second cancelled as the city hall did; the third
+# left as it was by the refused cancellation; the fourth converted into its
+# NFS-e as cancelled.
 conferir_notas() {
   # (the RPS's day, as the program sent it)
   esperar_foto 3-rps-nao-processado "the first RPS sent"
@@ -103,16 +105,18 @@ conferir_notas() {
   local nfse="3E 700001 RPS 1 CAM700001 SITUACAO"
   aguardar 5-rps-convertido "the RPS converted" "$nfse 0 XML 1 $convertida -"
   aguardar 6-nfse-consultada "the NFS-e queried" "$nfse 0 XML 1 $convertida -"
-  aguardar 7-nfse-substituida "the NFS-e substituted" "$nfse 1 XML 1 $convertida -"
+  # (the substitute the city hall issued, of the first RPS's declaration)
+  local substituta="3E 700009 RPS 1 CAM700009 SITUACAO 0 XML 1 $convertida -"
+  aguardar 7-nfse-substituida "the NFS-e substituted and its substitute" "$nfse 1 XML 1 $convertida -" "$substituta"
   aguardar 9-nfse-cancelada-na-prefeitura "the NFS-e cancelled at the city hall" "$nfse 1 XML 1 $convertida -" \
-    "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000"
-  local outras=("3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000")
+    "$substituta" "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000"
+  local outras=("$substituta" "3E 700002 RPS 2 CAM700002 SITUACAO 1 XML 1 $dia 11:30:00.0000")
   aguardar 11-cancelamento-recusado "the NFS-e whose cancellation the city refused" "$nfse 1 XML 1 $convertida -" \
     "${outras[@]}" "3E 700003 RPS 3 CAM700003 SITUACAO 0 XML 1 $dia -"
   outras+=("3E 700003 RPS 3 CAM700003 SITUACAO 1 XML 1 $dia 12:45:00.0000")
   esperar_foto 14-rps-ainda-nao-processado "the fourth RPS queried"
   quarto="$(sed -n 's|.*<Rps><IdentificacaoRps>.*</IdentificacaoRps><DataEmissao>\([0-9-]*\)<.*|\1|p' \
-    "$raiz"/cidade/camacari/13-pedido-*.xml)"
+    "$raiz"/cidade/camacari/14-pedido-*.xml)"
   aguardar 14-rps-ainda-nao-processado "the fourth RPS queried before the city processed it" \
     "$nfse 1 XML 1 $convertida -" "${outras[@]}" "3R 4 RPS - - SITUACAO 4 XML 1 $quarto -"
   finais=("$nfse 1 XML 1 $convertida -" "${outras[@]}"
@@ -187,10 +191,11 @@ PASSOS
   passos_consultar 14-rps-ainda-nao-processado
   passos_consultar 15-rps-convertido-cancelado
   cat <<'PASSOS'
-# The second again, found by the window's search, queried once more, when
-# the city lists the later NFS-e beside it.
+# The second again, found by the window's search (by its code: the third
+# note, the substitute the second), queried once more, when the city lists
+# the later NFS-e beside it.
 PASSOS
-  passos_localizar_nota 2 16-pesquisa
+  passos_localizar_nota 3 16-pesquisa
   passos_consultar 17-nfse-consultada-de-novo
   echo fim
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
@@ -201,7 +206,7 @@ mensagens="$raiz/cidade/camacari"
 recebido="$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/01-resposta-*.xml)"
 [ -n "$recebido" ] || falha "the city answered no batch: $(ls "$mensagens")"
 data="$(date -d "$recebido" +%d/%m/%Y)"
-data4="$(date -d "$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/13-resposta-*.xml)" +%d/%m/%Y)"
+data4="$(date -d "$(sed -n 's|.*<DataRecebimento>\([0-9-]*\)T.*|\1|p' "$mensagens"/14-resposta-*.xml)" +%d/%m/%Y)"
 mensagens_da_conta
 conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
@@ -213,6 +218,7 @@ Método: Enviar Lote Síncrono / Lote: 1 / Data: $data / Protocolo: CAM-1 / Suce
 Método: Consultar NFSe Por Rps / Número do RPS: 1 / Série do RPS: 1 / Sucesso: FALHA /   / Erros: / Código...: E92 / Mensagem.: Esse RPS ainda não foi processado: consulte-o mais tarde. / Correção.: Aguarde o processamento do lote. / --------- / Código...: X203 / Mensagem.: Não foi retornado nenhuma NFSe. / Correção.: 
 Número da NFSe: 700001 / Código de verificação: CAM700001
 Número da NFSe: 700001 / Código de verificação: CAM700001 /  / NFS-E SUBSTITUÍDA pela NFS-e 700009
+A NFS-e 700009, que substituiu a NFS-e 700001, foi registrada.
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
 Número da NFSe: 700002 / Código de verificação: CAM700002 /  / NFS-E CANCELADA
 NFS-e gerada e pronta para o envio. / Confira todos os dados antes de enviar a NFS-e. /  / Confirma o envio?
@@ -238,9 +244,10 @@ defeitos="$(find "$raiz/fotos" -name '*.layout.txt' -size +0c -exec sh -c 'echo 
 
 # What reached the city, each operation at the address and under the action
 # typed, in the order of the user's clicks (a query by number after each
-# cancellation request, as the component does).
+# cancellation request, as the component does, and the substitute's after
+# the query that found the first substituted).
 esperadas="RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps ConsultarNfsePorFaixa ConsultarNfsePorFaixa"
-esperadas+=" RecepcionarLoteRpsSincrono ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono CancelarNfse ConsultarNfsePorFaixa"
+esperadas+=" ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono CancelarNfse ConsultarNfsePorFaixa"
 esperadas+=" CancelarNfse ConsultarNfsePorFaixa RecepcionarLoteRpsSincrono ConsultarNfsePorRps ConsultarNfsePorRps"
 esperadas+=" ConsultarNfsePorFaixa"
 recebidas="$(sed -n "s|^POST /camacari http://nfse.abrasf.org.br/||p" "$raiz/cidade/recebidas.txt" | tr '\n' ' ' | sed 's/ $//')"
@@ -249,8 +256,8 @@ recebidas="$(sed -n "s|^POST /camacari http://nfse.abrasf.org.br/||p" "$raiz/cid
 # layout's schema as the install ships it.
 esquema="$prefixo/lib/quarv/Schemas/ABRASF/2.01/nfse_v201.xsd"
 [ -f "$esquema" ] || falha "the install ships no ABRASF 2.01 schema: $esquema"
-[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 16 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 16 ] ||
-  falha "not sixteen messages and sixteen answers: $(ls "$mensagens")"
+[ "$(ls "$mensagens"/*-pedido-*.xml | wc -l)" = 17 ] && [ "$(ls "$mensagens"/*-resposta-*.xml | wc -l)" = 17 ] ||
+  falha "not seventeen messages and seventeen answers: $(ls "$mensagens")"
 for arquivo in "$mensagens"/*.xml; do
   xmllint --noout --schema "$esquema" "$arquivo" > "$raiz/xmllint.saida" 2>&1 ||
     falha "$(basename "$arquivo") is not valid by the layout's schema: $(cat "$raiz/xmllint.saida")"

@@ -857,7 +857,14 @@ private:
     void preencherNotaImportada(TNFe& nfe, const std::string& Arquivo, int Destinatario, bool SemDestinatario);
     void importarItem(TDetCollectionItem& det, int Posicao, bool Simples);
     void importarServico(TDetCollectionItem& det, int Posicao);
-    void preencherNFSeImportada(const nfse::TNFSe& n, const std::string& FileName, int Tomador);
+    // An NFS-e's document (from the file Arquivo, or as fetched when Arquivo
+    // is empty) recorded as a note.
+    bool importarNFSe(const std::string& Xml, const std::string& Arquivo, int Provedor);
+    void preencherNFSeImportada(const nfse::TNFSe& n, const std::string& Arquivo, const std::string& Xml,
+                                int Tomador);
+    // The NFS-e the city says substituted the current one, fetched from the
+    // city and recorded (the user told), or its import asked, naming it.
+    void registrarSubstituta(const std::string& Numero);
     // The new note of a failed import given up.
     void desistirImportacao();
 

@@ -1149,11 +1149,14 @@ bool TDMNotasFiscais::CadastrarTomadorNFSe(const nfse::TNFSe& n) {
 
 bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor) {
     if (!rtl::FileExists(FileName)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {FileName}));
+    return importarNFSe(rtl::ReadFileBytes(FileName), FileName, Provedor);
+}
+
+bool TDMNotasFiscais::importarNFSe(const std::string& xml, const std::string& Arquivo, int Provedor) {
     TDataSet& N = TabelaPrincipal;
     if (db::InEditModes(N.State())) return false;
     nfse::TREZoNFSeX& comp = NFSe();
     comp.NotasFiscais().Clear();
-    const std::string xml = rtl::ReadFileBytes(FileName);
     try {
         if (Provedor != 0) CarregarNFSeComProvedor(comp, xml, static_cast<nfse::TnfseProvedor>(Provedor));
         else comp.NotasFiscais().LoadFromString(xml);
@@ -1217,7 +1220,7 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
         } else {
             Novo();
         }
-        preencherNFSeImportada(n, FileName, docTomador.empty() ? 0 : tomador);
+        preencherNFSeImportada(n, Arquivo, xml, docTomador.empty() ? 0 : tomador);
     } catch (...) {
         eventos.Religar();
         desistirImportacao();
@@ -1231,7 +1234,8 @@ bool TDMNotasFiscais::ImportarXMLNFSe(const std::string& FileName, int Provedor)
     return true;
 }
 
-void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::string& FileName, int Tomador) {
+void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::string& Arquivo, const std::string& Xml,
+                                             int Tomador) {
     TDataSet& N = TabelaPrincipal;
     const nfse::TValores& v = n.Servico.Valores;
     const nfse::TDadosTomador& t = n.Tomador;
@@ -1248,7 +1252,15 @@ void TDMNotasFiscais::preencherNFSeImportada(const nfse::TNFSe& n, const std::st
     N.FieldByName("NFE_TIPO_EMISSAO")->SetAsString("1");
     // The national access key has 50 digits: not cut to the old width.
     N.FieldByName("NFE_CHAVE")->SetAsString(n.CodigoVerificacao);
-    CarregarXMLDeArquivo(FileName);
+    if (Arquivo.empty()) {
+        // Fetched from the company's city, whose provider gave it.
+        SetXMLNota(Xml);
+        const nfse::TGeralConfNFSe& g = NFSe().Configuracoes().Geral();
+        N.FieldByName("NFSE_MUNICIPIO")->SetAsInteger(g.CodigoMunicipio());
+        N.FieldByName("NFSE_PROVEDOR")->SetAsString(g.xProvedor());
+    } else {
+        CarregarXMLDeArquivo(Arquivo);
+    }
     N.FieldByName("NFE_PROTOCOLO_AUTORIZACAO")->Clear();
     N.FieldByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
     texto(N, "RPS_SERIE", n.IdentificacaoRps.Serie);

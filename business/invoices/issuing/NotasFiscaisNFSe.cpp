@@ -623,7 +623,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
     if (N.FieldByName("MODELO")->AsString() != "3E") throw rtl::Exception("Este não é uma NFS-e (modelo 3E)");
     nfse::TREZoNFSeX& comp = *FNFSe;
     const nfse::TNFSeConsultaNFSeResponse& r = comp.WebService().ConsultaNFSe;
-    std::string xml;
+    std::string xml, numeroSubstituta;
     bool cancelada = false, substituida = false;
     const bool ok = executarNFSe("ConsultarNFSe [ID=%d; NFSE=%d; RPS=%d]: %s", true, r, [&] {
         if (comp.Configuracoes().Geral().Provedor == nfse::proPadraoNacional) {
@@ -657,16 +657,21 @@ void TDMNotasFiscais::ConsultarNFSe() {
             cancelada = nota.NFSe().SituacaoNfse == nfse::snCancelado;
             if (cancelada) msg += "\r\n\r\nNFS-E CANCELADA";
             else substituida = substituta(msg, nota.NFSe().SituacaoNfse, nota.NFSe().NfseSubstituidora);
+            if (substituida) numeroSubstituta = rtl::Trim(nota.NFSe().NfseSubstituidora);
             xml = nota.GetXmlNfse();
         } else {
             msg = "Número da NFSe: " + r.NumeroNota + "\r\nCódigo de verificação: " + r.CodigoVerificacao;
             if (r.NfseCancelada) msg += "\r\n\r\nNFS-E CANCELADA";
             else substituida = substituta(msg, nfse::snNormal, r.NumNotaSubstituidora);
+            if (substituida) numeroSubstituta = rtl::Trim(r.NumNotaSubstituidora);
         }
         ui::MessageDlg(msg, ui::mtInformation, ui::mbOK);
     });
     if (!ok) return;
-    if (xml.empty()) return;
+    if (xml.empty()) {
+        if (substituida && !numeroSubstituta.empty()) registrarSubstituta(numeroSubstituta);
+        return;
+    }
     xml = comXmlDeclaracao(xml);
     EnviarCofreXML(xml, N.FieldByName("MODELO")->AsString(), std::to_string(N.FieldByName("NUMERO")->AsLargeInt()));
     // The answer is read again from memory, under the provider of its date.
@@ -676,19 +681,85 @@ void TDMNotasFiscais::ConsultarNFSe() {
     const nfse::TNFSe& lida = comp.NotasFiscais()[0].NFSe();
     std::string semTexto;
     const bool canceladaNaCidade = cancelada || lida.SituacaoNfse == nfse::snCancelado;
-    const int situacao =
-        canceladaNaCidade || substituida || substituta(semTexto, lida.SituacaoNfse, lida.NfseSubstituidora) ? 1 : 0;
-    if (N.FieldByName("SITUACAO")->AsInteger() == situacao) return;
-    Alterar();
-    N.FieldByName("SITUACAO")->SetAsInteger(situacao);
-    // A cancellation the city made on its own side keeps the instant it
-    // gives (else the shop's clock), as one the program asked for does; a
-    // substituted NFS-e was not cancelled and keeps none.
-    db::TField* quando = N.FieldByName("NFE_DATAHORA_CANCELAMENTO");
-    if (canceladaNaCidade && quando->IsNull())
-        quando->SetAsDateTime(lida.NfseCancelamento.DataHora > 0 ? lida.NfseCancelamento.DataHora
-                                                                 : AgoraLoja(FBancoDados));
-    Gravar();
+    if (!canceladaNaCidade && numeroSubstituta.empty() &&
+        substituta(semTexto, lida.SituacaoNfse, lida.NfseSubstituidora))
+        numeroSubstituta = rtl::Trim(lida.NfseSubstituidora);
+    substituida = substituida || !numeroSubstituta.empty() || lida.SituacaoNfse == nfse::snSubstituido;
+    const int situacao = canceladaNaCidade || substituida ? 1 : 0;
+    if (N.FieldByName("SITUACAO")->AsInteger() != situacao) {
+        Alterar();
+        N.FieldByName("SITUACAO")->SetAsInteger(situacao);
+        // A cancellation the city made on its own side keeps the instant it
+        // gives (else the shop's clock), as one the program asked for does; a
+        // substituted NFS-e was not cancelled and keeps none.
+        db::TField* quando = N.FieldByName("NFE_DATAHORA_CANCELAMENTO");
+        if (canceladaNaCidade && quando->IsNull())
+            quando->SetAsDateTime(lida.NfseCancelamento.DataHora > 0 ? lida.NfseCancelamento.DataHora
+                                                                     : AgoraLoja(FBancoDados));
+        if (!Gravar()) return;
+    }
+    // The note that took its place goes into the books beside it.
+    if (!canceladaNaCidade && !numeroSubstituta.empty()) registrarSubstituta(numeroSubstituta);
+}
+
+void TDMNotasFiscais::registrarSubstituta(const std::string& Numero) {
+    TDataSet& N = TabelaPrincipal;
+    nfse::TREZoNFSeX& comp = *FNFSe;
+    const nfse::TGeralConfNFSe& g = comp.Configuracoes().Geral();
+    const int idSubstituida = GetIDNotaFiscal();
+    const std::string substituida = std::to_string(N.FieldByName("NUMERO")->AsLargeInt());
+    int64_t numero = 0;
+    if (!rtl::TryStrToInt64(Numero, numero) || numero <= 0) {
+        ui::MessageDlg("A NFS-e " + substituida + " foi substituída pela NFS-e '" + Numero +
+                           "', que não é um número de NFS-e: importe o XML da NFS-e substituta para que ela conste "
+                           "nos livros.",
+                       ui::mtWarning, ui::mbOK);
+        return;
+    }
+    // Recorded already (an earlier query, or its XML imported).
+    const bool registrada = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select first 1 1 from NOTASFISCAIS where MODELO = '3E' and NUMERO = :NUMERO and "
+                        "(NFSE_MUNICIPIO is null or NFSE_MUNICIPIO = :MUNICIPIO)");
+        q.ParamByName("NUMERO")->SetAsLargeInt(numero);
+        q.ParamByName("MUNICIPIO")->SetAsInteger(g.CodigoMunicipio());
+        q.ExecQuery();
+        return !q.Eof();
+    });
+    if (registrada) return;
+    const std::string importe = "importe o XML da NFS-e " + Numero + " (importação de XML de NFS-e) para que ela "
+                                "conste nos livros.";
+    std::string xml;
+    try {
+        comp.NotasFiscais().Clear();
+        comp.ConsultarPorNumero(Numero, 1, DiaLoja(FBancoDados));
+        for (int i = 0; i < comp.NotasFiscais().Count(); ++i)
+            if (rtl::Trim(comp.NotasFiscais()[i].NFSe().Numero) == Numero) xml = comp.NotasFiscais()[i].GetXmlNfse();
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        quarv::GravarLog(rtl::Format("ConsultarNFSe [ID=%d; NFSE=%s]: %s", {idSubstituida, Numero, textoLog(e.what())}));
+    }
+    comp.NotasFiscais().Clear();
+    if (xml.empty()) {
+        ui::MessageDlg("A NFS-e " + substituida + " foi substituída pela NFS-e " + Numero +
+                           ", que a prefeitura não devolveu na consulta: " + importe,
+                       ui::mtWarning, ui::mbOK);
+        return;
+    }
+    bool gravada = false;
+    try {
+        gravada = importarNFSe(comXmlDeclaracao(xml), std::string(), 0);
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        ui::MessageDlg("A NFS-e " + Numero + ", que substituiu a NFS-e " + substituida +
+                           ", não pôde ser registrada: " + e.what() + "\r\n\r\nCorrija e " + importe,
+                       ui::mtError, ui::mbOK);
+    }
+    if (gravada)
+        ui::MessageDlg("A NFS-e " + Numero + ", que substituiu a NFS-e " + substituida + ", foi registrada.",
+                       ui::mtInformation, ui::mbOK);
+    Localizar("ID_NOTAFISCAL", std::to_string(idSubstituida));
 }
 
 void TDMNotasFiscais::ConsultarRPS() {
