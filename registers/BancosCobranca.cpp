@@ -1,12 +1,37 @@
 #include "registers/BancosCobranca.h"
 
+#include <cstdlib>
+#include <map>
+
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 
 namespace quarv {
 
 namespace {
 constexpr TPacoteCobranca M = TPacoteCobranca::Motor;
 constexpr TPacoteCobranca L = TPacoteCobranca::Legado;
+
+const std::map<int, const char*>& Nomes() {
+    static const std::map<int, const char*> nomes = {
+        {1, "Banco do Brasil"}, {3, "Banco da Amazônia"}, {4, "Banco do Nordeste"}, {8, "Santander"},
+        {21, "Banestes"},       {33, "Santander"},        {41, "Banrisul"},          {47, "Banese"},
+        {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {99, "Uniprime"},
+        {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},           {237, "Bradesco"},
+        {274, "Money Plus"},    {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
+        {422, "Safra"},         {457, "UY3"},             {748, "Sicredi"},          {756, "Sicoob"},
+    };
+    return nomes;
+}
+
+// A wallet code as the bank's selection reads it: a number without its
+// leading zeros, else the text.
+bool MesmaCarteira(const std::string& a, const char* b) {
+    const std::string x = rtl::Trim(a), y = rtl::Trim(b);
+    if (!x.empty() && !y.empty() && rtl::IsDigits(x) && rtl::IsDigits(y))
+        return std::strtoll(x.c_str(), nullptr, 10) == std::strtoll(y.c_str(), nullptr, 10);
+    return rtl::UpperCase(x) == rtl::UpperCase(y);
+}
 }  // namespace
 
 const std::vector<TFormatoCobranca>& FormatosCobranca() {
@@ -14,6 +39,8 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {1, 240, M, M},     {1, 400, M, M},                                    // Banco do Brasil
         {3, 240, M, M},                                                        // Banco da Amazônia
         {4, 400, M, M},                                                        // Banco do Nordeste
+        {8, 240, M, M, -1, false, -1, nullptr, 0, 33},                         // Santander (Meridional's number)
+        {8, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {21, 240, M, M},    {21, 400, M, M},                                   // Banestes
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
@@ -23,10 +50,16 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {85, 240, M, M},                                                       // Ailos
         {99, 400, M, M},                                                       // Uniprime
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
+        {107, 400, M, M, -1, false, -1, nullptr, 56},                          // BOCOM BBM, in Bradesco's files
         {133, 400, M, M},                                                      // Cresol
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
+        {274, 240, M, M},   {274, 400, M, M},                                  // Money Plus
+        {329, 240, M, M},   {329, 400, M, M},                                  // QI Tech, on Bradesco's layout
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
+        {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
+        {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
+        {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob
     };
@@ -35,8 +68,28 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
 
 const TFormatoCobranca* FormatoCobranca(int Banco, int Cnab) {
     for (const auto& f : FormatosCobranca())
-        if (f.Banco == Banco && f.Cnab == Cnab) return &f;
+        if (f.Banco == Banco && f.Cnab == Cnab && !f.EVariante()) return &f;
     return nullptr;
+}
+
+const TFormatoCobranca* FormatoCobranca(int Banco, int Cnab, int Padrao, const std::string& Carteira) {
+    bool bancoTemVariante = false;
+    for (const auto& f : FormatosCobranca()) {
+        if (f.Banco != Banco || !f.EVariante()) continue;
+        const bool escolhida = (f.Padrao < 0 || f.Padrao == Padrao) && (!f.Carteira || MesmaCarteira(Carteira, f.Carteira));
+        if (!escolhida) continue;
+        bancoTemVariante = true;
+        if (f.Cnab == Cnab) return &f;
+    }
+    // A wallet of a variant is written and read in the variant's formats only.
+    return bancoTemVariante ? nullptr : FormatoCobranca(Banco, Cnab);
+}
+
+std::vector<const TFormatoCobranca*> FormatosDoArquivo(int BancoDoArquivo, int Cnab) {
+    std::vector<const TFormatoCobranca*> r;
+    for (const auto& f : FormatosCobranca())
+        if (f.NumeroNoArquivo() == BancoDoArquivo && f.Cnab == Cnab) r.push_back(&f);
+    return r;
 }
 
 bool BancoDeCobranca(int Banco) { return CnabAutomatico(Banco) != 0; }
@@ -56,13 +109,36 @@ int CnabAutomatico(int Banco) {
     return f && !f->SoRetorno ? 400 : 0;
 }
 
+int CnabAutomatico(int Banco, int Padrao, const std::string& Carteira) {
+    for (const int cnab : {240, 400}) {
+        const TFormatoCobranca* f = FormatoCobranca(Banco, cnab, Padrao, Carteira);
+        if (f && !f->SoRetorno) return cnab;
+    }
+    return 0;
+}
+
+std::string NomeBancoCobranca(int Banco) {
+    const auto it = Nomes().find(Banco);
+    return it == Nomes().end() ? std::string() : it->second;
+}
+
+std::string BancoComNome(int Banco, int Padrao, const std::string& Carteira) {
+    const std::string nome = NomeBancoCobranca(Banco);
+    std::string r = rtl::Format("%.3d", {Banco}) + (nome.empty() ? "" : " - " + nome);
+    for (const auto& f : FormatosCobranca())
+        if (f.Banco == Banco && f.EVariante() && f.Variante && (f.Padrao < 0 || f.Padrao == Padrao) &&
+            (!f.Carteira || MesmaCarteira(Carteira, f.Carteira)) && (f.Padrao >= 0 ? Padrao >= 0 : !Carteira.empty()))
+            return r + " (" + f.Variante + ")";
+    return r;
+}
+
 std::string BancosDeCobrancaTexto() {
     std::string r;
     int anterior = -1;
     for (const auto& f : FormatosCobranca()) {
         if (f.SoRetorno || f.Banco == anterior) continue;
         anterior = f.Banco;
-        r += (r.empty() ? "" : ", ") + rtl::Format("%.3d", {f.Banco});
+        r += (r.empty() ? "" : ", ") + BancoComNome(f.Banco);
     }
     return r;
 }

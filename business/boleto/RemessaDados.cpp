@@ -235,17 +235,18 @@ std::string NomeFormatoRemessa(int Formato) {
     }
 }
 
-int CnabDaRemessa(int Banco, int Formato) {
+int CnabDaRemessa(int Banco, int Formato, int Padrao, const std::string& Carteira) {
     switch (Formato) {
-        case 0: return CnabAutomatico(Banco);
+        case 0: return CnabAutomatico(Banco, Padrao, Carteira);
         case 1: return 240;
         case 2: return 400;
         default: return 0;
     }
 }
 
-TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao) {
-    const TFormatoCobranca* f = FormatoCobranca(Banco, CnabDaRemessa(Banco, Formato));
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao, const std::string& Carteira) {
+    const TFormatoCobranca* f =
+        FormatoCobranca(Banco, CnabDaRemessa(Banco, Formato, Padrao, Carteira), Padrao, Carteira);
     if (!f || f->SoRetorno) return TEscritorRemessa::Nenhum;
     const TPacoteCobranca p = f->PadraoDoMotor >= 0 && Padrao == f->PadraoDoMotor ? TPacoteCobranca::Motor : f->Escritor;
     return p == TPacoteCobranca::Motor ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
@@ -675,12 +676,14 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     const std::vector<int> boletos = boletosDoLote();
     if (boletos.empty()) return;
     int contaBoleto = 0, padraoBoleto = 0;
+    std::string carteiraBoleto;
     ConsultarLinhas(
-        "select CONTA, coalesce(PADRAO_CARTEIRA, 0) from BOLETOS_BANCARIOS where ID = :ID",
+        "select CONTA, coalesce(PADRAO_CARTEIRA, 0), CARTEIRA from BOLETOS_BANCARIOS where ID = :ID",
         [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(boletos.back()); },
         [&](db::TIBSQL& q) {
             contaBoleto = q.Fields(0)->AsInteger();
             padraoBoleto = q.Fields(1)->AsInteger();
+            carteiraBoleto = q.Fields(2)->AsString();
         },
         cobranca::Banco(FBancoDados));
     std::string numBanco;
@@ -698,13 +701,14 @@ void TDMRemessa::GerarArquivoRemessa(const std::string& Pasta, const std::string
     const int formato = TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->AsInteger();
     std::string pasta = Pasta;
     if (!pasta.empty() && pasta.back() != '/' && pasta.back() != '\\') pasta += '/';
-    switch (EscritorRemessa(bancoNum, formato, padraoBoleto)) {
+    switch (EscritorRemessa(bancoNum, formato, padraoBoleto, carteiraBoleto)) {
         case TEscritorRemessa::Motor: GerarRemessaBoleto(); break;
         case TEscritorRemessa::Legado: GerarRemessaCobranca(pasta + Nome); break;
         case TEscritorRemessa::Nenhum:
             throw rtl::Exception(rtl::Format("Remessa no formato %s não disponível para o banco %s (bancos com "
                                              "cobrança: %s).",
-                                             {NomeFormatoRemessa(formato), numBanco, BancosDeCobrancaTexto()}));
+                                             {NomeFormatoRemessa(formato), BancoComNome(bancoNum, padraoBoleto, carteiraBoleto),
+                                              BancosDeCobrancaTexto()}));
     }
 }
 
@@ -761,10 +765,18 @@ void TDMRemessa::GerarRemessaBoleto() {
     const bool cnab444 = f("GERAR_CNAB444").AsInteger() != 0;
     static const TREZoTipoOcorrencia ocorrencias[] = {0, 1, 3, 4, 5, 6, 7, 9, 12, 13, 14};
     std::string ultimaCarteira;
+    const int formato = f("FORMATO_ARQUIVO").AsInteger();
+    int cnab = 0;
     for (int id : boletos) {
         const TTituloRemessa r = lerTitulo(bd, id);
         const int numBanco = inteiroDeTexto(r.NumBanco, 0);
-        switch (numBanco) {
+        cnab = CnabDaRemessa(numBanco, formato, r.Padrao, r.Carteira);
+        // A variant of the bank's collection (a correspondent's scheme) is
+        // written by its own layout.
+        const TFormatoCobranca* variante = FormatoCobranca(numBanco, cnab, r.Padrao, r.Carteira);
+        if (variante && variante->Tipo != 0) {
+            b.Banco.SetTipoCobranca(static_cast<TREZoTipoCobranca>(variante->Tipo));
+        } else switch (numBanco) {
             case 1: b.Banco.SetTipoCobranca(cobBancoDoBrasil); break;
             case 2: b.Banco.SetTipoCobranca(cobBancoDoNordeste); break;
             case 3: b.Banco.SetTipoCobranca(cobBancoDaAmazonia); break;
@@ -806,7 +818,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         c.ContaDigito = r.NumeroDigito;
         c.DigitoVerificadorAgenciaConta = r.AgenciaContaDigito;
         c.CodigoCedente = numBanco == 756 ? r.CodCedente + r.CodCedenteDigito : r.CodCedente;
-        if (numBanco == 33) {
+        // Santander's layout, under any of its numbers.
+        if (b.Banco.Numero() == 33) {
             c.CaracTitulo = tcVinculada;
             const std::string cod = cobranca::Digitos(r.CodCedente);
             c.CodigoTransmissao = r.Agencia + std::string(cod.size() < 11 ? 11 - cod.size() : 0, '0') + cod;
@@ -945,8 +958,7 @@ void TDMRemessa::GerarRemessaBoleto() {
         }
         ultimaCarteira = r.Carteira;
     }
-    const int formato = f("FORMATO_ARQUIVO").AsInteger();
-    b.LayoutRemessa = CnabDaRemessa(b.Banco.Numero(), formato) == 400 ? c400 : c240;
+    b.LayoutRemessa = cnab == 400 ? c400 : c240;
     std::string pasta = f("DIR_ARQUIVO").AsString();
     if (pasta.empty()) pasta = Parametros().GetDiretorioRemessa();
     rtl::ForceDirectories(pasta);

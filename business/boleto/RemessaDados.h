@@ -16,14 +16,15 @@ std::string NomeTipoRemessa(int Tipo);
 // "(automático)", "CNAB240", "CNAB400" (0 to 2; "-" for others).
 std::string NomeFormatoRemessa(int Formato);
 
-// The CNAB (240, 400) a batch of the bank in this file format (0 to 2) is
-// written in, from the banks' list (registers/BancosCobranca.h); 0 for none.
-int CnabDaRemessa(int Banco, int Formato);
-// Which writer a batch of this bank and file format goes to: Nenhum for a
-// format the bank is not offered in. Caixa (104) goes by the wallet
-// standard: SIGCB (2) to the engine.
+// The CNAB (240, 400) a batch of the bank's wallet (its standard and code)
+// in this file format (0 to 2) is written in, from the banks' list
+// (registers/BancosCobranca.h); 0 for none.
+int CnabDaRemessa(int Banco, int Formato, int Padrao = 0, const std::string& Carteira = {});
+// Which writer a batch of this bank's wallet and file format goes to:
+// Nenhum for a format the bank (or the wallet's variant) is not offered in.
+// Caixa (104) goes by the wallet standard: SIGCB (2) to the engine.
 enum class TEscritorRemessa { Motor, Legado, Nenhum };
-TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0);
+TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0, const std::string& Carteira = {});
 
 // The per-wallet defaults (Conta, Carteira) and the general ones.
 bool ProtestarGeral();

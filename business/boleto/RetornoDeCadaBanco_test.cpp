@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "business/boleto/BoletoDados.h"
@@ -24,6 +25,8 @@
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/REZoBoleto.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -408,11 +411,19 @@ std::string ArquivoCaixa400(const TBeneficiarioBanco& b, const std::vector<TTitu
 
 // Bradesco CNAB 240: the company code (033-052); segment T with wallet 009
 // (038-040) and the eleven-digit number with its digit (046-057).
+// The banks on Bradesco's layout (QI Tech, UY3, Money Plus) write it under
+// their own number.
+TRetornoBanco Bradesco240De(const std::string& banco, const std::string& nomeBanco) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        const auto [h, lote] = Cabecalhos240DoConvenio(banco, nomeBanco, b, "084", "042");
+        return Arquivo240(banco, h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+            t.Em(38, "009" + std::string(5, '0') + D(x.nosso, 11) + DigitoBradesco("09", x.nosso)).Em(58, "1");
+        });
+    };
+}
+
 std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    const auto [h, lote] = Cabecalhos240DoConvenio("237", "BRADESCO", b, "084", "042");
-    return Arquivo240("237", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
-        t.Em(38, "009" + std::string(5, '0') + D(x.nosso, 11) + DigitoBradesco("09", x.nosso)).Em(58, "1");
-    });
+    return Bradesco240De("237", "BRADESCO")(b, titulos);
 }
 
 // Bradesco CNAB 400, and the banks that answer in its scheme under their
@@ -444,6 +455,12 @@ std::string Arquivo400Bradesco(const std::string& banco, const std::string& nome
 
 std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     return Arquivo400Bradesco("237", "BRADESCO", b, titulos);
+}
+
+TRetornoBanco Bradesco400De(const std::string& banco, const std::string& nomeBanco) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        return Arquivo400Bradesco(banco, nomeBanco, b, titulos);
+    };
 }
 
 // Cresol CNAB 400, in Bradesco's scheme under its own number 133.
@@ -760,65 +777,104 @@ struct TBancoDaLoja {
     bool umaData = false;
 };
 
+// The shop of a bank and format of the banks' list: "bank/cnab", and the
+// standard ("/p2") or wallet ("/c109") of a variant.
+std::string ChaveDaLoja(const TFormatoCobranca& f) {
+    return rtl::Format("%d/%d", {f.Banco, f.Cnab}) + (f.Padrao >= 0 ? "/p" + std::to_string(f.Padrao) : "") +
+           (f.Carteira ? std::string("/c") + f.Carteira : "");
+}
+
+// A Santander shop, wallet 101, in CNAB 240 (1) or 400 (2).
+TBancoDaLoja Santander(int formato) {
+    return {formato == 1 ? "santander-cnab240-carteira-101" : "santander-cnab400-carteira-101", "033",
+            "BANCO SANTANDER", "3421", "0", "130001234", "5", "1234567", "", "101", "", 0, formato,
+            formato == 1 ? TRetornoBanco(ArquivoSantander240) : TRetornoBanco(ArquivoSantander400),
+            {"", "", "3421", "0", "130001234", "5", "1234567", ""}};
+}
+
+// A shop of another number whose bank's files are those of the shop given.
+TBancoDaLoja ComBanco(TBancoDaLoja b, const char* nome, const char* banco) {
+    b.nome = nome;
+    b.banco = banco;
+    return b;
+}
+
+// A shop of a bank on Bradesco's layout, wallet 09 and its company code, in
+// CNAB 240 (1) or 400 (2): the bank's returns are Bradesco's under its number.
+TBancoDaLoja NaBradesco(const char* nome, const char* banco, const char* nomeBanco, int formato) {
+    return {nome, banco, nomeBanco, "0321", "9", "4567", "8", "", "", "09", "123456", 0, formato,
+            formato == 1 ? Bradesco240De(banco, nomeBanco) : Bradesco400De(banco, nomeBanco),
+            {"", "", "0321", "9", "4567", "8", "", "123456"}};
+}
+
 // The shop of each bank and format of the banks' list.
-const std::map<std::pair<int, int>, TBancoDaLoja>& LojasDeCadaFormato() {
-    static const std::map<std::pair<int, int>, TBancoDaLoja> lojas = {
-        {{1, 240}, {"bb-cnab240-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
+const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
+    static const std::map<std::string, TBancoDaLoja> lojas = {
+        {"1/240", {"bb-cnab240-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
                     "1234567", 1, 1, ArquivoBB240, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
-        {{1, 400}, {"bb-cnab400-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
+        {"1/400", {"bb-cnab400-carteira-17", "001", "BANCO DO BRASIL", "1234", "5", "98765", "0", "", "", "17",
                     "1234567", 1, 2, ArquivoBB400, {"", "", "1234", "5", "98765", "0", "", "1234567"}}},
-        {{3, 240}, {"amazonia-cnab240-carteira-001", "003", "BANCO DA AMAZONIA", "123", "4", "1234567", "8", "", "",
+        {"3/240", {"amazonia-cnab240-carteira-001", "003", "BANCO DA AMAZONIA", "123", "4", "1234567", "8", "", "",
                     "001", "1234", 0, 1, ArquivoAmazonia240, {"", "", "123", "4", "1234567", "8", "", "1234"}}},
-        {{4, 400}, {"nordeste-cnab400-carteira-21", "004", "BANCO DO NORDESTE", "1234", "5", "1234567", "8", "", "",
+        {"4/400", {"nordeste-cnab400-carteira-21", "004", "BANCO DO NORDESTE", "1234", "5", "1234567", "8", "", "",
                     "21", "", 0, 0, ArquivoNordeste400, {"", "", "1234", "5", "1234567", "8", "", ""}}},
-        {{21, 240}, {"banestes-cnab240-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
+        {"21/240", {"banestes-cnab240-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
                      0, 1, ArquivoBanestes240, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
-        {{21, 400}, {"banestes-cnab400-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
+        {"21/400", {"banestes-cnab400-carteira-11", "021", "BANESTES", "123", "", "01234567", "8", "", "", "11", "",
                      0, 2, ArquivoBanestes400, {"", "", "123", "", "01234567", "8", "", ""}, false, false, true}},
-        {{33, 240}, {"santander-cnab240-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5",
-                     "1234567", "", "101", "", 0, 1, ArquivoSantander240,
-                     {"", "", "3421", "0", "130001234", "5", "1234567", ""}}},
-        {{33, 400}, {"santander-cnab400-carteira-101", "033", "BANCO SANTANDER", "3421", "0", "130001234", "5",
-                     "1234567", "", "101", "", 0, 2, ArquivoSantander400,
-                     {"", "", "3421", "0", "130001234", "5", "1234567", ""}}},
-        {{41, 240}, {"banrisul-cnab240", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 1,
+        {"33/240", Santander(1)},
+        {"33/400", Santander(2)},
+        {"41/240", {"banrisul-cnab240", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 1,
                      ArquivoBanrisul240, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
-        {{41, 400}, {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 2,
+        {"41/400", {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 2,
                      ArquivoBanrisul400, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
-        {{47, 400}, {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
+        {"47/400", {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
                      ArquivoBanese400, {"", "", "12", "", "1234567", "8", "", ""}, false, false, true}},
-        {{77, 400}, {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
+        {"77/400", {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
-        {{84, 400}, {"sisprime-cnab400-carteira-09", "084", "SISPRIME", "1234", "5", "12345", "6", "123456", "", "09",
+        {"84/400", {"sisprime-cnab400-carteira-09", "084", "SISPRIME", "1234", "5", "12345", "6", "123456", "", "09",
                      "123456", 0, 2, ArquivoSisprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
-        {{85, 240}, {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
+        {"85/240", {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
                      1, ArquivoAilos240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
-        {{99, 400}, {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
+        {"99/400", {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
                      "", 0, 2, ArquivoUniprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
-        {{104, 240}, {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
+        {"104/240", {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
-        {{104, 400}, {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
+        {"104/400", {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "01", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
-        {{133, 400}, {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
+        {"133/400", {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
                       0, 2, ArquivoCresol400, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
-        {{237, 240}, {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
+        {"237/240", {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
-        {{237, 400}, {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
+        {"237/400", {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 2, ArquivoBradesco400, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
-        {{341, 240}, {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
+        {"341/240", {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
                       1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
-        {{341, 400}, {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
+        {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
                       2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
-        {{422, 400}, {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
+        {"422/400", {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
                       ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
-        {{748, 240}, {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "",
+        {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
+        {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
+        {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},
+        {"457/400", NaBradesco("uy3-cnab400-carteira-09", "457", "UY3", 2)},
+        {"274/240", NaBradesco("moneyplus-cnab240-carteira-09", "274", "MONEYPLUS", 1)},
+        {"274/400", NaBradesco("moneyplus-cnab400-carteira-09", "274", "MONEYPLUS", 2)},
+        // BOCOM BBM's titles go in Bradesco's files (237); its returns carry 107.
+        {"107/400", NaBradesco("bocombbm-cnab400-carteira-09", "107", "BOCOM BBM", 2)},
+        // Banco Meridional's (008) and Banco Santander's old number (353): Santander's files.
+        {"8/240", ComBanco(Santander(1), "santander-008-cnab240-carteira-101", "008")},
+        {"8/400", ComBanco(Santander(2), "santander-008-cnab400-carteira-101", "008")},
+        {"353/240", ComBanco(Santander(1), "santander-353-cnab240-carteira-101", "353")},
+        {"353/400", ComBanco(Santander(2), "santander-353-cnab400-carteira-101", "353")},
+        {"748/240", {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "",
                       "1", "", 0, 1, ArquivoSicredi240, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
-        {{748, 400}, {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1",
+        {"748/400", {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1",
                       "", 0, 2, ArquivoSicredi400, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
-        {{756, 240}, {"sicoob-cnab240-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
+        {"756/240", {"sicoob-cnab240-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
                       1, 1, ArquivoSicoob240, {"", "", "4321", "0", "12345", "6", "7654321", ""}}},
-        {{756, 400}, {"sicoob-cnab400-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
+        {"756/400", {"sicoob-cnab400-carteira-1", "756", "SICOOB", "4321", "0", "12345", "6", "765432", "1", "1", "",
                       1, 2, ArquivoSicoob400, {"", "", "4321", "0", "12345", "6", "7654321", ""}, false, false, true}},
     };
     return lojas;
@@ -943,12 +999,20 @@ protected:
         TDMTratarRetorno dm(bd);
         dm.LerArquivoRetorno(caminho);
         const int conta = dm.LocalizarConta();
+        lista.clear();
+        for (dm.cdsTitulos.First(); !dm.cdsTitulos.Eof(); dm.cdsTitulos.Next()) {
+            for (const char* c : {"DOCUMENTO", "NOSSO_NUMERO", "CARTEIRA", "DESCRICAO_OCORRENCIA", "ACAO_TRATAMENTO",
+                                  "NOME_CLIENTE", "VALOR_PAGO"})
+                lista += dm.cdsTitulos.FieldByName(c)->AsString() + " | ";
+            lista += "\n";
+        }
         dm.Processar(conta != 0 ? conta : daLoja);
         if (avisos) *avisos = dm.Avisos();
         return conta;
     }
     std::string T(const std::string& sql) { return Texto(sql); }
     std::string pasta, retornos;
+    std::string lista;   // the return window's list of the last file read, for a failure's message
     std::vector<std::string> amostras;   // the files written and read, for the checker
     void UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& b);
 };
@@ -968,9 +1032,10 @@ TEST_F(RetornoDeCadaBanco, CadaBancoEFormatoDaListaLiquidaOsSeusTitulosUmaVez) {
     int formatos = 0;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
-        const std::string formato = rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab});
+        const std::string formato = rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}) +
+                                    (f.Variante ? std::string(" (") + f.Variante + ")" : "");
         SCOPED_TRACE(formato);
-        const auto it = LojasDeCadaFormato().find({f.Banco, f.Cnab});
+        const auto it = LojasDeCadaFormato().find(ChaveDaLoja(f));
         if (it == LojasDeCadaFormato().end()) {
             ADD_FAILURE() << "nenhuma loja nem retorno do banco para " << formato;
             continue;
@@ -1037,7 +1102,8 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
                     "(select * from RECEBER order by NUMDOC) R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC"),
                   rtl::Format("NF1:1:%s:%s:0.0000:%s NF2:0:60.0000:0.0000:0.0000:%s NF3:1:%s:0.0000:%s:%s",
                               {b.soRecebido ? std::string("150.7500") : std::string("152.8500"), juros, dias, dias,
-                               b.soRecebido ? std::string("50.0000") : std::string("45.0000"), desconto, dias}));
+                               b.soRecebido ? std::string("50.0000") : std::string("45.0000"), desconto, dias}))
+            << lista;
         // Each boleto settled under the number it was issued with, or the
         // one the bank gave it.
         EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO || ':' || SITUACAO, ' ') from (select * from "

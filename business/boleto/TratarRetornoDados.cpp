@@ -219,8 +219,9 @@ std::string DescricaoOcorrenciaLegado(int Tipo) {
 }
 
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
-    const TFormatoCobranca* f = FormatoCobranca(Banco, static_cast<int>(TamanhoLinha));
-    if (!f) return TLeitorRetorno::Nenhum;
+    const auto formatos = FormatosDoArquivo(Banco, static_cast<int>(TamanhoLinha));
+    if (formatos.empty()) return TLeitorRetorno::Nenhum;
+    const TFormatoCobranca* f = formatos.front();
     return f->Leitor == TPacoteCobranca::Motor ? TLeitorRetorno::Motor : TLeitorRetorno::Legado;
 }
 
@@ -455,27 +456,88 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
                                              "conta %d registros e o arquivo tem %d.",
                                              {std::stoi(contados), static_cast<int>(linhas.size())}));
     }
-    switch (LeitorRetorno(banco, primeira.size())) {
-        case TLeitorRetorno::Motor: lerMotor(Caminho, banco); break;
-        case TLeitorRetorno::Legado: lerLegado(Caminho, primeira.size() == 240); break;
-        case TLeitorRetorno::Nenhum: {
-            // The bank's other format, where the program reads it, is what to ask for.
-            const int outro = primeira.size() == 240 ? 400 : 240;
-            const TFormatoCobranca* f = FormatoCobranca(banco, outro);
-            throw rtl::Exception(
-                rtl::Format("O banco %.3d não lê retorno CNAB %d", {banco, static_cast<int>(primeira.size())}) +
-                (f ? rtl::Format(": peça ao banco o arquivo de retorno no layout CNAB %d", {outro})
-                   : " (bancos com cobrança: " + BancosDeCobrancaTexto() + ")"));
+    const int cnab = static_cast<int>(primeira.size());
+    const auto leituras = leiturasDoArquivo(banco, cnab);
+    if (leituras.empty()) {
+        // The bank's other format, where the program reads it, is what to ask for.
+        const int outro = cnab == 240 ? 400 : 240;
+        throw rtl::Exception(rtl::Format("O banco %s não lê retorno CNAB %d", {BancoComNome(banco), cnab}) +
+                             (!FormatosDoArquivo(banco, outro).empty()
+                                  ? rtl::Format(": peça ao banco o arquivo de retorno no layout CNAB %d", {outro})
+                                  : " (bancos com cobrança: " + BancosDeCobrancaTexto() + ")"));
+    }
+    // Where the shop's wallets hold several readings of the file, the one
+    // that finds the file's account; none finding it, the first.
+    for (size_t i = 1; i < leituras.size(); ++i) {
+        try {
+            ler(Caminho, banco, cnab == 240, leituras[i - 1]);
+            if (LocalizarConta() != 0) return;
+        } catch (const rtl::Exception&) {
         }
+    }
+    ler(Caminho, banco, cnab == 240, leituras.back());
+}
+
+std::vector<std::vector<const TFormatoCobranca*>> TDMTratarRetorno::leiturasDoArquivo(int Banco, int Cnab) {
+    // The entries of the file, by reader and layout.
+    std::vector<std::vector<const TFormatoCobranca*>> leituras;
+    for (const TFormatoCobranca* f : FormatosDoArquivo(Banco, Cnab)) {
+        auto it = std::find_if(leituras.begin(), leituras.end(), [&](const auto& l) {
+            return l.front()->Leitor == f->Leitor && l.front()->Tipo == f->Tipo;
+        });
+        if (it == leituras.end())
+            leituras.push_back({f});
+        else
+            it->push_back(f);
+    }
+    if (leituras.size() < 2) return leituras;
+    // Those of the shop's wallets first, in the list's order.
+    std::vector<bool> daLoja(leituras.size(), false);
+    db::ConsultarCacheada(
+        *FBancoDados,
+        "select C.NUMBANCO, CB.PADRAO, CB.CARTEIRA from CONTAS C join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)",
+        [](db::TIBSQL&) {},
+        [&](db::TIBSQL& q) {
+            const TFormatoCobranca* f =
+                FormatoCobranca(rtl::StrToIntDef(rtl::Trim(q.Fields(0)->AsString()), -1), Cnab,
+                                q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsInteger(), q.Fields(2)->AsString());
+            for (size_t i = 0; i < leituras.size(); ++i)
+                if (std::find(leituras[i].begin(), leituras[i].end(), f) != leituras[i].end()) daLoja[i] = true;
+        });
+    std::vector<std::vector<const TFormatoCobranca*>> r;
+    for (const bool primeiro : {true, false})
+        for (size_t i = 0; i < leituras.size(); ++i)
+            if (daLoja[i] == primeiro) r.push_back(leituras[i]);
+    // The last reading is the one kept when none finds an account: the first.
+    r.push_back(r.front());
+    return r;
+}
+
+void TDMTratarRetorno::ler(const std::string& Caminho, int Banco, bool Cnab240,
+                           const std::vector<const TFormatoCobranca*>& Formatos) {
+    const TFormatoCobranca& f = *Formatos.front();
+    const auto anteriores = FFormatos;
+    FFormatos = Formatos;
+    try {
+        if (f.Leitor == TPacoteCobranca::Motor)
+            lerMotor(Caminho, Banco, f.Tipo);
+        else
+            lerLegado(Caminho, Cnab240);
+    } catch (...) {
+        FFormatos = anteriores;
+        throw;
     }
 }
 
-void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco) {
+void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco, int Tipo) {
     boleto::RegistrarLayoutsBoleto();
     // A fresh reader: a failed read leaves the last file's titles as they were.
     auto b = std::make_unique<boleto::TREZoBoleto>();
     b->LeCedenteRetorno = true;
     b->Banco.SetTamanhoMaximoNossoNum(10);
+    // A correspondent's scheme is read by its own layout (with its own
+    // lengths), which takes the file of its bank's number.
+    if (Tipo != 0) b->Banco.SetTipoCobranca(static_cast<boleto::TREZoTipoCobranca>(Tipo));
     b->Cedente.SetTipoInscricao(boleto::pJuridica);
     b->DirArqRetorno = rtl::ExtractFilePath(Caminho);
     b->NomeArqRetorno = rtl::ExtractFileName(Caminho);
@@ -904,13 +966,17 @@ int TDMTratarRetorno::LocalizarConta() {
     db::ConsultarCacheada(
         *FBancoDados,
         "select C.CODIGO, C.NUMBANCO, C.CODCEDENTE, C.CODCEDENTEDIGITO, C.NUMERO, C.NUMERODIGITO, C.AGENCIA,\n"
-        " C.AGENCIADIGITO, CB.CARTEIRA, CB.CONVENIO\n"
+        " C.AGENCIADIGITO, CB.CARTEIRA, CB.CONVENIO, CB.PADRAO\n"
         "from CONTAS C join CARTEIRAS_BANCARIAS CB on (CB.CODIGO = C.CODIGO)\n"
         "order by C.CODIGO",
         [](db::TIBSQL&) {},
         [&](db::TIBSQL& q) {
-            if (FNumeroBanco == 0 || rtl::StrToIntDef(rtl::Trim(q.FieldByName("NUMBANCO")->AsString()), -1) != FNumeroBanco)
-                return;
+            // An account of a bank the file stands for, whose wallet the reading is of.
+            const int banco = rtl::StrToIntDef(rtl::Trim(q.FieldByName("NUMBANCO")->AsString()), -1);
+            const TFormatoCobranca* f =
+                FormatoCobranca(banco, FCnab240 ? 240 : 400, q.FieldByName("PADRAO")->IsNull() ? 0 : q.FieldByName("PADRAO")->AsInteger(),
+                                q.FieldByName("CARTEIRA")->AsString());
+            if (FNumeroBanco == 0 || std::find(FFormatos.begin(), FFormatos.end(), f) == FFormatos.end()) return;
             const int codigo = q.FieldByName("CODIGO")->AsInteger();
             if (contas.empty() || contas.back().codigo != codigo) {
                 TConta c;

@@ -73,6 +73,8 @@ inline constexpr const char* kAvisoSemBoleto =
 // as their action: they are listed unselected and never processed.
 inline constexpr const char* kAvisoRepetido = "Título repetido no arquivo";
 
+struct TFormatoCobranca;
+
 class TDMTratarRetorno {
 public:
     explicit TDMTratarRetorno(db::TIBDatabase* BancoDados = nullptr);
@@ -129,7 +131,13 @@ public:
 private:
     struct TLeitura;
     void criarLista();
-    void lerMotor(const std::string& Caminho, int Banco);
+    // The readings a file of the bank and format may be (the bank's own,
+    // a correspondent's scheme read by another layout), each with the
+    // entries of the banks' list it stands for, the one the shop's wallets
+    // hold first.
+    std::vector<std::vector<const TFormatoCobranca*>> leiturasDoArquivo(int Banco, int Cnab);
+    void ler(const std::string& Caminho, int Banco, bool Cnab240, const std::vector<const TFormatoCobranca*>& Formatos);
+    void lerMotor(const std::string& Caminho, int Banco, int Tipo);
     void marcar(int Acao);
     void lerLegado(const std::string& Caminho, bool Cnab240);
     void carregarMotor();
@@ -148,6 +156,9 @@ private:
     std::map<int, bool> FContaSicoob;
 
     db::TIBDatabase* FBancoDados;
+    // The entries of the banks' list the last file was read as: the
+    // accounts whose bank and wallet are of one of them are the file's.
+    std::vector<const TFormatoCobranca*> FFormatos;
     std::unique_ptr<boleto::TREZoBoleto> FMotor;
     std::unique_ptr<legado::TLegCobranca> FLegado;
     enum class TAtiva { Nenhuma, Motor, Legado } FAtiva = TAtiva::Nenhuma;
