@@ -15,11 +15,13 @@ constexpr TPacoteCobranca L = TPacoteCobranca::Legado;
 const std::map<int, const char*>& Nomes() {
     static const std::map<int, const char*> nomes = {
         {1, "Banco do Brasil"}, {3, "Banco da Amazônia"}, {4, "Banco do Nordeste"}, {8, "Santander"},
-        {21, "Banestes"},       {33, "Santander"},        {41, "Banrisul"},          {47, "Banese"},
+        {21, "Banestes"},       {25, "Banco Alfa"},       {33, "Santander"},        {41, "Banrisul"},          {47, "Banese"},
         {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {99, "Uniprime"},
-        {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},           {237, "Bradesco"},
+        {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},           {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
+        {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
         {274, "Money Plus"},    {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
-        {422, "Safra"},         {457, "UY3"},             {748, "Sicredi"},          {756, "Sicoob"},
+        {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
+        {633, "Banco Rendimento"},             {748, "Sicredi"},          {756, "Sicoob"},
     };
     return nomes;
 }
@@ -42,6 +44,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {8, 240, M, M, -1, false, -1, nullptr, 0, 33},                         // Santander (Meridional's number)
         {8, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {21, 240, M, M},    {21, 400, M, M},                                   // Banestes
+        {25, 400, M, M},                                                       // Banco Alfa
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
         {47, 400, M, M},                                                       // Banese
@@ -52,7 +55,12 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {107, 400, M, M, -1, false, -1, nullptr, 56},                          // BOCOM BBM, in Bradesco's files
         {133, 400, M, M},                                                      // Cresol
+        {208, 240, M, M},                                                      // BTG Pactual
+        {212, 400, M, M},                                                      // Banco Original
+        {218, 400, M, M},                                                      // BS2
+        {224, 400, M, M},                                                      // Banco Fibra
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
+        {246, 400, M, M},                                                      // ABC Brasil
         {274, 240, M, M},   {274, 400, M, M},                                  // Money Plus
         {329, 240, M, M},   {329, 400, M, M},                                  // QI Tech, on Bradesco's layout
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
@@ -60,6 +68,8 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
+        {604, 400, M, M},                                                      // Banco Industrial do Brasil
+        {633, 400, M, M},                                                      // Banco Rendimento
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob
     };

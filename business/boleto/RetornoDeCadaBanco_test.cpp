@@ -431,8 +431,19 @@ std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TT
 // wallet, agency and account (021-037), the eleven-digit number and its
 // digit (071-082), the reasons at 319-328 (Bradesco leaves them blank, the
 // others write "00"), the credit date at 296-301.
-std::string Arquivo400Bradesco(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
-                               const std::vector<TTituloBanco>& titulos, const std::string& motivos = E("", 10)) {
+// The CNAB 400 of the frame the banks share (the return the layouts
+// without one of their own read): the company code 027-046; per title the
+// wallet (022-024), agency (025-029), account (030-036) and its digit, the
+// number and its check digit from 071, the occurrence 109-110, the amounts
+// from 153 and the credit date at 296-301.
+struct TComum400 {
+    std::string carteira = "009";
+    int tamanhoNosso = 11, tamanhoConta = 7;
+    std::function<std::string(const std::string&)> digito;
+    std::string motivos = E("", 10);
+};
+std::string Arquivo400Comum(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
+                            const std::vector<TTituloBanco>& titulos, const TComum400& c) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, banco)
         .Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
@@ -440,17 +451,26 @@ std::string Arquivo400Bradesco(const std::string& banco, const std::string& nome
     int seq = 1;
     for (const auto& t : titulos) {
         Linha d(400, '0');
-        d.Em(1, "102").Em(4, b.cnpj).Em(18, "000").Em(21, "0009" + D(b.agencia, 5) + D(b.conta, 7) + b.contaDigito)
-            .Em(38, E(t.documento, 25)).Em(63, D("0", 8)).Em(71, D(t.nosso, 11) + DigitoBradesco("09", t.nosso))
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, "000").Em(21, "0" + D(c.carteira, 3) + D(b.agencia, 5))
+            .Em(30, D(b.conta, c.tamanhoConta) + b.contaDigito).Em(38, E(t.documento, 25)).Em(63, D("0", 8))
+            .Em(71, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(t.nosso) : ""))
             .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, "06").Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, banco).Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, motivos)
+            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, c.motivos)
             .Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
     }
     return r + Trailer400("9201" + banco, seq + 1);
+}
+
+std::string Arquivo400Bradesco(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
+                               const std::vector<TTituloBanco>& titulos, const std::string& motivos = E("", 10)) {
+    TComum400 c;
+    c.digito = [](const std::string& nn) { return DigitoBradesco("09", nn); };
+    c.motivos = motivos;
+    return Arquivo400Comum(banco, nomeBanco, b, titulos, c);
 }
 
 std::string ArquivoBradesco400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
@@ -503,11 +523,9 @@ std::string ArquivoItau400(const TBeneficiarioBanco& b, const std::vector<TTitul
     return r + Trailer400("9201341", seq + 1);
 }
 
-// Itaú's nosso-número digit: modulo 10 (weights 2, 1 from the right, a
-// product above 9 counted by its digits) over agency, account, wallet and
-// the eight digits; 10 less the remainder, 0 for none.
-std::string DigitoItau(const TBeneficiarioBanco& b, const std::string& carteira, const std::string& nn) {
-    const std::string s = D(b.agencia, 4) + D(b.conta, 5) + D(carteira, 3) + D(nn, 8);
+// Modulo 10 (weights 2, 1 from the right, a product above 9 counted by its
+// digits): 10 less the remainder, 0 for none.
+std::string Modulo10(const std::string& s) {
     int soma = 0, p = 2;
     for (auto it = s.rbegin(); it != s.rend(); ++it) {
         const int v = (*it - '0') * p;
@@ -515,6 +533,12 @@ std::string DigitoItau(const TBeneficiarioBanco& b, const std::string& carteira,
         p = p == 2 ? 1 : 2;
     }
     return std::to_string((10 - soma % 10) % 10);
+}
+
+// Itaú's nosso-número digit: modulo 10 over agency, account, wallet and
+// the eight digits.
+std::string DigitoItau(const TBeneficiarioBanco& b, const std::string& carteira, const std::string& nn) {
+    return Modulo10(D(b.agencia, 4) + D(b.conta, 5) + D(carteira, 3) + D(nn, 8));
 }
 
 // Itaú CNAB 240: the header's agency (054-057) and account (066-070) with
@@ -533,15 +557,23 @@ std::string ArquivoItau240(const TBeneficiarioBanco& b, const std::vector<TTitul
     });
 }
 
-// Banco da Amazônia CNAB 240: the header's agreement (033-052), agency and
-// account with their digits (053-071); segment T with the title's number
-// in the first digits of 038-057 and wallet 1 at 058.
-std::string ArquivoAmazonia240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    const auto [h, lote] = Cabecalhos240DoConvenio("003", "BANCO DA AMAZONIA", b, "090", "047");
-    return Arquivo240("003", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
-        t.Em(38, E(D(x.nosso, 7), 20)).Em(58, "1");
-    });
+// A CNAB 240 return of the frame with the agreement in the headers
+// (033-052), the agency and account with their digits (053-071), and per
+// title segment T with the title's number in the first digits of 038-057
+// and the kind of wallet 1 (simple) at 058.
+TRetornoBanco Retorno240NumeroAEsquerda(const std::string& banco, const std::string& nomeBanco,
+                                        const std::string& versaoArquivo, const std::string& versaoLote,
+                                        int digitos) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        const auto [h, lote] = Cabecalhos240DoConvenio(banco, nomeBanco, b, versaoArquivo, versaoLote);
+        return Arquivo240(banco, h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+            t.Em(38, E(D(x.nosso, digitos), 20)).Em(58, "1");
+        });
+    };
 }
+
+// Banco da Amazônia CNAB 240: the title's number in seven digits.
+const TRetornoBanco ArquivoAmazonia240 = Retorno240NumeroAEsquerda("003", "BANCO DA AMAZONIA", "090", "047", 7);
 
 // Banco do Nordeste CNAB 400: the header's agency and account with its
 // digit (027-040); per title the seven-digit number and its modulo-11
@@ -755,6 +787,156 @@ std::string ArquivoSicoob400(const TBeneficiarioBanco& b, const std::vector<TTit
     return r + Trailer400("9", seq + 1);
 }
 
+// Banco Alfa CNAB 400, the frame's: wallet 11 at 022-024, the
+// eleven-digit number at 071-081 and its digit at 082 (modulo 11, weights 2
+// to 7 over "00" and the number for the wallets 11, 21, 31 and 41, 0 for
+// the remainders 0 and 1).
+std::string ArquivoAlfa400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    TComum400 c;
+    c.carteira = "011";
+    c.digito = [](const std::string& nn) {
+        const int r = Soma11("00" + D(nn, 11), 7) % 11;
+        return std::to_string(r <= 1 ? 0 : 11 - r);
+    };
+    return Arquivo400Comum("025", "BANCO ALFA S.A.", b, titulos, c);
+}
+
+// BTG Pactual CNAB 240: the number in eleven digits; segment U's
+// occurrence date at 138-145.
+const TRetornoBanco ArquivoBTG240 = Retorno240NumeroAEsquerda("208", "BANCO BTG PACTUAL S.A.", "103", "060", 11);
+
+// BS2 CNAB 400, its own: the header's date at 095-102 (ddmmyyyy); per title
+// the eleven-digit number at 060-070, the credit date at 081-088, the
+// wallet at 108-109, the occurrence at 110-111 and its date at 112-119,
+// the shop's number at 120-129, the due date at 146-153, the face value at
+// 154-166 and what was received at 253-265 (no interest nor discount).
+std::string ArquivoBS2400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 20)).Em(47, E(b.nome, 30)).Em(77, "218")
+        .Em(80, E("BANCO BS2 S.A.", 15)).Em(95, Credito8()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, ' ');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + D(b.conta, 8) + b.contaDigito)
+            .Em(38, E(t.documento, 22)).Em(60, D(t.nosso, 11)).Em(81, Credito8()).Em(108, "01").Em(110, "06")
+            .Em(112, Ocorrencia8()).Em(120, E(t.documento, 10)).Em(146, Vencimento8()).Em(154, Cents(t.valor, 13))
+            .Em(175, "0").Em(176, Cents(t.tarifa, 13)).Em(253, Cents(t.pago, 13)).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201218", seq + 1);
+}
+
+// A CNAB 400 return of a bank's own layout, field by field where its table
+// puts it (0: the layout has no such field): the header's beneficiary code
+// 027-046 and date 095; per title the company's document 004-017, the
+// beneficiary code from 018, the shop's number, the bank's number and its
+// check digit, the wallet, the occurrence code and its date, the due date,
+// the amounts, the credit date; dates in six or eight digits.
+struct TCampos400 {
+    TCampos400(std::string banco_, std::string nomeBanco_) : banco(std::move(banco_)), nomeBanco(std::move(nomeBanco_)) {}
+    std::string banco, nomeBanco;
+    int nosso = 63, tamanhoNosso = 10;
+    std::function<std::string(const TBeneficiarioBanco&, const std::string&)> digito;   // after the number
+    int carteira = 83;
+    std::string codigoCarteira;
+    int cedente = 18, tamanhoCedente = 20;
+    int seuNumero = 38, documento = 117, codigo = 109, data = 111, vencimento = 147, valor = 153, tarifa = 176,
+        desconto = 241, pago = 254, juros = 267, credito = 386;
+    int digitosData = 6, digitosDataCabecalho = 6;
+    char preenche = ' ';
+    // What else the bank writes in the header and in each title's line.
+    std::function<void(Linha&, const TBeneficiarioBanco&)> cabecalho;
+    std::function<void(Linha&, const TBeneficiarioBanco&, const TTituloBanco&)> detalhe;
+};
+std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    auto data = [](rtl::TDateTime d, int digitos) { return rtl::FormatDateTime(digitos == 8 ? "ddmmyyyy" : "ddmmyy", d); };
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 20)).Em(47, E(b.nome, 30)).Em(77, c.banco)
+        .Em(80, E(c.nomeBanco, 15)).Em(95, data(Credito(), c.digitosDataCabecalho)).Em(395, Sequencia(1));
+    if (c.cabecalho) c.cabecalho(h, b);
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, c.preenche);
+        d.Em(1, "102").Em(4, b.cnpj);
+        if (c.cedente) d.Em(c.cedente, E(b.codigo, c.tamanhoCedente));
+        if (c.seuNumero) d.Em(c.seuNumero, E(t.documento, 25));
+        d.Em(c.nosso, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(b, t.nosso) : ""));
+        if (c.carteira) d.Em(c.carteira, c.codigoCarteira);
+        d.Em(c.codigo, "06").Em(c.data, data(Ocorrencia(), c.digitosData));
+        if (c.documento) d.Em(c.documento, E(t.documento, 10));
+        d.Em(c.vencimento, data(std::floor(rtl::Date()) + 7, c.digitosData)).Em(c.valor, Cents(t.valor, 13))
+            .Em(c.valor + 13, c.banco).Em(c.tarifa, Cents(t.tarifa, 13)).Em(c.pago, Cents(t.pago, 13));
+        if (c.desconto) d.Em(c.desconto, Cents(t.desconto, 13));
+        if (c.juros) d.Em(c.juros, Cents(t.juros, 13));
+        if (c.credito) d.Em(c.credito, data(Credito(), c.digitosData));
+        if (c.detalhe) c.detalhe(d, b, t);
+        d.Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201" + c.banco, seq + 1);
+}
+TRetornoBanco Retorno400(const TCampos400& c) {
+    return [c](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) { return Arquivo400(c, b, titulos); };
+}
+
+// Banco Original CNAB 400: the beneficiary code at 018-037, the ten-digit
+// number at 063-072 and its digit at 073, the wallet at 083-085, the kind
+// of wallet 1 (simple) at 108, the credit date at 386-391.
+TCampos400 CamposOriginal() {
+    TCampos400 c("212", "BANCO ORIGINAL");
+    c.codigoCarteira = "109";
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) { return Modulo10(D(nn, 10)); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "1"); };
+    return c;
+}
+
+// ABC Brasil CNAB 400, in the same places, its number's digit modulo 10
+// over the agency, the wallet and the ten digits.
+TCampos400 CamposABC() {
+    TCampos400 c("246", "BANCO ABC BRASIL");
+    c.codigoCarteira = "110";
+    c.digito = [](const TBeneficiarioBanco& b, const std::string& nn) { return Modulo10(b.agencia + "110" + D(nn, 10)); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "1"); };
+    return c;
+}
+
+// Banco Industrial do Brasil CNAB 400, in the same places.
+TCampos400 CamposIndustrial() {
+    TCampos400 c("604", "BCO INDUSTRIAL");
+    c.codigoCarteira = "121";
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "1"); };
+    return c;
+}
+
+// Banco Fibra CNAB 400: the beneficiary code at the header's 027-046 and
+// at 018-037, the occurrence code at 090-091, the number and its
+// modulo-10 digit (over the agency, the wallet and the number) at 063-073,
+// the wallet at 083-085, the credit date at 386-391.
+TCampos400 CamposFibra() {
+    TCampos400 c("224", "FIBRA");
+    c.codigoCarteira = "110";
+    c.codigo = 90;
+    c.digito = [](const TBeneficiarioBanco& b, const std::string& nn) { return Modulo10(b.agencia + "110" + D(nn, 10)); };
+    return c;
+}
+
+// Banco Rendimento CNAB 400: the beneficiary code in fourteen digits at
+// the header's 027-040 and at 018-031, the eleven-digit number at 063-073, the kind of wallet 1 at
+// 108, the credit date at 296-301.
+TCampos400 CamposRendimento() {
+    TCampos400 c("633", "RENDIMENTO");
+    c.tamanhoNosso = 11;
+    c.carteira = 108;
+    c.codigoCarteira = "1";
+    c.tamanhoCedente = 14;
+    c.credito = 296;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, D(b.codigo, 14) + E("", 6)); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) { d.Em(18, D(b.codigo, 14)); };
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -855,6 +1037,25 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                       2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
         {"422/400", {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
                       ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
+        {"25/400", {"alfa-cnab400-carteira-11", "025", "BANCO ALFA", "01234", "5", "1234567", "8", "123456", "", "11",
+                    "", 0, 2, ArquivoAlfa400, {"", "", "01234", "5", "1234567", "8", "", "123456"}}},
+        {"208/240", {"btg-cnab240-carteira-1", "208", "BTG PACTUAL", "0050", "", "1234567", "8", "123456", "", "1",
+                     "", 0, 1, ArquivoBTG240, {"", "", "0050", "", "1234567", "8", "123456", ""}}},
+        {"218/400", {"bs2-cnab400-carteira-01", "218", "BANCO BS2", "0001", "5", "12345678", "9", "123456", "", "01",
+                     "", 0, 2, ArquivoBS2400, {"", "", "0001", "5", "12345678", "9", "123456", ""}, false, true}},
+        {"212/400", {"original-cnab400-carteira-109", "212", "BANCO ORIGINAL", "0001", "5", "1234567", "8", "1234567",
+                     "", "109", "", 0, 2, Retorno400(CamposOriginal()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567", ""}}},
+        {"246/400", {"abc-cnab400-carteira-110", "246", "ABC BRASIL", "0001", "5", "12345678", "9", "1234567", "",
+                     "110", "", 0, 2, Retorno400(CamposABC()), {"", "", "0001", "5", "12345678", "9", "1234567", ""}}},
+        {"604/400", {"industrial-cnab400-carteira-121", "604", "BCO INDUSTRIAL", "0001", "5", "1234567", "8",
+                     "1234567", "", "121", "", 0, 2, Retorno400(CamposIndustrial()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567", ""}}},
+        {"224/400", {"fibra-cnab400-carteira-110", "224", "BANCO FIBRA", "0001", "5", "123456789", "0", "1234567", "",
+                     "110", "", 0, 2, Retorno400(CamposFibra()), {"", "", "0001", "5", "123456789", "0", "1234567", ""}}},
+        {"633/400", {"rendimento-cnab400-carteira-1", "633", "RENDIMENTO", "0001", "5", "1234567", "8", "1234567890", "",
+                     "1", "", 0, 2, Retorno400(CamposRendimento()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567890", ""}}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},

@@ -224,6 +224,7 @@ int TREZoBancoClass::GetTamanhoAgenciaRetorno() { return TamanhoAgencia; }
 int TREZoBancoClass::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 46 : 71; }
 int TREZoBancoClass::GetTamanhoNossoNumeroRetorno() { return TamanhoMaximoNossoNum; }
 int TREZoBancoClass::GetPosicaoCarteiraRetorno() { return Boleto().LayoutRemessa == c240 ? 39 : 22; }
+int TREZoBancoClass::GetTamanhoCarteiraRetorno() { return TamanhoCarteira; }
 
 std::string TREZoBancoClass::LerDataRetorno(const std::string& linha) {
     return Sub(linha, 138, 2) + "/" + Sub(linha, 140, 2) + "/" + Sub(linha, 142, 4);
@@ -559,7 +560,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDespesaCobranca = LerValorCNAB(Campo(v, 199, 213));
             DeLatin1(LerSeuNumeroRetorno(l), t.SeuNumero);
             DeLatin1(LerNumeroDocumentoRetorno(l), t.NumeroDocumento);
-            t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), TamanhoCarteira));
+            t.SetCarteira(Sub(l, GetPosicaoCarteiraRetorno(), GetTamanhoCarteiraRetorno()));
             t.SetNossoNumero(LerNossoNumeroRetorno(l));
             LerMotivosRejeicaoRetorno(l, t);
         } else if (atual) {

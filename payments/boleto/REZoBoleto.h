@@ -582,6 +582,8 @@ public:
     virtual int GetPosicaoNossoNumeroRetorno();
     virtual int GetTamanhoNossoNumeroRetorno();
     virtual int GetPosicaoCarteiraRetorno();
+    // The wallet's width in a CNAB 240 return (TamanhoCarteira).
+    virtual int GetTamanhoCarteiraRetorno();
     virtual std::string LerDataRetorno(const std::string& linha);
     virtual std::string LerSeuNumeroRetorno(const std::string& linha);
     virtual std::string LerCNPJCPFRetorno(const std::string& linha);

@@ -17,6 +17,8 @@ public:
     std::string MontarCampoLivre(TREZoTitulo& t) override;
     int GetPosicaoNossoNumeroRetorno() override;
     int GetPosicaoCarteiraRetorno() override;
+    int GetTamanhoCarteiraRetorno() override;
+    std::string LerNumeroDocumentoRetorno(const std::string& linha) override;
     std::string LerDataRetorno(const std::string& linha) override;
     void ValidarDigitoAgencia() override;
     void ValidarDigitoConta() override;

@@ -167,8 +167,9 @@ TEST_F(BTGPactual, Retorno240NasPosicoesDoBanco) {
     TREZoTitulo& t = *b.ListadeBoletos[0];
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 247);
     EXPECT_EQ(t.GetNossoNumero(), "00000012384");
-    // The document is read in 20 characters from 59, so it takes the due date's first five characters.
-    EXPECT_EQ(t.NumeroDocumento, E("NF123", 15) + "20052");
+    // The document is the fifteen characters from 59, where the due date follows.
+    EXPECT_EQ(t.NumeroDocumento, E("NF123", 15));
+    EXPECT_EQ(t.GetCarteira(), "01") << "the kind of wallet at 58 alone, held in two digits";
     // Position 158 blank: the occurrence date comes from 138.
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 3);

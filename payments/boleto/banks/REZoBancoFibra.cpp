@@ -210,10 +210,12 @@ void TREZoBancoFibra::LerRetorno400(const TLinhasRetorno& linhas) {
         const std::string_view l = linhas[i];
         if (Campo(l, 1, 1) != "1") continue;
         TREZoTitulo& t = b.AdicionarTitulo();
+        // The beneficiary is known by its code, which the remittance writes
+        // in the header (027-046) and in each detail (018-037): no agency
+        // and account are read from it.
         if (b.LeCedenteRetorno) {
             c.Nome = nome;
-            c.SetAgencia(Sub(l, 18, 21));
-            c.SetConta(Sub(l, 22, 37));
+            c.CodigoCedente = codigo;
             t.SetCarteira(Campo(l, 83, 85));
         }
         DeLatin1(Campo(l, 38, 62), t.SeuNumero);

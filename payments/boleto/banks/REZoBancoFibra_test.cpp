@@ -161,11 +161,15 @@ TEST_F(Fibra, Retorno400) {
     b.Cedente.CodigoCedente = "OUTRO";
     EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + fim); }),
               "Convênio: FIB1 do arquivo não correspondem aos dados do Cedente!");
+    // From the file its beneficiary code (the header's, which the details
+    // repeat at 018-037): no agency and account are read from it.
     b.LeCedenteRetorno = true;
+    const std::string agencia = b.Cedente.GetAgencia(), conta = b.Cedente.GetConta();
     LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + fim);
     EXPECT_EQ(b.Cedente.Nome, "EMPRESA X");
-    EXPECT_EQ(b.Cedente.GetAgencia(), "4321");
-    EXPECT_EQ(b.Cedente.GetConta(), "987654321");
+    EXPECT_EQ(b.Cedente.CodigoCedente, "FIB1");
+    EXPECT_EQ(b.Cedente.GetAgencia(), agencia);
+    EXPECT_EQ(b.Cedente.GetConta(), conta);
     EXPECT_EQ(b.ListadeBoletos[0]->GetCarteira(), "110");
 }
 

@@ -243,10 +243,10 @@ void TREZoBancoRendimento::LerRetorno400(const TLinhasRetorno& linhas) {
             c.SetCNPJCPF(pessoaFisica ? Sub(d1, 7, 17) : Sub(d1, 4, 17));
         } catch (const rtl::Exception&) {
         }
+        // The header's 027-040 is the beneficiary code the remittance
+        // writes there, not an agency and account.
         c.CodigoCedente = codigo;
         c.Nome = DeLatin1(rtl::Trim(Sub(h, 47, 76)));
-        c.SetAgencia(rtl::Trim(Sub(h, 27, 30)));
-        c.SetConta(rtl::Trim(Sub(h, 31, 37)));
     }
     b.ListadeBoletos.clear();
     for (size_t i = 1; i + 1 < linhas.size(); ++i) {
@@ -266,7 +266,8 @@ void TREZoBancoRendimento::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
-        t.SetNossoNumero(Campo(l, 63, 71));
+        // The eleven digits the remittance writes at 063-073 (its digit at 074).
+        t.SetNossoNumero(Campo(l, 63, 73));
         t.SetCarteira(Campo(l, 108, 108));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         if (LerNumeroCNAB(Campo(l, 296, 301)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 296, 301));

@@ -112,7 +112,7 @@ TEST_F(Rendimento, RetornoETabelas) {
     h.Em(1, "02RETORNO01COBRANCA").Em(27, "00000000998877").Em(47, E("EMPRESA X", 30)).Em(77, "633");
     h.Em(95, "210524").Em(109, "00042");
     Linha d(400, '0');
-    d.Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "000000123").Em(108, "2").Em(109, "03");
+    d.Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "00000000123").Em(108, "2").Em(109, "03");
     d.Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524").Em(153, D("15075", 13)).Em(176, D("250", 13));
     d.Em(254, D("15075", 13)).Em(296, "220524").Em(378, "00000003");
     Linha e = d;
@@ -170,14 +170,16 @@ TEST_F(Rendimento, RetornoETabelas) {
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(47), 38);
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(3), 0);
 
-    // From the file: the document, code, name, agency and account.
+    // From the file: the document, code and name; the header's code is no
+    // agency and account.
     b.LeCedenteRetorno = true;
     b.Cedente.CodigoCedente = "111";
+    const std::string agencia = b.Cedente.GetAgencia(), conta = b.Cedente.GetConta();
     LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + trailer);
     EXPECT_EQ(b.Cedente.CodigoCedente, "00000000998877");
     EXPECT_EQ(b.Cedente.Nome, "EMPRESA X");
-    EXPECT_EQ(b.Cedente.GetAgencia(), "0000");
-    EXPECT_EQ(b.Cedente.GetConta(), "0000998");
+    EXPECT_EQ(b.Cedente.GetAgencia(), agencia);
+    EXPECT_EQ(b.Cedente.GetConta(), conta);
     ASSERT_EQ(b.ListadeBoletos.size(), 1u);
     b.LeCedenteRetorno = false;
     b.Cedente.CodigoCedente = "111";
