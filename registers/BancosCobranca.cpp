@@ -19,9 +19,9 @@ const std::map<int, const char*>& Nomes() {
         {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {99, "Uniprime"},
         {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},           {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
-        {274, "Money Plus"},    {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
+        {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
         {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
-        {633, "Banco Rendimento"},             {748, "Sicredi"},          {756, "Sicoob"},
+        {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {748, "Sicredi"},          {756, "Sicoob"},
     };
     return nomes;
 }
@@ -60,8 +60,9 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {218, 400, M, M},                                                      // BS2
         {224, 400, M, M},                                                      // Banco Fibra
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
-        {246, 400, M, M},                                                      // ABC Brasil
+        {246, 240, M, M},   {246, 400, M, M},                                  // ABC Brasil
         {274, 240, M, M},   {274, 400, M, M},                                  // Money Plus
+        {322, 240, M, M},                                                      // Sulcredi
         {329, 240, M, M},   {329, 400, M, M},                                  // QI Tech, on Bradesco's layout
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
         {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
@@ -70,6 +71,8 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {604, 400, M, M},                                                      // Banco Industrial do Brasil
         {633, 400, M, M},                                                      // Banco Rendimento
+        {655, 400, M, M},                                                      // Banco Votorantim
+        {707, 400, M, M},                                                      // Banco Daycoval
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob
     };

@@ -844,6 +844,8 @@ struct TCampos400 {
     int seuNumero = 38, documento = 117, codigo = 109, data = 111, vencimento = 147, valor = 153, tarifa = 176,
         desconto = 241, pago = 254, juros = 267, credito = 386;
     int digitosData = 6, digitosDataCabecalho = 6;
+    // The layout's only date is the occurrence's, the day of the credit.
+    bool soOcorrencia = false;
     char preenche = ' ';
     // What else the bank writes in the header and in each title's line.
     std::function<void(Linha&, const TBeneficiarioBanco&)> cabecalho;
@@ -864,13 +866,13 @@ std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, const s
         if (c.seuNumero) d.Em(c.seuNumero, E(t.documento, 25));
         d.Em(c.nosso, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(b, t.nosso) : ""));
         if (c.carteira) d.Em(c.carteira, c.codigoCarteira);
-        d.Em(c.codigo, "06").Em(c.data, data(Ocorrencia(), c.digitosData));
+        d.Em(c.codigo, "06").Em(c.data, data(c.soOcorrencia ? Credito() : Ocorrencia(), c.digitosData));
         if (c.documento) d.Em(c.documento, E(t.documento, 10));
         d.Em(c.vencimento, data(std::floor(rtl::Date()) + 7, c.digitosData)).Em(c.valor, Cents(t.valor, 13))
             .Em(c.valor + 13, c.banco).Em(c.tarifa, Cents(t.tarifa, 13)).Em(c.pago, Cents(t.pago, 13));
         if (c.desconto) d.Em(c.desconto, Cents(t.desconto, 13));
         if (c.juros) d.Em(c.juros, Cents(t.juros, 13));
-        if (c.credito) d.Em(c.credito, data(Credito(), c.digitosData));
+        if (c.credito && !c.soOcorrencia) d.Em(c.credito, data(Credito(), c.digitosData));
         if (c.detalhe) c.detalhe(d, b, t);
         d.Em(395, Sequencia(++seq));
         r += d.s + "\r\n";
@@ -934,6 +936,58 @@ TCampos400 CamposRendimento() {
     c.credito = 296;
     c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, D(b.codigo, 14) + E("", 6)); };
     c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) { d.Em(18, D(b.codigo, 14)); };
+    return c;
+}
+
+// ABC Brasil CNAB 240: segment T with the ten-digit number at 047-056 and
+// its digit at 057, the kind of wallet 1 at 058.
+std::string ArquivoABC240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    const auto [h, lote] = Cabecalhos240DoConvenio("246", "BANCO ABC BRASIL", b, "040", "030");
+    return Arquivo240("246", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(38, D(b.convenio, 6) + "110" + D(x.nosso, 10) + Modulo10(b.agencia + "110" + D(x.nosso, 10))).Em(58, "1");
+    });
+}
+
+// Sulcredi CNAB 240: segment T with the printed number at 038-057: the
+// agreement in seven digits, "9", the eleven-digit number and its modulo-10
+// digit (over the agreement, the 9 and the number), the kind of wallet 1 at
+// 058.
+std::string ArquivoSulcredi240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    const auto [h, lote] = Cabecalhos240DoConvenio("322", "SULCREDI", b, "087", "045");
+    return Arquivo240("322", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        const std::string base = D(b.convenio, 7) + "9" + D(x.nosso, 11);
+        t.Em(38, base + Modulo10(base)).Em(58, "1");
+    });
+}
+
+// Banco Votorantim CNAB 400: the header's beneficiary code at 027-036 and
+// date at 100-105; per title the ten-digit number at 063-072, the wallet
+// at 099-100, the occurrence at 101-102, its date at 111-116, the credit
+// date at 296-301.
+TCampos400 CamposVotorantim() {
+    TCampos400 c("655", "BANCO VOTORANTI");
+    c.carteira = 99;
+    c.codigoCarteira = "01";
+    c.codigo = 101;
+    c.cedente = 0;
+    c.credito = 296;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) {
+        h.Em(27, D(b.codigo, 10) + E("", 10)).Em(95, E("", 5)).Em(100, Credito6());
+    };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) { d.Em(18, "00" + D(b.convenio, 10)); };
+    return c;
+}
+
+// Banco Daycoval CNAB 400 (modality 6): the company code at the header's
+// 027-046 and at 018-037, the number's last eight digits at 063-070, the
+// wallet at 083-085, the modality at 108; no credit date (the occurrence's
+// is the day of the credit).
+TCampos400 CamposDaycoval() {
+    TCampos400 c("707", "BANCO DAYCOVAL");
+    c.tamanhoNosso = 8;
+    c.soOcorrencia = true;
+    c.codigoCarteira = "121";
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "6"); };
     return c;
 }
 
@@ -1056,6 +1110,17 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"633/400", {"rendimento-cnab400-carteira-1", "633", "RENDIMENTO", "0001", "5", "1234567", "8", "1234567890", "",
                      "1", "", 0, 2, Retorno400(CamposRendimento()),
                      {"", "", "0001", "5", "1234567", "8", "1234567890", ""}}},
+        {"246/240", {"abc-cnab240-carteira-110", "246", "ABC BRASIL", "0001", "5", "12345678", "9", "1234567", "",
+                     "110", "123456", 0, 1, ArquivoABC240,
+                     {"", "", "0001", "5", "12345678", "9", "1234567", "123456"}}},
+        {"322/240", {"sulcredi-cnab240-carteira-1", "322", "SULCREDI", "0001", "5", "12345", "6", "", "", "1",
+                     "1234567", 0, 1, ArquivoSulcredi240, {"", "", "0001", "5", "12345", "6", "", "1234567"}}},
+        {"655/400", {"votorantim-cnab400-carteira-1", "655", "BANCO VOTORANTIM", "0001", "5", "1234567", "8",
+                     "1234567", "", "1", "1234567", 0, 2, Retorno400(CamposVotorantim()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567", "1234567"}}},
+        {"707/400", {"daycoval-cnab400-carteira-121", "707", "BANCO DAYCOVAL", "0001", "5", "1234567", "8",
+                     "1234567", "", "121", "", 0, 2, Retorno400(CamposDaycoval()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567", ""}, false, false, true}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},

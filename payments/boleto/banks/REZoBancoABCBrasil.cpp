@@ -636,7 +636,14 @@ void TREZoBancoABCBrasil::LerRetorno240(const TLinhasRetorno& linhas) {
         [&](TREZoTitulo& t, std::string_view l) {
             LerMotivosRetorno240(t, l);
             t.SetNossoNumero(PosABC(l, 47, TamanhoMaximoNossoNum));
-            t.SetCarteira(Campo(l, 58, 58));
+            // 058 is the kind of wallet segment P sent (1 simple, 5 bound, 3
+            // pledged, 4 discounted), not the wallet: read as the title's
+            // characteristic, where it was read as a wallet no boleto has.
+            const std::string carac(Campo(l, 58, 58));
+            if (carac == "1") t.CaracTitulo = tcSimples;
+            else if (carac == "5") t.CaracTitulo = tcVinculada;
+            else if (carac == "3") t.CaracTitulo = tcCaucionada;
+            else if (carac == "4") t.CaracTitulo = tcDescontada;
             t.SeuNumero = t.NumeroDocumento = DeLatin1(Campo(l, 59, 73));
             t.SetVencimento(LerDataCNAB(Campo(l, 74, 81), false));
             t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));

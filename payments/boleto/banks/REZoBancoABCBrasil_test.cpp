@@ -285,6 +285,7 @@ TEST_F(ABCBrasil, Retorno240) {
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[0], "CÓDIGO DO REGISTRO DETALHE INVÁLIDO");
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando()[2], "SERVIÇO DE \"0\" OU \"5\" E BANCO COBRADOR <> ZEROS");
     EXPECT_EQ(a.GetNossoNumero(), "0000000123");
+    EXPECT_EQ(a.GetCarteira(), "") << "058 is the kind of wallet";
     EXPECT_EQ(a.SeuNumero, E("SEU-1", 15));
     EXPECT_EQ(a.NumeroDocumento, a.SeuNumero);
     EXPECT_EQ(a.Sacado().Pessoa, pFisica);

@@ -102,12 +102,13 @@ std::string TREZoBancoBTGPactual::MontarCampoLivre(TREZoTitulo& t) {
 }
 
 int TREZoBancoBTGPactual::GetPosicaoNossoNumeroRetorno() { return 38; }
-// Segment T's wallet is the one character at 058 (its kind, 1 for simple),
-// and the document number the fifteen of 059-073, where the segment's due
-// date follows: the two of 058-059 took the document's first character
-// into the wallet, and twenty characters its due date into the document.
+// Segment T's 058 is the kind of wallet (1 for simple), which the engine
+// reads as the title's characteristic, and no wallet: the two characters
+// of 058-059 made a wallet of it and the document's first character, which
+// no boleto has. The document number is the fifteen of 059-073, where the
+// segment's due date follows (twenty took the due date into it).
 int TREZoBancoBTGPactual::GetPosicaoCarteiraRetorno() { return 58; }
-int TREZoBancoBTGPactual::GetTamanhoCarteiraRetorno() { return 1; }
+int TREZoBancoBTGPactual::GetTamanhoCarteiraRetorno() { return 0; }
 std::string TREZoBancoBTGPactual::LerNumeroDocumentoRetorno(const std::string& linha) { return Sub(linha, 59, 73); }
 
 // The occurrence date of a segment U, or its credit date when the bank

@@ -169,7 +169,8 @@ TEST_F(BTGPactual, Retorno240NasPosicoesDoBanco) {
     EXPECT_EQ(t.GetNossoNumero(), "00000012384");
     // The document is the fifteen characters from 59, where the due date follows.
     EXPECT_EQ(t.NumeroDocumento, E("NF123", 15));
-    EXPECT_EQ(t.GetCarteira(), "01") << "the kind of wallet at 58 alone, held in two digits";
+    EXPECT_EQ(t.GetCarteira(), "") << "058 is the kind of wallet, no wallet";
+    EXPECT_EQ(t.CaracTitulo, tcSimples);
     // Position 158 blank: the occurrence date comes from 138.
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     ASSERT_EQ(t.MotivoRejeicaoComando().Count(), 3);

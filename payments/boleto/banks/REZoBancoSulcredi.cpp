@@ -208,7 +208,9 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             t.SetCarteira(Campo(l, 58, 58));
             LerDataSulcredi(Campo(l, 74, 81), [&](rtl::TDateTime d) { t.SetVencimento(d); });
             t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 82, 96)));
-            t.SetNossoNumero(Campo(l, 42, 52));
+            // 038-057 holds the printed number segment P sends: the agreement
+            // (038-044), "9" (045), the number (046-056) and its digit.
+            t.SetNossoNumero(Campo(l, 46, 56));
             t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
             t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 16, 17), 0));
             LerMotivosSegmentoT(*this, t, l, 214);
@@ -219,7 +221,8 @@ void TREZoBancoSulcredi::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
+            // What was paid, which settles a title paid short at it.
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             LerDataSulcredi(Campo(l, 138, 145), [&](rtl::TDateTime d) { t.DataOcorrencia = d; });

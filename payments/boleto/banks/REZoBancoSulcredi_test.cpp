@@ -128,11 +128,11 @@ TEST_F(Sulcredi, Retorno240) {
     auto segmento = [](const char* s) { return Linha(240, '0').Em(1, "32200013").Em(14, s).Em(15, " "); };
     Linha antes = segmento("U"), t1 = segmento("T"), u1 = segmento("U"), y = segmento("Y"), t2 = segmento("T");
     antes.Em(78, D("999", 15));
-    t1.Em(16, "06").Em(42, "00000000001").Em(58, "1").Em(59, E("NF123", 15)).Em(74, "20052024");
+    t1.Em(16, "06").Em(38, "1234567" "9" "00000000001" "5").Em(58, "1").Em(59, E("NF123", 15)).Em(74, "20052024");
     t1.Em(82, D("15075", 15)).Em(106, E("SEU-1", 25)).Em(199, D("250", 15)).Em(214, "00" "15" "0A" "  " "  ");
     u1.Em(18, D("300", 15)).Em(78, D("15375", 15)).Em(93, D("1", 15)).Em(138, "21052024").Em(146, "22052024");
     y.Em(78, D("777", 15)).Em(138, "01012030");
-    t2.Em(16, "40").Em(42, "00000000123").Em(59, B(15)).Em(74, "00000000");
+    t2.Em(16, "40").Em(38, "1234567" "9" "00000000123" "0").Em(59, B(15)).Em(74, "00000000");
     std::string texto;
     for (const auto& l : {h, Linha(240, '0').Em(1, "32200011"), antes, t1, u1, y, t2, Linha(240, '0')})
         texto += l.s + "\r\n";
@@ -149,6 +149,7 @@ TEST_F(Sulcredi, Retorno240) {
     EXPECT_EQ(t.ValorMoraJuros, rtl::Currency::FromDouble(3.0));
     // The Y after the U changes nothing.
     EXPECT_EQ(t.ValorRecebido, rtl::StrToCurr("153,75"));
+    EXPECT_EQ(t.ValorPago, t.ValorRecebido);
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(t.DataCredito, EncodeDate(2024, 5, 22));
     ASSERT_EQ(t.DescricaoMotivoRejeicaoComando().Count(), 3);
