@@ -869,7 +869,8 @@ std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, const s
         d.Em(c.codigo, "06").Em(c.data, data(c.soOcorrencia ? Credito() : Ocorrencia(), c.digitosData));
         if (c.documento) d.Em(c.documento, E(t.documento, 10));
         d.Em(c.vencimento, data(std::floor(rtl::Date()) + 7, c.digitosData)).Em(c.valor, Cents(t.valor, 13))
-            .Em(c.valor + 13, c.banco).Em(c.tarifa, Cents(t.tarifa, 13)).Em(c.pago, Cents(t.pago, 13));
+            .Em(c.valor + 13, c.banco).Em(c.pago, Cents(t.pago, 13));
+        if (c.tarifa) d.Em(c.tarifa, Cents(t.tarifa, 13));
         if (c.desconto) d.Em(c.desconto, Cents(t.desconto, 13));
         if (c.juros) d.Em(c.juros, Cents(t.juros, 13));
         if (c.credito && !c.soOcorrencia) d.Em(c.credito, data(Credito(), c.digitosData));
@@ -988,6 +989,76 @@ TCampos400 CamposDaycoval() {
     c.soOcorrencia = true;
     c.codigoCarteira = "121";
     c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "6"); };
+    return c;
+}
+
+// Unicred's check digit: modulo 11 (weights 2 to 7) over the wallet's two
+// digits and the ten of the number (RS), or the number alone (ES); 0 for
+// the remainders 0 and 1.
+std::string DigitoUnicred(const std::string& base) {
+    const int r = Soma11(base, 7) % 11;
+    return std::to_string(r <= 1 ? 0 : 11 - r);
+}
+std::string DigitoUnicredES(const std::string& base) {
+    const int r = Soma11(base, 9) % 11;
+    return std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+// Unicred CNAB 400, the frame's: wallet 21 at 022-024, the account in seven
+// digits and its digit (030-037), the ten-digit number after a zero at
+// 071-081 and its check digit at 082, as the remittance writes them; or,
+// where the bank writes the number with its digit, the eleven at 071-081.
+TRetornoBanco Unicred400De(bool numeroComDigito) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        TComum400 c;
+        c.carteira = "021";
+        c.tamanhoNosso = numeroComDigito ? 0 : 11;
+        c.digito = [=](const std::string& nn) {
+            const std::string d = DigitoUnicred("21" + D(nn, 10));
+            return numeroComDigito ? D(nn, 10) + d + " " : d;
+        };
+        return Arquivo400Comum("091", "UNICRED", b, titulos, c);
+    };
+}
+
+// Unicred CNAB 240: the beneficiary code in the headers' account area
+// (059-072); segment T with the ten-digit number and its check digit at
+// 038-048, as segment P sends them, or, where the bank writes the number
+// alone, the number right-aligned in 038-048; the wallet at 057-058.
+TRetornoBanco Unicred240De(const std::string& banco, const std::string& nomeBanco,
+                           const std::function<std::string(const std::string&)>& digito, bool numeroComDigito = true) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        auto [h, lote] = Cabecalhos240DoConvenio(banco, nomeBanco, b, "000", "000");
+        h.Em(59, D(b.codigo, 14));
+        return Arquivo240(banco, h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+            t.Em(38, (numeroComDigito ? D(x.nosso, 10) + digito(x.nosso) : D(x.nosso, 11)) + E("", 8) + "21")
+                .Em(59, E(x.documento, 15));
+        });
+    };
+}
+
+// Unicred do Brasil (ES) CNAB 400, its own return: the company code at the
+// header's 108-121; per title the agency, its digit, the account and its
+// digit at 018-031, the number and its check digit in the seventeen of
+// 046-062, the shop's number at 280-305, the occurrence at 109-110 with the
+// complement 00 at 327-328, what was paid at 254-266 and received at
+// 306-318, the tariff in seven digits at 182-188 and the credit date at
+// 176-181.
+TCampos400 CamposUnicredES() {
+    TCampos400 c("136", "UNICRED DO BRAS");
+    c.nosso = 46;
+    c.tamanhoNosso = 16;
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) { return DigitoUnicredES(D(nn, 10)); };
+    c.carteira = 0;
+    c.cedente = 0;
+    c.seuNumero = 280;
+    c.tarifa = 0;
+    c.credito = 176;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, E("", 20)).Em(108, D(b.codigo, 14)); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco& t) {
+        d.Em(18, D(b.agencia, 4) + b.agenciaDigito + D(b.conta, 8) + b.contaDigito).Em(182, Cents(t.tarifa, 7))
+            .Em(306, Cents(t.pago, 13)).Em(319, "00000000").Em(327, "00");
+    };
     return c;
 }
 
@@ -1121,6 +1192,18 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"707/400", {"daycoval-cnab400-carteira-121", "707", "BANCO DAYCOVAL", "0001", "5", "1234567", "8",
                      "1234567", "", "121", "", 0, 2, Retorno400(CamposDaycoval()),
                      {"", "", "0001", "5", "1234567", "8", "1234567", ""}, false, false, true}},
+        {"91/240", {"unicred-cnab240-carteira-21", "091", "UNICRED", "0101", "5", "1234567", "8", "1234567", "", "21",
+                    "", 0, 1, Unicred240De("091", "UNICRED", [](const std::string& nn) { return DigitoUnicred("21" + D(nn, 10)); }),
+                    {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
+        {"91/400", {"unicred-cnab400-carteira-21", "091", "UNICRED", "0101", "5", "1234567", "8", "1234567", "", "21",
+                    "", 0, 2, Unicred400De(false), {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
+        {"136/240", {"unicred-es-cnab240-carteira-21", "136", "UNICRED DO BRASIL", "0101", "5", "1234567", "8",
+                     "1234567", "", "21", "", 0, 1,
+                     Unicred240De("136", "UNICRED DO BRASIL", [](const std::string& nn) { return DigitoUnicredES(D(nn, 10)); }),
+                     {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
+        {"136/400", {"unicred-es-cnab400-carteira-21", "136", "UNICRED DO BRASIL", "0101", "5", "1234567", "8",
+                     "1234567", "", "21", "", 0, 2, Retorno400(CamposUnicredES()),
+                     {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},
@@ -1382,6 +1465,29 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
             << "read again";
         EXPECT_EQ(avisos.size(), 0u) << "nothing booked, nothing to tell";
     }
+}
+
+// Unicred's layouts leave open whether its returns give the nosso número
+// alone or followed by its check digit: a return of each form settles the
+// titles, in CNAB 240 and 400, under both of Unicred's numbers.
+TEST_F(RetornoDeCadaBanco, UnicredComOuSemODigitoDoNumero) {
+    const auto digitoRS = [](const std::string& nn) { return DigitoUnicred("21" + D(nn, 10)); };
+    const auto digitoES = [](const std::string& nn) { return DigitoUnicredES(D(nn, 10)); };
+    const std::pair<const char*, TRetornoBanco> casos[] = {
+        {"91/240", Unicred240De("091", "UNICRED", digitoRS, false)},
+        {"91/400", Unicred400De(true)},
+        {"136/240", Unicred240De("136", "UNICRED DO BRASIL", digitoES, false)},
+    };
+    for (const auto& [chave, retorno] : casos) {
+        SCOPED_TRACE(chave);
+        TBancoDaLoja b = LojasDeCadaFormato().at(chave);
+        b.retorno = retorno;
+        const std::string nome = std::string(b.nome) + "-outra-forma";
+        b.nome = nome.c_str();
+        const int banco = std::stoi(b.banco), cnab = b.formato == 1 ? 240 : 400;
+        UmBanco(*FormatoCobranca(banco, cnab), b);
+    }
+    EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
 // A Sicredi account typed with the cooperative alone (no posto): the

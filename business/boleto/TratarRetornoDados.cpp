@@ -716,6 +716,14 @@ void TDMTratarRetorno::carregarMotor() {
         int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();
         TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
+        // A bank that may write the number with its check digit (Unicred,
+        // Sicoob): the number without its last digit, where that digit is
+        // the number's.
+        if (!b.Achou && NumeroComDigito(numeroBanco) && nossoNumero >= 10 &&
+            digitoDoNumero(conta, t.GetCarteira(), nossoNumero / 10) == std::to_string(nossoNumero % 10)) {
+            b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero / 10);
+            if (b.Achou) nossoNumero /= 10;
+        }
         // Inter numbers the titles of its wallet 112 itself (the remittance
         // sends none): the title is the boleto the shop's number it echoes
         // names, known by the boleto's own number from here on.
@@ -1030,6 +1038,32 @@ int TDMTratarRetorno::LocalizarConta() {
         }
     }
     return melhor;
+}
+
+bool NumeroComDigito(int Banco) { return Banco == 91 || Banco == 136 || Banco == 756; }
+
+std::string TDMTratarRetorno::digitoDoNumero(int Conta, const std::string& Carteira, int64_t Numero) {
+    // The layout's digit, with the account's cooperative and client code
+    // where the file gives none (Sicoob's digit is over them).
+    boleto::TREZoBoleto b;
+    b.Banco.SetTipoCobranca(FMotor->Banco.GetTipoCobranca());
+    b.Cedente.SetAgencia(FMotor->Cedente.GetAgencia());
+    b.Cedente.CodigoCedente = FMotor->Cedente.CodigoCedente;
+    db::ConsultarCacheada(
+        *FBancoDados, "select AGENCIA, CODCEDENTE, CODCEDENTEDIGITO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Conta); },
+        [&](db::TIBSQL& q) {
+            b.Cedente.SetAgencia(cobranca::Digitos(q.Fields(0)->AsString()));
+            b.Cedente.CodigoCedente = cobranca::Digitos(q.Fields(1)->AsString() + q.Fields(2)->AsString());
+        });
+    try {
+        boleto::TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetCarteira(Carteira);
+        t.SetNossoNumero(std::to_string(Numero));
+        return b.Banco.Layout().CalcularDigitoNossoNumero(t);
+    } catch (const rtl::Exception&) {
+        return {};   // a number the layout does not take has no digit
+    }
 }
 
 std::string TDMTratarRetorno::carteiraDaConta(int Conta, const std::string& Carteira) {

@@ -56,6 +56,9 @@ enum class TLeitorRetorno { Motor, Legado, Nenhum };
 // ...) and the engine knows: its files are the engine's.
 bool SoMotorConheceBanco(int Banco);
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha);
+// The bank's returns may give the nosso número with its check digit after
+// it (Unicred, Sicoob): read with or without it.
+bool NumeroComDigito(int Banco);
 
 // A share of a title's amount for one of its receivables: the amount times
 // the receivable's part of the face value, to four places, plus what the
@@ -151,6 +154,9 @@ private:
     void lancarTarifa(db::TIBTransaction& T, int Conta);
     // Banco do Brasil CNAB 240 titles are matched without their carteira.
     bool semCarteira() const { return FNumeroBanco == 1 && FCnab240; }
+    // The check digit the file's layout gives a number of the wallet, with
+    // the account's data; empty for none.
+    std::string digitoDoNumero(int Conta, const std::string& Carteira, int64_t Numero);
     // Whether the account is of bank 756 (its boletos' numbers follow their standard).
     bool contaSicoob(int Conta);
     std::map<int, bool> FContaSicoob;

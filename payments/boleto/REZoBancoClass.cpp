@@ -271,6 +271,7 @@ std::string TREZoBancoClass::GetReservadoHeader240() {
 }
 
 std::string TREZoBancoClass::GetContaHeader240() { return {}; }
+bool TREZoBancoClass::CodigoCedenteNoCabecalho240() { return !GetContaHeader240().empty(); }
 std::string TREZoBancoClass::GetCodigoCedente() { return Cedente().CodigoCedente; }
 std::string TREZoBancoClass::GetCodigoTipoDocumento() { return Cedente().TipoDocumento == 2 ? "2" : "1"; }
 std::string TREZoBancoClass::GetCodigoAceiteSN(TREZoTitulo& t) { return t.Aceite == 0 ? "S" : "N"; }
@@ -533,7 +534,7 @@ void TREZoBancoClass::LerRetorno240(const TLinhasRetorno& linhas) {
         c.Convenio = rtl::Trim(Sub(h, 33, 20));
         c.SetAgencia(rtl::Trim(Sub(h, 53, 5)));
         c.AgenciaDigito = Sub(h, 58, 1);
-        if (!GetContaHeader240().empty()) {
+        if (CodigoCedenteNoCabecalho240()) {
             c.CodigoCedente = rtl::Trim(Sub(h, 59, 14));
         } else {
             c.SetConta(rtl::Trim(Sub(h, 59, 12)));

@@ -598,6 +598,9 @@ public:
     virtual std::string GetDigitoAgenciaConta();
     virtual std::string GetReservadoHeader240();
     virtual std::string GetContaHeader240();
+    // The CNAB 240 headers' account area (059-072) holds the beneficiary
+    // code, not an account: where GetContaHeader240 writes one.
+    virtual bool CodigoCedenteNoCabecalho240();
     virtual std::string GetCodigoCedente();
     virtual std::string GetCodigoTipoDocumento();
     virtual std::string GetCodigoAceiteSN(TREZoTitulo& t);

@@ -14,6 +14,15 @@ namespace quarv::boleto {
 
 namespace {
 
+// The length of the nosso número while a return is read, restored however the reading ends.
+struct TTamanhoLeitura {
+    int& tamanho;
+    const int antes;
+    explicit TTamanhoLeitura(int& t, int durante) : tamanho(t), antes(t) { tamanho = durante; }
+    ~TTamanhoLeitura() { tamanho = antes; }
+};
+
+
 const TOcorrenciaBanco kOcorrenciasUnicred[] = {
     {2, 246, "02-Entrada Confirmada"},
     {3, 247, "03-Entrada Rejeitada"},
@@ -150,8 +159,34 @@ std::string TREZoBancoUnicredRS::GetCodigoMulta(TREZoTitulo& t) {
     return t.CodigoMulta == 0 ? "1" : t.CodigoMulta == 1 ? "2" : "3";
 }
 
-int TREZoBancoUnicredRS::GetTamanhoContaRetorno() { return 12; }
+// The account of a CNAB 400 detail is the seven digits of 030-036, its
+// digit at 037, as the remittance writes them (twelve took the digit and
+// the shop's number into it).
+int TREZoBancoUnicredRS::GetTamanhoContaRetorno() { return 7; }
+
+// The number where the remittance writes it: CNAB 400's field of eleven at
+// 071-081 (the ten digits at 072-081 after a zero, the check digit at 082),
+// CNAB 240's 038-048 (the number and its digit); the wallet at 057-058 of
+// segment T, where segment P writes it (039-040 is inside the number). The
+// eleven digits hold the number, or the number and its check digit where
+// the bank writes it so: the return's reader takes both.
+int TREZoBancoUnicredRS::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 38 : 71; }
+int TREZoBancoUnicredRS::GetTamanhoNossoNumeroRetorno() { return 11; }
+int TREZoBancoUnicredRS::GetPosicaoCarteiraRetorno() { return Boleto().LayoutRemessa == c240 ? 57 : 22; }
+
+void TREZoBancoUnicredRS::LerRetorno240(const TLinhasRetorno& linhas) {
+    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 11);
+    TREZoBancoClass::LerRetorno240(linhas);
+}
+
+void TREZoBancoUnicredRS::LerRetorno400(const TLinhasRetorno& linhas) {
+    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 11);
+    TREZoBancoClass::LerRetorno400(linhas);
+}
 std::string TREZoBancoUnicredRS::GetContaHeader240() { return Cedente().CodigoCedente; }
+// Also in a return read before the beneficiary is known (its code empty).
+bool TREZoBancoUnicredRS::CodigoCedenteNoCabecalho240() { return true; }
+int TREZoBancoUnicredRS::GetTamanhoCarteiraRetorno() { return 2; }
 
 std::string TREZoBancoUnicredRS::MontarCampoNossoNumero(TREZoTitulo& t) {
     return CarteiraDois(t) + "/" + t.GetNossoNumero() + "-" + CalcularDigitoNossoNumero(t);
@@ -438,12 +473,6 @@ const TCodigoTexto kCanaisES[] = {{0, "000 Sem informação relevante"}, {161, "
                                   {234, "234 Agendamento"},              {268, "268 Mobile"},
                                   {308, "308 Cartório"},                 {333, "333 Pix"}};
 
-// The length of the nosso número while a return is read, restored however the reading ends.
-struct TTamanhoLeitura {
-    int& tamanho;
-    explicit TTamanhoLeitura(int& t, int durante) : tamanho(t) { tamanho = durante; }
-    ~TTamanhoLeitura() { tamanho = 10; }
-};
 
 }  // namespace
 
@@ -603,7 +632,7 @@ std::string TREZoBancoUnicredES::GerarRegistroTransacao240(TREZoTitulo& t) {
 
 // ---- Returns -------------------------------------------------------------------------------
 
-int TREZoBancoUnicredES::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 39 : 71; }
+int TREZoBancoUnicredES::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 38 : 71; }
 std::string TREZoBancoUnicredES::LerSeuNumeroRetorno(const std::string& linha) { return Sub(linha, 59, 73); }
 std::string TREZoBancoUnicredES::LerNumeroDocumentoRetorno(const std::string& linha) { return Sub(linha, 59, 73); }
 
@@ -626,15 +655,17 @@ void TREZoBancoUnicredES::LerComplementoRetorno(const std::string& linha, TREZoT
     t.ValorOutrasDespesas = rtl::Currency();
 }
 
+// Segment T's number and its digit at 038-048, where segment P writes them
+// (nineteen from 039 took the blanks and the wallet after them).
 void TREZoBancoUnicredES::LerRetorno240(const TLinhasRetorno& linhas) {
-    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 19);
+    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 11);
     TREZoBancoClass::LerRetorno240(linhas);
 }
 
 void TREZoBancoUnicredES::LerRetorno400(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
-    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, TamanhoMaximoNossoNum);
+    TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 10);
     const std::string_view h = linhas.empty() ? std::string_view() : linhas[0];
     if (NumeroOu(Sub(h, 77, 79), -1) != Numero)
         throw rtl::Exception(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);

@@ -20,7 +20,14 @@ public:
     std::string GetCodigoDesconto(TREZoTitulo& t) override;
     std::string GetCodigoMulta(TREZoTitulo& t) override;
     int GetTamanhoContaRetorno() override;
+    int GetPosicaoNossoNumeroRetorno() override;
+    int GetTamanhoNossoNumeroRetorno() override;
+    int GetPosicaoCarteiraRetorno() override;
+    void LerRetorno240(const TLinhasRetorno& linhas) override;
+    void LerRetorno400(const TLinhasRetorno& linhas) override;
     std::string GetContaHeader240() override;
+    bool CodigoCedenteNoCabecalho240() override;
+    int GetTamanhoCarteiraRetorno() override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
     TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
     std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) override;

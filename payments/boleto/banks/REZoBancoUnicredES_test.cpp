@@ -168,7 +168,8 @@ TEST_F(UnicredES, Retorno240) {
     h.Em(1, "13600000").Em(18, "2").Em(19, "11222333000181").Em(73, E("COMERCIO AVILA", 30)).Em(143, "2");
     h.Em(144, "21052024").Em(158, "000042");
     Linha t1(240, '0');
-    t1.Em(1, "13600013").Em(14, "T").Em(15, " ").Em(16, "06").Em(39, "0000000000000001236").Em(59, E("NF-9", 15));
+    t1.Em(1, "13600013").Em(14, "T").Em(15, " ").Em(16, "06").Em(38, "00000001236").Em(49, B(8)).Em(57, "21")
+        .Em(59, E("NF-9", 15));
     t1.Em(74, "20052024").Em(82, D("15000", 15)).Em(214, "C10     ");
     Linha u1(240, '0');
     u1.Em(1, "13600013").Em(14, "U").Em(15, " ").Em(78, D("15000", 15)).Em(108, "161").Em(146, "22052024");
@@ -179,7 +180,9 @@ TEST_F(UnicredES, Retorno240) {
     ASSERT_EQ(b.ListadeBoletos.size(), 1u);
     TREZoTitulo& t = *b.ListadeBoletos[0];
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, 205);
-    EXPECT_EQ(t.GetNossoNumero(), "0000000000000001236");
+    // The number and its digit where segment P writes them, the wallet after them.
+    EXPECT_EQ(t.GetNossoNumero(), "00000001236");
+    EXPECT_EQ(t.GetCarteira(), "21");
     EXPECT_EQ(rtl::Trim(t.SeuNumero), "NF-9");
     EXPECT_EQ(rtl::Trim(t.NumeroDocumento), "NF-9");
     EXPECT_EQ(t.MotivoRejeicaoComando()[0], "C10");
