@@ -47,7 +47,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {25, 400, M, M},                                                       // Banco Alfa
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
-        {47, 400, M, M},                                                       // Banese
+        {47, 240, M, M},    {47, 400, M, M},                                   // Banese
         {77, 400, M, M},                                                       // Inter
         {84, 400, M, M},                                                       // Sisprime
         {85, 240, M, M},                                                       // Ailos
@@ -55,7 +55,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {99, 400, M, M},                                                       // Uniprime
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {107, 400, M, M, -1, false, -1, nullptr, 56},                          // BOCOM BBM, in Bradesco's files
-        {133, 400, M, M},                                                      // Cresol
+        {133, 240, M, M},   {133, 400, M, M},                                  // Cresol
         {136, 240, M, M},   {136, 400, M, M},                                  // Unicred do Brasil
         {208, 240, M, M},                                                      // BTG Pactual
         {212, 400, M, M},                                                      // Banco Original

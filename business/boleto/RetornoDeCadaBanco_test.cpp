@@ -1062,6 +1062,28 @@ TCampos400 CamposUnicredES() {
     return c;
 }
 
+// Cresol CNAB 240, the frame's: segment T with eight zeros at 038-045, the
+// eleven-digit number and its check digit (Bradesco's, over wallet 09) at
+// 046-057, the kind of wallet 1 at 058.
+std::string ArquivoCresol240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    const auto [h, lote] = Cabecalhos240DoConvenio("133", "CRESOL CONFEDERACAO", b, "084", "042");
+    return Arquivo240("133", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        t.Em(38, std::string(8, '0') + D(x.nosso, 11) + DigitoBradesco("09", x.nosso)).Em(58, "1");
+    });
+}
+
+// Banese CNAB 240, the frame's: segment T with the number as segment P
+// sent it (its nine digits from the third on) right-aligned in 038-057
+// and the kind of wallet 1 at 058; the file date in the lot header's
+// 192-199.
+std::string ArquivoBanese240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    auto [h, lote] = Cabecalhos240DoConvenio("047", "BANESE", b, "101", "060");
+    lote.Em(192, Credito8());
+    return Arquivo240("047", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        t.Em(38, D(D(x.nosso, 9).substr(2), 20)).Em(58, "1");
+    });
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1135,6 +1157,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      ArquivoBanrisul240, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
         {"41/400", {"banrisul-cnab400", "041", "BANRISUL", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 2,
                      ArquivoBanrisul400, {"", "", "1102", "", "0612345", "8", "123456789", ""}}},
+        {"47/240", {"banese-cnab240-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 1,
+                    ArquivoBanese240, {"", "", "12", "", "1234567", "8", "", ""}}},
         {"47/400", {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
                      ArquivoBanese400, {"", "", "12", "", "1234567", "8", "", ""}, false, false, true}},
         {"77/400", {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
@@ -1150,6 +1174,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                       "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
         {"104/400", {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
                       "01", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+        {"133/240", {"cresol-cnab240-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
+                     0, 1, ArquivoCresol240, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {"133/400", {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
                       0, 2, ArquivoCresol400, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {"237/240", {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",

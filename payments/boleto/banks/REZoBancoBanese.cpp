@@ -210,7 +210,10 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string nn = t.GetNossoNumero();
     ValorTitulosLote += t.GetValorDocumento();
     ++TitulosLote;
-    const std::string seq = ContagemEm(TitulosLote, 5, "Quantidade de títulos excede o máximo do lote (99999)");
+    // Each segment is numbered in the lot after the one before it, as the
+    // frame's lot counts its records (the title's number on its three
+    // segments repeated the numbers).
+    auto seq = [&] { return ContagemEm(RegistrosLote + 1, 5, "Quantidade de registros excede o máximo do lote (99999)"); };
     const std::string mov = TipoOcorrenciaToCodRemessa(t.OcorrenciaOriginal.Tipo);
     const std::string especie = GetCodigoEspecieDocumento(t);   // the CNAB 240 table of the engine
     const bool juros = t.ValorMoraJuros > 0;
@@ -224,7 +227,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string digitos = rtl::SomenteNumeros(nn);
 
     TRegistroCNAB p(240);
-    p.L("04700013").L(seq).L("P ").L(mov).ZT(agencia, 5).ZT(c.AgenciaDigito, 1).ZT(c.GetConta(), 12);
+    p.L("04700013").L(seq()).L("P ").L(mov).ZT(agencia, 5).ZT(c.AgenciaDigito, 1).ZT(c.GetConta(), 12);
     p.ZT(c.ContaDigito, 1).Brancos(1).ZT(digitos.size() > 2 ? digitos.substr(2) : std::string(), 20).L("11122");
     p.X(t.NumeroDocumento, 15).Data(venc, true).Z(CentavosCodigoBarras(t.GetValorDocumento()), 15).L("00000");
     p.Brancos(1).ZT(especie, 2, ' ').L(GetCodigoAceite(t)).Data(t.DataDocumento, true).X(codJuros, 1);
@@ -239,7 +242,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     ++RegistrosLote;
 
     TRegistroCNAB q(240);
-    q.L("04700013").L(seq).L("Q ").L(mov).L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
+    q.L("04700013").L(seq()).L("Q ").L(mov).L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
     q.L(Direita(s.NomeSacado, 40)).L(Direita(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40));
     q.L(Direita(s.Bairro, 15)).ZT(rtl::SomenteNumeros(s.CEP), 8).L(Direita(s.Cidade, 15)).L(Direita(s.UF, 2));
     q.L(rtl::Trim(av.NomeAvalista).empty() ? "0" : av.Pessoa == pJuridica ? "2" : "1");
@@ -247,7 +250,7 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
     ++RegistrosLote;
 
     TRegistroCNAB r(240);
-    r.L("04700013").L(seq).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
+    r.L("04700013").L(seq()).L("R ").L(mov).L("0").Zeros(8).Zeros(15).L("0").Zeros(8).Zeros(15);
     r.L(!multa ? "0" : t.MultaValorFixo ? "1" : "2");
     r.Data(!multa ? 0 : t.DataMulta > 0 ? t.DataMulta : venc + 1, true);
     r.L(multa ? NumeroNoCampo(CemVezes(t.PercentualMulta), 15, t, "multa") : std::string(15, '0'));
@@ -275,7 +278,9 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
     const std::string_view l2 = linhas.size() > 1 ? linhas[1] : std::string_view();
     if (Sub(h, 1, 3) != "047") throw EREZoBoleto(b.NomeArqRetorno + "não é um arquivo de retorno do " + Nome);
     const std::string nome = rtl::Trim(DeLatin1(Sub(h, 73, 102))), agencia = rtl::Trim(Sub(h, 53, 57));
-    const std::string conta = rtl::Trim(Sub(h, 59, 63)), contaDigito = Sub(h, 64, 64);
+    // The account in the twelve of 059-070 and its digit at 071, where the
+    // remittance's header writes them (059-063 held its leading zeros).
+    const std::string conta = rtl::Trim(Sub(h, 59, 70)), contaDigito = Sub(h, 71, 71);
     b.NumeroArquivo = NumeroOu(Sub(h, 158, 163), 0);
     auto data6 = [](const std::string& d, const std::string& m, const std::string& a) {
         return d + "/" + m + "/" + a == "00/00/00" ? -1.0 : LerDataCNAB(d + m + a);
@@ -303,8 +308,10 @@ void TREZoBancoBanese::LerRetorno240(const TLinhasRetorno& linhas) {
             if (const double v = data6(Sub(l, 74, 75), Sub(l, 76, 77), Sub(l, 80, 81)); v >= 0) t->SetVencimento(v);
             t->SetValorDocumento(LerValorLiquidacao(*t, Campo(l, 82, 96)));
             t->ValorDespesaCobranca = LerValorCNAB(Campo(l, 199, 213));
-            t->SetNossoNumero(NumeroEm(rtl::SomenteNumeros(Campo(l, 42, 56)), TamanhoMaximoNossoNum));
-            t->SetCarteira(Campo(l, 40, 41));
+            // The number right-aligned in the twenty of 038-057, where segment
+            // P writes it (fifteen from 042 lost its last digit), and no
+            // wallet: 040-041 is inside the number, 058 the kind of wallet.
+            t->SetNossoNumero(NumeroEm(rtl::SomenteNumeros(Campo(l, 38, 57)), TamanhoMaximoNossoNum));
             if (codigo == "06" || codigo == "09" || codigo == "17") {
                 t->CodigoLiquidacao = Sub(l, 214, 215);
                 t->CodigoLiquidacaoDescricao = DescricaoCanalLiquidacao(t->CodigoLiquidacao);

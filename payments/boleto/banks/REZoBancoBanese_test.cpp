@@ -111,8 +111,9 @@ TEST_F(Banese, Remessa240MesmoNumeroNosTresSegmentos) {
                        "header");
         ConferirCampos(r[1], {{1, "04700011R01  060 2"}, {34, D("123456", 20)}, {74, D(L1("Comércio Ávila Ltda"), 30).replace(0, 11, B(11))}},
                        "header de lote");
-        for (int i = 2; i <= 4; ++i) EXPECT_EQ(r[i].substr(8, 6), std::string("00001") + "PQR"[i - 2]);
-        for (int i = 5; i <= 7; ++i) EXPECT_EQ(r[i].substr(8, 6), std::string("00002") + "PQR"[i - 5]);
+        // The segments numbered one after another in the lot.
+        for (int i = 2; i <= 7; ++i)
+            EXPECT_EQ(r[i].substr(8, 6), rtl::Format("%.5d", {i - 1}) + "PQR"[(i - 2) % 3]);
         ConferirCampos(r[2], {{38, D("12345", 20) + "11122"}, {107, "02N01052024" "3" + Z(23)},
                               {142, "1" + Z(8) + D("500", 15)}, {221, "105" "2" "060" "09"}},
                        "segmento P");
@@ -131,7 +132,7 @@ TEST_F(Banese, Retornos) {
     const std::string h = Linha(240).Em(1, "04700000").Em(53, "00021").Em(59, "12345").Em(64, "6")
                               .Em(73, "COMERCIO AVILA").Em(143, "2").Em(158, "000009").s;
     const std::string lote = Linha(240).Em(1, "04700011").Em(19, "011222333000181").Em(192, "21052024").s;
-    const std::string t1 = Linha(240).Em(1, "0470001300001T 06").Em(40, "01000000000123458").Em(59, "NF123      ")
+    const std::string t1 = Linha(240).Em(1, "0470001300001T 06").Em(38, D("0012345", 20)).Em(59, "NF123      ")
                                .Em(74, "20052024").Em(82, D("10000", 15)).Em(97, "00001234").Em(106, E("000", 25))
                                .Em(149, E("JOSE", 40)).Em(214, "0401").s;
     const std::string u1 = Linha(240).Em(1, "0470001300001U 06").Em(78, D("10050", 15)).Em(93, D("10050", 15)).Em(138, "2105202422052024").s;
@@ -149,6 +150,7 @@ TEST_F(Banese, Retornos) {
     EXPECT_EQ(l.Liquidacao.FormaPagto, "Dinheiro");
     EXPECT_EQ(l.Liquidacao.Banco, 104);
     EXPECT_EQ(l.SeuNumero, l.GetNossoNumero());   // all zeros: the nosso número
+    EXPECT_EQ(l.GetNossoNumero(), "000012345") << "right-aligned in 038-057, as segment P writes it";
     EXPECT_EQ(l.ValorRecebido, rtl::StrToCurr("100,50"));
     EXPECT_EQ(l.DataCredito, EncodeDate(2024, 5, 22));
     TREZoTitulo& r = *b.ListadeBoletos[1];

@@ -56,7 +56,10 @@ TREZoBancoCresol::TREZoBancoCresol(TREZoBanco* banco) : TREZoBancoCresolSCRS(ban
 
 std::string TREZoBancoCresol::GetCodigoMulta(TREZoTitulo& t) { return t.PercentualMulta > 0 ? "2" : "1"; }
 
-int TREZoBancoCresol::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 38 : 71; }
+// Segment T's number is the eleven digits of 046-056 (its check digit at
+// 057), where segment P writes them after eight zeros: eleven from 038
+// took the zeros and the number's first three digits.
+int TREZoBancoCresol::GetPosicaoNossoNumeroRetorno() { return Boleto().LayoutRemessa == c240 ? 46 : 71; }
 
 std::string TREZoBancoCresol::MontarCampoNossoNumero(TREZoTitulo& t) {
     return t.GetNossoNumero() + "-" + CalcularDigitoNossoNumero(t);
@@ -162,8 +165,8 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
         [&](TREZoTitulo& t, std::string_view l) {
             DeLatin1(Campo(l, 106, 130), t.SeuNumero);
             DeLatin1(Campo(l, 59, 58 + TamanhoNumeroDocumento), t.NumeroDocumento);
-            const int pc = GetPosicaoCarteiraRetorno();
-            t.SetCarteira(Campo(l, pc, pc + TamanhoCarteira - 1));
+            // 058 is the kind of wallet, no wallet (039-040 is inside the
+            // zeros before the number): the title is known by its number.
             static const TREZoCaracTitulo kCarac[] = {tcSimples, tcVinculada, tcCaucionada, tcDescontada, tcVendor};
             const int carac = rtl::StrToInt(std::string(Campo(l, 58, 58)));
             if (carac >= 1 && carac <= 5) t.CaracTitulo = kCarac[carac - 1];
@@ -186,7 +189,8 @@ void TREZoBancoCresol::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorDesconto = LerValorCNAB(Campo(l, 33, 47));
             t.ValorAbatimento = LerValorCNAB(Campo(l, 48, 62));
             t.ValorIOF = LerValorCNAB(Campo(l, 63, 77));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
+            // What the payer paid (078-092), at which a title paid short is settled.
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             LerDataCresol(t.DataOcorrencia, l, 138);

@@ -127,7 +127,7 @@ std::string Retorno240Cresol(const std::string& banco, const std::vector<std::st
 }
 
 TEST_F(Cresol, Retorno240SegmentosTU) {
-    const std::string t = Linha(240, '0').Em(1, "13300013").Em(14, "T").Em(16, "06").Em(38, "00000000123")
+    const std::string t = Linha(240, '0').Em(1, "13300013").Em(14, "T").Em(16, "06").Em(38, "00000000" "00000000123" "9")
                               .Em(58, "2").Em(59, E("NF123", 15)).Em(74, "20052024").Em(82, D("10000", 15))
                               .Em(106, E("SEU-1", 25)).Em(199, D("150", 15)).Em(214, "  03  00  ").s;
     const std::string u = Linha(240, '0').Em(1, "13300013").Em(14, "U").Em(18, D("123", 15)).Em(78, D("9900", 15))
@@ -137,7 +137,7 @@ TEST_F(Cresol, Retorno240SegmentosTU) {
     TREZoTitulo& r = *b.ListadeBoletos[0];
     EXPECT_EQ(r.OcorrenciaOriginal.Tipo, 205);
     EXPECT_EQ(r.GetNossoNumero(), "00000000123");
-    EXPECT_EQ(r.GetCarteira(), "00");   // read at 39-40, inside the nosso número
+    EXPECT_EQ(r.GetCarteira(), "") << "058 is the kind of wallet";
     EXPECT_EQ(r.CaracTitulo, tcVinculada);
     EXPECT_EQ(r.NumeroDocumento, E("NF123", 15));
     EXPECT_EQ(r.ValorDespesaCobranca, rtl::StrToCurr("1,50"));
