@@ -20,6 +20,7 @@ const std::map<int, const char*>& Nomes() {
         {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
+        {389, "Banco Mercantil"}, {399, "HSBC"},
         {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
         {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {748, "Sicredi"},          {756, "Sicoob"},
     };
@@ -69,6 +70,8 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
         {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
+        {389, 400, M, M},                                                      // Banco Mercantil
+        {399, 400, M, M},                                                      // HSBC
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {604, 400, M, M},                                                      // Banco Industrial do Brasil

@@ -51,6 +51,7 @@ inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
 // - Sicredi: the registered titles' "A" is wallet 1;
 // - Sicoob: the wallet is the first character, the modality follows it;
 // - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR";
+// - HSBC: its returns give the collection "CSB" as 1 and "CNR" as 2;
 // - Banestes: wallet 11 is written as 1 and 13 as 3;
 // - Banco do Nordeste: its return gives the kind of wallet (1 or 4 simple,
 //   2 or 5 bound, I indexed) for the codes 21 (01, 04), 41 (02, 05), 51
@@ -85,6 +86,10 @@ inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
         case 104:
             if (c == "RG") return "1";
             if (c == "SR") return "2";
+            break;
+        case 399:
+            if (c == "CSB") return "1";
+            if (c == "CNR") return "2";
             break;
         default: break;
     }

@@ -437,7 +437,7 @@ std::string ArquivoBradesco240(const TBeneficiarioBanco& b, const std::vector<TT
 // number and its check digit from 071, the occurrence 109-110, the amounts
 // from 153 and the credit date at 296-301.
 struct TComum400 {
-    std::string carteira = "009";
+    std::string carteira = "009", antesDoNumero = "00000000";
     int tamanhoNosso = 11, tamanhoConta = 7;
     std::function<std::string(const std::string&)> digito;
     std::string motivos = E("", 10);
@@ -452,7 +452,7 @@ std::string Arquivo400Comum(const std::string& banco, const std::string& nomeBan
     for (const auto& t : titulos) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, "000").Em(21, "0" + D(c.carteira, 3) + D(b.agencia, 5))
-            .Em(30, D(b.conta, c.tamanhoConta) + b.contaDigito).Em(38, E(t.documento, 25)).Em(63, D("0", 8))
+            .Em(30, D(b.conta, c.tamanhoConta) + b.contaDigito).Em(38, E(t.documento, 25)).Em(63, c.antesDoNumero)
             .Em(71, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(t.nosso) : ""))
             .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, "06").Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
@@ -1084,6 +1084,50 @@ std::string ArquivoBanese240(const TBeneficiarioBanco& b, const std::vector<TTit
     });
 }
 
+// Banco Mercantil CNAB 400, the frame's: wallet 06 at 022-024, the account
+// in seven digits and its digit (030-037), the whole number as the
+// remittance sends it at 063-077 (agency, modality 22, wallet, the six
+// digits and the check digit: modulo 11, weights 2 to 9, over the rest).
+std::string ArquivoMercantil400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    TComum400 c;
+    c.carteira = "006";
+    c.antesDoNumero = D(b.agencia, 4) + "22" + "06";
+    c.tamanhoNosso = 6;
+    c.digito = [&](const std::string& nn) {
+        const int r = Soma11(D(b.agencia, 4) + "22" + "06" + D(nn, 6), 9) % 11;
+        return std::to_string(r <= 1 ? 0 : 11 - r);
+    };
+    return Arquivo400Comum("389", "BANCO MERCANTIL", b, titulos, c);
+}
+
+// HSBC CNAB 400 of the registered collection (CSB): the header's agency at
+// 028-031, account at 038-042 with its two-character digit, beneficiary
+// code at 109-119; per title the kind of collection 1 at 108 and the printed
+// number at 127-137: the wallet's agreement in five digits, the number's
+// five and its check digit (modulo 11, weights 2 to 7, over the ten); no
+// credit date but the header's (120-125).
+std::string ArquivoHSBC400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(28, D(b.agencia, 4)).Em(38, D(b.conta, 5)).Em(43, E(b.contaDigito, 2))
+        .Em(47, E(b.nome, 30)).Em(77, "399").Em(80, E("HSBC", 15)).Em(95, Credito6()).Em(109, D(b.codigo, 11))
+        .Em(120, Credito6()).Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        const std::string v = D(b.convenio, 5) + D(t.nosso, 5);
+        const int resto = Soma11(v, 7) % 11;
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + "  " + D(b.conta, 5) + b.contaDigito + " ")
+            .Em(38, E(t.documento, 25)).Em(108, "1").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(117, E(t.documento, 10)).Em(127, v + std::to_string(resto <= 1 ? 0 : 11 - resto))
+            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "399").Em(176, Cents(t.tarifa, 13))
+            .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
+            .Em(319, "0000000000").Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201399", seq + 1);
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1230,6 +1274,10 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"136/400", {"unicred-es-cnab400-carteira-21", "136", "UNICRED DO BRASIL", "0101", "5", "1234567", "8",
                      "1234567", "", "21", "", 0, 2, Retorno400(CamposUnicredES()),
                      {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
+        {"389/400", {"mercantil-cnab400-carteira-06", "389", "BANCO MERCANTIL", "0123", "4", "1234567", "8", "123456789",
+                     "", "06", "", 0, 2, ArquivoMercantil400, {"", "", "0123", "4", "1234567", "8", "123456789", ""}}},
+        {"399/400", {"hsbc-cnab400-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567", "", "CSB",
+                     "12345", 0, 2, ArquivoHSBC400, {"", "", "0123", "4", "12345", "6", "1234567", "12345"}}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},

@@ -755,7 +755,9 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("NOME_CLIENTE")->SetAsString(b.Nome.substr(0, 40));
         s.FieldByName("ID")->SetAsInteger(b.ID);
         GravarData(s.FieldByName("DATA_OCORRENCIA"), t.DataOcorrencia);
-        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito);
+        // A title without a credit date of its own is credited on the day
+        // the file's header gives for all of them (HSBC's CSB returns).
+        GravarData(s.FieldByName("DATA_CREDITO"), t.DataCredito != 0 ? t.DataCredito : FMotor->DataCreditoLanc);
         // A face value the bank left blank is the boleto's own.
         const Currency valor = t.GetValorDocumento() == Currency() && b.Achou ? b.Valor : t.GetValorDocumento();
         s.FieldByName("VALOR_DOCUMENTO")->SetAsCurrency(valor);

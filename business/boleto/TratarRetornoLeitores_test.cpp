@@ -137,10 +137,10 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
     } const casos[] = {
         {de("077"), "O banco 077 - Inter não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400"},
         {de("479"), "O banco 479 não lê retorno CNAB 240" + lista},
-        {de("389"), "O banco 389 não lê retorno CNAB 240" + lista},
+        {de("389"), "O banco 389 - Banco Mercantil não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout "
+                    "CNAB 400"},
         // (Santander's accounts of its old number have their files under 033)
         {de("353"), "O banco 353 - Santander não lê retorno CNAB 240" + lista},
-        {de("399"), "O banco 399 não lê retorno CNAB 240" + lista},
         {Retorno400("291"), "O banco 291 não lê retorno CNAB 400" + lista},
     };
     rtl::WriteFileBytes(pasta + "sicoob.ret", teste::RetornoSicoob240({{"12345", "150"}}));

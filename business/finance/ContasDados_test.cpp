@@ -163,15 +163,15 @@ TEST_F(Contas, ACodeLongerThanItsColumnIsRefusedNamingIt) {
 }
 
 // A wallet is the bank's boleto collection: an account of a bank whose
-// remittance the program does not write nor its return read (HSBC, 399)
-// takes none, the refusal naming the field and the banks that do; an
-// account of Banco do Brasil takes its wallet 17, one of CrediSIS (whose
-// web service registers the boleto) its wallet.
+// layout writes no remittance and reads no return (Sudameris, 347, whose
+// boleto is printed only) takes none, the refusal naming the field and the
+// banks that do; an account of Banco do Brasil takes its wallet 17, one of
+// CrediSIS its wallet.
 TEST_F(Contas, AWalletOnlyOnABankOfTheCollectionList) {
-    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('399', 'HSBC') matching (NUMBANCO)",
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('347', 'SUDAMERIS') matching (NUMBANCO)",
                    "update or insert into BANCOS (NUMBANCO, NOME) values ('097', 'CREDISIS') matching (NUMBANCO)"});
     auto dm = teste::NovoModulo<TDMContas>(*bd);
-    for (const char* banco : {"399", "001", "097"}) {
+    for (const char* banco : {"347", "001", "097"}) {
         SCOPED_TRACE(banco);
         dm->Novo();
         auto& t = dm->TabelaPrincipal;
@@ -185,8 +185,8 @@ TEST_F(Contas, AWalletOnlyOnABankOfTheCollectionList) {
         } catch (const rtl::Exception& e) {
             erro = e.what();
         }
-        if (std::string(banco) == "399")
-            EXPECT_EQ(erro, "Carteira: o banco \"399\" da conta não tem cobrança por boleto (bancos com cobrança: " +
+        if (std::string(banco) == "347")
+            EXPECT_EQ(erro, "Carteira: o banco \"347\" da conta não tem cobrança por boleto (bancos com cobrança: " +
                                 BancosDeCobrancaTexto() + ").");
         else
             EXPECT_EQ(erro, "");

@@ -327,7 +327,10 @@ void TREZoBancoHSBC::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
         t.SetCarteira(Campo(l, 108, 108));
-        t.SetNossoNumero(cnr ? Campo(l, 63, 75) : Campo(l, 127, 137));
+        // A CSB return gives the printed number at 127-137: the agreement's
+        // five digits, the title's five and the check digit; the title is
+        // the five of 132-136, as it was numbered and remitted.
+        t.SetNossoNumero(cnr ? Campo(l, 63, 75) : Campo(l, 132, 136));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         if (cnr && LerNumeroCNAB(Campo(l, 83, 88)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 83, 88));
         t.ValorIOF = t.ValorOutrosCreditos = t.ValorOutrasDespesas = rtl::Currency();

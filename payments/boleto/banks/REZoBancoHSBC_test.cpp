@@ -189,7 +189,8 @@ TEST_F(HSBC, Retorno400) {
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, oc::toRetornoRegistroConfirmado);
     EXPECT_EQ(rtl::Trim(t.SeuNumero), "SEU-77");
     EXPECT_EQ(rtl::Trim(t.NumeroDocumento), "NF123");
-    EXPECT_EQ(t.GetNossoNumero(), "00123000455");
+    // Of the printed number (agreement 00123, number 00045, digit 5) the title's five.
+    EXPECT_EQ(std::stoll(t.GetNossoNumero()), 45);
     EXPECT_EQ(t.GetVencimento(), EncodeDate(2024, 5, 20));
     EXPECT_EQ(t.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(t.GetValorDocumento(), rtl::StrToCurr("150,75"));

@@ -70,6 +70,11 @@ std::string TREZoBancoMercantil::ComporNossoNumeroCompleto(TREZoTitulo& t) {
            EsquerdaZeros(t.GetNossoNumero(), 6) + CalcularDigitoNossoNumero(t);
 }
 
+// A return detail's account is the seven digits of 030-036 (its digit at
+// 037), the frame's, before the shop's number at 038-062 (the ten of the
+// layout's account length took that number's first characters).
+int TREZoBancoMercantil::GetTamanhoContaRetorno() { return 7; }
+
 std::string TREZoBancoMercantil::MontarCampoNossoNumero(TREZoTitulo& t) { return ComporNossoNumeroCompleto(t).substr(4); }
 
 std::string TREZoBancoMercantil::MontarCampoCodigoCedente(TREZoTitulo&) {

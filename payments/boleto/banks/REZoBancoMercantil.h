@@ -10,6 +10,7 @@ class TREZoBancoMercantil : public TREZoBancoClass {
 public:
     explicit TREZoBancoMercantil(TREZoBanco* banco);
 
+    int GetTamanhoContaRetorno() override;
     std::string CalcularDigitoNossoNumero(TREZoTitulo& t) override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
     TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;

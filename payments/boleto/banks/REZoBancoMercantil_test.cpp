@@ -90,7 +90,8 @@ TEST_F(Mercantil, RetornoETabelas) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D("1234567", 20)).Em(47, "COMERCIO AVILA").Em(77, "389").Em(95, "210524");
     Linha d(400, '0');
-    d.Em(1, "102").Em(4, "11222333000181").Em(26, "1234").Em(30, "0001234567").Em(40, "8").Em(71, "000345");
+    d.Em(1, "102").Em(4, "11222333000181").Em(26, "1234").Em(30, "1234567").Em(37, "8").Em(38, E("SEU-1", 25))
+        .Em(71, "000345");
     d.Em(109, "16").Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524").Em(153, D("15075", 13));
     LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + Linha(400).Em(1, "9").s + "\r\n");
     ASSERT_EQ(b.ListadeBoletos.size(), 1u);
