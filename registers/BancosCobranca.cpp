@@ -17,9 +17,9 @@ const std::map<int, const char*>& Nomes() {
         {1, "Banco do Brasil"}, {3, "Banco da Amazônia"}, {4, "Banco do Nordeste"}, {8, "Santander"},
         {21, "Banestes"},       {25, "Banco Alfa"},       {33, "Santander"},        {41, "Banrisul"},          {47, "Banese"},
         {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {91, "Unicred"},             {99, "Uniprime"},
-        {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
+        {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {174, "Pefisa"},        {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
-        {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {341, "Itaú"},             {353, "Santander"},
+        {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
         {389, "Banco Mercantil"}, {399, "HSBC"},
         {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
         {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {748, "Sicredi"},          {756, "Sicoob"},
@@ -58,6 +58,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {107, 400, M, M, -1, false, -1, nullptr, 56},                          // BOCOM BBM, in Bradesco's files
         {133, 240, M, M},   {133, 400, M, M},                                  // Cresol
         {136, 240, M, M},   {136, 400, M, M},                                  // Unicred do Brasil
+        {174, 400, M, M, -1, false, -1, nullptr, 0, 0, nullptr, 710},          // Pefisa
         {208, 240, M, M},                                                      // BTG Pactual
         {212, 400, M, M},                                                      // Banco Original
         {218, 400, M, M},                                                      // BS2
@@ -67,6 +68,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {274, 240, M, M},   {274, 400, M, M},                                  // Money Plus
         {322, 240, M, M},                                                      // Sulcredi
         {329, 240, M, M},   {329, 400, M, M},                                  // QI Tech, on Bradesco's layout
+        {336, 400, M, M, -1, false, -1, nullptr, 0, 0, nullptr, 710},          // C6 Bank
         {341, 240, M, M},   {341, 400, L, L},                                  // Itaú
         {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},

@@ -846,6 +846,7 @@ struct TCampos400 {
     int digitosData = 6, digitosDataCabecalho = 6;
     // The layout's only date is the occurrence's, the day of the credit.
     bool soOcorrencia = false;
+    int tamanhoDetalhe = 400;   // C6's and Pefisa's details are 710 long
     char preenche = ' ';
     // What else the bank writes in the header and in each title's line.
     std::function<void(Linha&, const TBeneficiarioBanco&)> cabecalho;
@@ -860,7 +861,7 @@ std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, const s
     std::string r = h.s + "\r\n";
     int seq = 1;
     for (const auto& t : titulos) {
-        Linha d(400, c.preenche);
+        Linha d(c.tamanhoDetalhe, c.preenche);
         d.Em(1, "102").Em(4, b.cnpj);
         if (c.cedente) d.Em(c.cedente, E(b.codigo, c.tamanhoCedente));
         if (c.seuNumero) d.Em(c.seuNumero, E(t.documento, 25));
@@ -1128,6 +1129,46 @@ std::string ArquivoHSBC400(const TBeneficiarioBanco& b, const std::vector<TTitul
     return r + Trailer400("9201399", seq + 1);
 }
 
+// C6 CNAB 400: the beneficiary code at the header's 039-050; per title of
+// 710 characters the account and its digit at 018-029, the ten-digit number
+// at 063-072 and its check digit (modulo 11, weights 2 to 7 over the wallet
+// and the number, P for a remainder of 1) at 074, the wallet at 107-108,
+// the credit date at 296-301.
+TCampos400 CamposC6() {
+    TCampos400 c("336", "C6BANK");
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) {
+        const int r = Soma11("20" + D(nn, 10), 7) % 11;
+        return " " + std::string(r == 1 ? "P" : std::to_string(r == 0 ? 0 : 11 - r));
+    };
+    c.carteira = 107;
+    c.codigoCarteira = "20";
+    c.cedente = 0;
+    c.credito = 296;
+    c.tamanhoDetalhe = 710;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, E("", 20)).Em(39, D(b.codigo, 12)); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) {
+        d.Em(18, D(b.conta, 11) + b.contaDigito);
+    };
+    return c;
+}
+
+// Pefisa CNAB 400: the header's account (027-037) and its digit (038) and
+// the company code at 039-050; per title of 710 characters the wallet at
+// 022-024, the ten-digit number at 071-080, the credit date at 296-301.
+TCampos400 CamposPefisa() {
+    TCampos400 c("174", "PEFISA");
+    c.nosso = 71;
+    c.carteira = 22;
+    c.codigoCarteira = "001";
+    c.cedente = 0;
+    c.credito = 296;
+    c.tamanhoDetalhe = 710;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) {
+        h.Em(27, D(b.conta, 11) + b.contaDigito + D(b.codigo, 12));
+    };
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1278,6 +1319,10 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      "", "06", "", 0, 2, ArquivoMercantil400, {"", "", "0123", "4", "1234567", "8", "123456789", ""}}},
         {"399/400", {"hsbc-cnab400-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567", "", "CSB",
                      "12345", 0, 2, ArquivoHSBC400, {"", "", "0123", "4", "12345", "6", "1234567", "12345"}}},
+        {"174/400", {"pefisa-cnab400-carteira-1", "174", "PEFISA", "0001", "5", "1234567", "8", "123456", "", "1", "",
+                     0, 2, Retorno400(CamposPefisa()), {"", "", "0001", "5", "1234567", "8", "123456", ""}}},
+        {"336/400", {"c6-cnab400-carteira-20", "336", "C6 BANK", "0001", "5", "1234567", "8", "123456789", "", "20", "",
+                     0, 2, Retorno400(CamposC6()), {"", "", "0001", "5", "1234567", "8", "123456789", ""}}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},

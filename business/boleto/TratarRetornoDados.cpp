@@ -438,8 +438,13 @@ void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
     // A file cut short on its way (a transfer that stopped, a line lost in an
     // edit) would settle titles from blanks: every record has the header's
     // length and the last one is the file's trailer.
+    // (C6's and Pefisa's CNAB 400 details are longer than their header.)
+    int detalheLongo = 0;
+    if (primeira.size() == 400)
+        for (const TFormatoCobranca* f : FormatosDoArquivo(banco, 400)) detalheLongo = std::max(detalheLongo, f->TamanhoDetalhe);
     for (size_t i = 0; i < linhas.size(); ++i)
-        if (linhas[i].size() != primeira.size())
+        if (linhas[i].size() != primeira.size() &&
+            !(detalheLongo && static_cast<int>(linhas[i].size()) == detalheLongo && linhas[i][0] == '1'))
             throw rtl::Exception(rtl::Format("Arquivo de retorno incompleto ou corrompido: a linha %d tem %d "
                                              "caracteres, e não %d.",
                                              {static_cast<int>(i + 1), static_cast<int>(linhas[i].size()),
