@@ -927,8 +927,8 @@ TCampos400 CamposFibra() {
 }
 
 // Banco Rendimento CNAB 400: the beneficiary code in fourteen digits at
-// the header's 027-040 and at 018-031, the eleven-digit number at 063-073, the kind of wallet 1 at
-// 108, the credit date at 296-301.
+// the header's 027-040 and at 018-031, the eleven-digit number at 063-073,
+// the kind of wallet 1 at 108, the credit date at 296-301.
 TCampos400 CamposRendimento() {
     TCampos400 c("633", "RENDIMENTO");
     c.tamanhoNosso = 11;
@@ -1169,6 +1169,50 @@ TCampos400 CamposPefisa() {
     return c;
 }
 
+// CrediSIS's check digit: modulo 11, weights 2 to 9, over the six digits of
+// the number; 1 for a remainder of 0, 0 for 1.
+std::string DigitoCredisis(const std::string& nn) {
+    const int r = Soma11(D(nn, 6), 9) % 11;
+    return r == 0 ? "1" : r == 1 ? "0" : std::to_string(11 - r);
+}
+
+// CrediSIS CNAB 240: the agreement at the header's 033-041; segment T with
+// the printed number at 038-057 (097, the check digit, the agency, the
+// agreement and the six digits of the number) and the wallet 1 at 058.
+std::string ArquivoCredisis240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    auto [h, lote] = Cabecalhos240DoConvenio("097", "CREDISIS", b, "081", "040");
+    h.Em(33, D(b.convenio, 9) + E("", 11));
+    return Arquivo240("097", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(38, "097" + DigitoCredisis(x.nosso) + D(b.agencia, 4) + D(b.convenio, 6) + D(x.nosso, 6)).Em(58, "1");
+    });
+}
+
+// CrediSIS CNAB 400 of an agreement of six digits: the header's agency and
+// its digit (027-031), account and its digit (032-040) and agreement
+// (041-046); per title the agreement and the number's five digits
+// right-aligned at 063-073 as the remittance sent them, the check digit at
+// 074, no reason at 081-082, the wallet at 107-108, the credit date at
+// 176-181 and the tariff in seven digits at 182-188.
+TCampos400 CamposCredisis() {
+    TCampos400 c("097", "097CENTRALCRED");
+    c.tamanhoNosso = 0;
+    c.carteira = 107;
+    c.codigoCarteira = "01";
+    c.cedente = 0;
+    c.tarifa = 0;
+    c.credito = 176;
+    c.digito = [](const TBeneficiarioBanco& b, const std::string& nn) {
+        return D(b.convenio, 6) + D(nn, 5) + DigitoCredisis(nn);
+    };
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) {
+        h.Em(27, D(b.agencia, 4) + E(b.agenciaDigito, 1) + D(b.conta, 8) + E(b.contaDigito, 1) + D(b.convenio, 6));
+    };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) {
+        d.Em(81, "00").Em(182, Cents(t.tarifa, 7));
+    };
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1253,6 +1297,10 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      "123456", 0, 2, ArquivoSisprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {"85/240", {"ailos-cnab240-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0,
                      1, ArquivoAilos240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
+        {"97/240", {"credisis-cnab240-carteira-1", "097", "CREDISIS", "0101", "5", "1234567", "8", "", "", "1",
+                    "123456", 0, 1, ArquivoCredisis240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
+        {"97/400", {"credisis-cnab400-carteira-1", "097", "CREDISIS", "0101", "5", "1234567", "8", "", "", "1",
+                    "123456", 0, 2, Retorno400(CamposCredisis()), {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
         {"99/400", {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
                      "", 0, 2, ArquivoUniprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {"104/240", {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",

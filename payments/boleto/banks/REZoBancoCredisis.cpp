@@ -497,7 +497,8 @@ void TREZoBancoCredisis::LerRetorno240(const TLinhasRetorno& linhas) {
             t.ValorMoraJuros = LerValorCNAB(Campo(l, 18, 32));
             t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 123, 137));
             t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 108, 122));
-            t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 78, 92));
+            // What was paid, at which a title paid short is settled.
+            t.ValorRecebido = t.ValorPago = LerValorLiquidacao(t, Campo(l, 78, 92));
             LerDatasSegmentoU(t, l);
         });
 }
@@ -557,7 +558,16 @@ void TREZoBancoCredisis::lerRetorno400(const TLinhasRetorno& linhas, bool longo)
         t.ValorIOF = LerValorCNAB(Campo(l, 215, 227));
         LerValoresRetorno400(t, l);
         t.SetCarteira(Campo(l, 107, 108));
-        t.SetNossoNumero(longo ? Campo(l, 71, 80) : Campo(l, 63, 73));
+        // The short variant's 063-073 is the number as the remittance
+        // composed it: the agreement (four or six digits) and the title's
+        // seven or five; the title is the digits after the agreement.
+        if (longo) {
+            t.SetNossoNumero(Campo(l, 71, 80));
+        } else {
+            const std::string composto = rtl::Trim(std::string(Campo(l, 63, 73)));
+            const size_t proprio = codigo.size() <= 4 ? 7 : 5;
+            t.SetNossoNumero(composto.size() > proprio ? composto.substr(composto.size() - proprio) : composto);
+        }
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 182, 188));
         t.ValorOutrasDespesas = LerValorCNAB(Campo(l, 189, 201));
         if (LerNumeroCNAB(Campo(l, 176, 181)) != 0) t.DataCredito = LerDataCNAB(Campo(l, 176, 181));
