@@ -16,7 +16,7 @@ const std::map<int, const char*>& Nomes() {
     static const std::map<int, const char*> nomes = {
         {1, "Banco do Brasil"}, {3, "Banco da Amazônia"}, {4, "Banco do Nordeste"}, {8, "Santander"},
         {21, "Banestes"},       {25, "Banco Alfa"},       {33, "Santander"},        {41, "Banrisul"},          {47, "Banese"},
-        {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {91, "Unicred"},        {97, "CrediSIS"},             {99, "Uniprime"},
+        {70, "BRB"},            {77, "Inter"},          {84, "Sisprime"},         {85, "Ailos"},             {91, "Unicred"},        {97, "CrediSIS"},             {99, "Uniprime"},
         {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {174, "Pefisa"},        {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
@@ -49,6 +49,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {33, 240, M, M},    {33, 400, M, M},                                   // Santander
         {41, 240, M, M},    {41, 400, M, M},                                   // Banrisul
         {47, 240, M, M},    {47, 400, M, M},                                   // Banese
+        {70, 400, M, M},                                                       // BRB (its DCB remittance)
         {77, 400, M, M},                                                       // Inter
         {84, 400, M, M},                                                       // Sisprime
         {85, 240, M, M},                                                       // Ailos

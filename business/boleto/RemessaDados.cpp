@@ -874,6 +874,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->SetCarteira(cobranca::CarteiraParaOBanco(numBanco, r.Carteira));
         if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
+        // BRB's wallet is its modality of collection (1 or 2 registered).
+        if (numBanco == 70) c.Modalidade = rtl::Trim(r.Carteira);
         t->ResponsavelEmissao = 0;
         if (numBanco == 3 && r.Carteira == "001") b.Banco.SetTamanhoMaximoNossoNum(20);
         t->SetNossoNumero(r.NossoNumero);

@@ -1213,6 +1213,38 @@ TCampos400 CamposCredisis() {
     return c;
 }
 
+// BRB's key: "000", the agency, the account and its digit, the modality,
+// the six digits of the number and 070, then a modulo-10 digit (weights 2,
+// 1; a product above 9 less 9) and a modulo-11 one (weights 2 to 7), a
+// remainder of 1 raising the first and computed again.
+std::string ChaveBRB(const TBeneficiarioBanco& b, const std::string& modalidade, const std::string& nn) {
+    const std::string base = "000" + D(b.agencia, 3) + D(b.conta, 6) + b.contaDigito + modalidade + D(nn, 6) + "070";
+    return base + DigitosBanrisul(base);
+}
+
+// BRB's return: "RETORNO" at 003-009 and the date at 095-102 of the header;
+// per title the printed number (the key from its modality) at 071-082, the
+// shop's number at 093-105, the occurrence at 109-110 and its date (the
+// day of the credit) at 111-118, the document at 129-140, the due date at
+// 149-156, the face value at 157-169, the tariff at 180-192, the interest
+// at 206-218, the discount at 245-257 and what was received at 258-270.
+std::string ArquivoBRB400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h(400);
+    h.Em(1, "02RETORNO01COBRANCA").Em(47, E(b.nome, 30)).Em(77, "070").Em(80, E("BRB", 15)).Em(95, Credito8())
+        .Em(395, Sequencia(1));
+    std::string r = h.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d(400, '0');
+        d.Em(1, "102").Em(4, b.cnpj).Em(71, ChaveBRB(b, "2", t.nosso).substr(13)).Em(93, E(t.documento, 13))
+            .Em(109, "06").Em(111, Credito8()).Em(129, E(t.documento, 12)).Em(149, Vencimento8())
+            .Em(157, Cents(t.valor, 13)).Em(180, Cents(t.tarifa, 13)).Em(206, Cents(t.juros, 13))
+            .Em(245, Cents(t.desconto, 13)).Em(258, Cents(t.pago, 13)).Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400("9201070", seq + 1);
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1290,6 +1322,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                     ArquivoBanese240, {"", "", "12", "", "1234567", "8", "", ""}}},
         {"47/400", {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
                      ArquivoBanese400, {"", "", "12", "", "1234567", "8", "", ""}, false, false, true}},
+        {"70/400", {"brb-cnab400-carteira-2", "070", "BRB", "123", "4", "123456", "7", "", "", "2", "", 0, 2, ArquivoBRB400,
+                    {"", "", "123", "4", "123456", "7", "", ""}, false, false, true}},
         {"77/400", {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
@@ -1576,7 +1610,8 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
         ASSERT_NE(remessa, "");
         const auto registros = teste::Registros(rtl::ReadFileBytes(remessa));
         ASSERT_FALSE(registros.empty());
-        EXPECT_EQ(static_cast<int>(registros.front().size()), f.Cnab) << "the remittance in the list's format";
+        // (BRB's remittance begins with a short header of its own.)
+        EXPECT_EQ(static_cast<int>(registros.back().size()), f.Cnab) << "the remittance in the list's format";
         std::vector<TTituloBanco> titulos;
         long long bancario = 31000;
         std::string nossos;

@@ -185,6 +185,16 @@ def conferir(caminho):
     def erro(n, texto):
         faltas.append("%s: registro %d: %s" % (caminho, n, texto))
 
+    # BRB's remittance (DCB) begins with a header of 39 characters.
+    if len(regs[0]) == 39 and regs[0].startswith("DCB") and len(regs) > 1:
+        regs = regs[1:]
+        if not regs[-1].startswith("9"):
+            erro(len(regs) + 1, "falta o trailer 9")
+            return faltas
+        for i, r in enumerate(regs, 2):
+            if len(r) != 400:
+                erro(i, "tamanho %d, o detalhe do DCB tem 400" % len(r))
+        return faltas
     tamanho = len(regs[0])
     if tamanho not in (240, 400):
         erro(1, "tamanho %d" % tamanho)

@@ -154,7 +154,11 @@ void TREZoBancoBRB::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 206, 218));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 284, 296));
         t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 258, 270));
-        t.SetNossoNumero(Campo(l, 71, 82));
+        // 071-082 is the printed number of the remittance (the modality,
+        // the title's six digits, 070 and the key's two digits): the title
+        // is those six digits.
+        const std::string impresso(Campo(l, 71, 82));
+        t.SetNossoNumero(impresso.size() == 12 && impresso.compare(7, 3, "070") == 0 ? impresso.substr(1, 6) : impresso);
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 180, 192));
         t.DataBaixa = data(Campo(l, 300, 307));
     }

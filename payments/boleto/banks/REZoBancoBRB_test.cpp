@@ -152,7 +152,8 @@ TEST_F(BRB, RetornoECodigos) {
     EXPECT_EQ(b.DataArquivo, EncodeDate(2024, 5, 21));
     ASSERT_EQ(b.ListadeBoletos.size(), 2u);
     TREZoTitulo& t = *b.ListadeBoletos[0];
-    EXPECT_EQ(t.GetNossoNumero(), "100000107060");
+    // Of the printed number (modality 1, the six digits, 070, the key's digits) the title's six.
+    EXPECT_EQ(t.GetNossoNumero(), "000000000001");
     EXPECT_EQ(t.SeuNumero, E("SEU-1", 13));
     EXPECT_EQ(t.NumeroDocumento, E("NF123", 12));
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, oc::toRetornoLiquidado);
