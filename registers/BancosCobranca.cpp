@@ -52,7 +52,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {70, 400, M, M},                                                       // BRB (its DCB remittance)
         {77, 400, M, M},                                                       // Inter
         {84, 400, M, M},                                                       // Sisprime
-        {85, 240, M, M},                                                       // Ailos
+        {85, 240, M, M},    {85, 400, M, M},                                   // Ailos
         {91, 240, M, M},    {91, 400, M, M},                                   // Unicred
         {97, 240, M, M},    {97, 400, M, M},                                   // CrediSIS
         {99, 400, M, M},                                                       // Uniprime

@@ -847,6 +847,7 @@ struct TCampos400 {
     // The layout's only date is the occurrence's, the day of the credit.
     bool soOcorrencia = false;
     int tamanhoDetalhe = 400;   // C6's and Pefisa's details are 710 long
+    std::string registro = "1";   // the details' kind of record (Banco do Brasil's scheme: 7)
     char preenche = ' ';
     // What else the bank writes in the header and in each title's line.
     std::function<void(Linha&, const TBeneficiarioBanco&)> cabecalho;
@@ -862,7 +863,7 @@ std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, const s
     int seq = 1;
     for (const auto& t : titulos) {
         Linha d(c.tamanhoDetalhe, c.preenche);
-        d.Em(1, "102").Em(4, b.cnpj);
+        d.Em(1, c.registro + "02").Em(4, b.cnpj);
         if (c.cedente) d.Em(c.cedente, E(b.codigo, c.tamanhoCedente));
         if (c.seuNumero) d.Em(c.seuNumero, E(t.documento, 25));
         d.Em(c.nosso, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(b, t.nosso) : ""));
@@ -1245,6 +1246,32 @@ std::string ArquivoBRB400(const TBeneficiarioBanco& b, const std::vector<TTitulo
     return r + Trailer400("9201070", seq + 1);
 }
 
+// Ailos CNAB 400, in Banco do Brasil's scheme: the header's agency and its
+// digit (027-031), account and its digit (032-040) and beneficiary code
+// (041-046); details "7" with the shop's number at 039-063, the number of
+// seventeen digits (the account and its digit, then the title's nine) at
+// 064-080, the wallet at 107-108, the credit date at 176-181, the tariff in
+// seven digits at 182-188 and what was received at 306-318.
+TCampos400 CamposAilos() {
+    TCampos400 c("085", "AILOS");
+    c.registro = "7";
+    c.nosso = 64;
+    c.tamanhoNosso = 0;
+    c.digito = [](const TBeneficiarioBanco& b, const std::string& nn) { return D(b.conta + b.contaDigito, 8) + D(nn, 9); };
+    c.carteira = 107;
+    c.codigoCarteira = "01";
+    c.cedente = 0;
+    c.seuNumero = 39;
+    c.tarifa = 0;
+    c.pago = 306;
+    c.credito = 176;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) {
+        h.Em(27, D(b.agencia, 4) + b.agenciaDigito + D(b.conta, 8) + b.contaDigito + D(b.convenio, 6));
+    };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) { d.Em(182, Cents(t.tarifa, 7)); };
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1335,6 +1362,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                     "123456", 0, 1, ArquivoCredisis240, {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
         {"97/400", {"credisis-cnab400-carteira-1", "097", "CREDISIS", "0101", "5", "1234567", "8", "", "", "1",
                     "123456", 0, 2, Retorno400(CamposCredisis()), {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
+        {"85/400", {"ailos-cnab400-carteira-1", "085", "AILOS", "0101", "5", "1234567", "8", "", "", "1", "123456", 0, 2,
+                    Retorno400(CamposAilos()), {"", "", "0101", "5", "1234567", "8", "", "123456"}}},
         {"99/400", {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
                      "", 0, 2, ArquivoUniprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {"104/240", {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
