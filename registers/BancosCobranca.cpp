@@ -22,7 +22,7 @@ const std::map<int, const char*>& Nomes() {
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
         {389, "Banco Mercantil"}, {399, "HSBC"},
         {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
-        {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {748, "Sicredi"},          {756, "Sicoob"},
+        {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {745, "Citibank"},        {748, "Sicredi"},          {756, "Sicoob"},
     };
     return nomes;
 }
@@ -82,6 +82,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {633, 400, M, M},                                                      // Banco Rendimento
         {655, 400, M, M},                                                      // Banco Votorantim
         {707, 400, M, M},                                                      // Banco Daycoval
+        {745, 400, L, L},                                                      // Citibank
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob
     };

@@ -1272,6 +1272,22 @@ TCampos400 CamposAilos() {
     return c;
 }
 
+// Citibank CNAB 400: per title the twelve-digit number at 065-076, the
+// wallet at 108, the settlement 21 at 109-110 and its date (the day of the
+// credit, the layout's only one) at 111-116.
+TCampos400 CamposCitibank() {
+    TCampos400 c("745", "CITIBANK");
+    c.nosso = 65;
+    c.tamanhoNosso = 12;
+    c.carteira = 108;
+    c.codigoCarteira = "1";
+    c.cedente = 0;
+    c.soOcorrencia = true;
+    c.credito = 0;
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(109, "21"); };
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1447,6 +1463,9 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"8/400", ComBanco(Santander(2), "santander-008-cnab400-carteira-101", "008")},
         {"353/240", ComBanco(Santander(1), "santander-353-cnab240-carteira-101", "353")},
         {"353/400", ComBanco(Santander(2), "santander-353-cnab400-carteira-101", "353")},
+        {"745/400", {"citibank-cnab400-carteira-1", "745", "CITIBANK", "0001", "5", "1234567", "8", "1234567890", "",
+                     "1", "", 0, 2, Retorno400(CamposCitibank()), {"", "", "0001", "5", "1234567", "8", "1234567890", ""},
+                     false, false, true}},
         {"748/240", {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "",
                       "1", "", 0, 1, ArquivoSicredi240, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
         {"748/400", {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1",
