@@ -22,7 +22,7 @@ const std::map<int, const char*>& Nomes() {
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
         {389, "Banco Mercantil"}, {399, "HSBC"},
         {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
-        {633, "Banco Rendimento"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {745, "Citibank"},        {748, "Sicredi"},          {756, "Sicoob"},
+        {633, "Banco Rendimento"}, {637, "Banco Sofisa"}, {643, "Banco Pine"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {745, "Citibank"},        {748, "Sicredi"},          {756, "Sicoob"},
     };
     return nomes;
 }
@@ -80,6 +80,12 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {604, 400, M, M},                                                      // Banco Industrial do Brasil
         {633, 400, M, M},                                                      // Banco Rendimento
+        // Sofisa on Santander's scheme, and on Itaú's for its wallet 109
+        {637, 400, M, M, -1, false, -1, nullptr, 43},
+        {637, 400, M, M, -1, false, -1, "109", 51, 0, "esquema Itaú"},
+        // Banco Pine, and through Bradesco for its wallet 9
+        {643, 400, M, M, -1, false, -1, nullptr, 32},
+        {643, 400, M, M, -1, false, -1, "9", 33, 0, "Bradesco correspondente"},
         {655, 400, M, M},                                                      // Banco Votorantim
         {707, 400, M, M},                                                      // Banco Daycoval
         {745, 400, L, L},                                                      // Citibank

@@ -825,6 +825,9 @@ void TDMRemessa::GerarRemessaBoleto() {
             c.CodigoTransmissao = r.Agencia + std::string(cod.size() < 11 ? 11 - cod.size() : 0, '0') + cod;
         }
         c.Convenio = r.Convenio;
+        // The collection contract some layouts call the operation (Pine's,
+        // Fibra's, ABC's ... part of the bar code) is the wallet's agreement.
+        c.Operacao = r.Convenio;
         c.TipoCarteira = tctRegistrada;
         const TBeneficiario ben = beneficiario(r);
         c.Nome = ben.Nome;

@@ -501,27 +501,33 @@ std::string ArquivoSisprime400(const TBeneficiarioBanco& b, const std::vector<TT
 // Itaú CNAB 400: agency and account (018-029), wallet 109 (083-085), the
 // eight-digit number at 063-070 and 086-093; the principal the payer paid
 // (254-266) and, beside it, the interest and fine (267-279).
-std::string ArquivoItau400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
-    Linha h(400);
-    h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, "00").Em(33, D(b.conta, 5)).Em(38, b.contaDigito)
-        .Em(47, E(b.nome, 30)).Em(77, "341").Em(80, E("BANCO ITAU SA", 15)).Em(95, Credito6()).Em(109, "00001")
-        .Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
-        Linha d(400, '0');
-        d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, "00").Em(24, D(b.conta, 5)).Em(29, b.contaDigito)
-            .Em(30, "        ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 8)).Em(83, "109")
-            .Em(86, D(t.nosso, 8)).Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06").Em(111, Ocorrencia6())
-            .Em(117, E(t.documento, 10)).Em(127, D(t.nosso, 8)).Em(135, std::string(12, ' '))
-            .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "341").Em(169, "0000").Em(173, " ")
-            .Em(174, "01").Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
-            .Em(254, Cents(t.pago - t.juros, 13)).Em(267, Cents(t.juros, 13)).Em(296, Credito6())
-            .Em(325, E("PAGADOR", 30)).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201341", seq + 1);
+// (and Sofisa's on Itaú's scheme, under its number 637, with the
+// beneficiary code at 018-037)
+TRetornoBanco Itau400De(const std::string& banco, const std::string& nomeBanco, bool codigoNoDetalhe = false) {
+    return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+        Linha h(400);
+        h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, "00").Em(33, D(b.conta, 5)).Em(38, b.contaDigito)
+            .Em(47, E(b.nome, 30)).Em(77, banco).Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(109, "00001")
+            .Em(395, Sequencia(1));
+        std::string r = h.s + "\r\n";
+        int seq = 1;
+        for (const auto& t : titulos) {
+            Linha d(400, '0');
+            d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, "00").Em(24, D(b.conta, 5))
+                .Em(29, b.contaDigito).Em(30, "        ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 8))
+                .Em(83, "109").Em(86, D(t.nosso, 8)).Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06")
+                .Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, D(t.nosso, 8))
+                .Em(135, std::string(12, ' ')).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "341")
+                .Em(169, "0000").Em(173, " ").Em(174, "01").Em(176, Cents(t.tarifa, 13))
+                .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago - t.juros, 13)).Em(267, Cents(t.juros, 13))
+                .Em(296, Credito6()).Em(325, E("PAGADOR", 30)).Em(395, Sequencia(++seq));
+            if (codigoNoDetalhe) d.Em(18, E(b.codigo, 20));
+            r += d.s + "\r\n";
+        }
+        return r + Trailer400("9201" + banco, seq + 1);
+    };
 }
+const TRetornoBanco ArquivoItau400 = Itau400De("341", "BANCO ITAU SA");
 
 // Modulo 10 (weights 2, 1 from the right, a product above 9 counted by its
 // digits): 10 less the remainder, 0 for none.
@@ -1288,6 +1294,45 @@ TCampos400 CamposCitibank() {
     return c;
 }
 
+// Sofisa CNAB 400 on Santander's scheme, under its number 637: per title the
+// eleven-digit number at 063-073 and again, twelve, at 074-085, the kind of
+// collection at 108, the credit date at 386-391.
+TCampos400 CamposSofisa() {
+    TCampos400 c("637", "BANCO SOFISA SA");
+    c.tamanhoNosso = 11;
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) { return D(nn, 12); };
+    c.carteira = 108;
+    c.codigoCarteira = "5";
+    c.cedente = 18;
+    return c;
+}
+
+// Banco Pine CNAB 400: the company code at the header's 027-046; per title
+// the document at 038-062, the ten-digit number and its modulo-10 digit
+// (over the agency, the wallet and the number) at 063-073, the wallet at
+// 083-085, the shop's number at 117-126, what was paid besides the
+// interest at 254-266 and the interest at 267-279, the credit date at
+// 386-391.
+TCampos400 CamposPine() {
+    TCampos400 c("643", "BANCO PINE");
+    c.digito = [](const TBeneficiarioBanco& b, const std::string& nn) { return Modulo10(b.agencia + "112" + D(nn, 10)); };
+    c.codigoCarteira = "112";
+    c.cedente = 0;
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) {
+        d.Em(108, "1").Em(254, Cents(t.pago - t.juros, 13));
+    };
+    return c;
+}
+
+// Banco Pine through Bradesco: Pine's return, the eleven-digit number's ten
+// at 063-072 and Bradesco's check digit at 073, wallet 009 at 083-085.
+TCampos400 CamposPineBradesco() {
+    TCampos400 c = CamposPine();
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) { return DigitoBradesco("09", nn); };
+    c.codigoCarteira = "009";
+    return c;
+}
+
 // ---- The shop's side ------------------------------------------------------------------------
 
 // A shop of the bank: its account and wallet as it types them in the
@@ -1424,6 +1469,17 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      {"", "", "0001", "5", "12345678", "9", "1234567", "123456"}}},
         {"322/240", {"sulcredi-cnab240-carteira-1", "322", "SULCREDI", "0001", "5", "12345", "6", "", "", "1",
                      "1234567", 0, 1, ArquivoSulcredi240, {"", "", "0001", "5", "12345", "6", "", "1234567"}}},
+        {"637/400", {"sofisa-cnab400-carteira-101", "637", "BANCO SOFISA", "0001", "5", "1234567", "8", "1234567", "",
+                     "101", "", 0, 2, Retorno400(CamposSofisa()), {"", "", "0001", "5", "1234567", "8", "1234567", ""}}},
+        {"637/400/c109", {"sofisa-itau-cnab400-carteira-109", "637", "BANCO SOFISA", "1234", "", "12345", "6", "1234567",
+                          "", "109", "", 0, 2, Itau400De("637", "BANCO SOFISA SA", true),
+                          {"", "", "1234", "", "12345", "6", "1234567", ""}}},
+        {"643/400", {"pine-cnab400-carteira-112", "643", "BANCO PINE", "0001", "5", "1234567", "8", "1234567", "",
+                     "112", "7654321", 0, 2, Retorno400(CamposPine()),
+                     {"", "", "0001", "5", "1234567", "8", "1234567", "7654321"}}},
+        {"643/400/c9", {"pine-bradesco-cnab400-carteira-09", "643", "BANCO PINE", "0321", "9", "4567", "8", "1234567", "",
+                        "09", "", 0, 2, Retorno400(CamposPineBradesco()),
+                        {"", "", "0321", "9", "4567", "8", "1234567", ""}}},
         {"655/400", {"votorantim-cnab400-carteira-1", "655", "BANCO VOTORANTIM", "0001", "5", "1234567", "8",
                      "1234567", "", "1", "1234567", 0, 2, Retorno400(CamposVotorantim()),
                      {"", "", "0001", "5", "1234567", "8", "1234567", "1234567"}}},

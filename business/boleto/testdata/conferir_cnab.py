@@ -2,7 +2,7 @@
 """Checks CNAB 240 and 400 files (remittances and returns) by the frame the
 FEBRABAN layouts share, knowing nothing of the program that wrote them:
 records of one length ending in CR LF (C6's and Pefisa's CNAB 400 details
-of 710); CNAB 400 a header "0" and a trailer
+of 710, a CNAB 444 detail with its NF-e key); CNAB 400 a header "0" and a trailer
 "9" around the details, sequence numbers 1, 2 ... at 395-400; CNAB 240 the
 file header, lots of a header, details and a trailer, the file trailer,
 the bank's code on every record, each lot's and the file's counts, the
@@ -199,10 +199,12 @@ def conferir(caminho):
     if tamanho not in (240, 400):
         erro(1, "tamanho %d" % tamanho)
         return faltas
-    # C6's and Pefisa's CNAB 400 detail carries an extension from 401 to 710.
+    # C6's and Pefisa's CNAB 400 detail carries an extension from 401 to 710;
+    # a CNAB 444 detail the NF-e key (digits) at 401-444.
     longo = tamanho == 400 and regs[0][76:79] in ("336", "174")
     for i, r in enumerate(regs, 1):
-        if len(r) != tamanho and not (longo and len(r) == 710 and r[0] == "1"):
+        cnab444 = tamanho == 400 and len(r) == 444 and r[0] == "1" and r[400:].isdigit()
+        if len(r) != tamanho and not (longo and len(r) == 710 and r[0] == "1") and not cnab444:
             erro(i, "tamanho %d, o header tem %d" % (len(r), tamanho))
     if faltas:
         return faltas

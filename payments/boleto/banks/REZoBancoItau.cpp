@@ -972,6 +972,9 @@ void TREZoBancoItau::LerRetorno400(const TLinhasRetorno& linhas) {
         t.ValorMoraJuros = LerValorCNAB(Campo(l, 267, 279));
         t.ValorOutrosCreditos = LerValorCNAB(Campo(l, 280, 292));
         t.ValorRecebido = LerValorLiquidacao(t, Campo(l, 254, 266));
+        // 254-266 is the principal the payer paid, the interest and fine
+        // beside it: the payer paid both, at which the title is settled.
+        t.ValorPago = t.ValorRecebido + t.ValorMoraJuros;
         t.SetNossoNumero(Campo(l, 63, 70));
         t.ValorDespesaCobranca = LerValorCNAB(Campo(l, 176, 188));
         t.CodigoLiquidacao = Sub(l, 393, 394);

@@ -341,10 +341,12 @@ void TREZoBancoPine::LerRetorno400(const TLinhasRetorno& linhas) {
         t.SetValorDocumento(LerValorLiquidacao(t, Campo(l, 153, 165)));
         t.ValorAbatimento = LerValorCNAB(Campo(l, 228, 240));
         t.ValorDesconto = LerValorCNAB(Campo(l, 241, 253));
-        t.ValorPago = LerValorLiquidacao(t, Campo(l, 254, 266));
+        // 254-266 is what was paid of the title, the interest beside it at
+        // 267-279: the payer paid both, at which the title is settled.
+        const rtl::Currency principal = LerValorLiquidacao(t, Campo(l, 254, 266));
         const rtl::Currency mora = LerValorCNAB(Campo(l, 267, 279));
         t.ValorMoraJuros = mora;
-        t.ValorRecebido = t.ValorPago + mora;
+        t.ValorRecebido = t.ValorPago = principal + mora;
         if (Campo(l, 147, 148) != "00") t.SetVencimento(LerDataCNAB(Campo(l, 147, 152)));
         if (Campo(l, 386, 387) != "00") t.DataCredito = LerDataCNAB(Campo(l, 386, 391));
         const int ocorrencia = NumeroOu(Campo(l, 109, 110), 0);
