@@ -1796,6 +1796,60 @@ TEST_F(RetornoDeCadaBanco, UnicredComOuSemODigitoDoNumero) {
     EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
+// Every bank number of the engine's bank selection, with each wallet the
+// selection tells apart (Sofisa's 109, Pine's 9), is offered by file in a
+// format of the banks' list, written and read by the layout the selection
+// gives that wallet; a bank is left off only where its layout writes no
+// remittance in any format (its titles go by the bank's service alone).
+TEST(BancosDaSelecao, CadaBancoDaSelecaoDoMotorEstaNaLista) {
+    boleto::RegistrarLayoutsBoleto();
+    std::set<int> selecao, naLista;
+    for (int n = 1; n < 1000; ++n)
+        for (const char* carteira : {"1", "9", "109"}) {
+            boleto::TREZoBoleto b;
+            boleto::TREZoTipoCobranca tipo;
+            try {
+                tipo = b.GetTipoCobranca(n, carteira);
+            } catch (const rtl::Exception&) {
+                continue;
+            }
+            selecao.insert(n);
+            SCOPED_TRACE(rtl::Format("banco %.3d, carteira %s", {n, std::string(carteira)}));
+            std::vector<const TFormatoCobranca*> formatos;
+            for (const int cnab : {240, 400})
+                if (const TFormatoCobranca* f = FormatoCobranca(n, cnab, 0, carteira); f && !f->SoRetorno)
+                    formatos.push_back(f);
+            if (formatos.empty()) {
+                // Off the list: the layout refuses to begin any remittance.
+                b.Banco.SetTipoCobranca(tipo);
+                b.Cedente.Nome = "COMERCIO AVILA LTDA";
+                b.Cedente.SetCNPJCPF("11222333000181");
+                int recusados = 0;
+                try {
+                    boleto::TListaRegistros r;
+                    b.Banco.Layout().GerarRegistroHeader400(1, r);
+                } catch (const std::exception&) {
+                    ++recusados;
+                }
+                try {
+                    b.Banco.Layout().GerarRegistroHeader240(1);
+                } catch (const std::exception&) {
+                    ++recusados;
+                }
+                EXPECT_EQ(recusados, 2) << "a bank of the selection whose layout writes a remittance is not offered";
+                continue;
+            }
+            naLista.insert(n);
+            for (const TFormatoCobranca* f : formatos)
+                EXPECT_TRUE(f->Tipo == 0 || f->Tipo == tipo) << "CNAB " << f->Cnab << ": written by another layout";
+        }
+    std::string texto;
+    for (const int n : naLista) texto += rtl::Format(" %.3d", {n});
+    std::printf("[ seleção ] %d bancos na seleção do motor, %d oferecidos:%s\n", static_cast<int>(selecao.size()),
+                static_cast<int>(naLista.size()), texto.c_str());
+    EXPECT_GE(naLista.size(), 45u);
+}
+
 // A Sicredi account typed with the cooperative alone (no posto): the
 // layout needs the posto beside it, and the refusal names the account whose
 // agency lacks it; no file is written.
