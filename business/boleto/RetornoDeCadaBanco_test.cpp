@@ -1850,6 +1850,31 @@ TEST(BancosDaSelecao, CadaBancoDaSelecaoDoMotorEstaNaLista) {
     EXPECT_GE(naLista.size(), 45u);
 }
 
+// The legacy units' CNAB 400 returns of Bradesco and Itaú with a write-off
+// line whose credit date the bank left blank (a write-off credits
+// nothing): the date reads as none, and the paid titles are settled.
+TEST_F(RetornoDeCadaBanco, BaixaComDataDeCreditoEmBrancoNoRetornoLegado) {
+    for (const char* chave : {"237/400", "341/400"}) {
+        SCOPED_TRACE(chave);
+        TBancoDaLoja b = LojasDeCadaFormato().at(chave);
+        const TRetornoBanco retorno = b.retorno;
+        b.retorno = [retorno](const TBeneficiarioBanco& ben, const std::vector<TTituloBanco>& titulos) {
+            std::string r = retorno(ben, titulos);
+            // The other shop's title (XX9), written off by the bank's instruction.
+            const size_t i = r.find(E("XX9", 10));
+            EXPECT_NE(i, std::string::npos);
+            if (i == std::string::npos) return r;
+            const size_t linha = r.rfind("\r\n", i) + 2;
+            r.replace(linha + 108, 2, "10");
+            r.replace(linha + 295, 6, std::string(6, ' '));
+            return r;
+        };
+        const std::string nome = std::string(b.nome) + "-baixa-sem-data";
+        b.nome = nome.c_str();
+        UmBanco(*FormatoCobranca(std::stoi(b.banco), 400), b);
+    }
+}
+
 // A Sicredi account typed with the cooperative alone (no posto): the
 // layout needs the posto beside it, and the refusal names the account whose
 // agency lacks it; no file is written.

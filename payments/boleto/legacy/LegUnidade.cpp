@@ -102,7 +102,9 @@ rtl::TDateTime DataExigida(std::string_view s) {
 }
 
 rtl::TDateTime Data(std::string_view s, bool ano4) {
-    if (s.find_first_not_of('0') == std::string_view::npos) return 0;
+    // A date left blank (a write-off's or a refusal's credit date) is none,
+    // as one of zeros is.
+    if (s.find_first_not_of("0 ") == std::string_view::npos) return 0;
     return DataExigida(s.substr(0, ano4 ? 8 : 6));
 }
 
