@@ -767,6 +767,28 @@ std::string ArquivoSicoob240(const TBeneficiarioBanco& b, const std::vector<TTit
     });
 }
 
+// Sicoob's check digit: weights 3, 1, 9, 7 repeated over the cooperative
+// (4), the client code and its digit (10) and the number (7); 11 less the
+// remainder, 0 above 9.
+std::string DigitoSicoob(const TBeneficiarioBanco& b, const std::string& nn) {
+    const std::string base = D(b.agencia, 4) + D(b.codigo, 10) + D(nn, 7);
+    static const char pesos[] = "3197";
+    int soma = 0;
+    for (size_t i = 0; i < base.size(); ++i) soma += (base[i] - '0') * (pesos[i % 4] - '0');
+    const int d = 11 - soma % 11;
+    return std::to_string(d > 9 ? 0 : d);
+}
+
+// Sicoob CNAB 240 giving the number followed by its check digit.
+std::string ArquivoSicoob240ComDigito(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("756", "SICOOB", b, "081");
+    h.Em(33, std::string(20, ' '));
+    Linha lote = Lote240("756", b, "040");
+    return Arquivo240("756", h, lote, titulos, b, [&](Linha& t, const TTituloBanco& x) {
+        t.Em(38, D(D(x.nosso, 7) + DigitoSicoob(b, x.nosso), 10) + "01" + "4" + std::string(5, ' ')).Em(58, "1");
+    });
+}
+
 // Sicoob CNAB 400: header "COBRANÇA" in Latin-1; per title the cooperative
 // and account (018-031), the number and its digit (063-073), wallet 01 of
 // the modality at 107-108, the occurrence date (the day of the credit) at
@@ -1873,6 +1895,18 @@ TEST_F(RetornoDeCadaBanco, BaixaComDataDeCreditoEmBrancoNoRetornoLegado) {
         b.nome = nome.c_str();
         UmBanco(*FormatoCobranca(std::stoi(b.banco), 400), b);
     }
+}
+
+// A Sicoob account of the standard of eight-digit numbers: its remittance
+// writes the number as held, and a return that gives the number followed
+// by its check digit settles the titles as one that gives it alone.
+TEST_F(RetornoDeCadaBanco, SicoobPadrao1ComODigitoNoRetorno) {
+    TBancoDaLoja b = LojasDeCadaFormato().at("756/240");
+    ASSERT_EQ(b.padrao, 1);
+    b.retorno = ArquivoSicoob240ComDigito;
+    b.nome = "sicoob-cnab240-padrao-1-numero-com-digito";
+    UmBanco(*FormatoCobranca(756, 240), b);
+    EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
 // A Sicredi account typed with the cooperative alone (no posto): the
