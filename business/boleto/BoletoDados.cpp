@@ -34,6 +34,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "registers/BancosCobranca.h"
 
 namespace quarv {
 
@@ -617,10 +618,43 @@ int64_t TDMBoleto::GerarBoletos(const TCarteiraBoleto& Carteira, int64_t Primeir
     }
 }
 
+// The remittances' layouts (and the banks' services) hold a payer's CPF or
+// CNPJ in digits: a title of a payer whose CNPJ has letters is refused
+// before any boleto is made, naming the title, the payer and the layout,
+// where the batch of all of them was refused at its remittance.
+void TDMBoleto::recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira) {
+    std::string banco;
+    ConsultarLinhas(
+        "select NUMBANCO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Carteira.Conta); },
+        [&](db::TIBSQL& q) { banco = rtl::Trim(q.Fields(0)->AsString()); }, cobranca::Banco(FBancoDados));
+    const int numero = rtl::StrToIntDef(banco, 0);
+    std::string formatos;
+    for (const int cnab : {240, 400})
+        if (const TFormatoCobranca* f = FormatoCobranca(numero, cnab, Carteira.Padrao, Carteira.Carteira);
+            f && !f->SoRetorno)
+            formatos += (formatos.empty() ? "CNAB " : " e ") + std::to_string(cnab);
+    const std::string leiaute = formatos.empty() ? "o leiaute do serviço do banco " + BancoComNome(numero)
+                                                 : "o leiaute " + formatos + " da remessa do banco " +
+                                                       BancoComNome(numero, Carteira.Padrao, Carteira.Carteira);
+    for (const TTituloSelecionado& t : FSelecao) {
+        std::string documento;
+        ConsultarLinhas(
+            "select CPF_CNPJ from PESSOAS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(t.CLIENTE); },
+            [&](db::TIBSQL& q) { documento = rtl::Trim(q.Fields(0)->AsString()); }, cobranca::Banco(FBancoDados));
+        if (rtl::TemLetraCPFCNPJ(documento))
+            throw rtl::Exception(rtl::Format("O CNPJ %s do pagador %s (título %s) é alfanumérico, e %s só admite "
+                                             "CPF/CNPJ de dígitos: nenhum boleto foi gerado.",
+                                             {documento, t.NOME_CLIENTE, t.NUMDOC, leiaute}));
+    }
+}
+
 int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,
                          const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie,
                          std::string& Documentos) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
+    recusarCNPJAlfanumerico(Carteira);
     const rtl::TDateTime hoje = DiaLoja(bd);
     const rtl::TDateTime dataEstacao = rtl::Date();
     auto tr = NovaTransacao(bd);

@@ -236,6 +236,7 @@ private:
     rtl::TDateTime FDataServidor = 0;
     int64_t FPrimeiroUsado = 0;
     std::vector<TTituloSelecionado> FSelecao;
+    void recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira);
     std::vector<int> FGerados;
     rtl::Currency FTotalAmortizacao;
     rtl::Currency FAmortizacaoAnterior;   // the current detail row's amortization before its change

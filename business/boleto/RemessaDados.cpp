@@ -1035,7 +1035,13 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         cb.NomeCliente = Parametros().GetNome();
         t.Cedente.Convenio = r.Convenio;
         t.Sacado.TipoInscricao = r.TipoPessoa == "J" ? tiPessoaJuridica : tiPessoaFisica;
-        t.Sacado.NumeroCPFCGC = cobranca::LetrasEDigitos(r.CpfCnpj);
+        // The legacy units write the documents into fields of digits, as the
+        // engine does: an alphanumeric CNPJ is refused by name, never
+        // written with its letters.
+        const std::string arquivo = "arquivo de remessa do banco " + BancoComNome(inteiroDeTexto(r.NumBanco, 0));
+        t.Sacado.NumeroCPFCGC = DigitosCPFCNPJDoLeiaute(
+            cobranca::LetrasEDigitos(r.CpfCnpj), "pagador " + r.NomeSacado + ", título " + r.NumeroDocumento, arquivo);
+        t.Cedente.NumeroCPFCGC = DigitosCPFCNPJDoLeiaute(ben.Documento, "beneficiário", arquivo);
         t.Sacado.Nome = r.NomeSacado;
         t.Sacado.Endereco.Rua = r.Logradouro;
         t.Sacado.Endereco.Numero = r.Numero;

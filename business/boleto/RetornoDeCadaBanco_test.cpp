@@ -1909,6 +1909,52 @@ TEST_F(RetornoDeCadaBanco, SicoobPadrao1ComODigitoNoRetorno) {
     EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
+// A payer whose CNPJ has letters: the remittances' layouts hold a CPF/CNPJ
+// in digits, so its titles are refused at the boleto's generation, naming
+// the title, the payer and the layout, by the engine's banks and the
+// legacy units' alike; a boleto made before its CNPJ changed is refused at
+// its remittance (the legacy Itaú unit wrote the letters into the field of
+// digits) and no file is written.
+TEST_F(RetornoDeCadaBanco, PagadorDeCNPJAlfanumericoRecusadoNaGeracao) {
+    const std::string cpf = T("select CPF_CNPJ from PESSOAS where CODIGO = 501");
+    struct TDevolver {
+        std::function<void()> f;
+        ~TDevolver() { f(); }
+    } devolver{[&] { Executar(*bd, {"update PESSOAS set CPF_CNPJ = '" + cpf + "' where CODIGO = 501"}); }};
+    for (const char* chave : {"341/400", "237/240"}) {
+        SCOPED_TRACE(chave);
+        const TBancoDaLoja& b = LojasDeCadaFormato().at(chave);
+        NovaLoja();
+        const int conta = RegistrarConta(b);
+        Executar(*bd, {"update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where CODIGO = 501"});
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        ASSERT_EQ(dm->SelecionarTitulos({}), 3);
+        const std::string esperada = "O CNPJ 12.ABC.345/01DE-35 do pagador " +
+                                     T("select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = 501") +
+                                     " (título NF1) é alfanumérico, e o leiaute CNAB 240 e 400 da remessa do banco " +
+                                     BancoComNome(std::stoi(b.banco)) + " só admite CPF/CNPJ de dígitos";
+        dialogs->ExpectMessage(esperada, ui::mrOk, ui::mtError);
+        rtl::TStringList instrucoes;
+        EXPECT_EQ(dm->GerarBoletos({conta, b.carteira, b.padrao, b.convenio}, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0,
+                                   "DM"),
+                  0);
+        EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
+    }
+    // Made with the payer's old CNPJ, remitted after it became alphanumeric.
+    const TBancoDaLoja& b = LojasDeCadaFormato().at("341/400");
+    devolver.f();
+    NovaLoja();
+    auto r = EmitirEPrepararRemessa(RegistrarConta(b), b);
+    Executar(*bd, {"update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where CODIGO = 501"});
+    dialogs->ExpectMessage("O CNPJ 12ABC34501DE35 (pagador " +
+                               T("select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = 501") +
+                               ", título NF1) é alfanumérico, e o leiaute do arquivo de remessa do banco 341 - Itaú",
+                           ui::mrOk, ui::mtError);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_EQ(Arquivos().size(), 0u);
+}
+
 // A Sicredi account typed with the cooperative alone (no posto): the
 // layout needs the posto beside it, and the refusal names the account whose
 // agency lacks it; no file is written.
