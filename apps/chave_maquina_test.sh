@@ -15,8 +15,8 @@
 #     seals it, without a word;
 #   - ana, of the group, saves hers with the same key, making none of her own,
 #     into the station's schedule dani made (the group's to write);
-#   - bia, of the group, runs dani's and ana's entries unattended: the same
-#     key opens them;
+#   - ana, the database's owner, runs dani's and her own entries unattended:
+#     the same key opens them (an account backs up the databases it owns);
 #   - caio, now that a machine key he cannot read is there, still runs his
 #     entry (his own key opens his password), and his window opens, saying
 #     once, in a message and in the log, what the administrator must do (the
@@ -27,11 +27,11 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 iniciar_contas chave-maquina "$@"
-grupo="qvg$sufixo" ana="qva$sufixo" bia="qvb$sufixo" dani="qvd$sufixo"
+grupo="qvg$sufixo" ana="qva$sufixo" dani="qvd$sufixo"
 pid=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  remover_contas "$ana" "$bia" "$dani"
+  remover_contas "$ana" "$dani"
 }
 trap limpar EXIT
 guardar() { guardar_contas; }
@@ -44,7 +44,6 @@ falha() {
 
 groupadd "$grupo" || falha "the group could not be made"
 useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$ana" &&
-  useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$bia" &&
   useradd --system --no-create-home --no-user-group --gid nogroup --shell /usr/sbin/nologin "$dani" ||
   falha "the users could not be made"
 
@@ -64,8 +63,8 @@ locpath="$(localidade_legivel "$raiz/locale")"
 comum="$raiz/comum"
 mkdir -p "$comum/copias"
 chmod 1777 "$comum" "$comum/copias"
-contas_da_estacao "$ana" "$bia" "$dani" nobody
-for u in "$ana" "$bia" "$dani" nobody; do
+contas_da_estacao "$ana" "$dani" nobody
+for u in "$ana" "$dani" nobody; do
   mkdir -p "$raiz/casa-$u/copias" && chown "$u" "$raiz/casa-$u/copias"
 done
 como() { como_conta "$@"; }
@@ -86,11 +85,12 @@ janela() {
   # (The window writes a log only when it has something to say.)
   [ -z "$(find "$raiz/casa-$u" -name '*.log' 2>/dev/null)" ] || conferir_logs "$raiz/casa-$u"
 }
-# An entry of the database with its password ($2) into the folder $3.
+# An entry of the database (the shop's, or $4) with its password ($2) into
+# the folder $3.
 passos_entrada() {
   cat <<PASSOS
 janela FormPrincipal
-texto FrameNovoAgendamento1/edBancoDados $comum/BASE.FDB
+texto FrameNovoAgendamento1/edBancoDados ${4:-$comum/BASE.FDB}
 texto FrameNovoAgendamento1/edDestinoBackup $3
 texto FrameNovoAgendamento1/edUsername SYSDBA
 texto FrameNovoAgendamento1/edPassword $2
@@ -129,10 +129,14 @@ aviso_chave_propria() {
 como "$ana" "$prefixo/bin/quarv-schema" criar "$comum/BASE.FDB" >"$raiz/schema.saida" 2>&1 ||
   falha "the database could not be made: $(tail -3 "$raiz/schema.saida")"
 chmod 666 "$comum/BASE.FDB"
+# caio's own.
+como nobody "$prefixo/bin/quarv-schema" criar "$comum/BASE-caio.FDB" >"$raiz/schema-caio.saida" 2>&1 ||
+  falha "caio's database could not be made: $(tail -3 "$raiz/schema-caio.saida")"
 
 # caio (nobody), of no group, before any machine key: his own key, and his
 # window says so.
-janela nobody caio-1 "$(aviso_chave_propria nobody)" < <(passos_entrada caio-1 "s3nh4-do-caio" "$raiz/casa-nobody/copias")
+janela nobody caio-1 "$(aviso_chave_propria nobody)" < <(passos_entrada caio-1 "s3nh4-do-caio" "$raiz/casa-nobody/copias" \
+  "$comum/BASE-caio.FDB")
 [ -e "$chave" ] && falha "a machine key was made in a folder caio may not write"
 [ "$(stat -c '%U %a' "$raiz/casa-nobody/.config/Teralim Rudaziza/credenciais.chave" 2>&1)" = "nobody 600" ] ||
   falha "caio has no key of his own"
@@ -163,8 +167,8 @@ janela "$ana" ana-1 "" < <(passos_entrada ana-1 "s3nh4-da-ana" "$comum/copias")
   falha "the machine key changed: $(stat -c '%U %G %a' "$chave" 2>&1)"
 [ -e "$raiz/casa-$ana/.config/Teralim Rudaziza/credenciais.chave" ] && falha "ana made a key of her own"
 
-# bia, of the group, opens what dani and ana sealed.
-executar "$bia" "$comum/copias-dani" "$comum/copias"
+# ana, of the group, the database's owner, opens what dani and she sealed.
+executar "$ana" "$comum/copias-dani" "$comum/copias"
 
 # caio, with a machine key he cannot read: his own key still opens his
 # password; his window opens and says what the administrator must do.

@@ -13,7 +13,7 @@
 #     files), and what ana commits is what the row holds after;
 #   - root's unattended ARQUIVEX run, whose engine may not share the group's
 #     lock folder, is refused while ana's program holds the file, naming her
-#     account, and backs it up (0640) once she has closed it;
+#     account, and backs it up (its own alone, 0600) once she has closed it;
 #   - ana's QUARVERP registers the counter's operator (a master), a
 #     supplier and a product, and counts 10 of it in a stock adjustment;
 #     then she counts it again (12) and leaves the count open while bia's
@@ -171,7 +171,8 @@ ls "$raiz/copias"/*.fbk >/dev/null 2>&1 && falha "root's refused run left a back
 fechar ana "$pid_ana"
 como root "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/arquivex-2.saida" 2>&1 ||
   falha "root's backup failed once the file was closed: $(cat "$raiz/arquivex-2.saida")"
-[ "$(stat -c '%a' "$raiz"/copias/*.fbk 2>&1)" = 640 ] || falha "the backup is not 0640: $(ls -l "$raiz/copias")"
+# (The backup's group, root's, reaches no folder of the database: it is root's alone.)
+[ "$(stat -c '%a' "$raiz"/copias/*.fbk 2>&1)" = 600 ] || falha "the backup is not 0600: $(ls -l "$raiz/copias")"
 
 # ---- A counter's sale and a stock count of the same product at once ----------
 # A run of a program ($3, installed) of the account ($1), named $2, driven

@@ -70,16 +70,7 @@ mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina,arquivos,autoridade,bin}
 usuario_da_instalacao "$2"
 pasta_maquina_do_grupo "$raiz/maquina"
 programas="$prefixo_instalado/lib/quarv"
-"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" \
-  "C3rt1f1c4d0-A1" > "$raiz/autoridade.saida" 2>&1 &
-pid_autoridade=$!
-for _ in $(seq 1 300); do
-  [ -f "$raiz/autoridade/pronto" ] && break
-  kill -0 "$pid_autoridade" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$raiz/autoridade/pronto" ] || { echo "FALHA: the fake authority did not start: $(cat "$raiz/autoridade.saida")"; exit 1; }
-chmod 644 "$raiz"/autoridade/*
+iniciar_autoridade_falsa "$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe"
 copia_da_instalacao "$raiz/prefixo" "$raiz/autoridade/REZoNFeServicos.ini"
 programas="$prefixo_instalado/lib/quarv"
 # The station's printer queue: "lpstat" names it, "lp" keeps each job it is

@@ -402,14 +402,36 @@ iniciar_cidade_falsa() {
   shift $(($# < 2 ? $# : 2))
   "$programa" "$pasta" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" "$@" > "$pasta.saida" 2>&1 &
   pid_cidade=$!
+  esperar_falso "$pid_cidade" "$pasta" "city server"
+  url_cidade="$(cat "$pasta/pronto")"
+}
+# esperar_falso PID FOLDER NAME: waits for the fake started as PID to write
+# FOLDER/pronto (its output in FOLDER.saida), failing through the caller's
+# falha() when it does not; then makes its files readable to every account.
+esperar_falso() {
+  local p="$1" pasta="$2"
   for _ in $(seq 1 300); do
     [ -f "$pasta/pronto" ] && break
-    kill -0 "$pid_cidade" 2>/dev/null || break
+    kill -0 "$p" 2>/dev/null || break
     sleep 0.1
   done
-  [ -f "$pasta/pronto" ] || falha "the fake city server did not start: $(cat "$pasta.saida")"
+  [ -f "$pasta/pronto" ] || falha "the fake $3 did not start: $(cat "$pasta.saida")"
   chmod 644 "$pasta"/*
-  url_cidade="$(cat "$pasta/pronto")"
+}
+# iniciar_autoridade_falsa PROGRAM FOLDER SCHEMAS [ARGUMENT...]: the fake
+# tax authority (apps/autoridade_falsa.cpp) as a process of its own, with
+# the A1 certificate of the new database's demonstration company (and the
+# arguments after it), its output in FOLDER.saida; waits for it to be ready
+# (esperar_falso) and sets pid_autoridade. Its files (its services table,
+# authority and certificate) are made readable to every account.
+iniciar_autoridade_falsa() {
+  local programa="$1" pasta="$2" schemas="$3"
+  shift 3
+  mkdir -p "$pasta"
+  "$programa" "$pasta" "$schemas" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" "$@" \
+    > "$pasta.saida" 2>&1 &
+  pid_autoridade=$!
+  esperar_falso "$pid_autoridade" "$pasta" authority
 }
 # iniciar_corrida_nfse LINK PROGRAM [FOLDER [ARGUMENT...]]: an NFS-e run's
 # start under $raiz: its folders, the installed copy's programs

@@ -84,16 +84,8 @@ programas="$prefixo_instalado/lib/quarv"
 # certificate, the A1 certificate of the new database's demonstration
 # company, which the user loads in the parameters window, and the supplier's
 # authorised NF-e the user imports.
-"$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" "EMPRESA DEMONSTRACAO LTDA:11222333000181" "C3rt1f1c4d0-A1" \
-  "ATACADO BOM PRECO LTDA:11444777000161" 11222333000181 > "$raiz/autoridade.saida" 2>&1 &
-pid_autoridade=$!
-for _ in $(seq 1 300); do
-  [ -f "$raiz/autoridade/pronto" ] && break
-  kill -0 "$pid_autoridade" 2>/dev/null || break
-  sleep 0.1
-done
-[ -f "$raiz/autoridade/pronto" ] || { echo "FALHA: the fake authority did not start: $(cat "$raiz/autoridade.saida")"; exit 1; }
-chmod 644 "$raiz"/autoridade/*
+iniciar_autoridade_falsa "$autoridade_falsa" "$raiz/autoridade" "$programas/Schemas/NFe" \
+  "ATACADO BOM PRECO LTDA:11444777000161" 11222333000181
 # The services table that replaces the built-in one, put beside the programs
 # by the administrator; then the program folder is the installed copy's:
 # nobody writes there (read-only, and root's own when run as root); what it
@@ -761,7 +753,7 @@ usuario_config="$raiz/casa/.config/Teralim Rudaziza"
 estacao_pfx="$raiz/maquina/Teralim Rudaziza/Certificados/03E9.pfx"
 [ -f "$estacao_pfx" ] || falha "the certificate is not in the station's store"
 head -c 5 "$estacao_pfx" | grep -qxF '{qv2}' || falha "the station's certificate is not sealed"
-[ "$(stat -c %a "$estacao_pfx")" = 640 ] || falha "the station's certificate is not the group's to read alone"
+[ "$(stat -c %a "$estacao_pfx")" = 660 ] || falha "the station's certificate is not the group's alone to read and replace"
 [ ! -e "$raiz/casa/.local/share/Teralim Rudaziza/Certificados/03E9.pfx" ] ||
   falha "the certificate was put in the user's own store"
 tr -d '\r' < "$usuario_config/QUARVERP/QUARVERP.ini" | grep -qxF "ArquivoCA=$raiz/autoridade/ca.pem" ||

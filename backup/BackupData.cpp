@@ -1,5 +1,10 @@
 #include "backup/BackupData.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +15,8 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/IniComum.h"
+#include "fiscal/dfe/pcnGerador.h"
+#include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Encoding.h"
@@ -17,6 +24,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
+#include "platform/os/System.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -43,6 +51,9 @@ constexpr const char* ChaveDescartar = "BackupDescartar";
 // it backed everything up).
 constexpr const char* ChaveUltimaExecucao = "UltimaExecucaoAutomatica";
 constexpr const char* ChaveFalhasUltimaExecucao = "FalhasUltimaExecucaoAutomatica";
+// The state of the company whose database a run read last: the shop's clock
+// when a run reads none.
+constexpr const char* ChaveUFLoja = "UFLoja";
 constexpr const char* NomeSistema = "QUARV";
 constexpr int TamanhoArquivoBackup = 4096;
 
@@ -61,6 +72,18 @@ void GravarLinhaLog(const std::string& arquivo, const std::string& mensagem) {
     } catch (const std::exception& e) {
         std::cerr << mensagem << " (" << e.what() << ")\n";
     }
+}
+
+// Who may change a folder's entries, as a refusal tells it: "conta ana,
+// grupo quarv, modo 2770".
+std::string FormatarModo(const std::string& pasta) {
+    struct stat st {};
+    if (::stat(pasta.c_str(), &st) != 0) return SysErrorMessage(errno);
+    const group* g = ::getgrgid(st.st_gid);
+    std::string modo;
+    for (unsigned m = st.st_mode & 07777; m || modo.empty(); m >>= 3) modo.insert(modo.begin(), char('0' + (m & 7)));
+    return "conta " + os::AccountName(st.st_uid) + ", grupo " +
+           (g ? std::string(g->gr_name) : IntToStr(static_cast<int>(st.st_gid))) + ", modo " + modo;
 }
 
 }  // namespace
@@ -85,7 +108,7 @@ std::string NomeBackup(std::string_view bancoDados, TDateTime momento) {
 std::string PadraoNomesBackup(std::string_view bancoDados) {
     std::string nome = NomeBackup(bancoDados, 0);
     nome.erase(nome.size() - std::string_view("_18991230_000000_sab").size());
-    return ExpressaoLiteral(nome) + "_[0-9]{8}_[0-9]{6}_(dom|seg|ter|qua|qui|sex|sab)(_[0-9]+)?";
+    return ExpressaoLiteral(nome) + "_[0-9]{8}_[0-9]{6}_(dom|seg|ter|qua|qui|sex|sab)(_[0-9]+){0,2}";
 }
 
 namespace {
@@ -95,15 +118,44 @@ std::string NomeDoBanco(std::string_view banco) { return NomeBackup(banco, 0); }
 std::string PastaNormal(const std::string& pasta) { return IncludeTrailingPathDelimiter(ToNativePath(pasta)); }
 }  // namespace
 
-std::string TDMBackup::NomeDaEntrada(int item, const TAgendamento& a, TDateTime momento) const {
-    const std::string n = NomeBackup(a.BancoDados, momento);
+std::string TDMBackup::NomeDaEntrada(int item, const TAgendamento& a, TDateTime momento) {
+    std::string n = NomeBackup(a.BancoDados, momento);
     for (int k = 1; k <= QtdAgendamentos(); ++k) {
         if (k == item) continue;
         if (NomeDoBanco(ini_.ReadString(Secao(k), "BancoDados", "")) == NomeDoBanco(a.BancoDados) &&
-            PastaNormal(ini_.ReadString(Secao(k), "Destino", "")) == PastaNormal(a.Destino))
-            return n + "_" + IntToStr(item);
+            PastaNormal(ini_.ReadString(Secao(k), "Destino", "")) == PastaNormal(a.Destino)) {
+            n += "_" + IntToStr(item);
+            break;
+        }
     }
-    return n;
+    // A second backup within the same second (or a name someone else took
+    // in the folder) gets a number of its own: no two generations, and no
+    // generation and a file of another, ever share a name.
+    const std::string d = PastaNormal(a.Destino);
+    std::string alheio;   // a name taken by what no entry records: said in the log
+    auto tomado = [&](const std::string& nome) {
+        struct stat st {};
+        for (const char* ext : {".fbk", ".zip", ".log"}) {
+            const std::string arquivo = d + nome + ext;
+            if (EntradaQueRegistra(0, arquivo)) return true;
+            if (::lstat(arquivo.c_str(), &st) != 0) continue;
+            if (alheio.empty())
+                alheio = arquivo + (S_ISLNK(st.st_mode) ? " (um link" : " (um arquivo") + ", da conta " +
+                         os::AccountName(st.st_uid) + ")";
+            return true;
+        }
+        return false;
+    };
+    if (!tomado(n)) return n;
+    for (int k = 2; k < 1000; ++k)
+        if (!tomado(n + "_" + IntToStr(k))) {
+            if (!alheio.empty())
+                GravarLogPrograma(Format("Backup %d: %s já estava na pasta de destino e não foi seguido nem "
+                                         "substituído: o backup é gravado como %s",
+                                         {item, alheio, n + "_" + IntToStr(k)}));
+            return n + "_" + IntToStr(k);
+        }
+    throw Exception(Format("Não há nome livre para o backup de %s em %s", {a.BancoDados, a.Destino}));
 }
 
 int TDMBackup::EntradaQueRegistra(int item, const std::string& arquivo) const {
@@ -122,6 +174,34 @@ int TDMBackup::EntradaQueRegistra(int item, const std::string& arquivo) const {
         }
     }
     return 0;
+}
+
+std::string RecusaDaEntrada(const TAgendamento& a) {
+    const uid_t eu = ::geteuid();
+    const std::string conta = os::AccountName(eu);
+    const db::TConexao alvo = db::TConexao::Ler(a.BancoDados);
+    const std::string banco = ToNativePath(alvo.Caminho);
+    const std::string destino = ExcludeTrailingPathDelimiter(ToNativePath(a.Destino));
+    struct stat st {};
+    const std::string donoBanco =
+        alvo.Local() && !banco.empty() && ::stat(banco.c_str(), &st) == 0 ? os::AccountName(st.st_uid) : std::string();
+    const std::string donoDestino = ::stat(destino.c_str(), &st) == 0 ? os::AccountName(st.st_uid) : std::string();
+    const std::string entrada = Format("O backup de %s%s em %s%s", {a.BancoDados,
+                                                                 donoBanco.empty() ? std::string() : " (da conta " + donoBanco + ")",
+                                                                 a.Destino,
+                                                                 donoDestino.empty() ? std::string() : " (da conta " + donoDestino + ")"});
+    if (eu != 0 && !donoBanco.empty() && donoBanco != conta)
+        return entrada + " não é feito pela conta " + conta +
+               ": cada conta faz o backup dos bancos de dados que são dela (e o administrador, root, o de qualquer "
+               "um); agende-o no crontab da conta " + donoBanco + ".";
+    if (!donoDestino.empty() && donoDestino != conta && donoDestino != os::AccountName(0))
+        return entrada + " não é feito: o destino é de outra conta, que leria e trocaria o que se grava ali; "
+                         "escolha uma pasta desta conta (" + conta + ") ou do administrador.";
+    if (eu == 0 && !donoDestino.empty() && PastaDeOutrasContas(destino))
+        return entrada + " não é feito pelo administrador (root): outras contas gravam no destino (" +
+               FormatarModo(destino) + "); escolha uma pasta só do root, ou agende o backup no crontab da conta dona "
+               "do banco.";
+    return {};
 }
 
 std::string EmbaralharSenha(const std::string& senha) { return CodificarSegredo(senha); }
@@ -158,15 +238,24 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
         return 0;
     }
     if (ExecucaoAutomatica(argumentos)) {
+        // The station's schedule out of this account's reach is said, naming
+        // it; the account's own entries (in its own settings) still run.
+        if (!AgendaIlegivel.empty()) {
+            GravarLogPrograma(AgendaIlegivel);
+            std::cerr << AgendaIlegivel << "\n";
+        }
         // An unattended run that backs nothing up is no success either.
         if (QtdAgendamentos() <= 0) {
-            GravarLogPrograma(TextoNenhumAgendamento);
-            std::cerr << TextoNenhumAgendamento << "\n";
-            RegistrarExecucaoAutomatica({TextoNenhumAgendamento});
+            const std::string motivo = AgendaIlegivel.empty() ? std::string(TextoNenhumAgendamento) : AgendaIlegivel;
+            if (AgendaIlegivel.empty()) {
+                GravarLogPrograma(motivo);
+                std::cerr << motivo << "\n";
+            }
+            RegistrarExecucaoAutomatica({motivo});
             return 1;
         }
-        const bool todos = Run(false);
         std::vector<std::string> falhas;
+        const bool todos = Run(false);
         for (const TResultadoAgendamento& r : resultados_)
             if (!r.Sucesso) falhas.push_back(Format("backup %d (%s): %s", {r.Item, r.BancoDados, r.Erro}));
         RegistrarExecucaoAutomatica(falhas);
@@ -178,8 +267,15 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
 void TDMBackup::RegistrarExecucaoAutomatica(const std::vector<std::string>& falhas) {
     std::string texto;
     for (const std::string& f : falhas) texto += (texto.empty() ? "" : " / ") + StringReplace(f, "\n", " ", rfReplaceAll);
+    // On the shop's clock (its company's state's, from the databases read in
+    // this run or an earlier one), not the scheduler's.
+    std::string uf = ufLoja_;
+    if (uf.empty()) uf = ini_.ReadString(SecaoGeral, ChaveUFLoja, "");
+    const TDateTime momento = uf.empty() ? Agora() : DataHoraNoFuso(Agora(), uf, TTimeZoneConf());
     try {
-        ini_.WriteValues(SecaoGeral, {{ChaveUltimaExecucao, FormatDateTime("dd/mm/yyyy hh:nn:ss", Agora())},
+        if (!ufLoja_.empty() && ufLoja_ != ini_.ReadString(SecaoGeral, ChaveUFLoja, ""))
+            ini_.WriteString(SecaoGeral, ChaveUFLoja, ufLoja_);
+        ini_.WriteValues(SecaoGeral, {{ChaveUltimaExecucao, FormatDateTime("dd/mm/yyyy hh:nn:ss", momento)},
                                       {ChaveFalhasUltimaExecucao, texto.empty() ? std::nullopt
                                                                                 : std::optional<std::string>(texto)}});
         ini_.UpdateFile();
@@ -247,6 +343,16 @@ void TDMBackup::GravarLogPrograma(const std::string& mensagem) { GravarLinhaLog(
 
 void TDMBackup::Descartar(int item, const std::string& registrado, const std::string& novo, const std::string& pasta,
                           const std::string& nomes) {
+    // (By now the slot that held it names the new generation: a slot that
+    // still names it is another one of the entry.)
+    TStringList valores;
+    ini_.ReadSectionValues(Secao(item), valores);
+    for (int i = 0; i < valores.Count(); ++i)
+        if (StartsStr(ChaveSlot, valores.Names(i)) && ToNativePath(valores.ValueFromIndex(i)) == ToNativePath(registrado)) {
+            GravarLogPrograma(Format("Backup %d: %s é também a geração %s desta entrada: não foi excluído.",
+                                     {item, registrado, valores.Names(i).substr(std::string_view(ChaveSlot).size())}));
+            return;
+        }
     if (const int outra = EntradaQueRegistra(item, registrado)) {
         GravarLogPrograma(Format("Backup %d: O registro %s é um backup da entrada %d: não foi excluído.",
                                  {item, registrado, outra}));
@@ -331,15 +437,20 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         r.BancoDados = a.BancoDados;
         destino = a.Destino;
         momento = Agora();
+        // Nothing is done for an entry whose files are not this account's
+        // to make (not even the clean-up of what a run left there).
+        if (const std::string recusa = RecusaDaEntrada(a); !recusa.empty()) throw Exception(recusa);
         const std::string d = IncludeTrailingPathDelimiter(a.Destino);
+        const std::string nomes = PadraoNomesBackup(a.BancoDados);
+        RetomarInterrompido(item, d, nomes);
+
         const std::string n = NomeDaEntrada(item, a, momento);
         const std::string fbk = d + n + ".fbk";
         const std::string log = d + n + ".log";
 
-        const std::string nomes = PadraoNomesBackup(a.BancoDados);
-        RetomarInterrompido(item, d, nomes);
-
-        cnpj = LerCNPJBanco(a.BancoDados, a.Username, a.Password);
+        std::string uf;
+        cnpj = LerCNPJBanco(a.BancoDados, a.Username, a.Password, &uf);
+        if (!uf.empty()) ufLoja_ = uf;
 
         // Recorded before anything is written: a run cut short from here on
         // leaves the name its files bear, for the next run to remove.
@@ -424,9 +535,19 @@ int ExecutarArquivex(const std::vector<std::string>& argumentos,
     std::string arquivoLog = PastaDados() + NomeAplicacao() + ".log";
     try {
         // The schedule is the station's: every account of it (and the
-        // unattended run) backs up the same databases.
+        // unattended run) backs up the same databases. One this account may
+        // not read is said, naming it: it is not a schedule without entries.
         const std::unique_ptr<rtl::TCustomIniFile> ini = IniDaEstacao();
         TDMBackup dm(*ini);
+        const std::string agenda = ArquivoIniComum();
+        if (::access(ToNativePath(agenda).c_str(), R_OK) != 0 && errno != ENOENT) {
+            const std::string motivo = SysErrorMessage(errno), conta = os::UserName(), grupo = GrupoDaMaquina();
+            dm.AgendaIlegivel = "O agendamento dos backups desta estação (" + agenda +
+                                ") não pode ser lido pela conta " + conta + " (" + motivo +
+                                "): os backups agendados ali não são feitos por ela. Ele é das contas do grupo " +
+                                grupo + ": peça ao administrador que inclua a conta no grupo (adduser " + conta + " " +
+                                grupo + ", vale a partir do próximo login).";
+        }
         dm.MostrarJanela = mostrarJanela;
         arquivoLog = dm.ArquivoLog;
         ui::SetOnEndRequest([arquivoLog](int sinal) {

@@ -83,6 +83,11 @@ public:
     std::function<rtl::TDateTime()> Agora = [] { return rtl::Now(); };
     // The program log: beside the program, named after it with ".log".
     std::string ArquivoLog;
+    // Why the station's schedule cannot be read by this account, naming
+    // the file (empty when it can): an unattended run says it, and fails
+    // when the account has no entry of its own to run (the window lists the
+    // account's own entries).
+    std::string AgendaIlegivel;
     // Password used when an entry has none stored.
     std::string SenhaPadrao() const;
 
@@ -107,13 +112,24 @@ private:
     // it when another entry backs a database of the same file name up into
     // the same folder (two shops' "QUARV.FDB"), so that neither run takes the
     // other's file.
-    std::string NomeDaEntrada(int item, const TAgendamento& a, rtl::TDateTime momento) const;
+    // A name another file already takes in the folder (a link or a file no
+    // entry records, put there by whoever writes in it) is neither followed
+    // nor replaced: the backup takes the next number, and the log says so.
+    std::string NomeDaEntrada(int item, const TAgendamento& a, rtl::TDateTime momento);
     // The other entry whose generation record (or run in progress) names the
     // file, or 0: what another entry records is never deleted for this one.
     int EntradaQueRegistra(int item, const std::string& arquivo) const;
     rtl::TCustomIniFile& ini_;
     std::vector<TResultadoAgendamento> resultados_;
+    std::string ufLoja_;   // the company's state of the last database read
 };
+
+// Why this account's run does not back the entry up (empty when it does):
+// the database, a file of this machine, is another account's (root backs
+// any up); the destination is another account's (it would read and replace
+// what is written there); or, for root, other accounts write in it. The
+// text names the database, the destination and their accounts.
+std::string RecusaDaEntrada(const TAgendamento& a);
 
 // Stored form of an entry's password, and back.
 std::string EmbaralharSenha(const std::string& senha);

@@ -24,6 +24,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Forms.h"
@@ -341,6 +342,131 @@ TEST_F(Arquivex, SameSecondWithOneGenerationKeepsTheNewBackup) {
     const std::string kept = ini->ReadString("1", "PathBackup_1", "");
     EXPECT_TRUE(FileExists(kept));
     EXPECT_TRUE(FileExists(ChangeFileExt(kept, ".log")));
+}
+
+// Two runs within one second name their backups apart: each generation
+// slot records a file of its own, and a rotation deletes only the file of
+// the slot it reuses.
+TEST_F(Arquivex, TwoRunsWithinASecondKeepTwoGenerations) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 2, false);
+    ASSERT_TRUE(dm->Run(false));
+    ASSERT_TRUE(dm->Run(false));
+    const std::string primeiro = ini->ReadString("1", "PathBackup_1", "");
+    const std::string segundo = ini->ReadString("1", "PathBackup_2", "");
+    EXPECT_NE(primeiro, segundo);
+    for (const std::string& f : {primeiro, segundo}) {
+        EXPECT_TRUE(FileExists(f)) << f;
+        EXPECT_TRUE(FileExists(ChangeFileExt(f, ".log"))) << f;
+    }
+    ASSERT_TRUE(dm->Run(false));
+    const std::string terceiro = ini->ReadString("1", "PathBackup_1", "");
+    EXPECT_NE(terceiro, primeiro);
+    EXPECT_NE(terceiro, segundo);
+    EXPECT_FALSE(FileExists(primeiro));
+    EXPECT_TRUE(FileExists(segundo)) << "the rotation deleted the file slot 2 records";
+    EXPECT_TRUE(FileExists(terceiro));
+    EXPECT_EQ(Arquivos(destino1, "*.fbk").size(), 2u);
+}
+
+// A destination other accounts write in (the group's shared folder): every
+// name the run writes there was planted as a link to a private file of this
+// account's; the run follows none and writes over nothing, and the backup of
+// a database no account of the group reaches is not open to the group. (The
+// administrator's run refuses such a folder: below.)
+TEST_F(Arquivex, ARunIntoTheGroupsFolderFollowsNoLinkLeftThere) {
+    if (::geteuid() == 0) GTEST_SKIP() << "an account of the group's run (the administrator's refuses the folder)";
+    ASSERT_EQ(::chmod(destino1.c_str(), 02770), 0);
+    const std::string privado = raiz + "/privado.txt";
+    WriteFileBytes(privado, "do dono");
+    ASSERT_EQ(::chmod(privado.c_str(), 0600), 0);
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 3, true);
+    const std::string n = destino1 + "/" + NomeBackup(*banco1, momento);
+    for (const char* ext : {".fbk", ".log", ".zip"}) ASSERT_EQ(::symlink(privado.c_str(), (n + ext).c_str()), 0);
+    ASSERT_TRUE(dm->Run(false)) << (dm->Resultados().empty() ? "" : dm->Resultados()[0].Erro);
+    EXPECT_EQ(ReadFileBytes(privado), "do dono");
+    struct stat st {};
+    ASSERT_EQ(::lstat(privado.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 7);
+    const std::string guardado = ini->ReadString("1", "PathBackup_1", "");
+    for (const std::string& f : {guardado, ChangeFileExt(guardado, ".log")}) {
+        ASSERT_EQ(::lstat(f.c_str(), &st), 0) << f;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << f;
+    }
+    ASSERT_EQ(::lstat(guardado.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u) << guardado << ": the group reaches no folder of the database";
+    for (const char* ext : {".fbk", ".log", ".zip"}) {
+        ASSERT_EQ(::lstat((n + ext).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the planted name was written over";
+    }
+    // And the run says so.
+    const auto log = LogPrograma();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+        return l.find("Backup 1: " + n + ".fbk (um link, da conta ") != std::string::npos &&
+               l.find("já estava na pasta de destino e não foi seguido nem substituído: o backup é gravado como " +
+                      ExtractFileName(n) + "_2") != std::string::npos;
+    })) << LogPrograma().front();
+}
+
+// The administrator's run writes nowhere another account can change: a
+// destination of the group's, or of another account, is refused, naming the
+// database, the destination and who may write there; nothing goes there.
+TEST_F(Arquivex, RootRefusesADestinationAnotherAccountCanChange) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the administrator's run";
+    ASSERT_EQ(::chmod(destino1.c_str(), 02770), 0);
+    const std::string dela = raiz + "/dela";
+    ASSERT_TRUE(ForceDirectories(dela));
+    ASSERT_EQ(::chown(dela.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(dela.c_str(), 0700), 0);
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 3, false);
+    dm->Add(*banco1, dela, "SYSDBA", "masterkey", 3, false);
+    const std::string privado = raiz + "/privado.txt";
+    WriteFileBytes(privado, "do dono");
+    for (const char* ext : {".fbk", ".log"})
+        ASSERT_EQ(::symlink(privado.c_str(), (destino1 + "/" + NomeBackup(*banco1, momento) + ext).c_str()), 0);
+    EXPECT_FALSE(dm->Run(false));
+    EXPECT_EQ(ReadFileBytes(privado), "do dono");
+    ASSERT_EQ(dm->Resultados().size(), 2u);
+    const std::string grupo = dm->Resultados()[0].Erro, outra = dm->Resultados()[1].Erro;
+    for (const std::string& e : {grupo, outra}) EXPECT_NE(e.find(*banco1), std::string::npos) << e;
+    EXPECT_NE(grupo.find("não é feito pelo administrador (root): outras contas gravam no destino (conta root, grupo "),
+              std::string::npos)
+        << grupo;
+    EXPECT_NE(grupo.find("modo 2770"), std::string::npos) << grupo;
+    EXPECT_NE(outra.find(dela + " (da conta nobody) não é feito: o destino é de outra conta"), std::string::npos)
+        << outra;
+    EXPECT_EQ(Arquivos(destino1, "*").size(), 2u) << "only the links planted there";
+    EXPECT_TRUE(Arquivos(dela, "*").empty());
+}
+
+// The moment of a failed unattended run is told on the shop's clock (its
+// company's state's), not the scheduler's: a machine kept in UTC, a shop in
+// Acre.
+TEST_F(Arquivex, AFailedRunsMomentIsOnTheShopsClock) {
+    const rtl::test::TZonaDefinida utc("UTC");
+    db::TIBDatabase bd;
+    db::test::CreateTestDatabase(bd, "loja_acre.fdb");
+    {
+        db::TIBTransaction tr(&bd);
+        db::TIBSQL q(&bd, &tr);
+        for (const char* sql : {"create table CIDADES (CODIGO integer not null, UF char(2))",
+                                "create table ENDERECOS (ID integer not null, CIDADE integer)",
+                                "create table PARAMETROS (EMPRESA integer not null, CNPJ varchar(18), ENDERECO integer)",
+                                "insert into CIDADES values (1200401, 'AC')", "insert into ENDERECOS values (7, 1200401)",
+                                "insert into PARAMETROS values (1, '12.345.678/0001-95', 7)"}) {
+            tr.StartTransaction();
+            q.SQL().SetText(sql);
+            q.ExecQuery();
+            tr.Commit();
+        }
+    }
+    const std::string banco = bd.DatabaseName;
+    bd.Close();
+    // A destination that cannot take a backup: a file.
+    WriteFileBytes(raiz + "/um_arquivo", "x");
+    dm->Add(banco, raiz + "/um_arquivo", "SYSDBA", "masterkey", 3, false);
+    EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 1);
+    const std::string aviso = dm->AvisoUltimaExecucao();
+    EXPECT_EQ(aviso.rfind("A última execução automática dos backups (01/03/2024 18:05:09) falhou: ", 0), 0u) << aviso;
 }
 
 TEST_F(Arquivex, SlotBeyondTheKeptCountGoesBackToOne) {

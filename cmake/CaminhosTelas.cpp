@@ -325,9 +325,12 @@ bool corpo(const std::string& m, size_t p, size_t* abre, std::string* nome) {
 // call of a class's factory builds that class; TelaDoItem("Item") followed,
 // in the same body, by its screen's Criar builds the item's screen (the
 // class given as "TelaDoItem(Item)", the offset that of the Criar).
+using TMacros = std::map<std::string, std::set<std::string>>;   // a macro's name -> the classes it builds
+
 std::vector<std::pair<size_t, std::string>> construcoes(const TFonte& fonte,
                                                         const std::map<std::string, std::set<std::string>>& telas,
-                                                        const std::map<std::string, std::string>& fabrica) {
+                                                        const std::map<std::string, std::string>& fabrica,
+                                                        const TMacros& macros = {}) {
     const std::string& m = fonte.mascara;
     std::vector<std::pair<size_t, std::string>> r;
     const size_t n = m.size();
@@ -361,6 +364,12 @@ std::vector<std::pair<size_t, std::string>> construcoes(const TFonte& fonte,
         size_t f = i;
         while (f < n && ident(m[f])) ++f;
         const std::string palavra = m.substr(i, f - i);
+        // A macro whose text builds a screen builds it wherever it is used.
+        if (const auto mc = macros.find(palavra); mc != macros.end()) {
+            for (const std::string& classe : mc->second) r.emplace_back(i, classe);
+            i = f;
+            continue;
+        }
         if (const auto fb = fabrica.find(palavra); fb != fabrica.end() && telas.count(fb->second)) {
             const size_t a = pularEspacos(m, f);
             if (a < n && m[a] == '(' && !(i > 0 && (m[i - 1] == '.' || m[i - 1] == '>'))) {
@@ -412,21 +421,223 @@ std::vector<std::pair<size_t, std::string>> construcoes(const TFonte& fonte,
     return r;
 }
 
-// Whether the check at q is used: one that only answers (ClasseFormDoMenu
-// and the like) must be read by the code around it; a bare statement of it,
-// or one cast to void, checks nothing. A check that throws (Lancadora) is
-// used as a statement.
-bool usada(const std::string& m, size_t q, bool Lancadora) {
-    if (Lancadora) return true;
-    size_t k = q;
+// The word that ends just before p (over spaces), or "".
+std::string palavraAntes(const std::string& m, size_t p) {
+    size_t k = p;
     while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
-    if (k >= 6 && m.compare(k - 6, 6, "(void)") == 0) return false;
-    if (k > 0 && m[k - 1] != ';' && m[k - 1] != '{' && m[k - 1] != '}') return true;
-    const size_t abre = m.find('(', q);
-    const size_t fecha = abre == std::string::npos ? abre : fechamento(m, abre);
-    if (fecha == std::string::npos) return true;
-    const size_t depois = pularEspacos(m, fecha + 1);
-    return !(depois < m.size() && m[depois] == ';');
+    size_t ini = k;
+    while (ini > 0 && ident(m[ini - 1])) --ini;
+    return m.substr(ini, k - ini);
+}
+
+// The offset of the bracket that opens the one closing at p (backwards), or npos.
+size_t abertura(const std::string& m, size_t p) {
+    const char fecha = m[p];
+    const char abre = fecha == ')' ? '(' : fecha == ']' ? '[' : '{';
+    int nivel = 0;
+    for (size_t i = p + 1; i-- > 0;) {
+        if (m[i] == fecha) ++nivel;
+        else if (m[i] == abre && --nivel == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// The end (its ';', or the brace closing its block) of the statement that
+// starts at p.
+size_t fimDaInstrucao(const std::string& m, size_t p) {
+    p = pularEspacos(m, p);
+    if (p < m.size() && m[p] == '{') return fechamento(m, p);
+    for (const char* controle : {"if", "for", "while"}) {
+        const size_t t = std::string(controle).size();
+        if (m.compare(p, t, controle) == 0 && (p + t >= m.size() || !ident(m[p + t]))) {
+            const size_t ab = pularEspacos(m, p + t);
+            if (ab >= m.size() || m[ab] != '(') break;
+            const size_t fc = fechamento(m, ab);
+            if (fc == std::string::npos) return m.size();
+            size_t fim = fimDaInstrucao(m, fc + 1);
+            if (std::string(controle) == "if") {
+                const size_t e = pularEspacos(m, fim + 1);
+                if (m.compare(e, 4, "else") == 0 && (e + 4 >= m.size() || !ident(m[e + 4])))
+                    fim = fimDaInstrucao(m, e + 4);
+            }
+            return fim;
+        }
+    }
+    int nivel = 0;
+    for (size_t i = p; i < m.size(); ++i) {
+        if (m[i] == '(' || m[i] == '[' || m[i] == '{') ++nivel;
+        else if (m[i] == ')' || m[i] == ']' || m[i] == '}') --nivel;
+        else if (m[i] == ';' && nivel == 0) return i;
+    }
+    return m.size();
+}
+
+// Whether the check at q of the window (a function's body from its open
+// brace; the construction at its end) stands for the construction: its
+// answer is read, or, for a check that throws (Lancadora), it is a statement
+// of its own; whatever decides on it runs on every way to the construction.
+// It does not when it is a bare statement or one cast to void, when it is
+// stored in a variable that nothing reads before the construction, when it
+// is the right side of a `&&` or `||` that may leave it unasked (`x &&
+// check;`, `if (x && !check) return;`), or when it sits in a loop (its
+// header, or a body that may run no time) or in a statement an `if` or a
+// loop governs without braces.
+bool usada(const std::string& m, size_t q, bool Lancadora) {
+    const size_t p = m.size();
+    // The parentheses open at q, and where its statement starts.
+    std::vector<size_t> parenteses;
+    size_t inicio = 1;
+    for (size_t i = 1; i < q; ++i) {
+        if (m[i] == '(') parenteses.push_back(i);
+        else if (m[i] == ')' && !parenteses.empty()) parenteses.pop_back();
+        else if (parenteses.empty() && (m[i] == ';' || m[i] == '{' || m[i] == '}')) inicio = i + 1;
+    }
+    inicio = pularEspacos(m, inicio);
+    // A statement governed, without braces, by the header before it.
+    {
+        size_t k = inicio;
+        while (k > 0 && std::isspace(static_cast<unsigned char>(m[k - 1]))) --k;
+        if (k > 0 && m[k - 1] == ')') {
+            const size_t ab = abertura(m, k - 1);
+            const std::string w = ab == std::string::npos ? std::string() : palavraAntes(m, ab);
+            if (w == "if" || w == "for" || w == "while") return false;
+        }
+        if (palavraAntes(m, inicio) == "else" || palavraAntes(m, inicio) == "do") return false;
+        // `for (...) if (!check) return;`: the header's statement holds it.
+        for (const char* controle : {"if", "for", "while"}) {
+            const size_t t = std::string(controle).size();
+            if (m.compare(inicio, t, controle) != 0 || ident(m[inicio + t])) continue;
+            const size_t ab = pularEspacos(m, inicio + t);
+            const size_t fc = ab < m.size() && m[ab] == '(' ? fechamento(m, ab) : std::string::npos;
+            if (fc != std::string::npos && fc < q) return false;
+        }
+    }
+    // The operator the check's operand stands right of, within the innermost
+    // parentheses around it (or its statement).
+    const size_t base = parenteses.empty() ? inicio : parenteses.back() + 1;
+    std::string operador;
+    {
+        int nivel = 0;
+        for (size_t i = q; i-- > base;) {
+            if (m[i] == ')') ++nivel;
+            else if (m[i] == '(') --nivel;
+            else if (nivel <= 0 && i > base && (m.compare(i - 1, 2, "&&") == 0 || m.compare(i - 1, 2, "||") == 0)) {
+                operador = m.substr(i - 1, 2);
+                break;
+            } else if (nivel <= 0 && (m[i] == '?' || m[i] == ':' || m[i] == ',' || m[i] == '=')) {
+                break;
+            }
+        }
+    }
+    if (!parenteses.empty()) {
+        const size_t externo = parenteses.front();
+        const std::string w = palavraAntes(m, externo);
+        if (w == "for" || w == "while") return false;
+        if (w == "if") {
+            if (operador.empty()) return true;
+            // The construction inside the `if`'s own statement, or after it.
+            const size_t fc = fechamento(m, externo);
+            if (fc == std::string::npos) return true;
+            const size_t fimCorpo = fimDaInstrucao(m, fc + 1);
+            const bool noCorpo = fimCorpo == std::string::npos || fimCorpo >= p;
+            return operador == "&&" ? noCorpo : !noCorpo;
+        }
+        if (!operador.empty()) return false;
+        // An argument of something else (a call, a cast): what its statement
+        // does with it decides.
+    } else if (!operador.empty()) {
+        return false;
+    }
+    const std::string primeira = m.substr(inicio, [&] {
+        size_t f = inicio;
+        while (f < m.size() && ident(m[f])) ++f;
+        return f - inicio;
+    }());
+    if (Lancadora) return parenteses.empty() && inicio == q;
+    if (primeira == "return" || primeira == "if" || primeira == "while" || primeira == "switch") return true;
+    // Stored: a variable read before the construction.
+    const size_t igual = [&] {
+        int nivel = 0;
+        for (size_t i = inicio; i < q; ++i) {
+            if (m[i] == '(' || m[i] == '[' || m[i] == '{') ++nivel;
+            else if (m[i] == ')' || m[i] == ']' || m[i] == '}') --nivel;
+            else if (m[i] == '=' && nivel == 0 && m[i + 1] != '=' && m[i - 1] != '=' && m[i - 1] != '!' &&
+                     m[i - 1] != '<' && m[i - 1] != '>')
+                return i;
+        }
+        return std::string::npos;
+    }();
+    if (igual == std::string::npos) return false;   // a bare statement, or cast to void
+    const std::string variavel = palavraAntes(m, igual);
+    if (variavel.empty()) return true;   // stored elsewhere (a member, an element)
+    const size_t fim = fimDaInstrucao(m, inicio);
+    for (size_t v = m.find(variavel, fim); v != std::string::npos && v < p; v = m.find(variavel, v + 1))
+        if (!ident(m[v - 1]) && (v + variavel.size() >= m.size() || !ident(m[v + variavel.size()]))) return true;
+    return false;
+}
+
+// The other names of the registered classes: `using X = T;` and `typedef T
+// X;` make X a name of T's screen (with its items).
+void sinonimos(const TFonte& f, std::map<std::string, std::set<std::string>>& telas) {
+    const std::string& m = f.mascara;
+    auto ultimo = [&](size_t de, size_t ate) {   // the last identifier in [de, ate)
+        size_t k = ate;
+        while (k > de && !ident(m[k - 1])) --k;
+        size_t ini = k;
+        while (ini > de && ident(m[ini - 1])) --ini;
+        return std::make_pair(ini, m.substr(ini, k - ini));
+    };
+    for (const char* chave : {"using", "typedef"}) {
+        const std::string c = chave;
+        for (size_t p = m.find(c); p != std::string::npos; p = m.find(c, p + 1)) {
+            if ((p > 0 && ident(m[p - 1])) || (p + c.size() < m.size() && ident(m[p + c.size()]))) continue;
+            const size_t fim = m.find(';', p);
+            if (fim == std::string::npos) continue;
+            std::string nome, tipo;
+            if (c == "using") {
+                const size_t igual = m.find('=', p);
+                if (igual == std::string::npos || igual > fim) continue;
+                nome = ultimo(p + c.size(), igual).second;
+                tipo = ultimo(igual + 1, fim).second;
+            } else {
+                const auto [ini, n] = ultimo(p + c.size(), fim);
+                nome = n;
+                tipo = ultimo(p + c.size(), ini).second;
+            }
+            const auto t = telas.find(tipo);
+            if (!nome.empty() && t != telas.end() && nome != tipo) telas[nome].insert(t->second.begin(), t->second.end());
+        }
+    }
+}
+
+// The macros of a file whose text builds a registered screen.
+void macrosQueConstroem(const TFonte& f, const std::map<std::string, std::set<std::string>>& telas,
+                        const std::map<std::string, std::string>& fabrica, TMacros& r) {
+    const std::string& s = f.texto;
+    for (size_t p = 0; p < s.size();) {
+        size_t fimLinha = p;
+        for (; fimLinha < s.size() && s[fimLinha] != '\n'; ++fimLinha)
+            if (s[fimLinha] == '\\' && fimLinha + 1 < s.size() && s[fimLinha + 1] == '\n') ++fimLinha;
+        const size_t a = pularEspacos(s, p);
+        if (a < fimLinha && s[a] == '#') {
+            const size_t d = pularEspacos(s, a + 1);
+            if (s.compare(d, 6, "define") == 0) {
+                size_t fimNome;
+                const size_t ini = pularEspacos(s, d + 6);
+                const std::string nome = identificador(s, ini, &fimNome);
+                size_t corpo = fimNome;
+                if (corpo < s.size() && s[corpo] == '(') corpo = fechamento(s, corpo) + 1;
+                if (!nome.empty() && corpo < fimLinha) {
+                    TFonte texto{f.caminho, s.substr(corpo, fimLinha - corpo), {}};
+                    for (char& c : texto.texto)
+                        if (c == '\\') c = ' ';
+                    texto.mascara = mascara(texto.texto);
+                    for (const auto& [pos, classe] : construcoes(texto, telas, fabrica)) r[nome].insert(classe);
+                }
+            }
+        }
+        p = fimLinha + 1;
+    }
 }
 
 // Whether the check at q stands before everything after it to the end of
@@ -497,10 +708,13 @@ int main(int argc, char** argv) {
         apelidos(f, apelido);
         fabricas(f, fabrica, extensoes[f.caminho]);
     }
+    for (const TFonte& f : fontes) sinonimos(f, telas);
+    TMacros macros;
+    for (const TFonte& f : fontes) macrosQueConstroem(f, telas, fabrica, macros);
     int faltas = 0, caminhos = 0;
     std::set<std::pair<std::string, std::string>> usadas;
     for (const TFonte& f : fontes) {
-        for (const auto& [p, classe] : construcoes(f, telas, fabrica)) {
+        for (const auto& [p, classe] : construcoes(f, telas, fabrica, macros)) {
             const bool porItem = classe.rfind("TelaDoItem(", 0) == 0;
             const std::set<std::string> itens =
                 porItem ? std::set<std::string>{classe.substr(11, classe.size() - 12)} : telas.at(classe);

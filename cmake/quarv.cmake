@@ -376,10 +376,14 @@ endfunction()
 # a sibling lambda, a register window opened with no check, one shown by
 # MostrarFormCadastro<T>, one opened by ClasseFormCadastro<T>(), one by a
 # factory of the class, one by TelaDoItem's Criar, one whose check's answer is
-# ignored, one whose check sits in a branch that closed before it, a screen
-# of another item built inside a registration, and an exception that names
-# no road, and none of a road that checks (by the item's name or a check of
-# its own name), a check behind an `if`, the registrations' own openers, a
+# ignored, one whose check sits in a branch that closed before it, one whose
+# check is stored in a variable nothing reads, one whose check is the right
+# side of `x && check`, one built through a macro, one through another name
+# of the class (`using`), one whose check sits in a `for` loop (braces or
+# not), a screen of another item built inside a registration, and an
+# exception that names no road, and none of a road that checks (by the
+# item's name or a check of its own name, stored and read, or the `&&` whose
+# body builds it), a check behind an `if`, the registrations' own openers, a
 # factory's own body, a screen opening another of itself, a construction in
 # a comment or a literal, nor a listed menu item.
 function(quarv_teste_caminhos_telas)
@@ -423,6 +427,21 @@ function(quarv_teste_caminhos_telas)
     "    RegistrarCadastroModulo(\"ItemB\", [](TDMCadastro& dm, bool f) { AbrirFormCadastro<TFormA>(&dm, f); });\n"
     "    RegistrarTela(\"ItemB\", TTela{&typeid(quarv::TFormB), [](ui::TComponent* d) -> ui::TCustomForm* {\n"
     "        return ui::New<TFormA>(d);\n    }, {}});\n}\n")
+  file(WRITE ${d}/casos/f_formas.cpp
+    "#define ABRIR_A new TFormA(nullptr)\n"
+    "using TApelidoA = quarv::TFormA;\n"
+    "void Guardado() {\n    const bool pode = ClasseFormDoMenu(\"ItemA\");\n    new TFormA(nullptr);\n}\n"
+    "void GuardadoLido() {\n    const bool pode = ClasseFormDoMenu(\"ItemA\") != nullptr;\n    if (!pode) return;\n"
+    "    new TFormA(nullptr);\n}\n"
+    "void PeloE() {\n    x && ClasseFormDoMenu(\"ItemA\");\n    new TFormA(nullptr);\n}\n"
+    "void PeloEGuarda() {\n    if (x && !ClasseFormDoMenu(\"ItemA\")) return;\n    new TFormA(nullptr);\n}\n"
+    "void PeloEDentro() {\n    if (x && ClasseFormDoMenu(\"ItemA\")) new TFormA(nullptr);\n}\n"
+    "void PelaMacro() {\n    ABRIR_A;\n}\n"
+    "void PeloSinonimo() {\n    new TApelidoA(nullptr);\n}\n"
+    "void NoFor() {\n    for (int i = 0; i < n; ++i)\n        if (!ClasseFormDoMenu(\"ItemA\")) return;\n"
+    "    new TFormA(nullptr);\n}\n"
+    "void NoForComChaves() {\n    for (auto& i : itens) {\n        ExigirTelaDoMenu(\"ItemA\");\n    }\n"
+    "    new TFormA(nullptr);\n}\n")
   file(WRITE ${d}/excecoes.txt "casos/b_caminhos.cpp TMenu::ProprioItem  # its own menu\ncasos/b_caminhos.cpp Nenhuma\n")
   add_test(NAME quarv_caminhos_telas_casos COMMAND quarv_caminhos_telas ${d} ${d}/excecoes.txt casos)
   string(CONCAT esperado
@@ -438,8 +457,15 @@ function(quarv_teste_caminhos_telas)
     "casos/d_grafias\\.cpp:24: TFormA \\(ItemA\\) built in NoSe without checking its right\n"
     "casos/e_registro\\.cpp:2: TFormA \\(ItemA\\) built in a lambda in RegistrarOutras without checking its right\n"
     "casos/e_registro\\.cpp:4: TFormA \\(ItemA\\) built in a lambda in RegistrarOutras without checking its right\n"
+    "casos/f_formas\\.cpp:5: TFormA \\(ItemA\\) built in Guardado without checking its right\n"
+    "casos/f_formas\\.cpp:14: TFormA \\(ItemA\\) built in PeloE without checking its right\n"
+    "casos/f_formas\\.cpp:18: TFormA \\(ItemA\\) built in PeloEGuarda without checking its right\n"
+    "casos/f_formas\\.cpp:24: TFormA \\(ItemA\\) built in PelaMacro without checking its right\n"
+    "casos/f_formas\\.cpp:27: TApelidoA \\(ItemA\\) built in PeloSinonimo without checking its right\n"
+    "casos/f_formas\\.cpp:32: TFormA \\(ItemA\\) built in NoFor without checking its right\n"
+    "casos/f_formas\\.cpp:38: TFormA \\(ItemA\\) built in NoForComChaves without checking its right\n"
     "[^\n]*excecoes\\.txt: casos/b_caminhos\\.cpp Nenhuma builds no registered screen\n"
-    "13 road\\(s\\) to a registered screen without its right, of 19\n$")
+    "20 road\\(s\\) to a registered screen without its right, of 28\n$")
   set_tests_properties(quarv_caminhos_telas_casos PROPERTIES PASS_REGULAR_EXPRESSION "${esperado}")
 endfunction()
 

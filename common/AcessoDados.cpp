@@ -226,6 +226,9 @@ TDMAcesso::TDMAcesso(ui::TComponent* owner, TIBDatabase* bd)
         ", aut.NOME_RAZAOSOCIAL NOME_AUTORIZADOR\n, au.JUSTIFICATIVA_AUTORIZACAO\nfrom AUTORIZACAO au\n"
         "left join PESSOAS em on (em.CODIGO = au.EMISSOR)\nleft join PESSOAS de on (de.CODIGO = au.DESTINATARIO)\n"
         "left join PESSOAS aut on (aut.CODIGO = au.AUTORIZADOR)\nwhere au.SITUACAO = :SITUACAO\n"
+        // A request pending is offered only while its requester's session
+        // lives: a program killed, a station gone, leaves nobody to answer.
+        "and (au.SITUACAO <> 0 or " + std::string(SessaoDaRequisicaoViva) + ")\n"
         "and (au.EMISSOR <> :USUARIO)\nand (au.EMISSOR = :EMISSOR or :EMISSOR = 0)\n"
         "and (au.DESTINATARIO = :DESTINATARIO or au.DESTINATARIO is null or :DESTINATARIO = 0)\n"
         "and (au.AUTORIZADOR = :AUTORIZADOR or :AUTORIZADOR = 0)\n"
@@ -504,8 +507,9 @@ int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& 
         }
         q.SQL().SetText(
             "insert into AUTORIZACAO (\nID\n, SITUACAO\n, EMISSOR\n, SESSAO_ID\n, INFO\n"
-            ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n) values (\n:ID\n, :SITUACAO\n"
-            ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n)");
+            ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n, CONEXAO\n) values (\n:ID\n, :SITUACAO\n"
+            ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n"
+            ", CURRENT_CONNECTION\n)");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
         q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
@@ -752,7 +756,8 @@ int ContarAutorizacoesPendentes(TIBDatabase* bd) {
     if (!bd) bd = GetBancoDados();
     if (!bd || !bd->Connected()) return 0;
     int pendentes = 0;
-    Executar(bd, "select COUNT(*) from AUTORIZACAO where SITUACAO = :SITUACAO",
+    Executar(bd, "select COUNT(*) from AUTORIZACAO au where au.SITUACAO = :SITUACAO and " +
+                     std::string(SessaoDaRequisicaoViva),
              [](TIBSQL& q) { q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente); },
              [&](TIBSQL& q) { pendentes = q.Fields(0)->AsInteger(); });
     return pendentes;

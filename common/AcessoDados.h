@@ -77,6 +77,10 @@ inline constexpr int StatusLoginRecusado = -2;
 inline constexpr int StatusAutorizacaoRecusada = -3;
 
 inline constexpr int SituacaoPendente = 0;
+// The condition (over AUTORIZACAO au) that the request's session lives: the
+// connection that made it is still attached to the server.
+inline constexpr const char* SessaoDaRequisicaoViva =
+    "exists (select 1 from MON$ATTACHMENTS ma where ma.MON$ATTACHMENT_ID = au.CONEXAO)";
 inline constexpr int SituacaoAutorizada = 1;
 inline constexpr int SituacaoNegada = 2;
 inline constexpr int SituacaoCancelada = 3;

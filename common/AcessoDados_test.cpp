@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include "common/CRC.h"
@@ -645,16 +646,43 @@ TOpcoesBaseDados OpcoesServidor(std::map<std::string, std::string>& s) {
     return o;
 }
 
-// Runs only inside the second process.
-TEST(AutorizacaoServidor, EstacaoDoSupervisor) {
-    const char* base = std::getenv("QUARV_AUT_BASE");
-    const char* pronto = std::getenv("QUARV_AUT_PRONTO");
-    if (!base || !pronto) GTEST_SKIP() << "runs as the supervisor's station only";
+// A new database of the system on the test server (an older one of the
+// name replaced); its path, "" when no server runs.
+std::string BaseNoServidorDeTeste(const std::string& nome) {
     auto s = db::test::ServerSettings();
-    db::TIBDatabase bd;
-    bd.DatabaseName = base;
+    if (s.count("QUARV_FB_SERVER") == 0) return {};
+    DefinirIteracoesSenha(1000);
+    const std::string arquivo = s["QUARV_FB_DATA"] + "/" + nome;
+    std::filesystem::remove(arquivo);
+    const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
+    CriarBaseDados(caminho, OpcoesServidor(s));
+    return caminho;
+}
+
+// The connection opened on the test server's database caminho.
+void AbrirNoServidor(db::TIBDatabase& bd, const std::string& caminho) {
+    auto s = db::test::ServerSettings();
+    bd.DatabaseName = caminho;
     AplicarOpcoes(bd, OpcoesServidor(s));
     bd.Open();
+}
+
+// In the second process (QUARV_AUT_BASE and QUARV_AUT_PRONTO set): its
+// connection opened and the file it tells it is ready by. False elsewhere.
+bool NaOutraEstacao(db::TIBDatabase& bd, std::string& pronto) {
+    const char* base = std::getenv("QUARV_AUT_BASE");
+    const char* arquivo = std::getenv("QUARV_AUT_PRONTO");
+    if (!base || !arquivo) return false;
+    pronto = arquivo;
+    AbrirNoServidor(bd, base);
+    return true;
+}
+
+// Runs only inside the second process.
+TEST(AutorizacaoServidor, EstacaoDoSupervisor) {
+    db::TIBDatabase bd;
+    std::string pronto;
+    if (!NaOutraEstacao(bd, pronto)) GTEST_SKIP() << "runs as the supervisor's station only";
     std::atomic<int> avisos{0};
     db::SetEventPoster([](std::function<void()> fn) { fn(); });
     {
@@ -678,18 +706,86 @@ TEST(AutorizacaoServidor, EstacaoDoSupervisor) {
     bd.Close();
 }
 
-TEST(AutorizacaoServidor, SupervisorDeOutraEstacaoAutorizaPeloServidor) {
-    auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
-    DefinirIteracoesSenha(1000);
-    const std::string arquivo = s["QUARV_FB_DATA"] + "/autorizacao.fdb";
-    std::filesystem::remove(arquivo);
-    const std::string caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
-    CriarBaseDados(caminho, OpcoesServidor(s));
+// Runs only inside the second process: a requester that asks and waits
+// (until it is killed).
+TEST(AutorizacaoServidor, EstacaoQueSolicitaEEspera) {
     db::TIBDatabase bd;
-    bd.DatabaseName = caminho;
-    AplicarOpcoes(bd, OpcoesServidor(s));
-    bd.Open();
+    std::string pronto;
+    if (!NaOutraEstacao(bd, pronto)) GTEST_SKIP() << "runs as the requester's station only";
+    Usuario.Codigo = 101;
+    NumeroAcesso = 31;
+    TDMAcesso dm(nullptr, &bd);
+    const int id = dm.SolicitarAutorizacao("Venda abaixo do custo", "cliente pediu");
+    std::ofstream(pronto) << id << "\n";
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A requester's program killed while it waits (a station switched off)
+// leaves its request unanswered: the supervisor's centre no longer offers
+// it, nor counts it pending, while a living requester's is offered.
+TEST(AutorizacaoServidor, RequisicaoDeSessaoMortaNaoEOferecida) {
+    const std::string caminho = BaseNoServidorDeTeste("autorizacao-morta.fdb");
+    if (caminho.empty()) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    db::TIBDatabase bd, outra;
+    for (db::TIBDatabase* c : {&bd, &outra}) AbrirNoServidor(*c, caminho);
+    Funcionario(bd, 101, "ANA", GerarHashSenha("ana"));
+    Funcionario(bd, 102, "BETO", GerarHashSenha("chefe"), 0, "S", 1);
+    Funcionario(bd, 105, "EVA", GerarHashSenha("eva"));
+
+    const std::string pronto = db::test::TempFolder() + "/requisitante.pronto";
+    std::filesystem::remove(pronto);
+    const pid_t pid = teste::IniciarOutraEstacao("AutorizacaoServidor.EstacaoQueSolicitaEEspera",
+                                                 {"QUARV_AUT_BASE=" + caminho, "QUARV_AUT_PRONTO=" + pronto});
+    ASSERT_GT(pid, 0);
+    std::string idTexto;
+    for (int i = 0; i < 300 && idTexto.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream(pronto) >> idTexto;
+    }
+    if (idTexto.empty()) ::kill(pid, SIGKILL);
+    ASSERT_FALSE(idTexto.empty()) << "the requester did not ask";
+    const int morta = std::stoi(idTexto);
+    // This station's own request, its session alive.
+    Usuario.Codigo = 105;
+    NumeroAcesso = 32;
+    TDMAcesso pedinte(nullptr, &bd);
+    const int viva = pedinte.SolicitarAutorizacao("Desconto na venda 9", "");
+    Usuario.Codigo = 102;
+    TDMAcesso central(nullptr, &outra);
+    auto oferecidas = [&] {
+        RecarregarAutorizacoes(central);
+        std::vector<int> ids;
+        for (central.QyAutorizacao.First(); !central.QyAutorizacao.Eof(); central.QyAutorizacao.Next())
+            ids.push_back(central.QyAutorizacao.FieldByName("ID")->AsInteger());
+        return ids;
+    };
+    EXPECT_EQ(oferecidas(), (std::vector<int>{morta, viva}));
+    EXPECT_EQ(ContarAutorizacoesPendentes(&outra), 2);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<int> depois;
+    for (int i = 0; i < 100; ++i) {
+        depois = oferecidas();
+        if (depois.size() < 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(depois, std::vector<int>{viva}) << "the killed requester's request is still offered";
+    EXPECT_EQ(ContarAutorizacoesPendentes(&outra), 1);
+    Usuario.Codigo = 105;
+    EXPECT_TRUE(pedinte.CancelarRequisicao(viva, 3));
+    LimparUsuario(Usuario);
+    NumeroAcesso = 0;
+    central.QyAutorizacao.Close();
+    outra.Close();
+    bd.DropDatabase();
+}
+
+TEST(AutorizacaoServidor, SupervisorDeOutraEstacaoAutorizaPeloServidor) {
+    const std::string caminho = BaseNoServidorDeTeste("autorizacao.fdb");
+    if (caminho.empty()) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    db::TIBDatabase bd;
+    AbrirNoServidor(bd, caminho);
     Funcionario(bd, 101, "ANA", GerarHashSenha("ana"));
     Funcionario(bd, 102, "BETO", GerarHashSenha("chefe"), 0, "S", 1);
 

@@ -47,7 +47,9 @@ std::string PastaCertificadosUsuario() {
 
 namespace {
 // Writes the file into the station's store (made the group's, 2770, when
-// missing), readable by the group alone.
+// missing): a new file under a name of its own, renamed over the one it
+// replaces (whichever account of the group made that), the group's to read
+// and to replace (0660).
 void GuardarNaEstacao(const std::string& nome, const std::string& dados) {
     const std::string pasta = PastaCertificadosEstacao();
     const std::string nativo = rtl::ExcludeTrailingPathDelimiter(pasta);
@@ -58,18 +60,27 @@ void GuardarNaEstacao(const std::string& nome, const std::string& dados) {
         // next account of the group writes.
         if (::chmod(nativo.c_str(), 02770) != 0) throw rtl::EInOutError(rtl::SysErrorMessage(errno));
     }
-    rtl::WriteFileBytes(pasta + nome, dados, true);
-    if (::chmod((pasta + nome).c_str(), 0640) != 0) throw rtl::EInOutError(rtl::SysErrorMessage(errno));
+    rtl::ReplaceFileBytes(pasta + nome, dados, 0660);
 }
 
 const char* const NomeAutoridades = "Autoridades.pem";
 }  // namespace
 
+bool PodeGuardarNaEstacao(const std::string& arquivo) {
+    std::string pasta = rtl::ToNativePath(rtl::ExtractFileDir(arquivo));
+    while (!pasta.empty() && ::access(pasta.c_str(), F_OK) != 0 && errno == ENOENT) {
+        const std::string acima = rtl::ExtractFileDir(pasta);
+        if (acima == pasta) break;
+        pasta = acima;
+    }
+    return rtl::DirectoryExists(pasta) && ::access(pasta.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string InstalarCertificadoEstacao(const std::string& NumeroSerie, const std::string& Pfx) {
     const std::string pasta = PastaCertificadosEstacao();
     const std::string nome = NomeArquivo(NumeroSerie);
     if (nome.empty()) throw rtl::Exception("Certificado sem número de série: não pode ser guardado");
-    if (!PodeGravarArquivo(pasta + nome)) {
+    if (!PodeGuardarNaEstacao(pasta + nome)) {
         // An account outside the group keeps it in its own store, closed to
         // others, and is told that the other accounts do not find it.
         const std::string usuario = PastaCertificadosUsuario();
@@ -103,7 +114,7 @@ std::string ArquivoAutoridadesGuardadas() { return PastaCertificadosEstacao() + 
 
 void InstalarAutoridadesEstacao(const std::string& Arquivo) {
     const std::string pasta = PastaCertificadosEstacao();
-    if (!PodeGravarArquivo(pasta + NomeAutoridades))
+    if (!PodeGuardarNaEstacao(pasta + NomeAutoridades))
         throw rtl::Exception(ForaDoGrupo(pasta, "não pode guardar ali as autoridades certificadoras"));
     const std::string dados = rtl::ReadFileBytes(Arquivo);
     try {

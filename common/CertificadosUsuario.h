@@ -4,9 +4,10 @@
 // original platform). Here the store is the station's folder beside the
 // machine-wide settings (<machine folder>/Teralim Rudaziza/Certificados),
 // the programs' group's alone (2770), holding each PFX under its serial
-// number sealed with the installation's credential key (Credenciais.h): set
-// once by an account of the group, every account of the group finds it
-// there, whichever program chose it. An account outside the group is told
+// number sealed with the installation's credential key (Credenciais.h),
+// 0660: set by an account of the group, every account of the group finds it
+// there, whichever program chose it, and any of them replaces it (a new file
+// renamed over the old one, whoever made that). An account outside the group is told
 // so plainly, with what the administrator does, and keeps its own in its
 // own store (<data folder>/Teralim Rudaziza/Certificados, closed to others),
 // as an older version did for every account. A certificate an older
@@ -20,6 +21,11 @@ class TParametros;
 
 std::string PastaCertificadosEstacao();
 std::string PastaCertificadosUsuario();
+// Whether this account may put the file into the station's store: a file
+// there is replaced by a new one, so the folder's right is what counts (an
+// account of the group), not the file's own (another account of the group
+// made it).
+bool PodeGuardarNaEstacao(const std::string& arquivo);
 // Keeps the PFX bytes as the serial number's in the station's store (a
 // copy: the file chosen may go away). An account that may not write there
 // (outside the group) keeps it in its own store instead, closed to others:
@@ -43,8 +49,8 @@ std::string DadosCertificadoEmpresa(TParametros& par, std::string* Origem = null
 
 // The authorities the station trusts besides the system's ("Autoridades
 // (CA)"), kept as the certificate is: a copy of the file chosen in the
-// station's store ("Autoridades.pem", the group's to read, 0640), set once
-// by an account of the group and read by every account of it.
+// station's store ("Autoridades.pem", the group's to read and replace,
+// 0660), set by any account of the group and read by every account of it.
 std::string ArquivoAutoridadesGuardadas();
 // Copies the file into the station's store; raises, naming the folder and
 // the group, when this account may not write there.

@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/IniComum.h"
 #include "common/Parametro.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -68,7 +69,7 @@ TArquivosCredenciais::~TArquivosCredenciais() {
 
 std::string TArquivosCredenciais::Caminho(std::string& lembrado, const std::string& texto) {
     if (!lembrado.empty() && FileExists(lembrado)) return lembrado;
-    if (pasta_.empty() || !DirectoryExists(pasta_)) pasta_ = CreateTempDir({}, "quarv-cred");
+    if (pasta_.empty() || !DirectoryExists(pasta_)) pasta_ = os::PrivateTempFolder("credenciais");
     static std::random_device semente;
     std::mt19937 gerador(semente());
     std::uniform_int_distribution<int> letra(0, 'Y' - 'A');

@@ -1,5 +1,6 @@
 #include "common/FBUtils.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "platform/os/System.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
 #include "platform/ui/Dialogs.h"
@@ -33,10 +35,15 @@ namespace {
 
 constexpr std::string_view SufixoParcial = ".parcial";
 
-// The backup being written carries the station and the process that write it:
-// "<final name>.<station>-<process>.parcial".
+// The backup being written carries the station and the process that write it,
+// and a part no other account can foresee (the folder may be theirs to write
+// as well: nothing they left under the name is found there when the engine
+// makes it): "<final name>.<station>-<process>-<random>.parcial".
 std::string NomeParcial(const std::string& arquivoBackup) {
-    return arquivoBackup + "." + os::ComputerName() + "-" + std::to_string(::getpid()) + std::string(SufixoParcial);
+    std::string aleatorio;
+    for (unsigned char c : RandomBytes(8)) aleatorio += Format("%2.2x", {static_cast<int>(c)});
+    return arquivoBackup + "." + os::ComputerName() + "-" + std::to_string(::getpid()) + "-" + aleatorio +
+           std::string(SufixoParcial);
 }
 
 bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -45,23 +52,74 @@ bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>
 // (under its own account, with its own mask) made private: its mode
 // narrowed, or, when the file is the server's, a copy of this user's in its
 // place. The reason when it cannot be.
-std::string TornarPrivado(const std::string& arquivo) {
+std::string TornarPrivado(const std::string& arquivo, mode_t modo) {
     const std::string nativo = ToNativePath(arquivo);
+    // The file itself, never a link another account put in its place.
+    const int fd = ::open(nativo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (::lstat(nativo.c_str(), &st) != 0 || (st.st_mode & 0027) == 0) return {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = fd < 0 ? errno : EINVAL;
+        if (fd >= 0) ::close(fd);
+        return "O backup " + arquivo + " não é o arquivo que o servidor gravou (" + SysErrorMessage(e) + ").";
+    }
     int erro = 0;
+    if ((st.st_mode & 07777 & ~modo) == 0) {
+        ::close(fd);
+        return {};
+    }
     if (st.st_uid == ::geteuid()) {
-        if (::chmod(nativo.c_str(), st.st_mode & 0750) == 0) return {};
+        const bool ok = ::fchmod(fd, st.st_mode & modo) == 0;
         erro = errno;
+        ::close(fd);
+        if (ok) return {};
     } else {
+        ::close(fd);
         const TArquivosPrivados privados;
         const std::string copia = NomeParcial(arquivo);
-        if (CopyFile(arquivo, copia, true) && std::rename(ToNativePath(copia).c_str(), nativo.c_str()) == 0) return {};
+        if (CopyFile(arquivo, copia, true)) {
+            // The copy took the server's mode with its bytes.
+            const int c = ::open(ToNativePath(copia).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const bool ok = c >= 0 && ::fchmod(c, st.st_mode & modo) == 0;
+            if (c >= 0) ::close(c);
+            if (ok && std::rename(ToNativePath(copia).c_str(), nativo.c_str()) == 0) return {};
+        }
         erro = errno;
         if (FileExists(copia)) DeleteFile(copia);
     }
     return "O backup " + arquivo + " ficou legível por outros usuários e não pôde ser tornado privado (" +
            SysErrorMessage(erro) + "): exclua-o ou deixe a pasta de destino só do dono e do grupo.";
+}
+
+// Whether the accounts of group gid reach the file: every folder of its path
+// open to them and the file readable by them (their group's bits where the
+// entry is of that group, everyone's elsewhere).
+bool AlcancavelPeloGrupo(const std::string& arquivo, gid_t gid) {
+    namespace fs = std::filesystem;
+    fs::path p = fs::path(ToNativePath(arquivo)).lexically_normal();
+    bool primeiro = true;
+    for (;;) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return false;
+        const mode_t precisa = primeiro ? (st.st_gid == gid ? S_IRGRP : S_IROTH) : (st.st_gid == gid ? S_IXGRP : S_IXOTH);
+        if ((st.st_mode & precisa) == 0) return false;
+        primeiro = false;
+        if (!p.has_parent_path() || p.parent_path() == p) return true;
+        p = p.parent_path();
+    }
+}
+
+// The bits a backup of the database keeps: the owner's and the group's read,
+// unless the group of the files made in the folder cannot reach the
+// database itself: a backup is never open to an account the database is not
+// (a private database scheduled into the group's folder stays private).
+mode_t ModoDoBackup(const db::TConexao& alvo, const std::string& arquivoBackup) {
+    const std::string banco = ToNativePath(alvo.Caminho);
+    if (!alvo.Local() || banco.empty() || banco.front() != '/') return 0750;
+    struct stat pasta {};
+    const std::string dir = ExtractFileDir(ToNativePath(arquivoBackup));
+    const gid_t gid =
+        ::stat(dir.empty() ? "." : dir.c_str(), &pasta) == 0 && (pasta.st_mode & S_ISGID) ? pasta.st_gid : ::getegid();
+    return AlcancavelPeloGrupo(banco, gid) ? 0750 : 0700;
 }
 
 }  // namespace
@@ -94,11 +152,15 @@ int RemoverBackupsInterrompidos(const std::string& pasta) {
     int removidos = 0;
     const std::string estacao = os::ComputerName();
     for (const std::string& nome : FindFiles(pasta, "*" + std::string(SufixoParcial) + "*")) {
-        // "<final>.<station>-<process>.parcial", or the zip library's
-        // temporary of one, with six characters of its own after it.
+        // "<final>.<station>-<process>-<random>.parcial" (an older version's
+        // had no random part), or the zip library's temporary of one, with
+        // six characters of its own after it.
         const size_t fim = nome.rfind(SufixoParcial);
         if (fim + SufixoParcial.size() != nome.size() && fim + SufixoParcial.size() + 7 != nome.size()) continue;
-        const std::string base = nome.substr(0, fim);
+        std::string base = nome.substr(0, fim);
+        if (base.size() > 17 && base[base.size() - 17] == '-' &&
+            base.find_first_not_of("0123456789abcdef", base.size() - 16) == std::string::npos)
+            base.erase(base.size() - 17);
         const size_t hifen = base.rfind('-');
         const size_t ponto = base.rfind('.', hifen);
         if (hifen == std::string::npos || ponto == std::string::npos) continue;
@@ -164,7 +226,7 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     std::string falhaNome;
     if (renomear) {
         if (falhaServico.empty() && !incompleto) {
-            falhaNome = TornarPrivado(destino);
+            falhaNome = TornarPrivado(destino, ModoDoBackup(alvo, arquivoBackup));
             if (falhaNome.empty() && std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0)
                 falhaNome = "Não foi possível gravar o backup em " + arquivoBackup + ": " + SysErrorMessage(errno);
             if (!falhaNome.empty()) linhas.Add(falhaNome);
@@ -198,8 +260,9 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     return true;
 }
 
-std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha) {
-    return LerCNPJBaseDados(bancoDados, usuario, senha);
+std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha,
+                         std::string* uf) {
+    return LerCNPJBaseDados(bancoDados, usuario, senha, uf);
 }
 
 std::string ExpressaoLiteral(std::string_view texto) {
@@ -247,6 +310,13 @@ std::string CompactarBackup(const std::string& backup) {
         TZipWriter z(parcial);
         z.AddFile(backup, ExtractFileName(backup));
         z.Close();
+        // As open to others as the backup it holds, no more.
+        struct stat st {};
+        const int fd = ::open(ToNativePath(parcial).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::stat(ToNativePath(backup).c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 0740) == 0;
+        const int e = errno;
+        if (fd >= 0) ::close(fd);
+        if (!ok) throw EZipError("Não foi possível gravar " + zip + ": " + SysErrorMessage(e));
     } catch (...) {
         if (FileExists(parcial)) DeleteFile(parcial);
         throw;

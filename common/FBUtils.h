@@ -77,8 +77,9 @@ bool EnviarLogBackup(const std::string& cnpj, const std::string& nomeSistema, co
 
 // The company's CNPJ of a database ("select CNPJ from PARAMETROS where
 // EMPRESA = 1") on a connection of its own, closed again; empty when there is
-// no row. Errors propagate.
-std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha);
+// no row. Errors propagate. With uf, the state of the company's address.
+std::string LerCNPJBanco(const std::string& bancoDados, const std::string& usuario, const std::string& senha,
+                         std::string* uf = nullptr);
 
 // Whether arquivo is a backup (".fbk" or ".zip") or a backup's ".log" that a
 // backup entry made: a file right inside pasta whose name without its

@@ -59,20 +59,15 @@ int Anexar(const std::string& arquivo, const std::string& linha, std::string& fa
         falha = Format("Não foi possível criar a pasta de log \"%s\": %s", {pasta, SysErrorMessage(erro)});
         return erro;
     }
-    // Appends go to the end even when another process writes the same file.
-    std::FILE* f = std::fopen(arquivo.c_str(), "ab");
-    int erro = errno;
-    bool gravou = f && std::fwrite(linha.data(), 1, linha.size(), f) == linha.size();
-    if (f) {
-        erro = errno;
-        if (std::fclose(f) != 0 && gravou) {
-            gravou = false;
-            erro = errno;
-        }
+    // Appends go to the end even when another process writes the same file;
+    // in a folder other accounts write, no link or file of theirs is taken.
+    try {
+        AppendFileBytes(arquivo, linha);
+        return 0;
+    } catch (const EInOutError& e) {
+        falha = e.Message();
+        return e.ErrorCode ? e.ErrorCode : EIO;
     }
-    if (gravou) return 0;
-    falha = Format("Não foi possível gravar o arquivo de log \"%s\": %s", {arquivo, SysErrorMessage(erro)});
-    return erro ? erro : EIO;
 }
 }  // namespace
 

@@ -887,7 +887,7 @@ namespace {
 // certificate it keeps in its own store (choosing that told it so).
 void GravarAutoridades(const std::string& valor) {
     const std::string arquivo = Trim(valor), guardadas = ArquivoAutoridadesGuardadas();
-    if (arquivo == guardadas || !PodeGravarArquivo(guardadas)) return;
+    if (arquivo == guardadas || !PodeGuardarNaEstacao(guardadas)) return;
     const bool haCopia = FileExists(guardadas);
     if (arquivo.empty()) {
         if (haCopia) RemoverAutoridadesEstacao();

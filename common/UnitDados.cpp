@@ -755,7 +755,8 @@ void CriarView(std::string_view nome, const std::vector<std::string>& campos, co
     }
 }
 
-std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha) {
+std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha,
+                             std::string* uf) {
     TIBDatabase bd;
     bd.LoginPrompt = false;
     bd.DatabaseName = CadeiaParaAbrir(caminho);
@@ -771,6 +772,23 @@ std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usua
         q.ExecQuery();
         if (!q.Eof()) cnpj = q.Fields(0)->AsString();
         q.Close();
+        // The company's state where the database has the system's address
+        // tables (any database with PARAMETROS is backed up).
+        if (uf) {
+            uf->clear();
+            try {
+                TIBSQL e(&bd, &tr);
+                e.SQL().SetText("select CI.UF from PARAMETROS PA\n"
+                                "inner join ENDERECOS EN on (EN.ID = PA.ENDERECO)\n"
+                                "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+                                "where PA.EMPRESA = :EMPRESA_ATUAL");
+                e.ParamByName("EMPRESA_ATUAL")->SetAsInteger(1);
+                e.ExecQuery();
+                if (!e.Eof()) *uf = rtl::Trim(e.Fields(0)->AsString());
+                e.Close();
+            } catch (const db::EDatabaseError&) {
+            }
+        }
         leitura.Commit();
     }
     bd.Close();

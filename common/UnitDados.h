@@ -260,7 +260,8 @@ void CriarCampo(std::string_view tabela, std::string_view campo, std::string_vie
 void CriarView(std::string_view nome, const std::vector<std::string>& campos, const std::string& corpo,
                bool relancarErro);
 // The CNPJ of company 1 of another database.
-std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha);
+std::string LerCNPJBaseDados(const std::string& caminho, const std::string& usuario, const std::string& senha,
+                             std::string* uf = nullptr);
 
 // Sets the field's value with its change handler detached.
 void AtribuirSemOnChange(db::TField& campo, const rtl::Variant& valor);

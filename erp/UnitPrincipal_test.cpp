@@ -707,7 +707,9 @@ TEST_F(Principal, IndicadoresDeAutorizacoesEAgendaPelosEventos) {
     EXPECT_EQ(f->Item("CentraldeAutorizao1")->ImageIndex, 21);
 
     RegistrarServicosCobranca(&cobranca);
-    Sql(bd, "insert into AUTORIZACAO (ID, SITUACAO, EMISSOR, INFO) values (gen_id(GEN_AUTORIZACAO_ID, 1), 0, 101, 'x')");
+    // A request of a living session (this connection's).
+    Sql(bd, "insert into AUTORIZACAO (ID, SITUACAO, EMISSOR, INFO, CONEXAO) values (gen_id(GEN_AUTORIZACAO_ID, 1), 0, "
+            "101, 'x', current_connection)");
     Postar("novaaut");
     Postar("modagenda");
     Esperar([&] { return f->AutorizacoesPendentes() && f->AgendaCobrancaHoje(); });

@@ -30,6 +30,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -885,15 +886,20 @@ std::string DescreverBloqueio(const db::EIBError& Erro, db::TIBDatabase* BancoDa
         if (!detalhes.empty()) return usuario(detalhes);
         std::string conexao, texto;
         NaTransacaoPropria(BancoDados, [&](db::TIBSQL& q) {
-            q.SQL().SetText("select a.MON$ATTACHMENT_ID, a.MON$REMOTE_PROCESS, a.MON$REMOTE_ADDRESS "
+            // What every connection tells the server of itself: its program
+            // and its station (else the address it came from).
+            q.SQL().SetText("select a.MON$ATTACHMENT_ID, a.MON$REMOTE_PROCESS, a.MON$REMOTE_PID, "
+                            "coalesce(a.MON$REMOTE_HOST, a.MON$REMOTE_ADDRESS) "
                             "from MON$TRANSACTIONS t inner join MON$ATTACHMENTS a on "
                             "(t.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID) where t.MON$TRANSACTION_ID = :TRANSACAO");
             q.ParamByName("TRANSACAO")->SetAsLargeInt(numero);
             q.ExecQuery();
             if (q.Eof()) return;
             conexao = q.Fields(0)->AsString();
-            texto = rtl::Format("Bloqueado pelo processo %s no terminal %s",
-                                {q.Fields(1)->AsString(), q.Fields(2)->AsString()});
+            const std::string programa = rtl::ExtractFileName(rtl::Trim(q.Fields(1)->AsString()));
+            const std::string processo =
+                programa.empty() || q.Fields(2)->IsNull() ? programa : programa + " (" + q.Fields(2)->AsString() + ")";
+            texto = rtl::Format("Bloqueado pelo processo %s no terminal %s", {processo, rtl::Trim(q.Fields(3)->AsString())});
         });
         if (texto.empty()) return semNome;
         LerConfiguracao(PrefixoDetalhesConexao + conexao, "", false, detalhes, BancoDados);

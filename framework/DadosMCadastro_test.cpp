@@ -1,6 +1,7 @@
 #include "framework/DadosMCadastro.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,10 @@
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBError.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/Folders.h"
+#include "platform/os/System.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 #include "schema/EsquemaTeste.h"
@@ -601,7 +605,11 @@ TEST_F(Cadastro, DescricaoDoBloqueio) {
     db::EIBError semDetalhes(db::isc::lock_conflict, -913,
                              {"lock conflict on no wait transaction",
                               "-concurrent transaction number is " + std::to_string(tr.TransactionID())});
-    EXPECT_EQ(dm->DescreverBloqueio(semDetalhes).rfind("Bloqueado pelo processo ", 0), 0u);
+    // It names the program and the station the connection told the server.
+    const std::string bloqueio = dm->DescreverBloqueio(semDetalhes);
+    EXPECT_EQ(bloqueio, "Bloqueado pelo processo " + rtl::ExtractFileName(os::ProgramFileName()) + " (" +
+                            std::to_string(::getpid()) + ") no terminal " + os::ComputerName());
+    EXPECT_NE(os::ComputerName(), "");
     tr.Commit();
 }
 
@@ -808,7 +816,7 @@ TEST_F(DuasEstacoes, SegundaEstacaoSabeQuemBloqueiaENadaSePerde) {
 }
 
 // A lock held by a program that published nothing is named from the server's
-// monitoring tables.
+// monitoring tables: its program and its station.
 TEST_F(DuasEstacoes, BloqueioSemDetalhesPeloMonitoramento) {
     db::TIBTransaction tr(&bdA);
     tr.Params().Add("read_committed");
@@ -821,8 +829,11 @@ TEST_F(DuasEstacoes, BloqueioSemDetalhesPeloMonitoramento) {
     estacaoB->TabelaPrincipal.FieldByName("NOME")->SetAsString("ESPERANDO");
     dialogs->ExpectMessage("Bloqueado pelo processo ", ui::mrOk);
     EXPECT_FALSE(estacaoB->Gravar());
-    EXPECT_NE(dialogs->Shown().back().Text.find("no terminal 127.0.0.1"), std::string::npos)
-        << dialogs->Shown().back().Text;
+    // The station the holder's connection came from, by its name.
+    const std::string texto = dialogs->Shown().back().Text;
+    const size_t terminal = texto.find("no terminal ");
+    ASSERT_NE(terminal, std::string::npos) << texto;
+    EXPECT_TRUE(rtl::SameText(texto.substr(terminal + 12, os::ComputerName().size()), os::ComputerName())) << texto;
     tr.Rollback();
     EXPECT_TRUE(estacaoB->Gravar());
     EXPECT_EQ(Valor(bdA, "select NOME from CAD_TESTE where CODIGO = 1"), "ESPERANDO");

@@ -522,15 +522,13 @@ void TExportacaoDFe::EnviarEmailContador(const std::string& Destinatarios) {
         simples += corpo[i];
     }
 
-    const std::string zip = IncludeTrailingPathDelimiter(os::GetSpecialFolder(os::TSpecialFolder::Temp)) +
-                            Format("DFeXML_%s_%s_%s.zip", {LetrasEDigitos(p.GetCNPJCPF()),
-                                                           FormatDateTime("yyyymmdd", FDataInicial),
-                                                           FormatDateTime("yyyymmdd", FDataFinal)});
-    DeleteFile(zip);
-    struct TApagar {
-        std::string f;
-        ~TApagar() { DeleteFile(f); }
-    } apagar{zip};
+    // The pack holds the clients' documents: it is made in a folder of this
+    // user's alone and goes with it once mailed (or at the next run, when
+    // this one is killed).
+    os::TPrivateTempFolder pasta("contador");
+    const std::string zip = pasta.File(Format("DFeXML_%s_%s_%s.zip", {LetrasEDigitos(p.GetCNPJCPF()),
+                                                                      FormatDateTime("yyyymmdd", FDataInicial),
+                                                                      FormatDateTime("yyyymmdd", FDataFinal)}));
     {
         TZipWriter z(zip);
         for (const std::string& a : FArquivos) z.AddFile(a, a.substr(FPasta.size()));

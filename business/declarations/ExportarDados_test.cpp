@@ -2,6 +2,9 @@
 #include "business/declarations/ExportarDados.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -24,12 +27,14 @@
 #include "platform/net/Smtp.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Zip.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -378,7 +383,29 @@ TEST_F(ExportacaoDFe, TheMonthsDocumentsInTheirFoldersWithPDFsZippedAndMailed) {
     // Two notes, one NFC-e and the received NF-e, each with its PDF.
     dialogs->ExpectMessage("Exportação de documentos fiscais eletrônicos concluída!\r\n\r\n8 arquivos exportados",
                            ui::mrOk, ui::mtInformation);
+    // The system's temporary folder is everyone's: a link left at the pack's
+    // name there, and a run killed before with its pack in the user's
+    // private folder.
+    const std::string nomeZip = "DFeXML_12345678000195_20250101_20250131.zip";
+    const std::string comum = pasta + "-tmp", privado = pasta + "-privado.txt";
+    rtl::ForceDirectories(comum);
+    ::chmod(comum.c_str(), 01777);
+    rtl::WriteFileBytes(privado, "do dono");
+    ::symlink(privado.c_str(), (comum + "/" + nomeZip).c_str());
+    const rtl::test::TVariavelDefinida tmp("TMPDIR", comum);
+    const std::string execucao = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true);
+    const pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ::waitpid(morto, nullptr, 0);
+    const std::string sobra = execucao + "/temp-contador-" + std::to_string(morto) + "-Ab12Cd";
+    rtl::ForceDirectories(sobra);
+    rtl::WriteFileBytes(sobra + "/" + nomeZip, "de uma execução interrompida");
     TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
+    // The pack was made and removed in the user's private folder alone.
+    EXPECT_EQ(rtl::ReadFileBytes(privado), "do dono");
+    EXPECT_EQ(rtl::FindFiles(comum, "*", {.Files = true, .Directories = true}), std::vector<std::string>{nomeZip});
+    EXPECT_TRUE(rtl::FindFiles(execucao, "temp-contador-*", {.Files = true, .Directories = true}).empty())
+        << "the pack, or the killed run's, is still in the private folder";
 
     for (const std::string& nome : {"NFe/" + chaves[0] + "-nfe.xml", "NFe/" + chaves[1] + "-nfe.xml",
                                     "NFCe/" + chaves[2] + "-nfe.xml", "DFeDestinados/" + recebida + "-nfe.xml"}) {
@@ -398,7 +425,6 @@ TEST_F(ExportacaoDFe, TheMonthsDocumentsInTheirFoldersWithPDFsZippedAndMailed) {
     auto r = smtp.Recebidos();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].Para, (std::vector<std::string>{"contador@escritorio.com.br", "copia@escritorio.com.br"}));
-    const std::string nomeZip = "DFeXML_12345678000195_20250101_20250131.zip";
     const size_t i = r[0].Dados.find("name=\"" + nomeZip + "\"");
     ASSERT_NE(i, std::string::npos) << r[0].Dados.substr(0, 2000);
     const size_t inicio = r[0].Dados.find("\r\n\r\n", i) + 4;

@@ -21,6 +21,7 @@
 #include "framework/LayoutForm.h"
 #include "framework/UnitPesquisar.h"
 #include "framework/filtroDataIniFin.h"
+#include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -356,8 +357,9 @@ void TFormFluxoCaixa::btnImprimirClick() {
         }
         const std::string html =
             ExportarDadosTexto(FDM->cdsFluxoCaixa, colunas, TFormatoExportacao::Html, {}, "Fluxo de caixa");
-        std::string modelo = (std::filesystem::temp_directory_path() / "QUARVtemp_XXXXXX").string();
-        if (!::mkdtemp(modelo.data())) throw rtl::Exception("Erro na exportação do fluxo de caixa");
+        // (In the user's private folder: a run killed while the browser
+        // has it leaves it to the next run to remove.)
+        const std::string modelo = os::PrivateTempFolder("fluxo-caixa");
         std::random_device semente;
         const std::string arquivo =
             modelo + "/QUARVtemp_" + std::to_string(std::uniform_int_distribution<int>(0, 998)(semente)) + ".html";

@@ -285,22 +285,27 @@ net::THttpResponse TDFeSSL::Executar(const net::THttpRequest& requisicao, bool c
     if (comCertificado) CarregarCertificado();
     // A connection is kept until the certificate, the proxy, the authorities
     // or the TLS floor change.
+    // The authorities as the file holds them now: a file replaced (an
+    // authority taken off) is the list from the next request on.
+    std::string autoridades;
+    if (!ArquivoCA.empty()) {
+        if (!rtl::FileExists(ArquivoCA))
+            throw EREZoDFeException("Arquivo de autoridades certificadoras não encontrado: " + ArquivoCA);
+        autoridades = rtl::ReadFileBytes(ArquivoCA);
+    }
     const std::string chave = (comCertificado ? m.fonteArquivo + '\x1f' +
                                                     std::to_string(std::hash<std::string>{}(m.fonteDados))
                                               : std::string("-")) +
                               '\x1f' + ProxyHost + '\x1f' + ProxyPort + '\x1f' + ProxyUser + '\x1f' + ArquivoCA +
-                              '\x1f' + std::to_string(SSLType);
+                              '\x1f' + std::to_string(std::hash<std::string>{}(autoridades)) + '\x1f' +
+                              std::to_string(SSLType);
     if (chave != m.chaveConexao) {
         m.http.SetVersaoMinimaTLS(VersaoTLS(SSLType));
         m.http.SetProxy(ProxyHost, rtl::StrToIntDef(ProxyPort, 0), ProxyUser, ProxyPass);
-        if (!ArquivoCA.empty()) {
-            if (!rtl::FileExists(ArquivoCA))
-                throw EREZoDFeException("Arquivo de autoridades certificadoras não encontrado: " + ArquivoCA);
-            try {
-                m.http.AddTrustedAuthorities(rtl::ReadFileBytes(ArquivoCA));
-            } catch (const rtl::Exception& e) {
-                throw EREZoDFeException("Arquivo de autoridades certificadoras inválido: " + e.Message());
-            }
+        try {
+            m.http.SetTrustedAuthorities(autoridades);
+        } catch (const rtl::Exception& e) {
+            throw EREZoDFeException("Arquivo de autoridades certificadoras inválido: " + e.Message());
         }
         if (comCertificado) {
             xml::CarregarProvedoresOpenSSL();
@@ -352,6 +357,17 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
         throw EREZoDFeException(texto);
     }
     HTTPResultCode = resp.StatusCode;
+    // A redirect is no answer, and the document is not sent again elsewhere
+    // (least of all in the clear).
+    if (validateReturnCode && resp.StatusCode >= 300 && resp.StatusCode < 400) {
+        InternalErrorCode = resp.StatusCode;
+        const std::string destino = resp.Header("Location");
+        throw EREZoDFeException("O servidor de " + net::UrlParaLog(url) + " respondeu " +
+                                std::to_string(resp.StatusCode) + " mandando a requisição para " +
+                                (rtl::LowerCase(destino).rfind("http:", 0) == 0 ? "um endereço sem criptografia (http), "
+                                                                                 : "outro endereço, ") +
+                                net::UrlParaLog(destino) + ": ela não foi reenviada.");
+    }
     if (validateReturnCode && resp.StatusCode >= 400) {
         InternalErrorCode = resp.StatusCode;
         std::string msg = "Erro HTTP " + std::to_string(resp.StatusCode) + " de " + net::UrlParaLog(url);

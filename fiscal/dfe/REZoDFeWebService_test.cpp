@@ -12,7 +12,9 @@
 
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/REZoIntegrador.h"
+#include "fiscal/dfe/DFeSSL.h"
 #include "platform/net/Soap.h"
+#include "platform/net/testing/ServidorTransporte.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
@@ -107,6 +109,15 @@ protected:
     static const xml::teste::TCertificadoTeste& Cliente() {
         static const auto c = TServidorTeste::EmitirCertificadoCliente("EMPRESA TESTE LTDA:12345678000195");
         return c;
+    }
+
+    // Every POST answered with the SOAP envelope around corpo.
+    static void ResponderSoap(TServidorTeste& s, const std::string& corpo) {
+        s.Rota("POST", "*", [corpo](const TRequisicaoTeste&) {
+            TRespostaTeste a;
+            a.Corpo = RespostaSoap(corpo);
+            return a;
+        });
     }
 
     std::string pasta;
@@ -321,6 +332,42 @@ TEST_F(DFeWebService, RefusedConnectionAndServerNotTrusted) {
     EXPECT_TRUE(servidor.Recebidas().empty());
 }
 
+// The fiscal transport's side of the transport table: the company's A1
+// reaches only the authority's server the address names, a document goes
+// nowhere in the clear (a redirect is no answer), and a server that speaks
+// no TLS is told as such.
+TEST_F(DFeWebService, TheCompanysCertificateReachesOnlyTheServerNamed) {
+    net::teste::ConferirTabelaTransporte("the fiscal transport", [&](const std::string& url, const std::string& corpo) {
+        TDFeSSL ssl;
+        ssl.DadosPFX = Cliente().Pkcs12;
+        ssl.Senha = Cliente().Senha;
+        ssl.ArquivoCA = pasta + "/ca.pem";
+        ssl.TimeOut = 10000;
+        ssl.Enviar(corpo, url, std::string(Acao));
+    });
+}
+
+// The station's authorities are what its file holds now: one taken off the
+// file (the file replaced) is not trusted on the connection kept from before.
+TEST_F(DFeWebService, AnAuthorityTakenOffTheStationsFileIsNoLongerTrusted) {
+    TServidorTeste servidor;
+    ResponderSoap(servidor, "<retConsStatServ><cStat>107</cStat></retConsStatServ>");
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA AUTORIDADE";
+    o.Autoridade = true;
+    const auto outra = xml::teste::GerarCertificadoTeste(o);
+    TDFeSSL ssl;
+    ssl.DadosPFX = Cliente().Pkcs12;
+    ssl.Senha = Cliente().Senha;
+    ssl.ArquivoCA = pasta + "/ca.pem";
+    EXPECT_NO_THROW(ssl.Enviar(std::string(Mensagem), servidor.Url("/ws"), std::string(Acao)));
+    xml::teste::GravarArquivo(pasta + "/ca.pem", outra.CertPem);
+    EXPECT_THROW(ssl.Enviar(std::string(Mensagem), servidor.Url("/ws"), std::string(Acao)), EREZoDFeException);
+    EXPECT_EQ(servidor.Recebidas().size(), 1u);
+    xml::teste::GravarArquivo(pasta + "/ca.pem", TServidorTeste::Autoridade().CertPem);
+    EXPECT_NO_THROW(ssl.Enviar(std::string(Mensagem), servidor.Url("/ws"), std::string(Acao)));
+}
+
 // A request whose message is signed, as an event or a void is.
 class TPedidoAssinado : public TPedidoTeste {
 public:
@@ -395,11 +442,7 @@ TEST_F(DFeWebService, EverySignerRefusesTheCertificateFromTheInstantItEnds) {
 
 TEST_F(DFeWebService, ExpiredCertificateStopsBeforeSending) {
     TServidorTeste servidor;
-    servidor.Rota("POST", "*", [](const TRequisicaoTeste&) {
-        TRespostaTeste a;
-        a.Corpo = RespostaSoap("<retConsStatServ/>");
-        return a;
-    });
+    ResponderSoap(servidor, "<retConsStatServ/>");
     xml::teste::TOpcoesCertificadoTeste op;
     op.Emissor = &TServidorTeste::Autoridade();
     op.DiasInicio = -30;

@@ -10,6 +10,7 @@
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/printouts/ImpressaoComum.h"
 #include "platform/db/IBQuery.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -239,7 +240,7 @@ bool TImpressaoDACTE::EnviarEmail(int ID, const std::string& email, const rtl::T
         if (!pasta.empty()) rtl::DeleteTree(pasta);
     });
     if (anexarPDF) {
-        pasta = rtl::CreateTempDir({}, "quarv-dacte-");
+        pasta = os::PrivateTempFolder("dacte");
         DACTE_FR.SetPathPDF(pasta);
         DACTE_FR.SetNomeDocumento("");
     }

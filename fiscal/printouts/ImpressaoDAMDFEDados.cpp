@@ -11,6 +11,7 @@
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/printouts/ImpressaoComum.h"
 #include "platform/db/IBQuery.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -206,7 +207,7 @@ bool TImpressaoDAMDFE::EnviarEmail(int ID, const std::string& email, const rtl::
         if (!pasta.empty()) rtl::DeleteTree(pasta);
     });
     if (anexarPDF) {
-        pasta = rtl::CreateTempDir({}, "quarv-damdfe-");
+        pasta = os::PrivateTempFolder("damdfe");
         DAMDFe_FR.SetPathPDF(pasta);
         DAMDFe_FR.SetNomeDocumento("");
     }

@@ -10,6 +10,7 @@
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/printouts/ImpressaoComum.h"
 #include "platform/db/IBQuery.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
@@ -461,7 +462,7 @@ bool TImpressaoDANFE::EnviarEmail(int IDNotaFiscal, const std::string& EMail, co
         if (!pasta.empty()) rtl::DeleteTree(pasta);
     });
     if (p.GetAnexarPDFEmailNFE()) {
-        pasta = rtl::CreateTempDir({}, "quarv-danfe-");
+        pasta = os::PrivateTempFolder("danfe");
         const std::string caminho = d.PathPDF(), nome = d.NomeDocumento();
         TRestaurar volta([&] {
             d.SetPathPDF(caminho);

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "platform/db/DBClient.h"
 #include "platform/net/Smtp.h"
+#include "platform/os/Folders.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -241,7 +242,7 @@ bool EnviarBoletoEmail(TImpBoleto& b, const std::string& destinatario, const std
     m.Boletos().Add(&b);
     // The PDF is made in a private folder (owner only) and removed with it.
     const bool pastaPropria = m.PastaPDF.empty();
-    const std::string pasta = pastaPropria ? rtl::CreateTempDir({}, "quarv-boleto-") : m.PastaPDF;
+    const std::string pasta = pastaPropria ? os::PrivateTempFolder("boleto") : m.PastaPDF;
     struct Limpar {
         std::string pasta, arquivo;
         bool propria;

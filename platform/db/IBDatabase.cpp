@@ -1,10 +1,14 @@
 #include "platform/db/IBDatabase.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/db/FbApi.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/SharedEngine.h"
+#include "platform/os/Folders.h"
+#include "platform/os/System.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -81,6 +85,18 @@ std::string TIBDatabase::CharacterSet() const {
 
 rtl::TEncoding TIBDatabase::Encoding() const { return codec_->enc; }
 
+namespace {
+void DpbDoProcesso(IXpbBuilder* b) {
+    fb::Status st;
+    const std::string programa = os::ProgramFileName(), estacao = os::ComputerName(), conta = os::UserName();
+    if (!programa.empty()) b->insertString(&st, isc_dpb_process_name, programa.c_str());
+    b->insertInt(&st, isc_dpb_process_id, static_cast<int>(::getpid()));
+    if (!estacao.empty()) b->insertString(&st, isc_dpb_host_name, estacao.c_str());
+    if (!conta.empty()) b->insertString(&st, isc_dpb_os_user, conta.c_str());
+    st.Check();
+}
+}  // namespace
+
 std::vector<unsigned char> TIBDatabase::buildDpb(bool create) const {
     fb::Status st;
     IXpbBuilder* b = fb::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -122,6 +138,10 @@ std::vector<unsigned char> TIBDatabase::buildDpb(bool create) const {
         b->insertInt(&st, isc_dpb_sql_dialect, SQLDialect);
         st.Check();
     }
+    // Who connects: the program, its process, the station and the account,
+    // which the server shows (MON$ATTACHMENTS) to whoever meets this
+    // connection's locks or looks for its session.
+    DpbDoProcesso(b);
     const unsigned char* buf = b->getBuffer(&st);
     unsigned len = b->getBufferLength(&st);
     st.Check();

@@ -1,10 +1,15 @@
 #include "platform/net/Http.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +18,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/net/CurlShared.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
@@ -164,6 +170,10 @@ TTipoFalhaRede TipoDe(CURLcode rc) {
         case CURLE_GOT_NOTHING: return TTipoFalhaRede::Conexao;
         default: return TTipoFalhaRede::Outro;
     }
+}
+
+bool Https(std::string_view url) {
+    return url.size() >= 8 && SameName(url.substr(0, 8), "https://");
 }
 
 std::string TextoFalha(TTipoFalhaRede tipo, const std::string& url, const char* detail) {
@@ -318,13 +328,20 @@ struct THttpClient::Impl {
         if (!curl) throw ENetError("Falha ao iniciar o cliente HTTP", TTipoFalhaRede::Outro);
     }
 
-    // Adds our authorities to the store curl has filled with the system's.
-    static CURLcode OnSslContext(CURL*, void* sslctx, void* user) {
+    // Adds our authorities to the store curl has filled with the system's,
+    // and gives the handshake the name the server's certificate must carry:
+    // a server of another name is refused before our certificate (an
+    // e-CNPJ, an e-CPF) reaches it, not after.
+    static CURLcode OnSslContext(CURL* curl, void* sslctx, void* user) {
         auto* self = static_cast<Impl*>(user);
         X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
         for (X509* x : self->authorities) X509_STORE_add_cert(store, x);
         ERR_clear_error();  // an authority already present is not an error
-        return CURLE_OK;
+        // (The address being connected: a redirect followed is its own.)
+        char* url = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &url);
+        return detail::ExigirNomeNoHandshake(sslctx, detail::HostDaUrl(url ? url : "")) ? CURLE_OK
+                                                                                       : CURLE_SSL_CONNECT_ERROR;
     }
 
     void Configure(const THttpRequest& req, Transfer& t, CurlSlist& headers, CurlMime& mime) {
@@ -344,10 +361,8 @@ struct THttpClient::Impl {
         // Server certificates: always verified, host name included.
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!authorities.empty()) {
-            curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
-            curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
-        }
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &Impl::OnSslContext);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
 
         switch (versaoTLS) {
             case TVersaoTLS::Padrao: break;
@@ -360,7 +375,8 @@ struct THttpClient::Impl {
         if (followRedirects) {
             curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
             curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(maxRedirects));
-            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            // What went out encrypted is never sent again in the clear.
+            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, Https(req.Url) ? "https" : "http,https");
         }
 
         if (!proxyHost.empty()) {
@@ -485,7 +501,18 @@ struct THttpClient::Impl {
             TTipoFalhaRede tipo = TipoDe(rc);
             if (log) log(req.Method + " " + UrlParaLog(req.Url) + " -> falha (" + curl_easy_strerror(rc) + ", " +
                          std::to_string(ms) + " ms)");
-            throw ENetError(TextoFalha(tipo, req.Url, error[0] ? error : curl_easy_strerror(rc)), tipo, rc);
+            const std::string detalhe = error[0] ? error : curl_easy_strerror(rc);
+            if (rc == CURLE_UNSUPPORTED_PROTOCOL && followRedirects && Https(req.Url))
+                throw ENetError("O servidor de " + UrlParaLog(req.Url) +
+                                    " mandou a requisição para um endereço sem criptografia (http): ela não foi "
+                                    "reenviada para lá (" + detalhe + ")",
+                                TTipoFalhaRede::Outro, rc);
+            if (detail::SemTLS(rc, detalhe))
+                throw ENetError("O servidor de " + UrlParaLog(req.Url) +
+                                    " não respondeu com uma conexão segura (TLS): o endereço é de um serviço sem "
+                                    "criptografia (http) ou de outra porta (" + detalhe + ")",
+                                TTipoFalhaRede::Outro, rc);
+            throw ENetError(TextoFalha(tipo, req.Url, detalhe.c_str()), tipo, rc);
         }
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
@@ -585,6 +612,28 @@ void THttpClient::AddTrustedAuthorities(std::string_view pem) {
     if (added > 0) impl_->Renew();
 }
 
+void THttpClient::SetTrustedAuthorities(std::string_view pem) {
+    std::vector<X509*> novas;
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) novas.push_back(x);
+    BIO_free(bio);
+    ERR_clear_error();
+    if (novas.empty() && !rtl::Trim(std::string(pem)).empty())
+        throw ENetError("Nenhum certificado de autoridade válido foi informado", TTipoFalhaRede::Certificado);
+    std::vector<X509*>& atuais = impl_->authorities;
+    const bool iguais = novas.size() == atuais.size() &&
+                        std::equal(novas.begin(), novas.end(), atuais.begin(),
+                                   [](X509* a, X509* b) { return X509_cmp(a, b) == 0; });
+    if (iguais) {
+        for (X509* x : novas) X509_free(x);
+        return;
+    }
+    for (X509* x : atuais) X509_free(x);
+    atuais = std::move(novas);
+    // No connection made under the former list is used again.
+    impl_->Renew();
+}
+
 void THttpClient::SetLog(TLogHttp log) { impl_->log = std::move(log); }
 
 THttpResponse THttpClient::Execute(const THttpRequest& request, const TProgressoHttp& progress) {
@@ -631,9 +680,20 @@ THttpResponse THttpClient::PostJson(std::string_view url, std::string json, cons
 THttpResponse THttpClient::Download(std::string_view url, const std::string& path, const TProgressoHttp& progress,
                                     const THttpHeaders& headers) {
     THttpRequest r = Simple("GET", url, {}, {}, headers);
-    const std::string partial = path + ".partial";
-    std::FILE* f = std::fopen(partial.c_str(), "wb");
-    if (!f) throw rtl::EInOutError("Não foi possível criar o arquivo: " + partial, errno);
+    // A name of its own beside the target, made new (no link or file
+    // another account left is written into), renamed into place when whole.
+    std::string partial = rtl::ToNativePath(path) + ".XXXXXX.partial";
+    const int fd = ::mkostemps(partial.data(), 8, O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0666 & ~static_cast<mode_t>(rtl::ProcessUmask()));
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        const int e = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(partial.c_str());
+        }
+        throw rtl::EInOutError("Não foi possível criar o arquivo: " + partial, e);
+    }
     THttpResponse resp;
     try {
         resp = impl_->Perform(r, &progress, f);
@@ -665,4 +725,35 @@ THttpResponse THttpClient::Download(std::string_view url, const std::string& pat
 namespace net::detail {
 void CurlGlobalInit() { GlobalInit(); }
 TTipoFalhaRede TipoFalhaCurl(int rc) { return TipoDe(static_cast<CURLcode>(rc)); }
+
+std::string HostDaUrl(const char* url) {
+    CURLU* u = curl_url();
+    std::string host;
+    char* h = nullptr;
+    if (u && curl_url_set(u, CURLUPART_URL, url, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h)
+        host = h;
+    curl_free(h);
+    curl_url_cleanup(u);
+    // An IPv6 address comes in brackets.
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return host;
+}
+
+bool ExigirNomeNoHandshake(void* sslctx, const std::string& host) {
+    if (host.empty()) return false;
+    X509_VERIFY_PARAM* p = SSL_CTX_get0_param(static_cast<SSL_CTX*>(sslctx));
+    X509_VERIFY_PARAM_set_hostflags(p, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    // An address is matched as an address, a name as a name.
+    const bool ok = X509_VERIFY_PARAM_set1_ip_asc(p, host.c_str()) == 1 ||
+                    (ERR_clear_error(), X509_VERIFY_PARAM_set1_host(p, host.c_str(), host.size()) == 1);
+    ERR_clear_error();
+    return ok;
+}
+
+bool SemTLS(int rc, const std::string& detalhe) {
+    return rc == CURLE_SSL_CONNECT_ERROR &&
+           (detalhe.find("wrong version number") != std::string::npos ||
+            detalhe.find("packet length too long") != std::string::npos ||
+            detalhe.find("record layer failure") != std::string::npos);
+}
 }  // namespace net::detail

@@ -1,8 +1,10 @@
 #pragma once
 // HTTP(S) client. One THttpClient per service, reused across requests so that
 // connections (and TLS sessions) are kept. Server certificates are always
-// verified, against the system's authorities plus any the caller adds; there
-// is no switch to turn that off. Redirects are followed only when asked.
+// verified, against the system's authorities plus any the caller adds, and
+// their name within the handshake itself, so that a client certificate goes
+// only to the server named; there is no switch to turn that off. Redirects
+// are followed only when asked, and never from https to http.
 // Request bodies, passwords and keys are never written to the log.
 #include <cstdint>
 #include <exception>
@@ -152,6 +154,12 @@ public:
     // system's; one already trusted is not added again. Raises ENetError
     // when the text holds no certificate.
     void AddTrustedAuthorities(std::string_view pem);
+    // The authorities (PEM) trusted beside the system's are these, and only
+    // these (empty: none but the system's): one taken off the list is no
+    // longer trusted, and no connection made under the former list is used
+    // again. The same list given again changes nothing. Raises ENetError
+    // when a text that is not empty holds no certificate.
+    void SetTrustedAuthorities(std::string_view pem);
 
     void SetLog(TLogHttp log);
 
@@ -167,7 +175,8 @@ public:
                       const THttpHeaders& headers = {});
     THttpResponse PostJson(std::string_view url, std::string json, const THttpHeaders& headers = {});
 
-    // Downloads to `path`: the bytes go to "path.partial" and are renamed into
+    // Downloads to `path`: the bytes go to "path.XXXXXX.partial" (a new file
+    // of a name of its own) and are renamed into
     // place only when a 2xx response is complete; otherwise (error, status or
     // cancel) the partial file is removed and nothing is left at `path`.
     // The response's Body stays empty for a 2xx response and holds the

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/net/testing/ServidorTransporte.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/Files.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 using namespace net;
@@ -257,7 +259,7 @@ TEST_F(Http, DownloadWithProgressAndCancel) {
     EXPECT_EQ(r.StatusCode, 200);
     EXPECT_EQ(std::filesystem::file_size(path), 3u * 1024 * 1024);
     EXPECT_EQ(last, 3 * 1024 * 1024);
-    EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+    EXPECT_TRUE(rtl::FindFiles(dir, "*.partial").empty());
 
     std::string cancelled = dir + "/cancelado.bin";
     try {
@@ -267,7 +269,7 @@ TEST_F(Http, DownloadWithProgressAndCancel) {
         EXPECT_EQ(e.Tipo, TTipoFalhaRede::Cancelado);
     }
     EXPECT_FALSE(std::filesystem::exists(cancelled));
-    EXPECT_FALSE(std::filesystem::exists(cancelled + ".partial"));
+    EXPECT_TRUE(rtl::FindFiles(dir, "*.partial").empty());
 
     THttpResponse missing = client.Download(Server().Url("/status/418"), dir + "/nada.bin");
     EXPECT_EQ(missing.StatusCode, 418);
@@ -302,6 +304,49 @@ TEST_F(Http, ProxyGetsTheCredentialsAndLogsShowNoSecrets) {
     EXPECT_NE(lines[0].find("-> 200"), std::string::npos) << lines[0];
     for (const auto& l : lines) EXPECT_EQ(l.find("SEGREDO"), std::string::npos) << l;
     EXPECT_EQ(UrlParaLog("https://u:p@host:8080/a/b?x=1#f"), "https://host:8080/a/b");
+}
+
+// The HTTP client's side of the transport table: the client certificate
+// (an e-CNPJ, a producer's e-CPF) reaches only the server the address
+// names, a body sent over https is never sent again over http, and a
+// server that speaks no TLS is told as such.
+TEST(TransporteHttp, TheCertificateReachesOnlyTheServerNamed) {
+    const auto cliente = net::teste::TServidorTeste::EmitirCertificadoCliente("PRODUTOR TESTE:12345678909");
+    net::teste::ConferirTabelaTransporte("the HTTP client", [&](const std::string& url, const std::string& corpo) {
+        THttpClient c;
+        c.AddTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
+        c.SetClientCertificatePkcs12(cliente.Pkcs12, cliente.Senha);
+        c.SetFollowRedirects(true);
+        c.SetTimeout(10000);
+        THttpRequest r;
+        r.Method = "POST";
+        r.Url = url;
+        r.Body = corpo;
+        r.ContentType = "text/xml";
+        const THttpResponse resposta = c.Execute(r);
+        if (!resposta.Ok()) throw rtl::Exception("status " + std::to_string(resposta.StatusCode));
+    });
+}
+
+// The authorities trusted beside the system's are replaced, not added to:
+// one taken off the list is not trusted on a connection kept from before.
+TEST(TransporteHttp, AnAuthorityTakenOffIsNoLongerTrusted) {
+    net::teste::TServidorTeste servidor;
+    servidor.Rota("GET", "*", [](const net::teste::TRequisicaoTeste&) { return net::teste::TRespostaTeste{}; });
+    xml::teste::TOpcoesCertificadoTeste o;
+    o.CommonName = "OUTRA AUTORIDADE";
+    o.Autoridade = true;
+    const auto outra = xml::teste::GerarCertificadoTeste(o);
+    THttpClient c;
+    c.SetTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
+    EXPECT_EQ(c.Get(servidor.Url("/")).StatusCode, 200);
+    c.SetTrustedAuthorities(outra.CertPem);
+    EXPECT_THROW(c.Get(servidor.Url("/")), ENetError);
+    c.SetTrustedAuthorities("");
+    EXPECT_THROW(c.Get(servidor.Url("/")), ENetError);
+    c.SetTrustedAuthorities(outra.CertPem + net::teste::TServidorTeste::Autoridade().CertPem);
+    EXPECT_EQ(c.Get(servidor.Url("/")).StatusCode, 200);
+    EXPECT_THROW(c.SetTrustedAuthorities("não é um certificado"), ENetError);
 }
 
 }  // namespace

@@ -170,8 +170,16 @@ int observarDialogo(CURL*, curl_infotype tipo, char* dados, size_t n, void* user
     return 0;
 }
 
+// What the handshake is told: the authorities trusted beside the system's,
+// and the server's name, checked in the handshake itself.
+struct TConfiancaTLS {
+    std::string pem, host;
+};
+
 CURLcode addAuthorities(CURL*, void* sslctx, void* user) {
-    const std::string& pem = *static_cast<const std::string*>(user);
+    const auto& confianca = *static_cast<const TConfiancaTLS*>(user);
+    if (!detail::ExigirNomeNoHandshake(sslctx, confianca.host)) return CURLE_SSL_CONNECT_ERROR;
+    const std::string& pem = confianca.pem;
     X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
     while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
@@ -333,15 +341,13 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, esperaSegundos);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    std::string autoridades = cfg_.AutoridadesPem;
+    TConfiancaTLS confianca{cfg_.AutoridadesPem, cfg_.Host};
     {
         std::lock_guard lock(mutexAutoridades());
-        autoridades += autoridadesGerais();
+        confianca.pem += autoridadesGerais();
     }
-    if (!autoridades.empty()) {
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addAuthorities);
-        curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &autoridades);
-    }
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &addAuthorities);
+    curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &confianca);
     // A password goes only over TLS: without implicit SSL, STARTTLS is
     // demanded whenever the account authenticates.
     const bool autentica = !cfg_.Usuario.empty();
@@ -366,7 +372,10 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &observarDialogo);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    char erro[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     if (rc == CURLE_OK) return;
     long codigo = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
@@ -405,6 +414,11 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
         throw ENetError("E-mail não enviado: o servidor SMTP " + servidor + " recusou a mensagem" + resposta,
                         TTipoFalhaRede::Outro, rc);
     }
+    if (detail::SemTLS(rc, erro))
+        throw ENetError("O servidor SMTP " + servidor +
+                            " não respondeu com uma conexão segura (TLS): a porta é de um serviço sem criptografia "
+                            "(use STARTTLS nela) ou de outro serviço (" + erro + ")",
+                        TTipoFalhaRede::Outro, rc);
     TTipoFalhaRede tipo = detail::TipoFalhaCurl(rc);
     if (rc == CURLE_USE_SSL_FAILED) tipo = TTipoFalhaRede::Certificado;
     std::string texto;

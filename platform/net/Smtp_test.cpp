@@ -195,6 +195,65 @@ TEST(Smtp, APasswordTravelsOnlyOverTls) {
 // Replies classed by their codes: put off (4xx) is tried again, refused for
 // good (5xx) never, and a message whose data went out with no answer after
 // the final "." is not sent again. Each failure told in Portuguese.
+// The SMTP side of the transport table: the password goes only to the
+// server the account names, over a handshake that checked it: an authority
+// the client does not trust, a certificate of another name, an expired
+// one, or a port that speaks no TLS get no AUTH (and no message); a sound
+// server gets both. Implicit SSL and STARTTLS alike.
+TEST(Smtp, AuthReachesOnlyTheServerNamed) {
+    struct TCaso {
+        const char* nome;
+        TModoTlsSmtp servidor;
+        TSegurancaSmtp cliente;
+        std::vector<std::string> nomes;
+        bool estranha, vencido;
+        const char* texto;   // of the failure; "" for the sound server
+    };
+    const std::vector<std::string> certos = {"IP:127.0.0.1", "DNS:localhost"}, outro = {"DNS:smtp.outro.exemplo"};
+    const TCaso casos[] = {
+        {"an authority the client does not trust", TModoTlsSmtp::Implicito, TSegurancaSmtp::SSL, certos, true, false,
+         "certificado"},
+        {"a certificate of another name", TModoTlsSmtp::Implicito, TSegurancaSmtp::SSL, outro, false, false,
+         "certificado"},
+        {"a certificate of another name, STARTTLS", TModoTlsSmtp::StartTls, TSegurancaSmtp::STARTTLS, outro, false,
+         false, "certificado"},
+        {"an expired certificate", TModoTlsSmtp::Implicito, TSegurancaSmtp::SSL, certos, false, true, "certificado"},
+        {"a port without TLS", TModoTlsSmtp::Nenhum, TSegurancaSmtp::SSL, certos, false, false,
+         "conexão segura (TLS)"},
+        {"a sound server", TModoTlsSmtp::Implicito, TSegurancaSmtp::SSL, certos, false, false, ""},
+        {"a sound server, STARTTLS", TModoTlsSmtp::StartTls, TSegurancaSmtp::STARTTLS, certos, false, false, ""},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TOpcoesSmtpTeste o;
+        o.Tls = caso.servidor;
+        o.Usuario = "usuario";
+        o.Senha = "s3nh@";
+        o.NomesServidor = caso.nomes;
+        o.AutoridadeEstranha = caso.estranha;
+        o.CertificadoVencido = caso.vencido;
+        TServidorSmtpTeste servidor(o);
+        TConfiguracaoSmtp c = configuracao(servidor, caso.cliente);
+        c.Tentativas = 1;
+        std::string falha;
+        try {
+            TSmtpClient(c).Enviar(mensagem());
+        } catch (const ENetError& e) {
+            falha = e.Message();
+        }
+        if (*caso.texto == '\0') {
+            EXPECT_EQ(falha, "");
+            EXPECT_EQ(servidor.Autenticacoes(), 1);
+            EXPECT_EQ(servidor.Recebidos().size(), 1u);
+            continue;
+        }
+        EXPECT_NE(falha.find(caso.texto), std::string::npos) << falha;
+        EXPECT_EQ(falha.find("s3nh@"), std::string::npos) << falha;
+        EXPECT_EQ(servidor.Autenticacoes(), 0) << "the server was given the password";
+        EXPECT_TRUE(servidor.Recebidos().empty());
+    }
+}
+
 TEST(Smtp, RepliesAreClassedByTheirCodes) {
     struct Caso {
         const char* nome;

@@ -1,6 +1,7 @@
 #include "platform/os/Folders.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,49 @@ std::string GetSpecialFolder(TSpecialFolder folder, bool create) {
     if (create && !rtl::ForceDirectories(dir))
         throw EOSError("Não foi possível criar a pasta \"" + dir + "\": " + rtl::SysErrorMessage(errno), errno);
     return dir;
+}
+
+namespace {
+constexpr const char* PrefixoTemporario = "temp-";
+
+// "temp-<prefix>-<process>-XXXXXX": the process, or 0 for a name of another kind.
+long ProcessoDaPasta(const std::string& nome) {
+    if (nome.rfind(PrefixoTemporario, 0) != 0 || nome.size() < 8 || nome[nome.size() - 7] != '-') return 0;
+    const std::string semFim = nome.substr(0, nome.size() - 7);
+    const size_t hifen = semFim.rfind('-');
+    if (hifen == std::string::npos || hifen + 1 >= semFim.size()) return 0;
+    const std::string numero = semFim.substr(hifen + 1);
+    if (numero.find_first_not_of("0123456789") != std::string::npos || numero.size() > 9) return 0;
+    return std::stol(numero);
+}
+}  // namespace
+
+std::string PrivateTempFolder(const std::string& prefix) {
+    const std::string raiz = GetSpecialFolder(TSpecialFolder::Runtime, true);
+    rtl::TFindOptions o;
+    o.Files = false;
+    o.Directories = true;
+    for (const std::string& nome : rtl::FindFiles(raiz, std::string(PrefixoTemporario) + "*", o)) {
+        const long pid = ProcessoDaPasta(nome);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        rtl::DeleteTree(raiz + "/" + nome);
+    }
+    std::string modelo = raiz + "/" + PrefixoTemporario + prefix + "-" + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(modelo.data()))
+        throw EOSError("Não foi possível criar uma pasta temporária em \"" + raiz + "\": " +
+                           rtl::SysErrorMessage(errno),
+                       errno);
+    return modelo;
+}
+
+TPrivateTempFolder::~TPrivateTempFolder() {
+    if (!path_.empty()) rtl::DeleteTree(path_);
+}
+
+const std::string& TPrivateTempFolder::Path() {
+    if (path_.empty()) path_ = rtl::IncludeTrailingPathDelimiter(PrivateTempFolder(prefix_));
+    return path_;
 }
 
 }  // namespace os

@@ -22,6 +22,7 @@
 // Folders come without a trailing separator. Runtime is created when missing
 // (mode 0700) and must belong to the user and be closed to others.
 #include <string>
+#include <utility>
 
 #include "platform/os/OSError.h"
 
@@ -35,5 +36,30 @@ std::string GetSpecialFolder(TSpecialFolder folder, bool create = false);
 
 // The full path of the running program.
 std::string ProgramFileName();
+
+// A new folder of this process's own for files that carry clients' data (an
+// export mailed, an attachment, a PDF a viewer or a browser opens), inside
+// the user's private Runtime folder: "temp-<prefix>-<process>-XXXXXX", 0700,
+// out of every other account's reach whatever the system's temporary folder
+// is. The folders of processes no longer running (a run killed before it
+// removed its own) are removed first.
+std::string PrivateTempFolder(const std::string& prefix);
+
+// PrivateTempFolder for a scope: made when first asked for, removed with
+// everything in it when the object goes.
+class TPrivateTempFolder {
+public:
+    explicit TPrivateTempFolder(std::string prefix) : prefix_(std::move(prefix)) {}
+    ~TPrivateTempFolder();
+    TPrivateTempFolder(const TPrivateTempFolder&) = delete;
+    TPrivateTempFolder& operator=(const TPrivateTempFolder&) = delete;
+    // The folder, with a trailing separator.
+    const std::string& Path();
+    // A file of that name in it.
+    std::string File(const std::string& name) { return Path() + name; }
+
+private:
+    std::string prefix_, path_;
+};
 
 }  // namespace os

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/os/Version.h"
@@ -72,6 +73,39 @@ TEST_F(Folders, PrivateRuntimeFolderUnderTemp) {
     ::rmdir(expected.c_str());
     ASSERT_EQ(::symlink(dir_.c_str(), expected.c_str()), 0);
     EXPECT_THROW(GetSpecialFolder(TSpecialFolder::Runtime), EOSError);
+}
+
+// Files with clients' data go to a folder of the process's own in the
+// user's private runtime folder, gone with its scope; what a killed run
+// left there (its process gone) goes at the next, a living one's stays.
+TEST_F(Folders, PrivateTempFolderOfTheProcessAndWhatAKilledRunLeft) {
+    SetEnv("QUARV_RUNTIME_DIR", nullptr);
+    SetEnv("XDG_RUNTIME_DIR", (dir_ + "/execucao").c_str());
+    const pid_t morto = ::fork();
+    if (morto == 0) ::_exit(0);
+    ASSERT_GT(morto, 0);
+    ::waitpid(morto, nullptr, 0);
+    const std::string sobra = dir_ + "/execucao/temp-contador-" + std::to_string(morto) + "-AbC123";
+    const std::string viva = dir_ + "/execucao/temp-contador-1-XyZ789";
+    for (const std::string& p : {sobra, viva}) {
+        ASSERT_TRUE(rtl::ForceDirectories(p));
+        rtl::WriteFileBytes(p + "/DFeXML_11222333000181_20240101_20240131.zip", "clientes");
+    }
+    std::string pasta;
+    {
+        TPrivateTempFolder t("contador");
+        const std::string arquivo = t.File("DFeXML.zip");
+        pasta = rtl::ExtractFileDir(arquivo);
+        EXPECT_EQ(rtl::ExtractFileDir(pasta), dir_ + "/execucao");
+        EXPECT_EQ(rtl::ExtractFileName(pasta).rfind("temp-contador-" + std::to_string(::getpid()) + "-", 0), 0u);
+        struct stat st {};
+        ASSERT_EQ(::stat(pasta.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_FALSE(rtl::DirectoryExists(sobra)) << "what the killed run left is still there";
+        EXPECT_TRUE(rtl::DirectoryExists(viva)) << "a running process's folder was taken";
+        rtl::WriteFileBytes(arquivo, "x");
+    }
+    EXPECT_FALSE(rtl::DirectoryExists(pasta));
 }
 
 TEST(Version, FromTheBuild) {

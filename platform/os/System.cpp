@@ -8,11 +8,13 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "platform/rtl/Files.h"
 
@@ -78,6 +80,21 @@ std::string UserName() {
     if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name) return res->pw_name;
     const char* user = std::getenv("USER");
     return user ? user : "";
+}
+
+std::string AccountName(unsigned uid) {
+    struct passwd pw {};
+    struct passwd* res = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(static_cast<uid_t>(uid), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name)
+        return res->pw_name;
+    return std::to_string(uid);
+}
+
+std::string OwnerName(std::string_view path) {
+    struct stat st {};
+    if (::stat(rtl::ToNativePath(path).c_str(), &st) != 0) return {};
+    return AccountName(st.st_uid);
 }
 
 std::string HostIPv4(std::string_view host) {

@@ -14,6 +14,10 @@ namespace os {
 std::string ComputerName();
 // The login name of the user running the program.
 std::string UserName();
+// The login name of an account (its number when it has none), and the
+// account that owns a file or folder ("" when it cannot be looked at).
+std::string AccountName(unsigned uid);
+std::string OwnerName(std::string_view path);
 
 // The first IPv4 address of a host name (or an IPv4 text itself), "" when the
 // name cannot be resolved. This machine's own name (the host name or

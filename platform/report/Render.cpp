@@ -17,6 +17,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/report/Export.h"
 #include "platform/report/Expression.h"
@@ -801,7 +802,7 @@ TSpooler& DefaultSpooler() {
 }
 
 void PrintData(const std::string& data, const TPrintJob& job, TSpooler& spooler) {
-    std::string dir = rtl::CreateTempDir({}, "quarvprint");
+    std::string dir = os::PrivateTempFolder("impressao");
     try {
         std::string file = dir + "/job";
         rtl::WriteFileBytes(file, data);

@@ -60,11 +60,20 @@ bool WriteAll(int fd, const char* p, size_t n) {
     return true;
 }
 
+void ReplaceByRename(int fd, const std::string& temp, const std::string& p, std::string_view data, mode_t mode,
+                     std::string_view path);
+
+bool SharedFolderOf(const std::string& path) {
+    const std::string dir = ExtractFileDir(path);
+    return PastaDeOutrasContas(dir.empty() ? std::string(".") : dir);
+}
+
 // A target that is a link to a file is written where the link points, so a
-// replace-by-rename keeps the link.
+// replace-by-rename keeps the link; never in a folder other accounts write,
+// where the link may be anyone's.
 std::string FollowLink(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || SharedFolderOf(path)) return path;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return path;
     std::string r = real;
@@ -605,8 +614,46 @@ std::string ReadFileBytes(std::string_view path) {
     return data;
 }
 
+bool PastaDeOutrasContas(std::string_view folder) {
+    const std::string p = ToNativePath(folder);
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
+}
+
+void AppendFileBytes(std::string_view path, std::string_view data) {
+    const std::string p = ToNativePath(path);
+    const bool shared = SharedFolderOf(p);
+    const int nofollow = shared ? O_NOFOLLOW : 0;
+    // A new file is made here, by this account; an existing one is taken only
+    // where no other account could have made it, or when it is this account's.
+    int fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) fd = ::open(p.c_str(), O_WRONLY | O_APPEND | nofollow | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP)
+        throw EInOutError("Não foi possível gravar o arquivo \"" + std::string(path) +
+                              "\": é um link, numa pasta em que outras contas gravam",
+                          ELOOP);
+    if (fd < 0) RaiseIo("Não foi possível gravar o arquivo", path, errno);
+    struct stat st {};
+    if (shared && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        throw EInOutError("Não foi possível gravar o arquivo \"" + std::string(path) +
+                              "\": ele é de outra conta, numa pasta em que outras contas gravam",
+                          EPERM);
+    }
+    bool ok = WriteAll(fd, data.data(), data.size());
+    int e = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) RaiseIo("Não foi possível gravar o arquivo", path, e ? e : errno);
+}
+
 void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
     std::string p = ToNativePath(path);
+    // Where other accounts write, a file is always made anew under a name of
+    // its own and renamed into place: no link they left is followed and no
+    // file they made (and can read) is written into.
+    const bool shared = SharedFolderOf(p);
+    if (shared) atomic = true;
     if (!atomic) {
         int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) RaiseIo("Não foi possível criar o arquivo", path, errno);
@@ -626,11 +673,29 @@ void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
     // rewritten, the owner's and group's as a new one would be.
     struct stat st {};
     mode_t mode;
-    if (::stat(p.c_str(), &st) == 0) {
+    // (In a folder of other accounts only a file of this account's own
+    // lends its mode: another's may have been left open to them.)
+    const bool keepMode = shared ? ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                                 : ::stat(p.c_str(), &st) == 0;
+    if (keepMode) {
         mode = st.st_mode & 07777 & ~(static_cast<mode_t>(ProcessUmask()) & 007);
     } else {
         mode = 0666 & ~static_cast<mode_t>(ProcessUmask());
     }
+    ReplaceByRename(fd, temp, p, data, mode, path);
+}
+
+void ReplaceFileBytes(std::string_view path, std::string_view data, unsigned mode) {
+    const std::string p = ToNativePath(path);
+    std::string temp;
+    const int fd = OpenSiblingTemp(p, temp);
+    if (fd < 0) RaiseIo("Não foi possível criar o arquivo", path, errno);
+    ReplaceByRename(fd, temp, p, data, static_cast<mode_t>(mode), path);
+}
+
+namespace {
+void ReplaceByRename(int fd, const std::string& temp, const std::string& p, std::string_view data, mode_t mode,
+                     std::string_view path) {
     bool ok = WriteAll(fd, data.data(), data.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int e = errno;
     ok = ::close(fd) == 0 && ok;
@@ -650,5 +715,7 @@ void WriteFileBytes(std::string_view path, std::string_view data, bool atomic) {
         ::close(dfd);
     }
 }
+
+}  // namespace
 
 }  // namespace rtl

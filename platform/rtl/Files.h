@@ -84,7 +84,8 @@ bool DeleteTree(std::string_view path);
 bool RenameFile(std::string_view oldName, std::string_view newName);
 // Copies contents and permission bits; with overwrite=false an existing
 // target is left alone and false returned. The copy is written to a temporary
-// file beside the target and renamed, so a failed copy leaves no half file.
+// file beside the target and renamed, so a failed copy leaves no half file
+// (and, in a folder of other accounts, a link at the target is replaced).
 bool CopyFile(std::string_view source, std::string_view target, bool overwrite = true);
 
 // Size in bytes, -1 when the file does not exist.
@@ -133,11 +134,29 @@ bool CreateNewFile(std::string_view path, unsigned mode = 0600);
 // Creates a new private folder (0700) the same way.
 std::string CreateTempDir(std::string_view folder = {}, std::string_view prefix = "quarv");
 
+// Whether another account can add, replace or remove the folder's entries:
+// it is written by its group or by everyone (the group's shared folders, the
+// system's temporary folder), or it belongs to another account than this
+// process's (root's excepted). A file written there by the routines below
+// follows no link and takes no name another account made.
+bool PastaDeOutrasContas(std::string_view folder);
+
 // The whole file as bytes; EInOutError when it cannot be read.
 std::string ReadFileBytes(std::string_view path);
 // Writes (replacing) the file. With atomic=true the bytes go to a temporary
 // file in the same folder, are flushed to disk and the file is renamed over
 // the target, so readers see either the old or the new contents.
+// In a folder of other accounts (PastaDeOutrasContas) the write is always
+// the atomic one, and a link at path is replaced, never followed.
 void WriteFileBytes(std::string_view path, std::string_view data, bool atomic = false);
+// Replaces the file by a new one with these bytes and this mode (a link at
+// path replaced, never followed), made under a name of its own beside it
+// and renamed into place: whoever made the old file, readers see the old or
+// the new one whole.
+void ReplaceFileBytes(std::string_view path, std::string_view data, unsigned mode);
+// Appends to the file, making it when missing (each write goes to the end,
+// whoever else appends). In a folder of other accounts a link at path is
+// refused, and so is a file that is not this account's: EInOutError.
+void AppendFileBytes(std::string_view path, std::string_view data);
 
 }  // namespace rtl

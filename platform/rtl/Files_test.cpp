@@ -177,6 +177,68 @@ TEST_F(DiskFiles, ReadWriteRenameCopy) {
     EXPECT_EQ(ReadFileBytes(b), "outro");
 }
 
+// Where other accounts write (the group's shared folder, the system's
+// temporary folder) a file is made anew and renamed into place: a link
+// another account left at its name is replaced, never followed, and a file
+// it left there is never written into; in a folder of this account alone a
+// link is still written through (above).
+TEST_F(DiskFiles, AFolderOfOtherAccountsFollowsNoLinkAndTakesNoFileOfTheirs) {
+    const std::string alvo = Path("privado.txt");
+    WriteFileBytes(alvo, "do dono");
+    ::chmod(alvo.c_str(), 0600);
+    const std::string grupo = Path("grupo");
+    ASSERT_EQ(::mkdir(grupo.c_str(), 0700), 0);
+    EXPECT_FALSE(PastaDeOutrasContas(grupo));
+    ASSERT_EQ(::chmod(grupo.c_str(), 02770), 0);
+    EXPECT_TRUE(PastaDeOutrasContas(grupo));
+    auto plantar = [&](const std::string& nome) {
+        const std::string p = grupo + "/" + nome;
+        EXPECT_EQ(::symlink(alvo.c_str(), p.c_str()), 0);
+        return p;
+    };
+    auto conferir = [&](const std::string& p, const std::string& esperado, const char* como) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.c_str(), &st), 0) << como;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << como << ": the link is still there";
+        EXPECT_EQ(ReadFileBytes(p), esperado) << como;
+        EXPECT_EQ(ReadFileBytes(alvo), "do dono") << como << " wrote through the link";
+    };
+    for (bool atomico : {false, true}) {
+        const std::string p = plantar(atomico ? "relatorio-atomico.log" : "relatorio.log");
+        WriteFileBytes(p, "do backup", atomico);
+        conferir(p, "do backup", atomico ? "an atomic write" : "a write");
+    }
+    const std::string ca = plantar("Autoridades.pem");
+    ReplaceFileBytes(ca, "autoridades", 0660);
+    conferir(ca, "autoridades", "a replacement");
+    struct stat st {};
+    ASSERT_EQ(::stat(ca.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    const std::string copia = plantar("copia.fbk");
+    EXPECT_TRUE(CopyFile(Path("privado.txt"), copia));
+    conferir(copia, "do dono", "a copy");
+    // Appends: a link refused, a new file made and then appended to.
+    const std::string log = plantar("ARQUIVEX.log");
+    EXPECT_THROW(AppendFileBytes(log, "linha\n"), EInOutError);
+    EXPECT_EQ(ReadFileBytes(alvo), "do dono");
+    AppendFileBytes(grupo + "/novo.log", "1\n");
+    AppendFileBytes(grupo + "/novo.log", "2\n");
+    EXPECT_EQ(ReadFileBytes(grupo + "/novo.log"), "1\n2\n");
+    // A file of another account there (made as root can make one).
+    if (::geteuid() == 0) {
+        const std::string dela = grupo + "/dela.log";
+        WriteFileBytes(dela, "dela\n");
+        ASSERT_EQ(::chown(dela.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(dela.c_str(), 0666), 0);
+        EXPECT_THROW(AppendFileBytes(dela, "nossa\n"), EInOutError);
+        EXPECT_EQ(ReadFileBytes(dela), "dela\n");
+        WriteFileBytes(dela, "nossa\n", true);
+        ASSERT_EQ(::lstat(dela.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << "the other account's file was written into";
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~ProcessUmask()) << "the new file took the other account's mode";
+    }
+}
+
 TEST_F(DiskFiles, ErrorsNameTheFile) {
     try {
         ReadFileBytes(Path("faltando.ini"));

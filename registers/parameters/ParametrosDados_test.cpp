@@ -411,8 +411,9 @@ TEST_F(Certificado, SenhaErradaNaoGuardaNada) {
 }
 
 // With "WinCrypt" the certificate goes into the station's store, sealed
-// with the installation's key and the programs' group's to read, where
-// every account of the group finds it: the one that chose it and the next.
+// with the installation's key and the programs' group's to read and
+// replace, where every account of the group finds it: the one that chose it
+// and the next.
 TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     const std::string legado = xml::teste::Pkcs12Legado(cert, "segredo");
     if (legado.empty()) GTEST_FAIL() << "no openssl command (package openssl)";
@@ -427,9 +428,10 @@ TEST_F(Certificado, LegadoEArquivoDaEstacao) {
     const std::string instalado = PastaCertificadosEstacao() + "1234.pfx";
     ASSERT_TRUE(rtl::FileExists(instalado));
     EXPECT_TRUE(SegredoSelado(rtl::ReadFileBytes(instalado))) << "the private key never lies there in clear";
+    // The group's to read and, by a new file renamed over it, to replace.
     EXPECT_EQ(std::filesystem::status(instalado).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+                  std::filesystem::perms::group_read | std::filesystem::perms::group_write);
     EXPECT_EQ(std::filesystem::status(PastaCertificadosEstacao()).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
     rtl::DeleteFile(arquivoLegado);

@@ -191,7 +191,7 @@ TEST_F(FormParametros, AmbienteProducaoSoConfirmadoEAutoridadesDaEstacao) {
     EXPECT_EQ(rtl::ReadFileBytes(guardadas), "autoridades da estação");
     EXPECT_EQ(std::filesystem::status(guardadas).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+                  std::filesystem::perms::group_read | std::filesystem::perms::group_write);
     {
         const std::string outra = ::testing::TempDir() + "outra-conta";
         rtl::test::TVariavelDefinida config("XDG_CONFIG_HOME", outra + "/config"),

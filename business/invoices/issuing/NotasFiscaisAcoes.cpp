@@ -22,6 +22,7 @@
 #include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -73,7 +74,7 @@ TAnexosEmail& TAnexosEmail::operator=(TAnexosEmail&& o) noexcept {
 }
 
 const std::string& TAnexosEmail::Pasta() {
-    if (FPasta.empty()) FPasta = rtl::CreateTempDir({}, "quarv-anexos-");
+    if (FPasta.empty()) FPasta = os::PrivateTempFolder("anexos");
     return FPasta;
 }
 

@@ -9,6 +9,7 @@
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXNotasFiscais.h"
 #include "fiscal/printouts/ImpressaoComum.h"
+#include "platform/os/Folders.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/db/IBQuery.h"
 #include "platform/rtl/Files.h"
@@ -159,7 +160,7 @@ int TImpressaoDANFSE::LerSituacao(int IDNotaFiscal) {
 bool TImpressaoDANFSE::CarregarNota(int IDNotaFiscal, TArquivoTemporario& arquivo) {
     const std::string xml = LerXMLNota(IDNotaFiscal);
     if (rtl::Trim(xml).empty()) return false;
-    arquivo.pasta = rtl::CreateTempDir({}, "quarv-danfse-");
+    arquivo.pasta = os::PrivateTempFolder("danfse");
     arquivo.arquivo = rtl::IncludeTrailingPathDelimiter(arquivo.pasta) + "nota-nfse.xml";
     rtl::WriteFileBytes(arquivo.arquivo, xml);
     NFSe.NotasFiscais().Clear();

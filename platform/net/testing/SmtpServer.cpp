@@ -89,13 +89,25 @@ struct TServidorSmtpTeste::Impl {
     int conexoes = 0;
     SSL_CTX* ctx = nullptr;
 
+    int autenticacoes = 0;
+
     void setupTls() {
+        static const xml::teste::TCertificadoTeste estranha = [] {
+            xml::teste::TOpcoesCertificadoTeste a;
+            a.CommonName = "AUTORIDADE ESTRANHA SMTP";
+            a.Autoridade = true;
+            return xml::teste::GerarCertificadoTeste(a);
+        }();
         xml::teste::TOpcoesCertificadoTeste o;
         o.CommonName = "127.0.0.1";
         o.Organization = "Servidor SMTP de teste";
-        o.AltNames = {"IP:127.0.0.1", "DNS:localhost"};
-        o.Emissor = &TServidorTeste::Autoridade();
+        o.AltNames = opcoes.NomesServidor;
+        o.Emissor = opcoes.AutoridadeEstranha ? &estranha : &TServidorTeste::Autoridade();
         o.Serial = 900;
+        if (opcoes.CertificadoVencido) {
+            o.DiasInicio = -30;
+            o.DiasValidade = -1;
+        }
         xml::teste::TCertificadoTeste c = xml::teste::GerarCertificadoTeste(o);
         ctx = SSL_CTX_new(TLS_server_method());
         BIO* b = BIO_new_mem_buf(c.CertPem.data(), static_cast<int>(c.CertPem.size()));
@@ -119,6 +131,11 @@ struct TServidorSmtpTeste::Impl {
         }
         c.buffer.clear();
         return true;
+    }
+
+    void contarAutenticacao() {
+        std::lock_guard lock(m);
+        ++autenticacoes;
     }
 
     bool checkAuth(const std::string& user, const std::string& pass) {
@@ -152,6 +169,7 @@ struct TServidorSmtpTeste::Impl {
         std::string line;
         bool needAuth = !opcoes.Usuario.empty();
         while (c.readLine(line, stop)) {
+            if (startsNoCase(line, "AUTH")) contarAutenticacao();
             if (startsNoCase(line, "EHLO") || startsNoCase(line, "HELO")) {
                 std::string r = "250-127.0.0.1\r\n250-8BITMIME\r\n";
                 if (opcoes.Tls == TModoTlsSmtp::StartTls && !c.ssl) r += "250-STARTTLS\r\n";
@@ -331,6 +349,11 @@ std::vector<TEmailRecebido> TServidorSmtpTeste::Recebidos() const {
 std::vector<std::string> TServidorSmtpTeste::RegistroSemTls() const {
     std::lock_guard lock(impl_->m);
     return impl_->registros;
+}
+
+int TServidorSmtpTeste::Autenticacoes() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->autenticacoes;
 }
 
 int TServidorSmtpTeste::Conexoes() const {

@@ -30,6 +30,11 @@ struct TOpcoesSmtpTeste {
     std::vector<TRoteiroConexaoSmtp> Roteiro{};     // per connection served, in order
     std::vector<std::string> DestinatariosRecusados{};   // answered "550 5.1.1" at RCPT
     int AtrasoRespostaMs = 0;                       // wait before every answer
+    // The server's certificate: the names it carries, issued by an
+    // authority no client trusts, expired yesterday.
+    std::vector<std::string> NomesServidor = {"IP:127.0.0.1", "DNS:localhost"};
+    bool AutoridadeEstranha = false;
+    bool CertificadoVencido = false;
 };
 
 struct TEmailRecebido {
@@ -53,6 +58,9 @@ public:
     // The lines each connection sent in the clear (before TLS started, or all
     // of them without TLS), one text per connection.
     std::vector<std::string> RegistroSemTls() const;
+    // The AUTH commands received, in the clear or over TLS, whatever came
+    // of them.
+    int Autenticacoes() const;
 
     struct Impl;
 

@@ -1,0 +1,272 @@
+#!/usr/bin/env bash
+# The station's shared folders between the accounts of its group, on the
+# installed copy (cmake --install into the test's prefix, naming a group of
+# the test's, which the install makes), as a cashier of the group who wants
+# what is not hers would try it; each account started as the user does
+# (offscreen, driven by a step file, or by cron's switch):
+#   - ana keeps her own database in her data folder, closed to others, and
+#     schedules it through ARQUIVEX's window into the group's backup folder
+#     (02770), compressed; bia, of the group, schedules through the same
+#     window ana's database into a folder of her own, and plants links at every name ana's run would write in the
+#     group's folder in the next minutes (the ".fbk", the ".zip" and the
+#     ".log"), to a file of ana's and one of root's;
+#   - ana's unattended run follows none of the links and overwrites nothing
+#     (both files as they were, every link still a link to its file), says
+#     that it found them and took another name, backs her database up into
+#     the group's folder as files bia cannot read, refuses the entry into
+#     bia's folder naming the database, the folder and their accounts, and
+#     fails (the scheduler is told);
+#   - root's unattended run writes nothing anywhere: the group's folder is
+#     one other accounts change, bia's folder is bia's; each refusal names
+#     both, and neither file nor link changed;
+#   - ana, bia and caio, of the group, share the shop's database: ana stores
+#     the station's authorities and the company's A1 certificate in
+#     "Parâmetros › Fiscal"; bia replaces both (the certificate of the same
+#     serial number in a new file with another password, the authorities'
+#     file with another one) without being told to join the group she is in;
+#     caio then asks the tax authority for the NF-e service's status from the
+#     same page, on the station's certificate and authorities as bia left
+#     them, and is answered;
+#   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
+#     told, by name, which file it cannot read, and fails.
+# Run as root only (it makes the group and three users, and takes them away);
+# elsewhere it is skipped. The pictures, the step logs and the programs' logs
+# stay in build/test-output/contas-grupo. Run by CTest through
+# cmake/pastas-teste.sh.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
+autoridade_falsa="$3"
+iniciar_contas contas-grupo "$@"
+grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
+pid=""
+pid_autoridade=""
+limpar() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
+  remover_contas "$ana" "$bia" "$caio"
+}
+trap limpar EXIT
+guardar() { guardar_contas; }
+
+chmod 755 "$raiz"
+prefixo="$raiz/prefixo"
+QUARV_GRUPO="$grupo" "$cmake" --install "$build" --prefix "$prefixo" >"$raiz/instalacao.saida" 2>&1 ||
+  falha "the install failed"
+for u in "$ana" "$bia" "$caio"; do
+  useradd --system --no-create-home --no-user-group --gid nogroup --groups "$grupo" --shell /usr/sbin/nologin "$u" ||
+    falha "the user $u could not be made"
+done
+maquina="$prefixo/etc/xdg"
+pasta="$maquina/Teralim Rudaziza"
+locpath="$(localidade_legivel "$raiz/locale")"
+contas_da_estacao "$ana" "$bia" "$caio" nobody root
+como() { como_conta "$@"; }
+# A run of an installed program ($2) as the account ($1), named $3, driven by
+# the step file read from the input (@RAIZ@ there is the test's folder).
+janela() {
+  local u="$1" programa="$2" nome="$3"
+  sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
+  chmod 644 "$raiz/$nome.roteiro"
+  : > "$raiz/$nome.log"
+  chmod 666 "$raiz/$nome.log"
+  como "$u" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao-$u/$nome.senhas" "$prefixo/bin/$programa" >"$raiz/$nome.saida" 2>&1 &
+  pid=$!
+  esperar_passos "$raiz/$nome.log" "$nome"
+}
+mensagens() { grep "^mensagem:" "$raiz/$1.log"; }
+
+# ---- The backup --------------------------------------------------------------
+# ana's own database, in her data folder (closed to others).
+dados_ana="$raiz/casa-$ana/dados"
+mkdir -p "$dados_ana" && chown "$ana" "$dados_ana" && chmod 700 "$dados_ana"
+banco="$dados_ana/QUARV.FDB"
+como "$ana" "$prefixo/bin/quarv-schema" criar "$banco" >"$raiz/schema-ana.saida" 2>&1 ||
+  falha "ana's database could not be made: $(tail -3 "$raiz/schema-ana.saida")"
+# The group's backup folder, and a folder of bia's anyone may write into.
+copias="$raiz/copias"
+mkdir -p "$copias" && chgrp "$grupo" "$copias" && chmod 2770 "$copias"
+dela="$raiz/casa-$bia/copias"
+mkdir -p "$dela" && chown "$bia" "$dela" && chmod 777 "$dela"
+# A file of ana's and one of root's, each its owner's alone.
+privado_ana="$raiz/casa-$ana/privado.txt"
+printf 'de ana\n' > "$privado_ana" && chown "$ana" "$privado_ana" && chmod 600 "$privado_ana"
+privado_root="$raiz/privado-root.txt"
+printf 'de root\n' > "$privado_root" && chmod 600 "$privado_root"
+# An entry ($2: the destination, $3: compressed) of ana's database typed in
+# ARQUIVEX's window by the account $1.
+entrada() {
+  janela "$1" ARQUIVEX "$4" <<PASSOS
+janela FormPrincipal
+texto FrameNovoAgendamento1/edBancoDados $banco
+texto FrameNovoAgendamento1/edDestinoBackup $2
+texto FrameNovoAgendamento1/edUsername SYSDBA
+texto FrameNovoAgendamento1/edPassword s3nh4-de-backup
+marca FrameNovoAgendamento1/chkZip $3
+clique AddButton
+espera 300
+foto $4.png
+fim
+PASSOS
+  [ -z "$(mensagens "$4")" ] || falha "$4: $(mensagens "$4")"
+}
+entrada "$ana" "$copias" sim entrada-ana
+entrada "$bia" "$dela" não entrada-bia
+agenda="$pasta/ARQUIVEX/ARQUIVEX.ini"
+[ "$(tr -d '\r' < "$agenda" | grep -c '^BancoDados=')" = 2 ] || falha "the station's schedule holds not the two entries"
+
+# bia's links at every name the runs of the next minutes would write in the
+# group's folder: the backup and the archive to ana's file, the report to
+# root's.
+como "$bia" bash -c '
+  dias=(dom seg ter qua qui sex sab)
+  agora=$(date +%s)
+  for t in $(seq $((agora - 5)) $((agora + 240))); do
+    n="$1/QUARV_$(date -d @$t +%Y%m%d_%H%M%S)_${dias[$(date -d @$t +%w)]}"
+    ln -s "$2" "$n.fbk" && ln -s "$2" "$n.zip" && ln -s "$3" "$n.log" || exit 1
+  done' plantar "$copias" "$privado_ana" "$privado_root" || falha "bia could not plant her links"
+plantados="$(find "$copias" -type l | sort)"
+conferir_plantados() {
+  local l alvo
+  [ "$(cat "$privado_ana")" = "de ana" ] || falha "$1 wrote into ana's own file through a link"
+  [ "$(cat "$privado_root")" = "de root" ] || falha "$1 wrote into root's own file through a link"
+  for l in $plantados; do
+    [ -L "$l" ] || falha "$1 replaced bia's link $l"
+    case "$l" in *.log) alvo="$privado_root" ;; *) alvo="$privado_ana" ;; esac
+    [ "$(readlink "$l")" = "$alvo" ] || falha "$1 changed bia's link $l"
+  done
+  [ -z "$(ls -A "$dela")" ] || falha "$1 wrote into bia's folder: $(ls -l "$dela")"
+}
+
+# ana's run: her entry backed up under a name of its own, bia's refused.
+como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-ana.saida" 2>&1 &&
+  falha "ana's run ended well though it refused bia's entries"
+conferir_plantados "ana's run"
+recusa_dela="O backup de $banco (da conta $ana) em $dela (da conta $bia) não é feito: o destino é de outra conta"
+grep -qF "$recusa_dela" "$raiz/executar-ana.saida" ||
+  falha "ana's run does not refuse the entry into bia's folder naming both: $(cat "$raiz/executar-ana.saida")"
+log_ana="$raiz/casa-$ana/.local/share/Teralim Rudaziza/ARQUIVEX/ARQUIVEX.log"
+grep -q "já estava na pasta de destino e não foi seguido nem substituído" "$log_ana" ||
+  falha "ana's run does not say it found bia's links: $(cat "$log_ana")"
+novos="$(find "$copias" -type f | sort)"
+# Her backup and its report, ana's, the backup closed to bia (ana's database
+# is hers alone).
+[ "$(printf '%s\n' "$novos" | grep -c '\.zip$')" = 1 ] && [ "$(printf '%s\n' "$novos" | grep -c '\.log$')" = 1 ] &&
+  [ "$(printf '%s\n' "$novos" | grep -c .)" = 2 ] ||
+  falha "ana's run did not write its backup and its report into the group's folder: $novos"
+for f in $novos; do
+  [ "$(stat -c %U "$f")" = "$ana" ] || falha "$f is not ana's"
+  case "$f" in *.log) ;; *) [ "$(stat -c %a "$f")" = 600 ] || falha "the backup $f is open to the group: $(stat -c %a "$f")" ;; esac
+  case "$f" in *.log) ;; *) como "$bia" cat "$f" >/dev/null 2>&1 && falha "bia reads ana's backup $f" ;; esac
+done
+
+# root's run: nothing written anywhere, each refusal naming both.
+antes="$(find "$copias" "$dela" | sort)"
+como root "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-root.saida" 2>&1 &&
+  falha "root's run ended well though it refused every entry"
+conferir_plantados "root's run"
+[ "$(find "$copias" "$dela" | sort)" = "$antes" ] || falha "root's run wrote into the folders"
+grep -qF "O backup de $banco (da conta $ana) em $copias (da conta root) não é feito pelo administrador (root): outras contas gravam no destino (conta root, grupo $grupo, modo 2770)" \
+  "$raiz/executar-root.saida" || falha "root's run does not refuse the group's folder: $(cat "$raiz/executar-root.saida")"
+grep -qF "$recusa_dela" "$raiz/executar-root.saida" ||
+  falha "root's run does not refuse bia's folder: $(cat "$raiz/executar-root.saida")"
+
+# An account outside the group: told which file it cannot read.
+como nobody "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-nobody.saida" 2>&1 &&
+  falha "the run of an account outside the group ended well"
+grep -qF "O agendamento dos backups desta estação ($agenda) não pode ser lido pela conta nobody" \
+  "$raiz/executar-nobody.saida" || falha "nobody is not told which file: $(cat "$raiz/executar-nobody.saida")"
+
+# ---- The station's certificate store -------------------------------------------
+# The tax authority the status is asked of: the tests' fake one, with the
+# A1 certificate of the new database's company, whose services table the
+# administrator put beside the programs.
+iniciar_autoridade_falsa "$autoridade_falsa" "$raiz/autoridade" "$prefixo/lib/quarv/Schemas/NFe"
+cp "$raiz/autoridade/REZoNFeServicos.ini" "$prefixo/lib/quarv/" && chmod 644 "$prefixo/lib/quarv/REZoNFeServicos.ini"
+# bia's files: the same certificate (its serial number) in a new file with
+# another password, and the authorities' file with another one beside.
+openssl pkcs12 -in "$raiz/autoridade/certificado.pfx" -passin pass:C3rt1f1c4d0-A1 -nodes -out "$raiz/par.pem" 2>/dev/null &&
+  openssl pkcs12 -export -in "$raiz/par.pem" -passout pass:Outr4-S3nh4-A1 -out "$raiz/autoridade/certificado-bia.pfx" \
+    2>/dev/null || falha "openssl could not make bia's certificate file"
+rm -f "$raiz/par.pem"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout /dev/null -subj "/CN=OUTRA AUTORIDADE" -days 30 2>/dev/null |
+  cat "$raiz/autoridade/ca.pem" - > "$raiz/autoridade/ca-bia.pem" || falha "openssl could not make bia's authorities"
+chmod 644 "$raiz"/autoridade/*
+# The shop's database, in the group's folder, named for everyone in the
+# machine-wide settings.
+comum="$raiz/comum"
+mkdir -p "$comum" && chgrp "$grupo" "$comum" && chmod 2770 "$comum"
+senha=segredo
+como "$ana" env QUARV_SENHA_INICIAL="$senha" "$prefixo/bin/quarv-schema" criar "$comum/LOJA.FDB" \
+  >"$raiz/schema-loja.saida" 2>&1 || falha "the shop's database could not be made: $(tail -3 "$raiz/schema-loja.saida")"
+mkdir -p "$pasta/QUARVERP"
+printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$comum/LOJA.FDB" > "$pasta/QUARVERP/QUARVERP.ini"
+chgrp "$grupo" "$pasta/QUARVERP/QUARVERP.ini" && chmod 660 "$pasta/QUARVERP/QUARVERP.ini"
+resumo="Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?"
+# The steps from the login to the fiscal page of "Parâmetros".
+pagina_fiscal() {
+  cat <<PASSOS
+janela FormAcesso
+texto edMatricula ADMIN
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+aba PCEdicao 8
+PASSOS
+}
+# That page as the account $1, the run $2: the certificate $3 with its
+# password $4, the authorities' file $5.
+certificado() {
+  janela "$1" QUARVERP "$2" <<PASSOS
+$(pagina_fiscal)
+arquivo $3
+entrada $4
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+texto edArquivoCA $5
+foto $2.png
+clique BtGravar
+espera 1000
+janela FormPrincipal
+fim
+PASSOS
+  conferir_mensagens "$2" "$(cat "$raiz/$2.log")" "$resumo"
+}
+pfx="$pasta/Certificados/03E9.pfx"
+autoridades="$pasta/Certificados/Autoridades.pem"
+certificado "$ana" certificado-ana "$raiz/autoridade/certificado.pfx" C3rt1f1c4d0-A1 "$raiz/autoridade/ca.pem"
+[ "$(stat -c '%U %G %a' "$pfx" "$autoridades" 2>&1 | tr '\n' ' ')" = "$ana $grupo 660 $ana $grupo 660 " ] ||
+  falha "ana's certificate and authorities are not the group's to replace: $(stat -c '%n %U:%G %a' "$pfx" "$autoridades" 2>&1)"
+cmp -s "$autoridades" "$raiz/autoridade/ca.pem" || falha "the station's authorities are not ana's file"
+selado_ana="$(cat "$pfx")"
+certificado "$bia" certificado-bia "$raiz/autoridade/certificado-bia.pfx" Outr4-S3nh4-A1 "$raiz/autoridade/ca-bia.pem"
+[ "$(stat -c '%U %a' "$pfx" "$autoridades" 2>&1 | tr '\n' ' ')" = "$bia 660 $bia 660 " ] ||
+  falha "bia did not replace the station's certificate and authorities: $(stat -c '%n %U:%G %a' "$pfx" "$autoridades" 2>&1)"
+cmp -s "$autoridades" "$raiz/autoridade/ca-bia.pem" || falha "the station's authorities are not bia's file"
+[ "$(cat "$pfx")" != "$selado_ana" ] || falha "the station's certificate is still ana's file"
+[ -e "$raiz/casa-$bia/.local/share/Teralim Rudaziza/Certificados/03E9.pfx" ] &&
+  falha "bia's certificate went to her own store"
+# caio asks the service's status on what bia left.
+janela "$caio" QUARVERP status-caio <<PASSOS
+$(pagina_fiscal)
+clique btnConsultarServicoNFe
+espera 500
+foto status-caio.png
+resposta Não Confirma alterações
+clique BtFechar
+janela FormPrincipal
+fim
+PASSOS
+conferir_mensagens status-caio "$(cat "$raiz/status-caio.log")" \
+  "Status: 107 - Servico em Operacao / UF: SP / Ambiente: 2 / Versão do aplicativo: SP_NFE_FALSA / Recebimento: @DATAHORA@ / Tempo médio: 1 s
+Confirma alterações?"
+# (ana's run refused bia's entry on purpose.)
+erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta")
+for u in "$ana" "$bia" "$caio"; do conferir_logs "$raiz/casa-$u"; done
+conferir_privados "$raiz"/casa-* "$pasta" "$copias" "$comum"
+guardar
+echo "ok"
