@@ -159,7 +159,7 @@ int RemoverBackupsInterrompidos(const std::string& pasta) {
         if (fim + SufixoParcial.size() != nome.size() && fim + SufixoParcial.size() + 7 != nome.size()) continue;
         std::string base = nome.substr(0, fim);
         if (base.size() > 17 && base[base.size() - 17] == '-' &&
-            base.find_first_not_of("0123456789abcdef", base.size() - 16) == std::string::npos)
+            base.find_first_not_of("0123456789ABCDEFabcdef", base.size() - 16) == std::string::npos)
             base.erase(base.size() - 17);
         const size_t hifen = base.rfind('-');
         const size_t ponto = base.rfind('.', hifen);

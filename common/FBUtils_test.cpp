@@ -86,13 +86,20 @@ TEST_F(Backup, ABackupTakesItsNameOnlyWhenCompleteAndClearsWhatAnInterruptedOneL
     const std::string morto = pasta + "/b.fbk." + estacao + "-" + std::to_string(filho) + ".parcial";
     const std::string vivo = pasta + "/a.fbk." + estacao + "-" + std::to_string(::getpid()) + ".parcial";
     const std::string outra = pasta + "/b.fbk.OUTRAESTACAO-1.parcial";
-    for (const auto& f : {morto, vivo, outra}) WriteFileBytes(f, "metade de um backup");
+    // As a backup names its file now: with a part no other account foresees.
+    const std::string mortoAleatorio =
+        pasta + "/c.fbk." + estacao + "-" + std::to_string(filho) + "-0123456789ABCDEF.parcial";
+    const std::string vivoAleatorio =
+        pasta + "/c.fbk." + estacao + "-" + std::to_string(::getpid()) + "-FEDCBA9876543210.parcial";
+    for (const auto& f : {morto, vivo, outra, mortoAleatorio, vivoAleatorio}) WriteFileBytes(f, "metade de um backup");
     TStringList linhas;
     std::string erro;
     ASSERT_TRUE(FazerBackup(*banco, pasta + "/b.fbk", linhas, "", "SYSDBA", "masterkey", 4096, false, &erro)) << erro;
     EXPECT_GT(FileSize(pasta + "/b.fbk"), 1000);
     EXPECT_FALSE(FileExists(morto)) << "left by a process that ended";
+    EXPECT_FALSE(FileExists(mortoAleatorio)) << "left by a process that ended";
     EXPECT_TRUE(FileExists(vivo)) << "a backup still being written";
+    EXPECT_TRUE(FileExists(vivoAleatorio)) << "a backup still being written";
     EXPECT_TRUE(FileExists(outra)) << "another station's";
     EXPECT_EQ(FindFiles(pasta, "b.fbk." + estacao + "*").size(), 0u) << "nothing of this backup is left";
     // A server elsewhere writes the final name in its own folders.
