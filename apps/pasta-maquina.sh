@@ -42,3 +42,8 @@ if [ -f "$chave" ]; then
   chgrp "$grupo" "$chave" && chmod 0640 "$chave" || falha "the key $chave could not be given to the group $grupo"
 fi
 echo "-- $pasta: group $grupo (add a user with: adduser <user> $grupo)"
+# An upgrade of the package (postinst configure <the version it replaces>):
+# the databases are brought up to the new version by its programs, not here.
+if [ "${1:-}" = configure ] && [ -n "${2:-}" ]; then
+  echo "-- updated from $2: each database is brought up to this version by the first start of QUARVERP, PDVQUARV or VOVOZEZ on it (or: quarv-schema atualizar <database>)"
+fi

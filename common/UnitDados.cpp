@@ -245,12 +245,50 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
                            ui::mbOK);
         }
     }
-    if (Conectado()) {
+    // Nothing is read or written of a database not at the program's level.
+    if (Conectado() && ConferirNivelEsquema()) {
         if (ServicosDados().VincularModulos) ServicosDados().VincularModulos(BDDados);
         if (ServicosDados().ImportarRelatoriosPasta) ServicosDados().ImportarRelatoriosPasta();
+        CriarCampo("NF_PAGAMENTOS", "CNPJ_RECEBEDOR", "DM_CPF_CNPJ", false);
     }
-    CriarCampo("NF_PAGAMENTOS", "CNPJ_RECEBEDOR", "DM_CPF_CNPJ", false);
     AplicarSkin();
+}
+
+bool TDMDados::ConferirNivelEsquema() {
+    // The log takes a message of the dialogs on one line.
+    const auto linha = [](std::string t) {
+        return rtl::StringReplace(rtl::StringReplace(t, "\r\r", " / ", rtl::rfReplaceAll), "\r", " / ",
+                                  rtl::rfReplaceAll);
+    };
+    bancoAdiante_ = false;
+    std::string erro;
+    try {
+        const int passos = AtualizarBaseDados(BDDados, [](const std::string& m) {
+            MensagemSplash(m);
+            Log("[I] ConferirNivelEsquema: " + m);
+        });
+        if (passos > 0)
+            Log("[I] Banco de dados atualizado para a versão " + VersaoPrograma() + ": " + std::to_string(passos) +
+                " passo(s) executado(s)");
+        return true;
+    } catch (const EEsquemaIncompativel& e) {
+        Log("[A] ConferirNivelEsquema: " + linha(e.Message()));
+        // A newer release's database: the main window offers the program's
+        // update (reading it only).
+        bancoAdiante_ = e.Nivel().Adiante();
+        if (bancoAdiante_) return false;
+        Desconectar();
+        ui::MessageBox("", e.Message(), ui::mtError, ui::mbOK);
+        return false;
+    } catch (const EIBError& e) {
+        erro = "Erro ao atualizar o banco de dados:\r" + e.Message();
+    } catch (const rtl::Exception& e) {
+        erro = e.Message();
+    }
+    Log("[E] ConferirNivelEsquema: " + linha(erro));
+    Desconectar();
+    ui::MessageBox("", erro, ui::mtError, ui::mbOK);
+    return false;
 }
 
 void TDMDados::BDDadosAfterConnect() {

@@ -113,6 +113,15 @@ public:
     // (empty when the path came from the settings).
     std::string GetNomeBaseSelecionada() const;
     std::string GetVersaoBanco();
+    // The database's schema level against the program's, at once after
+    // connecting: a database behind the program is brought up to it (its
+    // steps told in the splash and the log) when the connection's account
+    // may change it, else refused; one ahead of the program (a newer
+    // release's) is left as it is, unwritten, for the main window to refuse
+    // (BancoAdiante). A refusal or a failed update is shown and closes the
+    // connection. True when the program may work on the database.
+    bool ConferirNivelEsquema();
+    bool BancoAdiante() const { return bancoAdiante_; }
     void GetInfoBaseDados(TInfoBaseDados& info);
     void RegistrarEventos();
     // The reaction to one event.
@@ -126,6 +135,7 @@ private:
     mutable std::mutex mutex_;
     std::string nomeLembrado_;
     std::string nomeBaseSelecionada_;
+    bool bancoAdiante_ = false;
 };
 
 // The one instance (null before creation and after freeing).

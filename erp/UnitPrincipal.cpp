@@ -30,6 +30,7 @@
 #include "erp/MensagensForm.h"
 #include "erp/TerminaisAtivosForm.h"
 #include "registers/IBPTDados.h"
+#include "schema/Esquema.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/DateTime.h"
@@ -297,15 +298,14 @@ void TFormPrincipal::FormCreate() {
             return;
         }
     }
-    // 5, 6. The update through the database and the schema version. A
-    // database this program refuses is not written to: the update hand-over
-    // (which stores its confirmation there) runs only when the two versions
-    // agree or the database is the newer one.
-    const std::string versaoPrograma = VersaoPrograma();
-    const std::string versaoBanco = Conectado() ? DMDados->GetVersaoBanco() : std::string();
-    const bool recusado =
-        Conectado() && versaoPrograma != versaoBanco && MaiorVersao(versaoPrograma, versaoBanco) != versaoBanco;
-    if (!recusado) VerificarVersaoPrograma();
+    // 5, 6. The update through the database and the schema level. The
+    // database was brought up to the program's level on connecting (or
+    // refused); one behind it still is not written to, and one ahead of it
+    // (a newer release's) only read: the update hand-over stores its
+    // confirmation only in a database at the program's level.
+    TNivelEsquema nivel;
+    const bool conferido = Conectado() && lerNivel(nivel);
+    if (conferido && !nivel.Atras()) VerificarVersaoPrograma(!nivel.Adiante());
     VerificarVersaoBanco();
     if (ui::Application().Terminated()) return;
     // 7. Login.
@@ -348,21 +348,36 @@ void TFormPrincipal::atualizarTitulo() {
     ui::Application().SetTitle(Caption());
 }
 
+bool TFormPrincipal::lerNivel(TNivelEsquema& nivel) {
+    try {
+        nivel = NivelBaseDados(DMDados->BDDados);
+        return true;
+    } catch (const rtl::Exception& e) {
+        Logar("VerificarVersaoBanco", e.Message());
+        return false;
+    }
+}
+
 void TFormPrincipal::VerificarVersaoBanco() {
     if (!Conectado()) return;
-    const std::string versaoPrograma = VersaoPrograma();
-    const std::string versaoBanco = DMDados->GetVersaoBanco();
-    if (versaoPrograma == versaoBanco) return;
-    const std::string mensagem = std::string(MsgVersaoIncompativel) + "\r\rVersão do Sistema: " + versaoPrograma +
-                                 "\rVersão do Banco de Dados: " + versaoBanco;
-    if (MaiorVersao(versaoPrograma, versaoBanco) != versaoBanco) {
+    TNivelEsquema nivel;
+    if (!lerNivel(nivel)) {
+        desconectar();
+        ui::MessageBox("", std::string(MsgVersaoIncompativel), ui::mtError, ui::mbOK);
+        return;
+    }
+    if (!nivel.Atras() && !nivel.Adiante()) return;
+    const std::string versaoBanco = nivel.VersaoBanco;
+    const std::string mensagem =
+        MensagemVersaoIncompativel(nivel) + "\r\r" + OrientacaoVersaoIncompativel(DMDados->BDDados, nivel);
+    if (!nivel.Adiante()) {
         desconectar();
         ui::MessageBox("", mensagem, ui::mtError, ui::mbOK);
         return;
     }
     // The database is newer: take its version through the database, else
     // from the maker's service.
-    VerificarVersaoPrograma();
+    VerificarVersaoPrograma(false);
     if (ui::Application().Terminated()) return;
     if (!Conectado()) return;
     ui::MessageBox("", mensagem, ui::mtError, ui::mbOK);
@@ -380,14 +395,14 @@ void TFormPrincipal::VerificarVersaoBanco() {
     if (!iniciou) ui::Application().Terminate();
 }
 
-void TFormPrincipal::VerificarVersaoPrograma() {
+void TFormPrincipal::VerificarVersaoPrograma(bool gravar) {
     if (!Conectado()) return;
     const std::string propria = VersaoArquivo();
     std::string publicada;
     LerConfiguracao("geral.versao_disponivel", "", false, publicada);
-    const bool confirmado = LerConfiguracaoBool("geral.versao_disponivel.confirmado", false, true);
+    const bool confirmado = LerConfiguracaoBool("geral.versao_disponivel.confirmado", false, gravar);
     if (rtl::SameText(propria, publicada)) {
-        GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, 1, nullptr, false, 0);
+        if (gravar) GravarConfiguracao("geral.versao_disponivel.confirmado", TipoConfigBooleano, 1, nullptr, false, 0);
         return;
     }
     if (!confirmado || publicada.empty() || !Parametros().GetSincronizarVersoes()) return;

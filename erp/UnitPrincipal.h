@@ -24,6 +24,7 @@ class TTimer;
 namespace quarv {
 
 class TMenuPrincipal;
+struct TNivelEsquema;
 class TframeMenu;
 
 inline constexpr const char* CaptionPrincipal = "Teralim QUARV - Gestão Empresarial";
@@ -74,7 +75,9 @@ public:
     // The approximate-tax table, when the taxes come from it.
     void CarregarTabelaIBPT();
     void AtualizarBarraStatus();
-    void VerificarVersaoPrograma();
+    // The update through the database; gravar false on a database this
+    // program may not write (a newer release's): it then only reads.
+    void VerificarVersaoPrograma(bool gravar = true);
     void VerificarVersaoBanco();
     void EfetuarLogin();
     void ArmazenarAtualizacao(const std::string& arquivo, const std::string& versao);
@@ -94,6 +97,8 @@ public:
     std::function<void(const std::string& arquivo)> IniciarAtualizacao;
 
 private:
+    // The database's level, false (logged) when it cannot be read.
+    bool lerNivel(TNivelEsquema& nivel);
     void criarBarraFerramentas();
     void arrumarBotoes();
     void verificarDadosEmpresa();

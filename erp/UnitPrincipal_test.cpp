@@ -508,19 +508,67 @@ TEST_F(Principal, OciosidadeDesconectaOUsuarioMasNaoSobProgresso) {
     EXPECT_FALSE(f->tmrTarefas->Enabled());
 }
 
+// The database as it was before the program met it.
+std::string RetratoDaBase(db::TIBDatabase& bd) {
+    return Valor(bd, "select count(*) || ';' || coalesce(list(NOME || '=' || coalesce(VALOR, '')), '') "
+                     "from CONFIGURACAO") +
+           "|" + Valor(bd, "select count(*) from LOG_ACESSO") + "|" + Valor(bd, "select VERSAO_BANCO from GERAL") +
+           "|" + Valor(bd, "select count(*) || ';' || coalesce(max(DATAHORA), '') from GERAL_DEFINICOES");
+}
+
+// A database of an older version is brought up to the program's as the data
+// module connects, and the program goes on to its login.
+TEST_F(Principal, BaseDeVersaoMaisAntigaAtualizadaAoConectar) {
+    Sql(bd, "update GERAL set VERSAO_BANCO = '0.0.1'");
+    dados.reset();
+    dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
+    EXPECT_TRUE(dados->Conectado());
+    EXPECT_FALSE(dados->BancoAdiante());
+    EXPECT_EQ(Valor(bd, "select VERSAO_BANCO from GERAL"), VersaoPrograma());
+    TFormPrincipal* f = Abrir("BETO");
+    EXPECT_EQ(Usuario.Codigo, 102);
+    EXPECT_TRUE(f->tmrTarefas->Enabled());
+}
+
+// A database of a newer release (ahead of the program) is only read: the
+// program says so with both levels, looks for its own update and ends, with
+// nothing written and no login.
+TEST_F(Principal, BaseDeVersaoMaisNovaLidaSemNadaAlteradoEOProgramaTermina) {
+    const std::string versao = Valor(bd, "select VERSAO_BANCO from GERAL");
+    const std::string passo = std::to_string(PassosEsquema().back().Numero);
+    Sql(bd, "update GERAL set VERSAO_BANCO = '99.0.0'");
+    struct TVolta {
+        db::TIBDatabase& bd;
+        std::string versao;
+        ~TVolta() { Sql(bd, "update GERAL set VERSAO_BANCO = '" + versao + "'"); }
+    } volta{bd, versao};
+    const std::string antes = RetratoDaBase(bd);
+    dados.reset();
+    dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
+    EXPECT_TRUE(dados->BancoAdiante());
+    dialogs->ExpectMessage(std::string(MsgVersaoIncompativel) + "\r\rVersão do Sistema: " + VersaoPrograma() + " (passo " +
+                               passo + ")\rVersão do Banco de Dados: 99.0.0 (passo " + passo +
+                               ")\r\rO banco de dados está numa versão mais nova do sistema (99.0.0).",
+                           ui::mrOk, ui::mtError);
+    // The maker's service, where the update would be looked for, is not set here.
+    dialogs->ExpectMessage("Os serviços do fabricante não estão configurados", ui::mrOk, ui::mtError);
+    auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
+    f->Show();
+    EXPECT_TRUE(ui::Application().Terminated());
+    EXPECT_LE(Usuario.Codigo, 0) << "no login on a newer database";
+    EXPECT_EQ(RetratoDaBase(bd), antes);
+}
+
+// A database that falls behind the program after it connected (here: its
+// version put back) is refused at the main window: disconnected, nothing
+// written, only the way to another database offered.
 TEST_F(Principal, BaseDeOutraVersaoRecusadaSemNadaAlterado) {
     const std::string versao = Valor(bd, "select VERSAO_BANCO from GERAL");
+    const std::string passo = std::to_string(PassosEsquema().back().Numero);
     Sql(bd, "update GERAL set VERSAO_BANCO = '0.0.1'");
-    // The database as it was before the program met it.
-    auto retrato = [&] {
-        return Valor(bd, "select count(*) || ';' || coalesce(list(NOME || '=' || coalesce(VALOR, '')), '') "
-                         "from CONFIGURACAO") +
-               "|" + Valor(bd, "select count(*) from LOG_ACESSO") + "|" +
-               Valor(bd, "select VERSAO_BANCO from GERAL");
-    };
-    const std::string antes = retrato();
-    dialogs->ExpectMessage(std::string(MsgVersaoIncompativel) + "\r\rVersão do Sistema: " + VersaoPrograma() +
-                               "\rVersão do Banco de Dados: 0.0.1",
+    const std::string antes = RetratoDaBase(bd);
+    dialogs->ExpectMessage(std::string(MsgVersaoIncompativel) + "\r\rVersão do Sistema: " + VersaoPrograma() + " (passo " +
+                               passo + ")\rVersão do Banco de Dados: 0.0.1 (passo " + passo + ")",
                            ui::mrOk, ui::mtError);
     auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
     f->Show();
@@ -535,7 +583,7 @@ TEST_F(Principal, BaseDeOutraVersaoRecusadaSemNadaAlterado) {
     EXPECT_FALSE(Visivel(*f, "Parmetros1"));
     EXPECT_FALSE(Visivel(*f, "Pessoas1"));
     EXPECT_TRUE(Visivel(*f, "Sair1"));
-    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(RetratoDaBase(bd), antes);
     Sql(bd, "update GERAL set VERSAO_BANCO = '" + versao + "'");
 }
 

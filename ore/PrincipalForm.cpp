@@ -285,17 +285,24 @@ void TFormPrincipal::FormShow() { AplicarPermissoesMenu(); }
 
 void TFormPrincipal::VerificarVersaoBanco() {
     if (!AmbasConectadas()) return;
-    const std::string produto = VersaoPrograma();
-    const std::string proprio = DMDados->VersaoBancoDados();
-    const std::string quarv = DMDados->VersaoBancoQuarv();
-    if (produto == proprio && produto == quarv) return;
+    std::string mensagem;
+    try {
+        // Both brought up to the program's level at the start when they
+        // could be: the one that is not is told.
+        const TNivelEsquema proprio = NivelBaseVovozez(DMDados->bdDados);
+        const TNivelEsquema quarv = NivelBaseDados(DMDados->bdQuarv);
+        const auto igual = [](const TNivelEsquema& n) { return !n.Atras() && !n.Adiante(); };
+        if (igual(proprio) && igual(quarv)) return;
+        const bool doProprio = !igual(proprio);
+        const TNivelEsquema& n = doProprio ? proprio : quarv;
+        mensagem = MensagemVersaoIncompativel(n) + "\r\r" +
+                   OrientacaoVersaoIncompativel(doProprio ? DMDados->bdDados : DMDados->bdQuarv, n);
+    } catch (const rtl::Exception& e) {
+        mensagem = "A versão do banco de dados é incompatível com esta versão do sistema.\r\r" + e.Message();
+    }
     DMDados->bdDados.Close();
     DMDados->bdQuarv.Close();
-    // The version shown is the one of the database that differs.
-    ui::MessageBox("",
-                   "A versão do banco de dados é incompatível com esta versão do sistema.\r\rVersão do Sistema: " +
-                       produto + "\rVersão do Banco de Dados: " + (produto != proprio ? proprio : quarv),
-                   ui::mtError, ui::mbOK);
+    ui::MessageBox("", mensagem, ui::mtError, ui::mbOK);
 }
 
 void TFormPrincipal::EfetuarLogin() {

@@ -114,7 +114,7 @@ TDMDados::~TDMDados() {
 // user's folders (the user's own values of the program's settings, a
 // setting already there left as it is): the program's own database in its
 // data folder (DADOS/VOVOZEZ.FDB), named in section "Vovozez", made when
-// missing and brought up to date at each start; the business database, while
+// missing (brought up to date at each start by DataModuleCreate); the business database, while
 // the program takes QUARVERP's settings ("UsarConfiguracoesQUARV") and its
 // "Configurações" name none, the one QUARVERP uses on this account (its
 // first-use database made when QUARVERP has none yet). A failure is logged:
@@ -139,15 +139,6 @@ void TDMDados::PrepararPrimeiroInicio() {
                 rtl::ForceDirectories(rtl::ExtractFilePath(padrao));
                 CriarBaseVovozez(padrao, opcoes);
                 GravarLog("PrepararPrimeiroInicio: banco de dados criado: " + padrao);
-            } else {
-                TIBDatabase bd;
-                bd.DatabaseName = NomeBanco(padrao);
-                AplicarOpcoes(bd, opcoes);
-                bd.Open();
-                if (const int passos = AtualizarBaseVovozez(bd); passos > 0)
-                    GravarLog("PrepararPrimeiroInicio: " + std::to_string(passos) + " passo(s) do banco de dados " +
-                              padrao + " executado(s)");
-                bd.Close();
             }
         }
         TConfiguracaoBDQuarv quarv(ini, {});
@@ -191,20 +182,47 @@ void TDMDados::DataModuleCreate() {
         AplicarCredenciais(bdQuarv, quarv.GetUsername(), quarv.GetPassword());
         bdQuarv.DatabaseName = NomeBanco(nomeQuarv);
         if (bdDados.Connected() && !nomeQuarv.empty()) bdQuarv.Open();
+        // Nothing is written to a database not at the program's level.
+        const bool niveis = ConferirNiveis();
         // 8, 9: the delivered templates into the own report store.
-        if (bdDados.Connected()) {
+        if (bdDados.Connected() && niveis) {
             DMRelatorio().SetBancoDados(&bdDados);
             ImportarRelatoriosPasta(&bdDados, [](const std::string&) {});
             DMRelatorio().SetNomeEmpresa(NomeEmpresa());
         }
         // 10, 11: for the own database's templates (on demand on both).
-        if (!bdQuarv.DatabaseName.empty()) {
+        if (!bdQuarv.DatabaseName.empty() && niveis) {
             GravarConfiguracao(bdDados, "parametros.cnpj", 4, "", CNPJEmpresa());
             GravarConfiguracao(bdDados, "parametros.endereco", 4, "", EnderecoEmpresa());
         }
     } catch (const rtl::Exception& e) {
         ui::Application().ShowException(e);
     }
+}
+
+bool TDMDados::ConferirNiveis() {
+    bool ok = true;
+    const auto conferir = [&](TIBDatabase& bd, int (*atualizar)(TIBDatabase&, const TProgressoEsquema&)) {
+        if (!bd.Connected()) return;
+        const auto linha = [](const std::string& t) {
+            return rtl::StringReplace(t, "\r", " / ", rtl::rfReplaceAll);
+        };
+        try {
+            if (const int passos = atualizar(bd, [&](const std::string& m) { GravarLog("ConferirNiveis: " + m); });
+                passos > 0)
+                GravarLog("ConferirNiveis: " + std::to_string(passos) + " passo(s) do banco de dados " +
+                          bd.DatabaseName + " executado(s)");
+        } catch (const EEsquemaIncompativel& e) {
+            ok = false;
+            GravarLog("[A] ConferirNiveis: " + linha(e.Message()));
+        } catch (const rtl::Exception& e) {
+            ok = false;
+            GravarLog("[E] ConferirNiveis: " + linha(e.Message()));
+        }
+    };
+    conferir(bdDados, &AtualizarBaseVovozez);
+    conferir(bdQuarv, &AtualizarBaseDados);
+    return ok;
 }
 
 std::string TDMDados::NomeBaseDados() const { return NomeBaseDadosDe(caminhoDados_); }

@@ -55,6 +55,11 @@ public:
 private:
     // The first start of the program for this user (see the .cpp).
     void PrepararPrimeiroInicio();
+    // Each connected database brought up to the program's level (the own
+    // one's steps, the business one's steps and definitions), told in the
+    // log; false when either is not at it afterwards (left as it is: the
+    // main window refuses it).
+    bool ConferirNiveis();
     void DataModuleCreate();
     std::string caminhoDados_;
     std::string nomeBaseSelecionada_;

@@ -6,6 +6,7 @@
 #include "business/finance/ServicosFinanceiro.h"
 #include "common/ConfiguracaoCaminhoBD.h"
 #include "common/ErrosFirebird.h"
+#include "common/Splash.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
@@ -154,11 +155,39 @@ bool TDMDados::Reconectar() {
     try {
         ConexaoQUARV.Open();
         ultimoErro_.clear();
-        return true;
     } catch (const rtl::Exception& e) {
         ultimoErro_ = e.Message();
+        versaoRecusada_.clear();
         return false;
     }
+    if (ConferirNivelEsquema()) return true;
+    ultimoErro_ = versaoRecusada_;
+    return false;
+}
+
+bool TDMDados::ConferirNivelEsquema() {
+    versaoRecusada_.clear();
+    try {
+        AtualizarBaseDados(ConexaoQUARV, [this](const std::string& m) {
+            MensagemSplash(m);
+            GravarLog("ConferirNivelEsquema: " + m);
+        });
+        return true;
+    } catch (const EEsquemaIncompativel& e) {
+        versaoRecusada_ = rtl::Format(
+            "A versão do banco de dados é incompatível com esta versão do sistema.\r\rVersão do sistema: %s\r"
+            "Versão do banco de dados: %s\r\r%s",
+            {e.Nivel().DescricaoPrograma(), e.Nivel().DescricaoBanco(), e.Orientacao()});
+    } catch (const rtl::Exception& e) {
+        versaoRecusada_ = e.Message();
+    }
+    GravarLog("[E] ConferirNivelEsquema: " + DobrarQuebras(versaoRecusada_));
+    try {
+        ConexaoQUARV.Close();
+    } catch (const rtl::Exception& e) {
+        GravarLog("[E] ConferirNivelEsquema: " + e.Message());
+    }
+    return false;
 }
 
 bool TDMDados::Conectado() const { return ConexaoQUARV.Connected(); }
@@ -307,18 +336,14 @@ std::string TDMDados::LerVersaoBanco() {
 }
 
 void TDMDados::ValidarVersao() {
-    Reconectar();
-    const std::string banco = LerVersaoBanco();
-    const std::string sistema = VersaoPrograma();
-    if (banco == sistema) return;
-    try {
-        if (ConexaoQUARV.Connected()) ConexaoQUARV.Close();
-    } catch (...) {
-    }
+    // A connection that opens is checked as it opens; one found open, here.
+    const bool aberta = ConexaoQUARV.Connected();
+    if (Reconectar() && (!aberta || ConferirNivelEsquema())) return;
+    if (!versaoRecusada_.empty()) throw rtl::Exception(versaoRecusada_);
     throw rtl::Exception(rtl::Format(
         "A versão do banco de dados é incompatível com esta versão do sistema.\r\rVersão do sistema: %s\r"
         "Versão do banco de dados: %s",
-        {sistema, banco}));
+        {VersaoPrograma(), std::string()}));
 }
 
 std::string TDMDados::DescreverBloqueio(const EIBError& erro) {

@@ -65,7 +65,10 @@ public:
     // A CONFIGURACAO text key, created with the default when missing.
     std::string GetConfiguracao(const std::string& nome, const std::string& padrao);
     // "A versão do banco de dados é incompatível ..." (and the connection
-    // closed) unless the database's version text equals the program's.
+    // closed) unless the database is at the program's level: one behind it
+    // is brought up to it when the account may (every connection does so
+    // when it opens), one ahead of it (a newer release's) is refused and
+    // never written.
     void ValidarVersao();
     std::string LerVersaoBanco();
     // Who holds the lock of a lock-conflict error; empty when unknown.
@@ -137,7 +140,11 @@ private:
     void ValidarEstruturaBancoLocal();
     void LerConfiguracoesIniciais();
     void ConexaoAfterConnect();
-    std::string ultimoErro_;
+    // The shared database's level once it is open (see ValidarVersao);
+    // false, the connection closed and the refusal kept, when the program
+    // may not work on it.
+    bool ConferirNivelEsquema();
+    std::string ultimoErro_, versaoRecusada_;
     bool terminar_ = false;
 };
 

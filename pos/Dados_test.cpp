@@ -154,17 +154,33 @@ TEST_F(DadosPDV, ForaDoArBaseRemotaAvisaRecusaAVersaoEVoltaQuandoPode) {
     EXPECT_EQ(mudancas, 3);
 }
 
-TEST_F(DadosPDV, VersaoPrecisaSerIgualComoTexto) {
+// The shared database's level at the login: one of a newer release's version
+// is refused (the connection closed, nothing written), one of an older
+// version brought up to the program's, one of the program's taken.
+TEST_F(DadosPDV, VersaoMaisNovaRecusadaMaisAntigaAtualizada) {
     pdv::TDMDados dm;
     const std::string programa = VersaoPrograma();
     for (const std::string& banco : {programa + ".1", std::string("0.9"), programa}) {
         ExecutarSQL("update GERAL set VERSAO_BANCO = '" + banco + "'");
-        if (banco == programa) {
-            EXPECT_NO_THROW(dm.ValidarVersao());
-        } else {
-            EXPECT_THROW(dm.ValidarVersao(), rtl::Exception) << banco;
-            EXPECT_FALSE(dm.Conectado()) << "the connection is closed";
+        if (banco != programa + ".1") {
+            EXPECT_NO_THROW(dm.ValidarVersao()) << banco;
+            EXPECT_TRUE(dm.Conectado()) << banco;
+            EXPECT_EQ(ValorSQL("select VERSAO_BANCO from GERAL"), programa) << banco;
+            continue;
         }
+        try {
+            dm.ValidarVersao();
+            ADD_FAILURE() << "a newer database was taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find("A versão do banco de dados é incompatível com esta versão do sistema.\r\r"
+                                       "Versão do sistema: " + programa + " (passo "),
+                      std::string::npos)
+                << e.Message();
+            EXPECT_NE(e.Message().find("Versão do banco de dados: " + banco + " (passo "), std::string::npos)
+                << e.Message();
+        }
+        EXPECT_FALSE(dm.Conectado()) << "the connection is closed";
+        EXPECT_EQ(ValorSQL("select VERSAO_BANCO from GERAL"), banco) << "nothing written";
     }
 }
 

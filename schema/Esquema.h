@@ -1,7 +1,9 @@
 #pragma once
 // The schema of the shared database: the steps compiled into the program, and
-// the routines that create a database or bring an older one up to date and
-// stamp GERAL.VERSAO_BANCO with the program's version.
+// the routines that create a database, compare its level with the program's
+// and bring an older one up to it, stamping GERAL.VERSAO_BANCO with the
+// program's version.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,15 +77,96 @@ void AplicarOpcoes(db::TIBDatabase& bd, const TOpcoesBaseDados& opcoes);
 // first user and the company row. The database must not exist.
 void CriarBaseDados(const std::string& caminho, const TOpcoesBaseDados& opcoes);
 
-// On a connected database: runs the steps it lacks, in order, each recorded
-// when it succeeds, then stamps the version. Returns the number of steps run.
-// A database stamped by a newer program is left untouched (EEsquema).
-int AtualizarBaseDados(db::TIBDatabase& bd);
+// ---- The level of a database ---------------------------------------------------
+// A database's level is its version text (GERAL.VERSAO_BANCO) and the steps it
+// recorded (GERAL_ESQUEMA), each of which runs once, whatever its number: steps
+// of several subsystems land in number ranges of their own, so a release may
+// bring a step numbered below one a database already holds. A database is
+// behind the program while the program has a step it has not recorded (or
+// one left unfinished), a definition not yet run in the program's text, or an
+// older version text; it is ahead of it (a newer release's) when it records a
+// step the program does not know, a version text above the program's, or a
+// definition a newer version wrote. A database ahead is never written.
+struct TNivelEsquema {
+    std::string VersaoBanco;                        // empty: none stamped
+    std::string VersaoPrograma;
+    int UltimoPassoBanco = 0, UltimoPassoPrograma = 0;
+    std::vector<int> PassosFaltando;                // the program's, not recorded or left unfinished
+    std::vector<int> PassosDesconhecidos;           // recorded (or begun) and unknown to the program
+    std::vector<std::string> DefinicoesPendentes;   // to run in the program's text
+    std::vector<std::string> DefinicoesMaisNovas;   // written by a newer version
+    bool Interrompida = false;                      // an update was cut short (finished by the next)
+    bool Vovozez = false;                           // of the ore-intake database
+    bool Adiante() const;
+    bool Atras() const;
+    // "1.1.0 (passo 1679)", with what differs ("faltam os passos ...",
+    // "passos que esta versão não conhece: ...").
+    std::string DescricaoPrograma() const;
+    std::string DescricaoBanco() const;
+};
+
+// The shared database's level against this program's (reads only).
+TNivelEsquema NivelBaseDados(db::TIBDatabase& bd);
+// The ore-intake database's level against this program's (reads only).
+TNivelEsquema NivelBaseVovozez(db::TIBDatabase& bd);
+
+// A database this program may not work on: ahead of it, or behind it while
+// the connection's account may not change the database's structure. Its
+// message is the incompatible version's with both levels, then what to do
+// (Orientacao); nothing was written.
+class EEsquemaIncompativel : public EEsquema {
+public:
+    EEsquemaIncompativel(const TNivelEsquema& nivel, std::string orientacao);
+    const TNivelEsquema& Nivel() const { return nivel_; }
+    const std::string& Orientacao() const { return orientacao_; }
+
+private:
+    TNivelEsquema nivel_;
+    std::string orientacao_;
+};
+
+// "A versão do banco de dados é incompatível com esta versão do sistema." and
+// both levels ("Versão do Sistema: ...", "Versão do Banco de Dados: ...").
+std::string MensagemVersaoIncompativel(const TNivelEsquema& nivel);
+
+// What to do about a database not at the program's level: install the newer
+// version (ahead), or run the update (behind: with the command, and the
+// account it takes when the connection's may not change the structure).
+std::string OrientacaoVersaoIncompativel(db::TIBDatabase& bd, const TNivelEsquema& nivel);
+
+// What an update tells while it runs (a step or definition begun, another
+// station's update waited for), for a splash or a terminal.
+using TProgressoEsquema = std::function<void(const std::string&)>;
+
+// Brings a connected database up to the program's level: waits while another
+// station updates it (told through progresso), stamps its version, then runs
+// the steps it lacks in number order and the definitions whose text is not
+// the program's, each statement committed with the record of how far its
+// step or definition went, and a step's record with its last statement: an
+// update cut short at any moment leaves the step unrecorded and is finished
+// by the next one, from the statement it reached. Returns the number of
+// steps run (0 for a database at the program's level, which is left as it
+// is). Raises EEsquemaIncompativel, with nothing written, for a database
+// ahead of the program, or behind it while the account may not change its
+// structure (the owner, SYSDBA or RDB$ADMIN may); EEsquema when a statement
+// fails (the update then stays where it was, for the next one).
+int AtualizarBaseDados(db::TIBDatabase& bd, const TProgressoEsquema& progresso = {});
 
 // The last step recorded in the database (0 for none).
 int PassoAtual(db::TIBDatabase& bd);
 // GERAL.VERSAO_BANCO, empty when the table or its row is missing.
 std::string LerVersaoBanco(db::TIBDatabase& bd);
+
+// One moment of an update: before the statement Instrucao (0 the first) of a
+// step or definition runs, once it ran and before what follows it is
+// committed (Executada), and before the step's or definition's own record
+// (Instrucao == Total). For the tests that cut an update short there.
+struct TPontoAtualizacao {
+    std::string Unidade;   // "passo 1380_saldo_pessoas_titulos", "definições estoque"
+    int Instrucao = 0, Total = 0;
+    bool Executada = false;
+};
+void ObservarAtualizacao(std::function<void(const TPontoAtualizacao&)> observador);
 // ---- The point of sale's local files ------------------------------------------
 // Two embedded databases beside the point-of-sale program: "DADOS.FDB", the
 // card payments of the terminal (GERAL.NOME_MODULO 'PDVQUARV'), and
@@ -110,8 +193,8 @@ const std::vector<std::pair<std::string_view, std::string_view>>& TextosEsquemaV
 const std::vector<TPassoEsquema>& PassosEsquemaVovozez();
 // Creates the database (which must not exist) with every step.
 void CriarBaseVovozez(const std::string& caminho, const TOpcoesBaseDados& opcoes);
-// On a connected database: the steps it lacks, then the version stamp.
-int AtualizarBaseVovozez(db::TIBDatabase& bd);
+// On a connected database: the steps it lacks, as AtualizarBaseDados does.
+int AtualizarBaseVovozez(db::TIBDatabase& bd, const TProgressoEsquema& progresso = {});
 // Dotted versions compared number by number ("1.10" > "1.9"); -1, 0 or 1.
 int CompararVersoes(const std::string& a, const std::string& b);
 

@@ -8,22 +8,6 @@ namespace db {
 
 namespace {
 
-std::string upperWords(std::string_view s) {
-    // Upper-cased, with runs of blanks made one space.
-    std::string r;
-    bool space = false;
-    for (char c : s) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            space = !r.empty();
-            continue;
-        }
-        if (space) r += ' ';
-        space = false;
-        r += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
-    return r;
-}
-
 // Text without leading comments and blanks.
 std::string_view stripLeading(std::string_view s) {
     for (;;) {
@@ -44,6 +28,21 @@ std::string_view stripLeading(std::string_view s) {
 
 }  // namespace
 
+std::string TIBScript::UpperWords(std::string_view s) {
+    std::string r;
+    bool space = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            space = !r.empty();
+            continue;
+        }
+        if (space) r += ' ';
+        space = false;
+        r += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return r;
+}
+
 std::vector<std::string> TIBScript::SplitStatements(std::string_view text) {
     std::vector<std::string> out;
     std::string term = ";";
@@ -54,7 +53,7 @@ std::vector<std::string> TIBScript::SplitStatements(std::string_view text) {
         cur.clear();
         std::string_view body = stripLeading(stmt);
         if (body.empty()) return;
-        std::string u = upperWords(body);
+        std::string u = UpperWords(body);
         if (u.compare(0, 9, "SET TERM ") == 0) {
             // "set term ^": the new terminator is the text after TERM.
             size_t k = 0;
@@ -90,7 +89,7 @@ void TIBScript::ExecuteScript() {
     if (!tr) throw EDatabaseError("Script sem transação");
     tr->EnsureStarted();
     for (const std::string& stmt : SplitStatements(script_.Text())) {
-        std::string u = upperWords(stmt);
+        std::string u = UpperWords(stmt);
         if (OnExecuteStatement) OnExecuteStatement(stmt);
         if (u == "COMMIT" || u == "COMMIT WORK") {
             tr->Commit();

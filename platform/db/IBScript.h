@@ -33,6 +33,9 @@ public:
 
     // The statements of a script text, terminators and "set term" removed.
     static std::vector<std::string> SplitStatements(std::string_view text);
+    // A statement upper-cased, with each run of blanks made one space (as
+    // the script's own commands are recognised: "COMMIT", "SET TERM ...").
+    static std::string UpperWords(std::string_view statement);
 
 private:
     TIBDatabase* db_;

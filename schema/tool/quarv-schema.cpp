@@ -3,6 +3,13 @@
 //   quarv-schema criar <banco> [--matricula M] [--sem-empresa] [--win1252]
 //   quarv-schema atualizar <banco>
 //   quarv-schema versao <banco>
+//
+// "atualizar" brings the database up to this version (the steps it lacks,
+// then the definitions, each told as it runs; an update another station runs
+// is waited for, and one cut short is finished); a database of a newer
+// version is refused with both versions and left as it is. "versao" tells
+// the database's version and step, and whether it is behind or ahead of
+// this one.
 //   quarv-schema local <pasta>
 //   quarv-schema vovozez <banco>
 //
@@ -33,6 +40,16 @@ std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
+
+// A message of the programs' dialogs ("\r" between its lines) for the terminal.
+std::string linhas(std::string texto) {
+    for (char& c : texto)
+        if (c == '\r') c = '\n';
+    return texto;
+}
+
+// What an update tells while it runs.
+void progresso(const std::string& texto) { std::cout << texto << std::endl; }
 
 int usage() {
     std::cerr << "Uso: quarv-schema criar|atualizar|versao <banco> | local <pasta> | vovozez <banco> [--matricula M] [--sem-empresa] [--win1252]\n";
@@ -80,7 +97,7 @@ int main(int argc, char** argv) {
             bd.DatabaseName = banco;
             quarv::AplicarOpcoes(bd, o);
             bd.Open();
-            int n = quarv::AtualizarBaseVovozez(bd);
+            int n = quarv::AtualizarBaseVovozez(bd, progresso);
             std::cout << n << " passo(s) executado(s); versão " << quarv::LerVersaoBanco(bd) << "\n";
             bd.Close();
             return 0;
@@ -98,16 +115,21 @@ int main(int argc, char** argv) {
         quarv::AplicarOpcoes(bd, o);
         bd.Open();
         if (cmd == "atualizar") {
-            int n = quarv::AtualizarBaseDados(bd);
+            int n = quarv::AtualizarBaseDados(bd, progresso);
             std::cout << n << " passo(s) executado(s); versão " << quarv::LerVersaoBanco(bd) << "\n";
         } else if (cmd == "versao") {
-            std::cout << quarv::LerVersaoBanco(bd) << " (passo " << quarv::PassoAtual(bd) << ")\n";
+            const quarv::TNivelEsquema nivel = quarv::NivelBaseDados(bd);
+            std::cout << nivel.DescricaoBanco() << "\n";
+            if (nivel.Adiante())
+                std::cout << "Mais nova que esta versão do sistema, " << nivel.DescricaoPrograma() << ".\n";
+            else if (nivel.Atras())
+                std::cout << "A atualizar para esta versão do sistema, " << nivel.DescricaoPrograma() << ".\n";
         } else {
             return usage();
         }
         bd.Close();
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << linhas(e.what()) << "\n";
         return 1;
     }
     return 0;
