@@ -19,6 +19,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
@@ -148,6 +149,8 @@ void TDMDados::ConectarBancoDados() {
 
 bool TDMDados::Reconectar() {
     if (ConexaoQUARV.Connected()) return true;
+    // (The log of the level's check asks for the connection it is closing.)
+    if (conferindoNivel_) return false;
     if (ConexaoQUARV.DatabaseName.empty()) {
         ultimoErro_ = "Nenhum banco de dados configurado.";
         return false;
@@ -166,27 +169,41 @@ bool TDMDados::Reconectar() {
 }
 
 bool TDMDados::ConferirNivelEsquema() {
+    const rtl::TFlagGuard conferindo(conferindoNivel_);
+    const std::string anterior = versaoRecusada_;
     versaoRecusada_.clear();
+    bool recusada = false;
+    int passos = 0;
     try {
-        AtualizarBaseDados(ConexaoQUARV, [this](const std::string& m) {
-            MensagemSplash(m);
-            GravarLog("ConferirNivelEsquema: " + m);
-        });
-        return true;
+        // Told in the splash only: the log's own settings are read from the
+        // database, which is not written before it is at the program's level.
+        passos = AtualizarBaseDados(ConexaoQUARV, [](const std::string& m) { MensagemSplash(m); });
     } catch (const EEsquemaIncompativel& e) {
         versaoRecusada_ = rtl::Format(
             "A versão do banco de dados é incompatível com esta versão do sistema.\r\rVersão do sistema: %s\r"
             "Versão do banco de dados: %s\r\r%s",
             {e.Nivel().DescricaoPrograma(), e.Nivel().DescricaoBanco(), e.Orientacao()});
+        recusada = true;
     } catch (const rtl::Exception& e) {
         versaoRecusada_ = e.Message();
     }
-    GravarLog("[E] ConferirNivelEsquema: " + DobrarQuebras(versaoRecusada_));
+    if (versaoRecusada_.empty()) {
+        if (passos > 0)
+            GravarLog("ConferirNivelEsquema: banco de dados atualizado para a versão " + VersaoPrograma() + ": " +
+                      std::to_string(passos) + " passo(s) executado(s)");
+        return true;
+    }
+    std::string erroAoFechar;
     try {
         ConexaoQUARV.Close();
     } catch (const rtl::Exception& e) {
-        GravarLog("[E] ConferirNivelEsquema: " + e.Message());
+        erroAoFechar = e.Message();
     }
+    // A database of another level is refused, as the program should (told
+    // once); an update that failed is an error.
+    if (versaoRecusada_ != anterior)
+        GravarLog((recusada ? "[A] ConferirNivelEsquema: " : "[E] ConferirNivelEsquema: ") + versaoRecusada_);
+    if (!erroAoFechar.empty()) GravarLog("[E] ConferirNivelEsquema: " + erroAoFechar);
     return false;
 }
 

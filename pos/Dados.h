@@ -145,6 +145,7 @@ private:
     // may not work on it.
     bool ConferirNivelEsquema();
     std::string ultimoErro_, versaoRecusada_;
+    bool conferindoNivel_ = false;
     bool terminar_ = false;
 };
 

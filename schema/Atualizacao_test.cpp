@@ -76,59 +76,7 @@ std::string CopiaDaLoja(const std::string& nome) {
 
 std::string ValorDe(TIBDatabase& bd, const std::string& sql) { return test::FirstValue(bd, sql); }
 
-// What the rules give, each read by a query of its own over the documents
-// (never over what the triggers keep): each person's balance against what
-// its open titles owe and what its statement sums, each product's stock
-// against its movements, each title's situation against what was paid of
-// it, and the secrets as they were sealed.
-struct TConferencia {
-    std::vector<std::string> Falhas;
-    void Igual(const std::string& o_que, const std::string& obtido, const std::string& esperado) {
-        if (obtido != esperado) Falhas.push_back(o_que + ": " + obtido + " (esperado " + esperado + ")");
-    }
-};
-
-std::vector<std::string> ConferirLoja(TIBDatabase& bd) {
-    TConferencia c;
-    for (int pessoa : {10, 11, 20}) {
-        const std::string s = teste::SaldoExtratoTitulos(bd, pessoa);
-        const std::string titulos = s.substr(s.rfind(' ') + 1);
-        c.Igual("saldo, extrato e títulos da pessoa " + std::to_string(pessoa), s, titulos + " " + titulos + " " + titulos);
-    }
-    // Each product's stock: bought (in its units' base measure) less sold,
-    // the sale returned given back.
-    for (const char* produto : {"P001", "P002"}) {
-        const std::string p = produto;
-        c.Igual("estoque de " + p,
-                ValorDe(bd, "select cast(ESTOQUEC as numeric(18,3)) from PRODUTOS where CODIGO = '" + p + "'"),
-                ValorDe(bd, "select cast(coalesce((select sum(I.QUANT * I.FATOR_UNIDADE) from ITCOMPRA I join COMPRAS C "
-                          "on C.NUMPEDIDO = I.NUMPEDIDO where I.PRODUTO = '" + p +
-                          "' and C.TIPO not in ('PC', 'RA')), 0) - coalesce((select sum(I.QUANT * I.FATOR_UNIDADE) "
-                          "from ITVENDA I join VENDAS V on V.NUMERO = I.NUMERO where I.PRODUTO = '" + p +
-                          "' and V.TIPO in ('V', 'S', 'C', 'M')), 0) as numeric(18,3)) from RDB$DATABASE"));
-    }
-    // A receivable is open (0) while what was received (less its charges,
-    // plus its discounts, renegotiated included) is short of its amount, else
-    // settled (1); a payable likewise.
-    c.Igual("situação dos títulos a receber",
-            ValorDe(bd, "select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER order by NUMDOC)"),
-            ValorDe(bd, "select list(R.NUMDOC || ':' || iif(R.VALOR - coalesce((select sum(VALORREC - MULTAREC - "
-                      "JUROREC + DESCONTO) from RECEBIMENTOS E where E.NUMDOC = R.NUMDOC), 0) - coalesce((select "
-                      "sum(VALOR_QUITADO) from RENEGOCIACAO_RECEBER_TITULO T where T.NUMDOC_RECEBER = R.NUMDOC), 0) "
-                      "> 0.005, 0, 1), ' ') from (select * from RECEBER order by NUMDOC) R"));
-    c.Igual("contas a pagar quitadas",
-            ValorDe(bd, "select list(ID || ':' || QUITADO, ' ') from (select * from PAGAR order by ID)"),
-            ValorDe(bd, "select list(P.ID || ':' || iif(P.VALOR - coalesce((select sum(VALORPAGO - JUROPAGO + DESCONTO) "
-                      "from PAGAMENTOS G where G.ID = P.ID), 0) > 0.005, 'N', 'S'), ' ') from (select * from PAGAR "
-                      "order by ID) P"));
-    for (const auto& [nome, selado] : kSegredos) {
-        const char* chave = nome == "CSC" ? "nfce.token" : nome == "SMTP" ? "email.smtp.password"
-                                                                          : "contas.integracao_pix.99999.client_secret";
-        c.Igual(std::string("segredo ") + chave,
-                ValorDe(bd, std::string("select VALOR from CONFIGURACAO where NOME = '") + chave + "'"), selado);
-    }
-    return c.Falhas;
-}
+std::vector<std::string> ConferirLoja(TIBDatabase& bd) { return teste::ConferirLojaAnterior(bd, kSegredos); }
 
 // The level's lists, sorted, as texts.
 std::string ListaPassos(const std::vector<int>& passos) {

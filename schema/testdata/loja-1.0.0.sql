@@ -6,7 +6,7 @@
    sale cancelled after a part of it was received; a term sale returned and
    its refund paid in part; a second client's title paid in part and one
    with its interest waived; the supplier's payables paid with discounts and
-   interest, one in part; a purchase on term whose payables are written net
+   interest, one in part; the counter's cashier; a purchase on term whose payables are written net
    of the taxes withheld, one paid; two products bought and sold; and the
    company's settings, among them its secrets as that version sealed them
    ("@CSC@", "@SMTP@" and "@PIX@" are given by the caller). Every date counts
@@ -15,6 +15,13 @@
 insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL');
 insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1);
 insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('CX', 'CAIXA', 12);
+
+/* The counter's cashier, a seller who logs in as "1" with the password
+   "caixa-1" (its MD5, as the programs keep it). */
+insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO, DATA_CADASTRO)
+  values (5, 'F', 'ANA CAIXA', 'ANA', 0, current_date - 90);
+insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER, VENDEDOR)
+  values (5, '1', '32dc64a7929dbd0ec4d3712eae290481', 'S', 1, 'S');
 
 insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, CPF_CNPJ, SITUACAO, DATA_CADASTRO)
   values (10, 'F', 'MARIA DA SILVA', 'MARIA', '529.982.247-25', 0, current_date - 90);

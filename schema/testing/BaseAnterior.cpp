@@ -14,6 +14,8 @@
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Zip.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/EsquemaTeste.h"
 #include "schema/Municipios.h"
 
 namespace quarv::teste {
@@ -169,6 +171,57 @@ void CriarBaseVovozezAnterior(const std::string& caminho, const TOpcoesBaseDados
     Criar(bd, caminho, opcoes);
     Passos(bd, l.PassosVovozez, nullptr, l.Versao);
     bd.Close();
+}
+
+const std::vector<TSegredoLoja>& SegredosDaLoja() {
+    static const std::vector<TSegredoLoja> s = {{"CSC", "nfce.token", "0123456789ABCDEF0123456789ABCDEF"},
+                                                {"SMTP", "email.smtp.password", "senha do e-mail, ç"},
+                                                {"PIX", "contas.integracao_pix.99999.client_secret", "segredo-do-psp"}};
+    return s;
+}
+
+std::vector<std::string> ConferirLojaAnterior(TIBDatabase& bd,
+                                              const std::vector<std::pair<std::string, std::string>>& segredos) {
+    std::vector<std::string> falhas;
+    const auto igual = [&](const std::string& o_que, const std::string& obtido, const std::string& esperado) {
+        if (obtido != esperado) falhas.push_back(o_que + ": " + obtido + " (esperado " + esperado + ")");
+    };
+    const auto valor = [&](const std::string& sql) { return test::FirstValue(bd, sql); };
+    for (int pessoa : {10, 11, 20}) {
+        const std::string s = SaldoExtratoTitulos(bd, pessoa);
+        const std::string titulos = s.substr(s.rfind(' ') + 1);
+        igual("saldo, extrato e títulos da pessoa " + std::to_string(pessoa), s,
+              titulos + " " + titulos + " " + titulos);
+    }
+    // Each product's stock: bought (in its units' base measure) less sold,
+    // the sale returned given back.
+    for (const char* produto : {"P001", "P002"}) {
+        const std::string p = produto;
+        igual("estoque de " + p, valor("select cast(ESTOQUEC as numeric(18,3)) from PRODUTOS where CODIGO = '" + p + "'"),
+              valor("select cast(coalesce((select sum(I.QUANT * I.FATOR_UNIDADE) from ITCOMPRA I join COMPRAS C on "
+                    "C.NUMPEDIDO = I.NUMPEDIDO where I.PRODUTO = '" + p +
+                    "' and C.TIPO not in ('PC', 'RA')), 0) - coalesce((select sum(I.QUANT * I.FATOR_UNIDADE) from "
+                    "ITVENDA I join VENDAS V on V.NUMERO = I.NUMERO where I.PRODUTO = '" + p +
+                    "' and V.TIPO in ('V', 'S', 'C', 'M')), 0) as numeric(18,3)) from RDB$DATABASE"));
+    }
+    // A receivable is open (0) while what was received (less its charges,
+    // plus its discounts, renegotiated included) is short of its amount, else
+    // settled (1); a payable likewise.
+    igual("situação dos títulos a receber",
+          valor("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER order by NUMDOC)"),
+          valor("select list(R.NUMDOC || ':' || iif(R.VALOR - coalesce((select sum(VALORREC - MULTAREC - JUROREC + "
+                "DESCONTO) from RECEBIMENTOS E where E.NUMDOC = R.NUMDOC), 0) - coalesce((select sum(VALOR_QUITADO) "
+                "from RENEGOCIACAO_RECEBER_TITULO T where T.NUMDOC_RECEBER = R.NUMDOC), 0) > 0.005, 0, 1), ' ') from "
+                "(select * from RECEBER order by NUMDOC) R"));
+    igual("contas a pagar quitadas", valor("select list(ID || ':' || QUITADO, ' ') from (select * from PAGAR order by ID)"),
+          valor("select list(P.ID || ':' || iif(P.VALOR - coalesce((select sum(VALORPAGO - JUROPAGO + DESCONTO) from "
+                "PAGAMENTOS G where G.ID = P.ID), 0) > 0.005, 'N', 'S'), ' ') from (select * from PAGAR order by ID) P"));
+    for (const auto& [nome, guardado] : segredos)
+        for (const TSegredoLoja& s : SegredosDaLoja())
+            if (nome == s.Nome)
+                igual(std::string("segredo ") + s.Chave,
+                      valor(std::string("select VALOR from CONFIGURACAO where NOME = '") + s.Chave + "'"), guardado);
+    return falhas;
 }
 
 void PreencherLojaAnterior(TIBDatabase& bd, const std::vector<std::pair<std::string, std::string>>& segredos) {

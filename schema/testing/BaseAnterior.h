@@ -43,4 +43,23 @@ void CriarBaseVovozezAnterior(const std::string& caminho, const TOpcoesBaseDados
 // name (a sealed secret the caller made).
 void PreencherLojaAnterior(db::TIBDatabase& bd, const std::vector<std::pair<std::string, std::string>>& segredos = {});
 
+// The secrets of the shop's data: the name its text gives each ("@CSC@"),
+// the key of CONFIGURACAO that holds it, and what the shop typed.
+struct TSegredoLoja {
+    const char* Nome;
+    const char* Chave;
+    const char* Texto;
+};
+const std::vector<TSegredoLoja>& SegredosDaLoja();
+
+// What the rules give the shop's data, each read by a query of its own over
+// the documents (never over what the triggers keep): each person's balance
+// against what its open titles owe and what its statement sums, each
+// product's stock against its movements, each title's situation against
+// what was paid of it, and each secret's stored text against the one given
+// (by name; a secret not given is not looked at). The differences found,
+// one a line.
+std::vector<std::string> ConferirLojaAnterior(db::TIBDatabase& bd,
+                                              const std::vector<std::pair<std::string, std::string>>& segredos = {});
+
 }  // namespace quarv::teste
