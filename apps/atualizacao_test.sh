@@ -9,7 +9,8 @@
 # to this release (no message on the way, its steps in the log), its user logs
 # in and the windows of what the update changed open (the people with their
 # balances, the receivables and payables, the products and their stock, the
-# open PIX charges, whose tables the previous release had not); the
+# open PIX charges, whose tables the previous release had not; the counter's
+# sale screen; each of VOVOZEZ's operations and reports); the
 # balances, stock, titles' situations and secrets are then what the
 # documents say, each read by a query of its own, and the other two programs
 # start on that database. An update the schema tool began, killed in the
@@ -122,9 +123,17 @@ passos_pdvquarv() {
   login FAcesso 1 caixa-1 BTOK
   printf 'janela FTelaPrinc\nfoto %s-pdv.png\nfim\n' "$1"
 }
+# VOVOZEZ's login and the window of each of its operations and reports.
 passos_vovozez() {
   login FormAcesso ADMIN segredo BtOK
-  printf 'janela FormPrincipal\nfoto %s-vovozez.png\nfim\n' "$1"
+  printf 'janela FormPrincipal\nfoto %s-vovozez.png\n' "$1"
+  local par
+  for par in VovozezPesagem1:FormPesagem VovozezAnalise1:FormAnalise VovozezFaturamento1:FormEntradaVovozez \
+             VovozezEmbarque1:FormEmbarque VovozezListagem1:FormListagemEntradaSelecao \
+             ListagemdeEmbarque1:FormSelecaoListagemEmbarque SpreaddeEmbarque1:FormSelecaoSpreadEmbarque; do
+    printf 'janela FormPrincipal\nmenu %s\njanela %s\nfoto %s-%s.png\n' "${par%%:*}" "${par#*:}" "$1" "${par#*:}"
+  done
+  printf 'fim\n'
 }
 # The database's level and the shop's data are those of this release.
 conferir_loja() {

@@ -14,6 +14,13 @@
 // the faults found ("falhas.txt") and of the messages met ("mensagens.txt")
 // stay in build/test-output/janelas-pdv; a fault not on the list of known
 // ones fails the test.
+// With QUARV_JANELAS_BASE_ANTERIOR (the test quarv_janelas_pdv_base_anterior_test)
+// the walk runs on a shop's database of the previous release instead
+// (schema/testing/BaseAnterior), named in the program's settings, which the
+// program's first connection brings up to this release; its cashier ("1")
+// logs in. Afterwards the database is at this release's level and the
+// shop's balances, stock, titles' situations and secrets are what its
+// documents say.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +33,9 @@
 #include "apps/DigitacaoValores.h"
 #include "apps/RegistroPDVQUARV.h"
 #include "apps/RoteiroJanelas.h"
+#include "common/ConfiguracaoCaminhoBD.h"
 #include "common/Funcoes.h"
+#include "platform/db/TestDatabase.h"
 #include "platform/os/Process.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/PastaAmostras.h"
@@ -36,6 +45,7 @@
 #include "pos/Acesso.h"
 #include "pos/Programa.h"
 #include "pos/TelaPrinc.h"
+#include "schema/testing/BaseAnterior.h"
 
 using namespace quarv;
 
@@ -119,9 +129,17 @@ std::string CadastrarOperadorNoQUARVERP() {
 }  // namespace
 
 TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
-    // Nothing but what the manager does in QUARVERP: the program makes the
-    // rest at its start.
-    const std::string senha = CadastrarOperadorNoQUARVERP();
+    const bool anterior = std::getenv("QUARV_JANELAS_BASE_ANTERIOR") != nullptr;
+    const std::string baseAnterior = db::test::TempFolder() + "/loja-anterior.fdb";
+    std::string matricula = "1", senha = "caixa-1";
+    if (anterior) {
+        teste::CriarLojaAnterior(baseAnterior);
+        TConfiguracaoCaminhoBDIni().GravarBaseUsuario(baseAnterior);
+    } else {
+        // Nothing but what the manager does in QUARVERP: the program makes
+        // the rest at its start.
+        senha = CadastrarOperadorNoQUARVERP();
+    }
     ASSERT_FALSE(senha.empty());
     // The sale screen fills the station's screen: an offscreen one of a
     // shop's monitor (1366 by 768), not the 800-pixel square of the plugin.
@@ -137,7 +155,7 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
 
     ui::ResetApplication();
     teste::TRoteiroJanelas roteiro(Pasta());
-    auto interacao = std::make_shared<TInteracaoPDV>(roteiro, "1", senha);
+    auto interacao = std::make_shared<TInteracaoPDV>(roteiro, matricula, senha);
     static int argc = 1;
     static char nome[] = "PDVQUARV";
     static char* argv[] = {nome, nullptr};
@@ -250,4 +268,6 @@ TEST(JanelasPDVQUARV, CadaJanelaDoOperadorComSuasPaginasPassaNaVerificacao) {
     // The program folder is an installed copy's: nothing of the session is
     // written beside the programs.
     for (const auto& e : std::filesystem::recursive_directory_iterator(programa)) ADD_FAILURE() << e.path();
+    if (anterior)
+        for (const std::string& f : teste::ConferirLojaAtualizada(baseAnterior)) ADD_FAILURE() << f;
 }

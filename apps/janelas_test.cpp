@@ -36,6 +36,10 @@
 #include "platform/rtl/testing/PastaAmostras.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Controls.h"
+#include "common/ConfiguracaoCaminhoBD.h"
+#include "common/UnitAcesso.h"
+#include "platform/db/TestDatabase.h"
+#include "schema/testing/BaseAnterior.h"
 
 using namespace quarv;
 
@@ -82,7 +86,16 @@ std::string Pasta() { return rtl::amostras::PastaAmostras("janelas"); }
 class TInteracaoJanelas : public teste::TInteracaoRoteiro {
 public:
     using TInteracaoRoteiro::TInteracaoRoteiro;
+    // The login of a database with employees: the first user's.
+    bool Entrar = false;
     void ModalStarted(ui::TCustomForm& form) override {
+        if (auto* acesso = dynamic_cast<TFormAcesso*>(&form); acesso && Entrar) {
+            // (Typed before anything runs the loop, where the walk waits.)
+            ui::TypeText(acesso->edMatricula, "ADMIN");
+            ui::TypeText(acesso->edSenha, "segredo");
+            acesso->BtOK->Click();
+            return;
+        }
         auto* senha = dynamic_cast<TFormSenha*>(&form);
         if (!senha || !senha->edConfirmacao->Visible()) return TInteracaoRoteiro::ModalStarted(form);
         Roteiro.Registrar(form);
@@ -178,8 +191,16 @@ private:
 TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::ResetApplication();
+    // The previous release's database, named as the user's own.
+    const bool anterior = std::getenv("QUARV_JANELAS_BASE_ANTERIOR") != nullptr;
+    const std::string baseAnterior = db::test::TempFolder() + "/loja-anterior.fdb";
+    if (anterior) {
+        teste::CriarLojaAnterior(baseAnterior);
+        TConfiguracaoCaminhoBDIni().GravarBaseUsuario(baseAnterior);
+    }
     teste::TRoteiroJanelas roteiro(Pasta());
     auto interacao = std::make_shared<TInteracaoJanelas>(roteiro);
+    interacao->Entrar = anterior;
     static int argc = 1;
     static char nome[] = "QUARVERP";
     static char* argv[] = {nome, nullptr};
@@ -247,4 +268,6 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         EXPECT_TRUE(valores.Digitados.count(c)) << c << " not typed into";
     for (const std::string& f : filtros.Falhas) ADD_FAILURE() << f;
     EXPECT_GE(filtros.Janelas.size(), 12u) << "the windows with a product filter the walk typed into";
+    if (anterior)
+        for (const std::string& f : teste::ConferirLojaAtualizada(baseAnterior)) ADD_FAILURE() << f;
 }

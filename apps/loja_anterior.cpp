@@ -71,13 +71,9 @@ int Criar(const std::string& banco, const std::string& vovozez) {
 }
 
 int Conferir(const std::string& banco, const std::string& vovozez) {
-    std::vector<std::string> falhas;
+    std::vector<std::string> falhas = teste::ConferirLojaAtualizada(banco);
     db::TIBDatabase bd;
     Abrir(bd, banco);
-    const TNivelEsquema nivel = NivelBaseDados(bd);
-    if (nivel.Atras() || nivel.Adiante())
-        falhas.push_back("o banco de dados não está no nível desta versão: " + nivel.DescricaoBanco());
-    for (const std::string& f : teste::ConferirLojaAnterior(bd)) falhas.push_back(f);
     // Each secret opened with the station's key is what the shop typed.
     for (const teste::TSegredoLoja& s : teste::SegredosDaLoja()) {
         db::TIBTransaction tr(&bd);

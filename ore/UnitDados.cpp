@@ -8,6 +8,7 @@
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Global.h"
+#include "common/Splash.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/RelatorioCatalogo.h"
@@ -208,7 +209,11 @@ bool TDMDados::ConferirNiveis() {
             return rtl::StringReplace(t, "\r", " / ", rtl::rfReplaceAll);
         };
         try {
-            if (const int passos = atualizar(bd, [&](const std::string& m) { GravarLog("ConferirNiveis: " + m); });
+            if (const int passos = atualizar(bd,
+                                             [&](const std::string& m) {
+                                                 MensagemSplash(m);
+                                                 GravarLog("ConferirNiveis: " + m);
+                                             });
                 passos > 0)
                 GravarLog("ConferirNiveis: " + std::to_string(passos) + " passo(s) do banco de dados " +
                           bd.DatabaseName + " executado(s)");

@@ -58,11 +58,7 @@ const std::string& BaseDaLoja() {
         (void)test::TempFolder();
         static test::TempFolderCleanup limpeza;
         const std::string c = test::TempFolder() + "/loja-anterior.fdb";
-        teste::CriarBaseAnterior(c, OpcoesTeste(), "segredo");
-        TIBDatabase bd;
-        AbrirBase(bd, c);
-        teste::PreencherLojaAnterior(bd, kSegredos);
-        bd.Close();
+        teste::CriarLojaAnterior(c, kSegredos);
         return c;
     }();
     return caminho;

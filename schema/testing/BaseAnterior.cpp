@@ -224,6 +224,35 @@ std::vector<std::string> ConferirLojaAnterior(TIBDatabase& bd,
     return falhas;
 }
 
+void CriarLojaAnterior(const std::string& caminho, const std::vector<std::pair<std::string, std::string>>& segredos) {
+    TOpcoesBaseDados o;
+    o.Usuario = "SYSDBA";
+    o.GravacaoForcada = false;
+    CriarBaseAnterior(caminho, o, "segredo");
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    AplicarOpcoes(bd, o);
+    bd.Open();
+    PreencherLojaAnterior(bd, segredos);
+    bd.Close();
+}
+
+std::vector<std::string> ConferirLojaAtualizada(const std::string& caminho) {
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    TOpcoesBaseDados o;
+    o.Usuario = "SYSDBA";
+    AplicarOpcoes(bd, o);
+    bd.Open();
+    std::vector<std::string> falhas;
+    const TNivelEsquema nivel = NivelBaseDados(bd);
+    if (nivel.Atras() || nivel.Adiante())
+        falhas.push_back("o banco de dados não está no nível desta versão: " + nivel.DescricaoBanco());
+    for (const std::string& f : ConferirLojaAnterior(bd)) falhas.push_back(f);
+    bd.Close();
+    return falhas;
+}
+
 void PreencherLojaAnterior(TIBDatabase& bd, const std::vector<std::pair<std::string, std::string>>& segredos) {
     Script(bd, ComValores(LerArquivo(PastaDados() + "loja-" + LancamentoAnterior().Versao + ".sql"), segredos));
 }

@@ -43,6 +43,10 @@ void CriarBaseVovozezAnterior(const std::string& caminho, const TOpcoesBaseDados
 // name (a sealed secret the caller made).
 void PreencherLojaAnterior(db::TIBDatabase& bd, const std::vector<std::pair<std::string, std::string>>& segredos = {});
 
+// Both at once: the previous release's database at caminho with the shop's
+// data (its first user ADMIN, password "segredo"), for a test of the update.
+void CriarLojaAnterior(const std::string& caminho, const std::vector<std::pair<std::string, std::string>>& segredos = {});
+
 // The secrets of the shop's data: the name its text gives each ("@CSC@"),
 // the key of CONFIGURACAO that holds it, and what the shop typed.
 struct TSegredoLoja {
@@ -61,5 +65,8 @@ const std::vector<TSegredoLoja>& SegredosDaLoja();
 // one a line.
 std::vector<std::string> ConferirLojaAnterior(db::TIBDatabase& bd,
                                               const std::vector<std::pair<std::string, std::string>>& segredos = {});
+// The database at caminho after a program updated it: at this release's
+// level, and the shop's data as ConferirLojaAnterior reads it.
+std::vector<std::string> ConferirLojaAtualizada(const std::string& caminho);
 
 }  // namespace quarv::teste
