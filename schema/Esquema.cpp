@@ -320,12 +320,15 @@ TNivelEsquema nivelDe(const TRegistros& r, const std::vector<TPassoEsquema>& pas
         if (!conhecidos.count(p)) n.PassosDesconhecidos.push_back(p);
     }
     for (const auto& [chave, andamento] : r.Andamento) {
-        n.Interrompida = true;
-        // A step begun by a newer release is that release's to finish.
+        // A step begun by a newer release is that release's to finish; one of
+        // this program's, this program's (and a definition of its own).
         if (chave.size() > 1 && chave[0] == 'P') {
             const int numero = std::atoi(chave.c_str() + 1);
-            if (!conhecidos.count(numero) && !r.Passos.count(numero)) n.PassosDesconhecidos.push_back(numero);
+            if (conhecidos.count(numero)) n.Interrompida = true;
+            else if (!r.Passos.count(numero)) n.PassosDesconhecidos.push_back(numero);
         }
+        for (const auto& d : definicoes)
+            if (chave == chaveDefinicao(d.first)) n.Interrompida = true;
     }
     std::sort(n.PassosDesconhecidos.begin(), n.PassosDesconhecidos.end());
     n.PassosDesconhecidos.erase(std::unique(n.PassosDesconhecidos.begin(), n.PassosDesconhecidos.end()),
