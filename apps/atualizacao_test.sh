@@ -49,10 +49,15 @@ else
 fi
 chmod 700 "$raiz/execucao"
 locpath="$(localidade_legivel "$raiz/locale")"
+# A shop's screen (the offscreen platform's own is 800 x 800): the sale
+# screen opens maximised on it.
+printf '{"screens": [{"name": "tela", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}]}\n' \
+  > "$raiz/telas.json"
+chmod 644 "$raiz/telas.json"
 ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" USER=nobody LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
   XDG_RUNTIME_DIR="$raiz/execucao" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp"
-  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen)
+  QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
 dados="$raiz/casa/.local/share/Teralim Rudaziza"
 configuracoes="$raiz/casa/.config/Teralim Rudaziza"
 # The errors this test provokes on purpose, each with its reason (the logs

@@ -466,8 +466,8 @@ std::string erroDoPasso(const std::string& onde, const rtl::Exception& e) {
     const auto* ib = dynamic_cast<const EIBError*>(&e);
     if (ib && (ib->IsUpdateConflict() || ib->HasCode(335544453 /* obj_in_use */)))
         return "Não foi possível atualizar o banco de dados " + onde +
-               ": um objeto do banco de dados está em uso por outra conexão (um programa aberto em outra estação). "
-               "Feche os programas das outras estações e inicie de novo: a atualização continua de onde parou.\n" +
+               ": o que ele altera está em uso por outra conexão (um programa aberto em outra estação). Feche os "
+               "programas das outras estações e inicie de novo: a atualização continua de onde parou.\n" +
                e.Message();
     return "Erro ao atualizar o banco de dados " + onde + ":\n" + e.Message();
 }
