@@ -148,7 +148,11 @@ const std::string& SQLMovimentoCaixa() {
     // that later day. The SALDO is every taking listed, whatever its method
     // or account, with the supplies, less what was refunded, paid and
     // withdrawn: what the operator answers for, not the notes in the drawer.
+    // Each source's rows are added up by line: a method both booked in an
+    // account and taken without one on the day (given its account between
+    // two sales) is one line of the two.
     static const std::string sql =
+        "select ORDEM, TIPO, FP, DESCRICAO, sum(VALOR) VALOR from (\n"
         "select 1 ORDEM, 'VV' TIPO, M.FORMA_PAGAMENTO FP, F.DESCRICAO,\n"
         "  sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA) VALOR\n"
         "from MOVCONTAS M\n"
@@ -156,14 +160,14 @@ const std::string& SQLMovimentoCaixa() {
         "where M.TIPOLANCTO in ('VV', 'EN') and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
         "  and M.NUMVENDA is not null and (:MOSTRAR_ENTRADAS = 0 or M.TIPOLANCTO = 'VV')\n"
         "group by 1, 2, 3, 4\n"
-        "union\n"
+        "union all\n"
         "select 2, 'EN', M.FORMA_PAGAMENTO, F.DESCRICAO, sum(iif(M.CONTA_CREDITO is null, -1, 1) * M.VALOR_CAIXA)\n"
         "from MOVCONTAS M\n"
         "inner join FORMA_PAGAMENTO F on (F.CODIGO = M.FORMA_PAGAMENTO)\n"
         "where M.TIPOLANCTO = 'EN' and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
         "  and M.NUMVENDA is not null and :MOSTRAR_ENTRADAS = 1 and M.VALOR <> 0\n"
         "group by 1, 2, 3, 4\n"
-        "union\n"
+        "union all\n"
         "select 3, 'RV', coalesce(M.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'),\n"
         "  sum(M.VALOR_CAIXA)\n"
         "from MOVCONTAS M\n"
@@ -171,7 +175,7 @@ const std::string& SQLMovimentoCaixa() {
         "where M.TIPOLANCTO = 'RV' and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
         "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
-        "union\n"
+        "union all\n"
         "select 4, 'EV', coalesce(M.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, 'PAGAMENTO EXCLUÍDO'),\n"
         "  sum(M.VALOR_CAIXA)\n"
         "from MOVCONTAS M\n"
@@ -179,14 +183,14 @@ const std::string& SQLMovimentoCaixa() {
         "where M.TIPOLANCTO in ('EV', 'EC') and M.DATA_CAIXA = :DATA and M.RESPONSAVEL = :VENDEDOR\n"
         "  and M.NUMVENDA is not null\n"
         "group by 1, 2, 3, 4\n"
-        "union\n"
+        "union all\n"
         "select 1, 'VV', J.FORMA_PAGAMENTO, F.DESCRICAO, sum(J.VALOR)\n"
         "from CAIXA_OPERADOR_LANCTOS J\n"
         "inner join FORMA_PAGAMENTO F on (F.CODIGO = J.FORMA_PAGAMENTO)\n"
         "where J.GRUPO = 'VS' and J.DATA_CAIXA = :DATA and J.RESPONSAVEL = :VENDEDOR\n"
         "group by 1, 2, 3, 4\n"
         "having sum(J.VALOR) <> 0\n"
-        "union\n"
+        "union all\n"
         "select decode(J.GRUPO, 'VP', 5, 'RB', 6, 'CV', 7, 'PM', 8, 'OC', 9, 10), J.GRUPO,\n"
         "  coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO), sum(J.VALOR)\n"
         "from CAIXA_OPERADOR_LANCTOS J\n"
@@ -195,6 +199,7 @@ const std::string& SQLMovimentoCaixa() {
         "  and J.GRUPO <> 'VS'\n"
         "group by J.GRUPO, coalesce(J.FORMA_PAGAMENTO, 0), coalesce(F.DESCRICAO, J.DESCRICAO)\n"
         "having J.GRUPO not in ('OC', 'OD') or sum(J.VALOR) <> 0\n"
+        ") L group by 1, 2, 3, 4\n"
         "order by 1, 4";
     return sql;
 }

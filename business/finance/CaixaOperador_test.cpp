@@ -194,6 +194,35 @@ TEST_F(CaixaOperador, EveryTakingIsListedByItsMethodWhateverItsAccount) {
     EXPECT_NE(depois.find("SALDO R$" + std::string(48 - 8 - 6, ' ') + "207,50\n"), std::string::npos) << depois;
 }
 
+// One method with and without an account on one day: a debit card sale of
+// 30,00 taken while the method had no account, then the method given its
+// bank account and a second sale of 30,00, and a cash sale of 30,00 beside
+// them: the card's line is both sales, and the balance every taking.
+TEST_F(CaixaOperador, AMethodWithAndWithoutAnAccountOnOneDayIsOneLineOfBoth) {
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9701 and 9709",
+                          "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values "
+                          "(9711, 1, 'B', '9711-0', 'CONTA DO CARTAO') matching (CODIGO)"});
+    const struct {
+        int numero, forma;
+        const char* conta;
+    } vendas[] = {{9706, 7, "null"}, {9707, 7, "9711"}, {9708, 1, "99999"}};
+    for (const auto& v : vendas)
+        teste::Executar(*bd, {rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (%d, "
+                                          "'V', DIA_LOJA(), 501, 7)",
+                                          {v.numero}),
+                              rtl::Format("insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, "
+                                          "VALOR_RECEBIDO, VALOR_TROCO, CONTA, PIX_SITUACAO) values (%d, 1, 'VV', %d, "
+                                          "30, 0, %s, 0)",
+                                          {v.numero, v.forma, v.conta})});
+    const std::string t = Linhas(MontarMovimentoCaixa(true, false, 0, bd));
+    const std::string debito = "     CARTÃO DE DÉBITO" + std::string(43 - 16 - 5, ' ') + "60,00\n";
+    EXPECT_NE(t.find(debito), std::string::npos) << t;
+    EXPECT_EQ(t.find("CARTÃO DE DÉBITO", t.find("CARTÃO DE DÉBITO") + 1), std::string::npos) << "one line: " << t;
+    EXPECT_NE(t.find("VENDAS À VISTA" + std::string(48 - 14 - 5, ' ') + "90,00\n"), std::string::npos) << t;
+    EXPECT_NE(t.find("SALDO R$" + std::string(48 - 8 - 5, ' ') + "90,00\n"), std::string::npos) << t;
+    teste::Executar(*bd, {"delete from VENDAS where NUMERO between 9701 and 9709", "delete from CONTAS where CODIGO = 9711"});
+}
+
 // The report of a day is what was booked that day: printed on the day and
 // again the next day, after the day's receipt and supply were undone and
 // its term sale and withdrawal changed, it is the same; the undoing is the
