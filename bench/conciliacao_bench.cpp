@@ -70,7 +70,8 @@ int PeloLeitor() {
     linhas.reserve(static_cast<size_t>(r.Quantidade()));
     int n = 0;
     for (const TOFXItem& i : r.Itens())
-        linhas.push_back({std::string(i.Documento), i.Valor < rtl::Currency() ? -i.Valor : i.Valor, i.Data, ++n});
+        linhas.push_back({std::string(i.Documento), i.Valor < rtl::Currency() ? -i.Valor : i.Valor, i.Data, ++n,
+                          std::string(i.Identificador)});
     std::vector<TMovimentoConciliacao> m = Movimentos();
     ConciliarCheques(linhas, m);
     int marcados = 0;

@@ -47,6 +47,34 @@ bool numeroDocumento(std::string_view texto, int64_t& numero) {
     return ec == std::errc() && p == texto.data() + texto.size() && numero != 0;
 }
 
+// Whether the bank's id a comes before b: ids of digits by their number
+// (as long as they are), any other by their text.
+bool identificadorAntes(const std::string& a, const std::string& b) {
+    const auto digitos = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (digitos(a) && digitos(b)) {
+        const size_t ia = std::min(a.find_first_not_of('0'), a.size()), ib = std::min(b.find_first_not_of('0'), b.size());
+        if (a.size() - ia != b.size() - ib) return a.size() - ia < b.size() - ib;
+        return a.compare(ia, std::string::npos, b, ib, std::string::npos) < 0;
+    }
+    return a < b;
+}
+
+// The lines in the bank's order: by their date and time, then by their id;
+// lines the bank gave no id keep the statement's own order among them.
+std::vector<size_t> ordemDoBanco(const std::vector<TLinhaConciliacao>& Linhas) {
+    std::vector<size_t> ordem(Linhas.size());
+    for (size_t i = 0; i < ordem.size(); ++i) ordem[i] = i;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t x, size_t y) {
+        const TLinhaConciliacao &a = Linhas[x], &b = Linhas[y];
+        if (a.Data != b.Data) return a.Data < b.Data;
+        if (a.Identificador != b.Identificador) return identificadorAntes(a.Identificador, b.Identificador);
+        return a.Id < b.Id;
+    });
+    return ordem;
+}
+
 std::string semZeros(const std::string& t) {
     int64_t n = 0;
     return rtl::TryStrToInt64(rtl::Trim(t), n) ? std::to_string(n) : t;
@@ -87,9 +115,10 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         int64_t numero = 0;
         return numeroDocumento(l.Documento, numero) && posicao(numero, l.Valor.Raw()) != kFim;
     };
+    const std::vector<size_t> ordem = ordemDoBanco(Linhas);
     std::vector<bool> desfeita(Linhas.size(), false);
     std::unordered_map<std::string, std::vector<size_t>> semPar;
-    for (size_t i = 0; i < Linhas.size(); ++i) {
+    for (const size_t i : ordem) {
         const rtl::Currency v = Linhas[i].Valor;
         if (v == rtl::Currency()) continue;
         const int64_t absoluto = v < rtl::Currency() ? -v.Raw() : v.Raw();
@@ -104,7 +133,7 @@ void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<
         desfeita[i] = desfeita[*par] = true;
         abertas.erase(par);
     }
-    for (size_t k = 0; k < Linhas.size(); ++k) {
+    for (const size_t k : ordem) {
         const TLinhaConciliacao& l = Linhas[k];
         int64_t numero = 0;
         if (desfeita[k] || !numeroDocumento(l.Documento, numero)) continue;
@@ -161,6 +190,7 @@ void TDMConciliacaoBancaria::criarConjuntos() {
     AdicionarCampo(e, "DC", TFieldType::ftString, 1, "D/C");
     AdicionarCampo(e, "VALOR", TFieldType::ftCurrency, 0, "Valor R$")->DisplayFormat = ",0.00";
     AdicionarCampo(e, "VALOR_DC", TFieldType::ftCurrency, 0, "Valor D/C")->Visible = false;
+    AdicionarCampo(e, "FITID", TFieldType::ftString, 255, "Identificador")->Visible = false;
     e.CreateDataSet();
 
     db::TClientDataSet& m = cdsMovimento;
@@ -358,6 +388,7 @@ void TDMConciliacaoBancaria::CarregarExtrato(const TOFXReader& Leitor) {
         e.FieldByName("DC")->SetAsString(item.Valor >= Currency() ? "C" : "D");
         e.FieldByName("VALOR")->SetAsCurrency(item.Valor >= Currency() ? item.Valor : -item.Valor);
         e.FieldByName("VALOR_DC")->SetAsCurrency(item.Valor);
+        e.FieldByName("FITID")->SetAsString(std::string(item.Identificador));
         e.Post();
     }
     if (!FOrdemExtrato.empty()) e.SetIndexFieldNames(FOrdemExtrato);
@@ -390,7 +421,8 @@ void TDMConciliacaoBancaria::Conciliar() {
         const db::TBookmark linhaAtual = e.IsEmpty() ? 0 : e.GetBookmark();
         for (e.First(); !e.Eof(); e.Next())
             linhas.push_back({e.FieldByName("NUMDOC")->AsString(), Moeda(*e.FieldByName("VALOR_DC")),
-                              e.FieldByName("DATA")->AsDateTime(), e.FieldByName("LINHA")->AsInteger()});
+                              e.FieldByName("DATA")->AsDateTime(), e.FieldByName("LINHA")->AsInteger(),
+                              e.FieldByName("FITID")->AsString()});
         if (linhaAtual && e.BookmarkValid(linhaAtual)) e.GotoBookmark(linhaAtual);
         db::TField& cheque = *m.FieldByName("NUMCHEQUE");
         db::TField& base = *m.FieldByName("VALOR_BASE");

@@ -29,6 +29,7 @@ struct TLinhaConciliacao {
     rtl::Currency Valor;   // a debit negative
     rtl::TDateTime Data = 0;
     int Id = 0;            // the line's number in the statement
+    std::string Identificador;   // the bank's id of the transaction (FITID)
 };
 struct TMovimentoConciliacao {
     int64_t NumCheque = 0;   // 0: no cheque
@@ -43,7 +44,10 @@ struct TMovimentoConciliacao {
 // debit) is marked with the line (whatever its mark), then every one of them
 // not yet marked. Exact values only. A line undone by a later one of the
 // same document and value on the other side (a cheque cleared and then
-// returned) marks nothing, nor does the line that undoes it.
+// returned) marks nothing, nor does the line that undoes it. Later is by the
+// bank's date of the line, then by its id (FITID), never by where the line
+// stands in the list: a statement listed newest first, or sorted by the
+// user, reconciles what the same statement in the bank's order does.
 void ConciliarCheques(const std::vector<TLinhaConciliacao>& Linhas, std::vector<TMovimentoConciliacao>& Movimentos);
 
 // The account number a statement's account stands for, by its bank.

@@ -40,30 +40,53 @@ TEST(ContaExtrato, TheAccountNumberByBank) {
 // a cheque cleared and then returned reconciles nothing, and a deposited
 // cheque never matches an issued one of the same number and value.
 TEST(ContaExtrato, MatchingCheques) {
-    std::vector<TLinhaConciliacao> linhas = {{"123", Currency(-300), EncodeDate(2024, 1, 31), 1},
-                                             {"ABC", Currency(-50), EncodeDate(2024, 2, 1), 2},
-                                             {"0", Currency(-70), EncodeDate(2024, 2, 1), 3},
-                                             {"124", Currency(-99), EncodeDate(2024, 2, 2), 4},
-                                             {"125", Currency(-80), EncodeDate(2024, 2, 3), 5},
-                                             {"126", Currency(40), EncodeDate(2024, 2, 3), 6},
-                                             {"125", Currency(80), EncodeDate(2024, 2, 5), 7},
-                                             {"127", Currency(-60), EncodeDate(2024, 2, 6), 8}};
-    std::vector<TMovimentoConciliacao> m(9);
-    for (int i : {0, 1, 2}) m[i].NumCheque = 123, m[i].ValorBase = Currency(-300);
-    m[3].NumCheque = 0, m[3].ValorBase = Currency(-50);
-    m[4].NumCheque = 124, m[4].ValorBase = Currency(-100);
-    m[5].NumCheque = 0, m[5].ValorBase = Currency(-70);
-    m[6].NumCheque = 125, m[6].ValorBase = Currency(-80);    // cleared, then returned
-    m[7].NumCheque = 126, m[7].ValorBase = Currency(-40);    // issued; the line is a deposit
-    m[8].NumCheque = 127, m[8].ValorBase = Currency(-60);
-    ConciliarCheques(linhas, m);
-    for (int i : {0, 1, 2}) {
-        EXPECT_EQ(m[i].Conciliado, 1);
-        EXPECT_EQ(m[i].Id, 1);
-        EXPECT_EQ(m[i].Data, EncodeDate(2024, 1, 31));
+    const std::vector<TLinhaConciliacao> extrato = {{"123", Currency(-300), EncodeDate(2024, 1, 31), 1, "0001"},
+                                                    {"ABC", Currency(-50), EncodeDate(2024, 2, 1), 2, "0002"},
+                                                    {"0", Currency(-70), EncodeDate(2024, 2, 1), 3, "0003"},
+                                                    {"124", Currency(-99), EncodeDate(2024, 2, 2), 4, "0004"},
+                                                    {"125", Currency(-80), EncodeDate(2024, 2, 3), 5, "0005"},
+                                                    {"126", Currency(40), EncodeDate(2024, 2, 3), 6, "0006"},
+                                                    {"125", Currency(80), EncodeDate(2024, 2, 5), 7, "0007"},
+                                                    {"127", Currency(-60), EncodeDate(2024, 2, 6), 8, "0008"}};
+    // The bank's order, newest first (as several banks list a statement),
+    // and sorted by value (as the user sorts the grid).
+    std::vector<TLinhaConciliacao> recentes(extrato.rbegin(), extrato.rend());
+    std::vector<TLinhaConciliacao> porValor = extrato;
+    std::stable_sort(porValor.begin(), porValor.end(), [](const auto& a, const auto& b) { return a.Valor < b.Valor; });
+    for (const auto& [ordem, linhas] : {std::pair{"bank's order", extrato}, std::pair{"newest first", recentes},
+                                        std::pair{"by value", porValor}}) {
+        std::vector<TMovimentoConciliacao> m(9);
+        for (int i : {0, 1, 2}) m[i].NumCheque = 123, m[i].ValorBase = Currency(-300);
+        m[3].NumCheque = 0, m[3].ValorBase = Currency(-50);
+        m[4].NumCheque = 124, m[4].ValorBase = Currency(-100);
+        m[5].NumCheque = 0, m[5].ValorBase = Currency(-70);
+        m[6].NumCheque = 125, m[6].ValorBase = Currency(-80);    // cleared, then returned
+        m[7].NumCheque = 126, m[7].ValorBase = Currency(-40);    // issued; the line is a deposit
+        m[8].NumCheque = 127, m[8].ValorBase = Currency(-60);
+        ConciliarCheques(linhas, m);
+        for (int i : {0, 1, 2}) {
+            EXPECT_EQ(m[i].Conciliado, 1) << ordem;
+            EXPECT_EQ(m[i].Id, 1) << ordem;
+            EXPECT_EQ(m[i].Data, EncodeDate(2024, 1, 31)) << ordem;
+        }
+        for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(m[i].Alterado) << i << ", " << ordem;
+        EXPECT_EQ(m[8].Id, 8) << "a cheque cleared after a returned one still reconciles, " << ordem;
     }
-    for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(m[i].Alterado) << i;
-    EXPECT_EQ(m[8].Id, 8) << "a cheque cleared after a returned one still reconciles";
+}
+
+// A cheque cleared and returned on the same day: the bank's ids say which
+// came first, whatever the statement's order; ids of digits by their number.
+TEST(ContaExtrato, TheSameDaysLinesInTheOrderOfTheirIds) {
+    for (const auto& [compensado, devolvido] : {std::pair{"98", "99"}, std::pair{"99", "100"}})
+        for (bool invertido : {false, true}) {
+            std::vector<TLinhaConciliacao> linhas = {{"300", Currency(-90), EncodeDate(2024, 4, 2), 1, compensado},
+                                                     {"300", Currency(90), EncodeDate(2024, 4, 2), 2, devolvido}};
+            if (invertido) std::swap(linhas[0], linhas[1]);
+            std::vector<TMovimentoConciliacao> m(1);
+            m[0].NumCheque = 300, m[0].ValorBase = Currency(-90);
+            ConciliarCheques(linhas, m);
+            EXPECT_FALSE(m[0].Alterado) << compensado << "/" << devolvido << (invertido ? " reversed" : "");
+        }
 }
 
 // A statement line of each side of the same document and value, each with a
@@ -73,9 +96,9 @@ TEST(ContaExtrato, MatchingCheques) {
 // nothing is reconciled. A partial line (less than the cheque's value)
 // reconciles nothing.
 TEST(ContaExtrato, EachSideOfADocumentReconcilesItsOwnMovement) {
-    const std::vector<TLinhaConciliacao> linhas = {{"555", Currency(-200), EncodeDate(2024, 3, 4), 1},
-                                                   {"555", Currency(200), EncodeDate(2024, 3, 6), 2},
-                                                   {"556", Currency(-150), EncodeDate(2024, 3, 6), 3}};
+    const std::vector<TLinhaConciliacao> linhas = {{"555", Currency(-200), EncodeDate(2024, 3, 4), 1, "A1"},
+                                                   {"555", Currency(200), EncodeDate(2024, 3, 6), 2, "A2"},
+                                                   {"556", Currency(-150), EncodeDate(2024, 3, 6), 3, "A3"}};
     std::vector<TMovimentoConciliacao> m(3);
     m[0].NumCheque = 555, m[0].ValorBase = Currency(-200);
     m[1].NumCheque = 555, m[1].ValorBase = Currency(200);
@@ -179,6 +202,33 @@ TEST_F(Conciliacao, AChequeLineReconcilesItsThreeMovements) {
               "3");
     dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), 0);
     EXPECT_EQ(m.RecordCount(), 1) << "only the unreconciled one is loaded again";
+}
+
+// The bank's statement listed newest first, as several banks write it: the
+// cheque of the three payables returned on 01/02 above its clearing on
+// 31/01. Nothing is reconciled, as in the bank's own order, nor after the
+// user sorts the statement by its value and matches again.
+TEST_F(Conciliacao, ANewestFirstStatementWithAReturnedChequeReconcilesNothing) {
+    const std::string ofx =
+        "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nENCODING:USASCII\r\nCHARSET:1252\r\n\r\n"
+        "<OFX>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<STMTRS>\r\n<CURDEF>BRL\r\n<BANKACCTFROM>\r\n<BANKID>1\r\n"
+        "<ACCTID>12345-6\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>20240129\r\n<DTEND>20240202\r\n"
+        "<STMTTRN>\r\n<TRNTYPE>CREDIT\r\n<DTPOSTED>20240201\r\n<TRNAMT>300.00\r\n<FITID>202402010009\r\n"
+        "<CHECKNUM>123\r\n<MEMO>CHEQUE DEVOLVIDO\r\n</STMTTRN>\r\n"
+        "<STMTTRN>\r\n<TRNTYPE>CHECK\r\n<DTPOSTED>20240131\r\n<TRNAMT>-300.00\r\n<FITID>202401310004\r\n"
+        "<CHECKNUM>123\r\n<MEMO>CHEQUE COMPENSADO\r\n</STMTTRN>\r\n"
+        "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+    dm->CarregarMovimentos(teste::kContaBB, false, EncodeDate(2024, 2, 2), EncodeDate(2024, 1, 1));
+    TOFXReader r;
+    ASSERT_TRUE(r.LerTexto(ofx));
+    dm->CarregarExtrato(r);
+    ASSERT_EQ(dm->cdsExtrato.FieldByName("DC")->AsString(), "C") << "listed newest first";
+    dm->Conciliar();
+    EXPECT_EQ(dm->QtdConciliado(), 0);
+    dm->OrdenarExtrato("VALOR");
+    dm->Conciliar();
+    EXPECT_EQ(dm->QtdConciliado(), 0);
+    EXPECT_EQ(dm->QtdAConciliar(), 4);
 }
 
 TEST_F(Conciliacao, AStatementThatDoesNotReadKeepsTheLists) {
