@@ -18,7 +18,10 @@ namespace quarv::teste {
 
 // A person's balance, the running sum of its statement and what its open
 // titles owe (payables to it less receivables from it), each read by a
-// query of its own: "<balance> <statement> <titles>", to the centavo.
+// query of its own: "<balance> <statement> <titles>", to the centavo. A
+// receivable owes in every situation but settled: in collection, at the
+// lawyer, at SPC, in a wallet and lost too (a loss written in the register
+// forgives nothing of the debt).
 inline std::string SaldoExtratoTitulos(db::TIBDatabase& bd, int pessoa) {
     const std::string p = std::to_string(pessoa);
     const auto valor = [&](const std::string& expressao) {
@@ -30,7 +33,7 @@ inline std::string SaldoExtratoTitulos(db::TIBDatabase& bd, int pessoa) {
                  p + "))") +
            " " +
            valor("coalesce((select sum(DEVIDO) from PAGAR where FORNECEDOR = " + p + " and QUITADO = 'N'), 0) - "
-                 "coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = " + p + " and SITUACAO = 0), 0)");
+                 "coalesce((select sum(VALOR_DEVIDO) from RECEBER where CLIENTE = " + p + " and SITUACAO is distinct from 1), 0)");
 }
 
 // This program started again with the arguments given, with the environment

@@ -275,9 +275,29 @@ bool TDMQuitacaoReceber::jaLancado(const std::string& NumDoc) {
     return false;
 }
 
+std::string TDMQuitacaoReceber::RecusaTitulo(const std::string& NumDoc) {
+    int situacao = -1;
+    ConsultarLinhas(
+        "select SITUACAO from RECEBER where NUMDOC = :NUMDOC",
+        [&](db::TIBSQL& q) { q.ParamByName("NUMDOC")->SetAsString(NumDoc); },
+        [&](db::TIBSQL& q) { situacao = q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger(); }, FBancoDados);
+    if (situacao == -1) return rtl::Format("Documento '%s' não encontrado", {NumDoc});
+    if (situacao == 1) return rtl::Format("O documento '%s' já está quitado: não há o que receber.", {NumDoc});
+    if (situacao == 4)
+        return rtl::Format("O documento '%s' está na situação \"Perdida\": volte-o a outra situação em Contas a "
+                           "receber para recebê-lo.",
+                           {NumDoc});
+    return {};
+}
+
 void TDMQuitacaoReceber::validarNumDoc(db::TField& Campo) {
     const std::string numdoc = Campo.AsString();
-    if (!numdoc.empty() && !FFiltrando && jaLancado(numdoc)) throw rtl::Exception(rtl::Format("Documento '%s' já lançado", {numdoc}));
+    if (numdoc.empty() || FFiltrando) return;
+    if (jaLancado(numdoc)) throw rtl::Exception(rtl::Format("Documento '%s' já lançado", {numdoc}));
+    // A title settled or lost is no part of a settlement: refused as it is
+    // typed, not found wanting when the batch runs.
+    const std::string recusa = RecusaTitulo(numdoc);
+    if (!recusa.empty()) throw rtl::Exception(recusa);
 }
 
 void TDMQuitacaoReceber::AdicionarTitulo(const std::string& NumDoc) {
@@ -351,7 +371,10 @@ void TDMQuitacaoReceber::AdicionarTitulos(int Modo, const TFiltroQuitacao& Filtr
         try {
             for (const std::string& numdoc : numeros) {
                 if (FRatear && FValorRatear <= Currency()) break;
-                if (presentes.insert(numdoc).second) {
+                // A collection keeps the titles settled or lost since it
+                // was made: they are left out (the filters' query leaves
+                // them out already).
+                if (presentes.insert(numdoc).second && (Modo == 0 || RecusaTitulo(numdoc).empty())) {
                     // Checked against the list just above.
                     FFiltrando = true;
                     try {

@@ -87,6 +87,9 @@ public:
                           ui::TLabel* Rotulo = nullptr);
     // One title more, typed (refused when already in the list).
     void AdicionarTitulo(const std::string& NumDoc);
+    // Why the title cannot be received (it does not exist, is settled or
+    // lost), empty when it can.
+    std::string RecusaTitulo(const std::string& NumDoc);
     std::string GetSQLSelecao() const;
     static std::string GetSQLCobranca();
     // One open title by NUMDOC with what its valuation reads.

@@ -530,6 +530,57 @@ TEST_F(Quitacao, TheBalanceFollowsTheOpenTitlesThroughEverySettlement) {
               "ATRASO:1 DESC:1 PARTES:0");
 }
 
+// A title in collection, at the lawyer, at SPC or in a wallet is received
+// like a pending one and each moves the balance; a settled or a lost title
+// typed in is refused as it is typed, saying so, and the batch of the others
+// is settled whole. The balance holds the lost title's debt: a loss written
+// in the register forgives nothing.
+TEST_F(Quitacao, EverySituationButSettledAndLostIsReceivedAndThoseTwoAreRefusedAsTyped) {
+    constexpr int kCliente = 990411;
+    const std::string c = std::to_string(kCliente);
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL) values (" + c +
+                   ", 'F', 'CLIENTE DAS SITUACOES') matching (CODIGO)"});
+    const struct {
+        const char* numdoc;
+        int situacao;
+    } titulos[] = {{"PEND", 0}, {"COBR", 2}, {"ADVG", 3}, {"PERD", 4}, {"SPC", 5}, {"CART", 6}, {"QUIT", 0}};
+    for (const auto& t : titulos) {
+        Titulo(t.numdoc, 100, 5, 0, kCliente);
+        if (t.situacao != 0)
+            Executar(*bd, {rtl::Format("update RECEBER set SITUACAO = %d where NUMDOC = '%s'", {t.situacao, t.numdoc})});
+    }
+    const auto ler = [&] { return teste::SaldoExtratoTitulos(*bd, kCliente); };
+    EXPECT_EQ(ler(), "-700.00 -700.00 -700.00");
+    dm->NovaQuitacao();
+    dm->ValidarDataQuitacao(kHoje);
+    dm->AdicionarTitulo("QUIT");
+    dm->Executar(1, 99999, 7, "", false, false);
+    ASSERT_EQ(Texto("select SITUACAO from RECEBER where NUMDOC = 'QUIT'"), "1");
+    EXPECT_EQ(ler(), "-600.00 -600.00 -600.00");
+
+    dm->NovaQuitacao();
+    dm->ValidarDataQuitacao(kHoje);
+    for (const char* n : {"PEND", "COBR", "ADVG", "SPC", "CART"}) dm->AdicionarTitulo(n);
+    for (const auto& [numdoc, texto] :
+         {std::pair{"QUIT", "O documento 'QUIT' já está quitado: não há o que receber."},
+          std::pair{"PERD", "O documento 'PERD' está na situação \"Perdida\": volte-o a outra situação em Contas a "
+                            "receber para recebê-lo."},
+          std::pair{"NENHUM", "Documento 'NENHUM' não encontrado"}}) {
+        try {
+            dm->AdicionarTitulo(numdoc);
+            ADD_FAILURE() << numdoc << " taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), texto);
+        }
+    }
+    EXPECT_EQ(dm->cdsSelecao.RecordCount(), 5) << Linhas();
+    dm->Executar(1, 99999, 7, "", false, false);
+    EXPECT_EQ(Texto("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER where CLIENTE = " + c +
+                    " order by NUMDOC)"),
+              "ADVG:1 CART:1 COBR:1 PEND:1 PERD:4 QUIT:1 SPC:1");
+    EXPECT_EQ(ler(), "-100.00 -100.00 -100.00");
+}
+
 // A wallet leaves the receipt pending, credited on the next working day;
 // refusals write nothing; a failing insert rolls the whole settlement back
 // and keeps the list for a new try.
