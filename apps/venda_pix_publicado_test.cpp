@@ -62,6 +62,39 @@ protected:
         teste::VendasTeste::TearDown();
     }
     db::TField& AV(const char* c) { return dm->AVista(c); }
+    // A sale of P2 paid by PIX of 50,00, the payer paying the charge the
+    // times given in its window; its number (txid: the charge's).
+    std::string VendaPagaPorPIX(int vezes, std::string& txid) {
+        RegistrarJanelaCobrancaPIX([&txid, vezes, this](const TCobrancaPIXJanela& c) {
+            txid = c.TxId;
+            for (int i = 0; i < vezes; ++i) psp.Pagar(c.TxId);
+            EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
+            return false;
+        });
+        NovaVenda(201, 1);
+        NovoItem("P2", 1);
+        dm->dstAVista.Append();
+        AV("FORMA_PAGAMENTO").SetAsInteger(13);
+        AV("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+        dm->GravarPagamentoAVista();
+        EXPECT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
+        EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));
+        EXPECT_TRUE(dm->Gravar());
+        return Cab("NUMERO").AsString();
+    }
+    // "Cobranças PIX em aberto..." from the menu.
+    TFormCobrancasPIX* CobrancasEmAberto() {
+        TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
+            RegistrarTela("CobrancasPIXemAberto1",
+                          TTela{&typeid(TFormCobrancasPIX),
+                                [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
+                                {}});
+        });
+        menu->Item("CobrancasPIXemAberto1")->Click();
+        auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+        if (f) f->Pausar = [](int) {};
+        return f;
+    }
     std::string Armazenado(const std::string& numero) {
         return Texto("select PIX_SITUACAO || '/' || cast(VALOR_RECEBIDO as integer) from VENDA_AVISTA where NUMERO = " +
                      numero);
@@ -73,25 +106,9 @@ protected:
 TEST_F(VendaPIXPublicado, PagaDuasVezesEstornadaComPerdasERecusasDevolveSoOQueFoiPago) {
     psp.OmitirPix = true;
     std::string txid;
-    RegistrarJanelaCobrancaPIX([&](const TCobrancaPIXJanela& c) {
-        txid = c.TxId;
-        psp.Pagar(c.TxId);
-        psp.Pagar(c.TxId);
-        EXPECT_TRUE(c.Cob->ConsultarCobrancaImediata(c.TxId, 0));
-        return false;
-    });
-    NovaVenda(201, 1);
-    NovoItem("P2", 1);
-    dm->dstAVista.Append();
-    AV("FORMA_PAGAMENTO").SetAsInteger(13);
-    AV("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
-    dm->GravarPagamentoAVista();
-    ASSERT_EQ(AV("PIX_SITUACAO").AsInteger(), 2);
-    EXPECT_EQ(AV("VALOR_RECEBIDO").AsCurrency(), Currency(50));
+    const std::string n = VendaPagaPorPIX(2, txid);
     EXPECT_EQ(psp.Cobrancas(), 1);
     EXPECT_EQ(psp.DevolvidoCentavos(txid), 5000) << "the second payment given back";
-    ASSERT_TRUE(dm->Gravar());
-    const std::string n = Cab("NUMERO").AsString();
     EXPECT_EQ(Armazenado(n), "2/50");
 
     // The sale refunded: the token expired meanwhile, the PSP makes the
@@ -108,16 +125,8 @@ TEST_F(VendaPIXPublicado, PagaDuasVezesEstornadaComPerdasERecusasDevolveSoOQueFo
     EXPECT_EQ(psp.DevolvidoCentavos(txid), 10000);
 
     // Followed from the open charges' list until the PSP says it was not made.
-    TMenuPrincipal* menu = teste::NovoMenuPrincipal([this] {
-        RegistrarTela("CobrancasPIXemAberto1",
-                      TTela{&typeid(TFormCobrancasPIX),
-                            [this](ui::TComponent* dono) -> ui::TCustomForm* { return new TFormCobrancasPIX(dono, bd); },
-                            {}});
-    });
-    menu->Item("CobrancasPIXemAberto1")->Click();
-    auto* f = ui::Screen().FindForm<TFormCobrancasPIX>();
+    auto* f = CobrancasEmAberto();
     ASSERT_NE(f, nullptr);
-    f->Pausar = [](int) {};
     ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n))));
     EXPECT_EQ(f->qyCobrancas.FieldByName("PENDENCIA")->AsString(), "Estorno em andamento");
     psp.DecidirDevolucoes("NAO_REALIZADO");
@@ -141,6 +150,47 @@ TEST_F(VendaPIXPublicado, PagaDuasVezesEstornadaComPerdasERecusasDevolveSoOQueFo
     EXPECT_EQ(Armazenado(n), "4/0");
     EXPECT_EQ(psp.DevolvidoCentavos(txid), 10000);
     EXPECT_EQ(psp.DevolucoesCriadas().size(), 3u);
+    EXPECT_EQ(Texto("select count(*) from PIX_ESTORNO_PENDENTE"), "0");
+}
+
+// A refund the PSP answers in a status of its own ("authorized"), the
+// payments listed without their refunds: the sale keeps it as refunded
+// (never written back to paid nor booked again), the user is told the PSP's
+// word, and following it from the open charges' list asks nothing anew
+// until the PSP returns it.
+TEST_F(VendaPIXPublicado, EstornoNumaSituacaoDoPSPFicaEstornadoESemSegundoPedido) {
+    psp.OmitirDevolucoes = true;
+    std::string txid;
+    const std::string n = VendaPagaPorPIX(1, txid);
+    psp.DesfechoDevolucao = {"authorized"};
+    dm->Alterar();
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    dialogs->ExpectMessage("O PSP respondeu o estorno do PIX de R$ 50,00 com a situação \"authorized\", que o "
+                           "programa não conhece: o estorno continua pedido (não é pedido de novo) e pendente, e será "
+                           "conferido em \"Cobranças PIX em aberto...\".",
+                           ui::mrOk);
+    dm->EstornarCobrancaPIX();
+    dm->Desistir();
+    EXPECT_EQ(Armazenado(n), "4/0");
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u);
+
+    auto* f = CobrancasEmAberto();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n))));
+    dialogs->ExpectMessage("com a situação \"authorized\", que o programa não conhece", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_EQ(Armazenado(n), "4/0");
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u) << "asked again";
+    ASSERT_TRUE(f->qyCobrancas.Locate("NUMERO", rtl::Variant(std::stoi(n))));
+    psp.DecidirDevolucoes("DEVOLVIDO");
+    dialogs->ExpectMessage("Estorno do PIX confirmado pelo PSP.", ui::mrOk);
+    f->btnConsultar->Click();
+    EXPECT_TRUE(f->qyCobrancas.IsEmpty());
+    f->Close();
+    ui::Free(f);
+    EXPECT_EQ(Armazenado(n), "4/0");
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u);
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), 5000);
     EXPECT_EQ(Texto("select count(*) from PIX_ESTORNO_PENDENTE"), "0");
 }
 

@@ -288,6 +288,10 @@ void TDMVenda::EstornarPagamentoPIX() {
         if (s == TREZoPIXStatusDevolucao::stdNAO_REALIZADO)
             naoRealizado(comMotivo("O PSP informou que o estorno não foi realizado. O pagamento continua confirmado.",
                                    pix.MotivoEstornoPIX()));
+        // A status of the PSP's own: the refund stands asked, followed.
+        if (s == TREZoPIXStatusDevolucao::stdDESCONHECIDO)
+            throw rtl::Exception(TextoEstornoDesconhecido(pix.StatusEstornoPSP(), P("VALOR").AsCurrency(),
+                                                          "no fechamento da venda e na próxima abertura"));
         if (s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO &&
             !Confirmar("Consulta do estorno: EM PROCESSAMENTO. Tentar consultar novamente?", false))
             return;
@@ -326,7 +330,7 @@ void TDMVenda::ConferirEstornosPIX() {
         }
         if (s == TREZoPIXStatusDevolucao::stdDEVOLVIDO) {
             ConcluirEstornoPIX(txid);
-        } else if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO) {
+        } else if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO && s != TREZoPIXStatusDevolucao::stdDESCONHECIDO) {
             // Not made: the money stayed with the shop, and pays again.
             FEstornosPendentes.erase(txid);
             p.Edit();
@@ -504,6 +508,9 @@ std::string TDMVenda::RetomarEstornoPIX(const TCobrancaPIXLocal& c, int gravada)
         return rtl::Format("Venda %d: o estorno do PIX de R$ %s continua em processamento no PSP. Ele será conferido "
                            "na próxima abertura.",
                            {c.Numero, valor});
+    if (s == TREZoPIXStatusDevolucao::stdDESCONHECIDO)
+        return rtl::Format("Venda %d: ", {c.Numero}) +
+               TextoEstornoDesconhecido(DMIntegracaoPIX(&BD()).StatusEstornoPSP(), c.Valor, "na próxima abertura");
     // Not made: the money stayed with the shop.
     locais.DesfazerEstorno(c.TxId);
     if (gravada < 0) {

@@ -89,6 +89,7 @@ struct TPagamentoDoCaso {
     bool MaisNovoPrimeiro;   // "pix[]" listed newest first
     bool OrdemAlternada;     // ... or in another order at each query
     bool TokenExpira;        // the token expires while the window is open
+    bool SemDevolucoes;      // payments listed without their "devolucoes"
 };
 
 class PIXPublicadoPago : public PIXPublicado, public ::testing::WithParamInterface<TPagamentoDoCaso> {};
@@ -102,6 +103,7 @@ TEST_P(PIXPublicadoPago, AVendaTemOCobradoUmaVezEODemaisVolta) {
     psp.OmitirPix = caso.SemPix;
     psp.MaisNovoPrimeiro = caso.MaisNovoPrimeiro;
     psp.OrdemAlternada = caso.OrdemAlternada;
+    psp.OmitirDevolucoes = caso.SemDevolucoes;
     NaJanela = [&](const std::string& t) {
         txid = t;
         if (caso.TokenExpira) psp.ExpirarTokens();
@@ -145,14 +147,16 @@ TEST_P(PIXPublicadoPago, AVendaTemOCobradoUmaVezEODemaisVolta) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PIXPublicadoPago,
-    ::testing::Values(TPagamentoDoCaso{"UmaVez", 1, false, false, false, false, false},
-                      TPagamentoDoCaso{"DuasVezes", 2, false, false, false, false, false},
-                      TPagamentoDoCaso{"DuasVezesMaisNovoPrimeiro", 2, false, false, true, false, false},
-                      TPagamentoDoCaso{"DuasVezesOrdemAlternada", 2, false, false, false, true, false},
-                      TPagamentoDoCaso{"DuasVezesSemPix", 2, false, true, false, false, false},
-                      TPagamentoDoCaso{"SemPixTokenExpirado", 1, false, true, false, false, true},
-                      TPagamentoDoCaso{"DepoisDaJanela", 1, true, false, false, false, false},
-                      TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, false, true}),
+    ::testing::Values(TPagamentoDoCaso{"UmaVez", 1, false, false, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezes", 2, false, false, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesMaisNovoPrimeiro", 2, false, false, true, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesOrdemAlternada", 2, false, false, false, true, false, false},
+                      TPagamentoDoCaso{"DuasVezesSemPix", 2, false, true, false, false, false, false},
+                      TPagamentoDoCaso{"SemPixTokenExpirado", 1, false, true, false, false, true, false},
+                      TPagamentoDoCaso{"DepoisDaJanela", 1, true, false, false, false, false, false},
+                      TPagamentoDoCaso{"DuasVezesDepoisDaJanela", 2, true, false, false, false, true, false},
+                      TPagamentoDoCaso{"DuasVezesSemDevolucoes", 2, false, false, false, false, false, true},
+                      TPagamentoDoCaso{"DuasVezesSemPixNemDevolucoes", 2, false, true, true, false, false, true}),
     [](const auto& i) { return std::string(i.param.Nome); });
 
 // The program dies once the PSP answered the charge paid twice and its
@@ -219,6 +223,70 @@ TEST_F(PIXPublicado, EstornoNaoRealizadoPedidoDeNovoEUmaRespostaPerdida) {
     // Asked once more (a second operator, the next start): nothing more.
     venda->RetomarCobrancasPIX();
     EXPECT_EQ(psp.DevolucoesCriadas().size(), 2u);
+}
+
+// A refund the PSP answers in a status of its own ("authorized", no word
+// of the API's), its payment listed without its refunds: the refund stands
+// asked, the operator told so in the PSP's word, and it is never asked again
+// (not at the sale's closing, nor at the next start) while the PSP keeps it
+// so; once the PSP returns it, the next start ends it.
+TEST_F(PIXPublicado, EstornoNumaSituacaoDoPSPFicaPedidoENuncaEPedidoDeNovo) {
+    NaJanela = [&](const std::string& t) { psp.Pagar(t); };
+    psp.OmitirDevolucoes = true;
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    psp.DesfechoDevolucao = {"authorized"};
+    dialogs->ExpectMessage("Deseja realmente ESTORNAR a cobrança?", ui::mrYes);
+    EXPECT_EQ(Erro([&] { venda->EstornarPagamentoPIX(); }),
+              "O PSP respondeu o estorno do PIX de R$ 20,00 com a situação \"authorized\", que o programa não "
+              "conhece: o estorno continua pedido (não é pedido de novo) e pendente, e será conferido no fechamento "
+              "da venda e na próxima abertura.");
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4) << "given back, as far as the sale knows";
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u);
+    // The sale goes on without it; the next start asks the PSP again.
+    Pagamento(1, rtl::Currency(20));
+    ASSERT_TRUE([&] {
+        TelaPagamentoOK = [] { return true; };
+        return venda->FecharVenda();
+    }());
+    venda->cdsPagamento.First();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 4);
+    const std::vector<std::string> pendente = venda->RetomarCobrancasPIX();
+    ASSERT_EQ(pendente.size(), 1u);
+    EXPECT_NE(pendente[0].find("com a situação \"authorized\""), std::string::npos) << pendente[0];
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u) << "asked again";
+    psp.DecidirDevolucoes("DEVOLVIDO");
+    const std::vector<std::string> feito = venda->RetomarCobrancasPIX();
+    EXPECT_EQ(psp.DevolucoesCriadas().size(), 1u);
+    for (const std::string& l : feito) ADD_FAILURE() << l;
+    EXPECT_EQ(psp.DevolvidoCentavos(txid), 2000);
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+}
+
+// A charge's query answered with a status of success whose body is the
+// API's problem document: the operator is told the PSP's own title and
+// detail, and the row keeps its charge for the next query.
+TEST_F(PIXPublicado, UmDocumentoDeProblemaComStatusDeSucessoEDitoComAsPalavrasDoPSP) {
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 1);
+    const std::string txid = rtl::Trim(P("PIX_TXID").AsString());
+    psp.ProblemasEmSucesso = 1;
+    venda->cdsPagamento.Edit();
+    EXPECT_EQ(Erro([&] { venda->ConfirmarPagamento(); }),
+              std::string("Erro ao consultar cobrança\r\n") + TPSPPublicado::TituloProblemaEmSucesso + "\r\n" +
+                  TPSPPublicado::DetalheProblemaEmSucesso);
+    EXPECT_EQ(P("PIX_TXID").AsString(), txid);
+    NaJanela = [&](const std::string& t) { psp.Pagar(t); };
+    venda->ConfirmarPagamento();
+    EXPECT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    EXPECT_EQ(psp.Cobrancas(), 1);
+    ASSERT_TRUE([&] {
+        TelaPagamentoOK = [] { return true; };
+        return venda->FecharVenda();
+    }());
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ void SeguirEstornoPIXPendente(db::TIBDatabase* bd, const TPendenciaPIX& p) {
         ui::ShowMessage("O estorno do PIX de R$ " + valor + " continua em processamento no PSP.");
         return;
     }
+    if (s == TREZoPIXStatusDevolucao::stdDESCONHECIDO) {
+        ui::ShowMessage(TextoEstornoDesconhecido(pix.StatusEstornoPSP(), p.Cobranca.Valor, "na próxima consulta"));
+        return;
+    }
     // Not made: the money stayed with the shop.
     const std::string motivo = rtl::Trim(pix.MotivoEstornoPIX());
     const std::string razao = motivo.empty() ? std::string() : "\r\nMotivo informado pelo PSP: " + motivo;

@@ -1116,6 +1116,13 @@ void TDMVendas::EstornarCobrancaPIX() {
             EncerrarEstornoPIXPendente(FBancoDados, e2e);
             return;
         }
+        // A status of the provider's own: asked, its outcome unknown; it
+        // stays recorded as refunded, and followed.
+        if (s == TREZoPIXStatusDevolucao::stdDESCONHECIDO) {
+            ui::ShowMessage(TextoEstornoDesconhecido(pix.StatusEstornoPSP(), valor,
+                                                     "em \"Cobranças PIX em aberto...\""));
+            return;
+        }
         // A refund the provider did not make, or none listed, leaves the
         // payment confirmed: asking again would never end.
         if (s != TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)

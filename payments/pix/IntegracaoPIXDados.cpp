@@ -208,13 +208,18 @@ void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::stri
 
 namespace {
 
-// What a payment has given back through its refunds returned or under way.
+// A refund that stands asked: returned, under way, or in a status of the
+// PSP's own that tells neither (never asked again while it is so).
+bool DevolucaoPedida(TREZoPIXStatusDevolucao s) {
+    return s == TREZoPIXStatusDevolucao::stdDEVOLVIDO || s == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO ||
+           s == TREZoPIXStatusDevolucao::stdDESCONHECIDO;
+}
+
+// What a payment has given back through its refunds that stand asked.
 rtl::Currency DevolvidoPIX(const TREZoPIX& pix) {
     rtl::Currency v;
     for (int i = 0; i < pix.devolucoes.Count(); ++i)
-        if (pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
-            pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO)
-            v += pix.devolucoes[i].valor;
+        if (DevolucaoPedida(pix.devolucoes[i].status)) v += pix.devolucoes[i].valor;
     return v;
 }
 
@@ -283,9 +288,16 @@ void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::strin
             return rtl::Trim(a.endToEndId()) < rtl::Trim(b.endToEndId());
         });
     };
+    // A payment the charge's answer gives without its refunds (the API
+    // leaves "devolucoes" out where it likes): each refund we asked of it
+    // by its own query, so that what was given back is counted.
+    const auto completarDevolucoes = [&] {
+        for (int i = 0; i < cob.CobCompleta.pix.Count(); ++i) CompletarDevolucoesPIX(cob.CobCompleta.pix[i]);
+    };
     completarPix();
     ordenar();
     if (valor <= rtl::Currency()) return;
+    completarDevolucoes();
     // The excess not given back yet, from each payment that brought it.
     bool devolveu = false;
     for (const TParcelaPIX& p : ParcelasPIX(cob.CobCompleta, valor)) {
@@ -304,6 +316,7 @@ void TDMIntegracaoPIX::AcertarCobrancaPaga(TConfiguracaoPIX& c, const std::strin
         throw rtl::Exception("Erro ao consultar cobrança\r\n" + cob.Problema().title + "\r\n" + cob.Problema().detail);
     completarPix();
     ordenar();
+    completarDevolucoes();
 }
 
 void ConferirCobrancaPIX(const TREZoPIXCobCompleta& Cobranca, const std::string& TxId, rtl::Currency Valor) {
@@ -382,16 +395,36 @@ int ultimaDevolucaoPIX(const TREZoPIX& pix, const std::string& e2e, bool idsDoPS
 
 }  // namespace
 
+void TDMIntegracaoPIX::CompletarDevolucoesPIX(TREZoPIX& pix) {
+    if (pix.devolucoes.Count() > 0 || !PIXCD.PSP() || !PIXCD.PSP()->IsBacen()) return;
+    const std::string e2e = rtl::Trim(pix.endToEndId());
+    const std::string base = baseDevolucaoPIX(e2e);
+    if (base.empty()) return;
+    TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+    // Our ids in the order they are asked: the first that the PSP does not
+    // know ends them (none later was asked).
+    TREZoPIXProblema problema;
+    problema.Assign(ep.Problema());
+    for (int tentativa = 1; tentativa <= 99; ++tentativa) {
+        const std::string id = tentativa == 1 ? base : base + std::to_string(tentativa);
+        if (!ep.ConsultarDevolucaoPix(e2e, id) || rtl::Trim(ep.Devolucao.id()) != id) break;
+        pix.devolucoes.New()->Assign(ep.Devolucao);
+    }
+    ep.Problema().Assign(problema);
+}
+
 bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e, rtl::Currency valor) {
     AtualizarConfiguracaoPIX_PSP(c);
     TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
-    // What was asked before decides: a refund returned or under way stands.
+    // What was asked before decides: a refund returned, under way or in a
+    // status the program does not know stands.
     int tentativa = 0;
     if (ep.ConsultarPix(e2e)) {
-        const int i = ultimaDevolucaoPIX(ep.Pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
-        if (i >= 0 && (ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdDEVOLVIDO ||
-                       ep.Pix.devolucoes[i].status == TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO))
-            return true;
+        TREZoPIX pix;
+        pix.Assign(ep.Pix);
+        CompletarDevolucoesPIX(pix);
+        const int i = ultimaDevolucaoPIX(pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
+        if (i >= 0 && DevolucaoPedida(pix.devolucoes[i].status)) return true;
     }
     ep.DevolucaoSolicitada.Clear();
     ep.DevolucaoSolicitada.valor = valor;
@@ -416,11 +449,20 @@ bool TDMIntegracaoPIX::SolicitarEstornoPIX(TConfiguracaoPIX& c, const std::strin
 
 TREZoPIXStatusDevolucao TDMIntegracaoPIX::StatusEstornoPIX(TConfiguracaoPIX& c, const std::string& e2e) {
     ConsultarDevolucaoPIX(c, e2e);
-    const TREZoPixEndPointPix& ep = PIXCD.PSP()->epPix();
+    TREZoPIX pix;
+    pix.Assign(PIXCD.PSP()->epPix().Pix);
+    CompletarDevolucoesPIX(pix);
     int tentativa = 0;
-    const int i = ultimaDevolucaoPIX(ep.Pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
-    motivoEstorno_ = i >= 0 ? rtl::Trim(ep.Pix.devolucoes[i].motivo()) : std::string();
-    return i >= 0 ? ep.Pix.devolucoes[i].status : TREZoPIXStatusDevolucao::stdNENHUM;
+    const int i = ultimaDevolucaoPIX(pix, e2e, !PIXCD.PSP()->IsBacen(), tentativa);
+    motivoEstorno_ = i >= 0 ? rtl::Trim(pix.devolucoes[i].motivo()) : std::string();
+    statusEstorno_ = i >= 0 ? rtl::Trim(pix.devolucoes[i].statusPSP) : std::string();
+    return i >= 0 ? pix.devolucoes[i].status : TREZoPIXStatusDevolucao::stdNENHUM;
+}
+
+std::string TextoEstornoDesconhecido(const std::string& StatusPSP, rtl::Currency Valor, const std::string& Onde) {
+    return "O PSP respondeu o estorno do PIX de R$ " + rtl::FormatCurr(",0.00", Valor) + " com a situação \"" +
+           rtl::Trim(StatusPSP) + "\", que o programa não conhece: o estorno continua pedido (não é pedido de novo) e "
+           "pendente, e será conferido " + Onde + ".";
 }
 
 std::string TDMIntegracaoPIX::ProblemaPIX() {

@@ -92,6 +92,14 @@ public:
     // none is listed), and the reason the PSP gave with it ("motivo").
     TREZoPIXStatusDevolucao StatusEstornoPIX(TConfiguracaoPIX& configuracao, const std::string& e2e);
     const std::string& MotivoEstornoPIX() const { return motivoEstorno_; }
+    // The status of that refund as the PSP wrote it (the word to show when
+    // StatusEstornoPIX is stdDESCONHECIDO).
+    const std::string& StatusEstornoPSP() const { return statusEstorno_; }
+    // A payment's refunds that the answer leaves out ("devolucoes" is
+    // optional in the API), each of ours asked by its own query, added to
+    // it: nothing is asked when it lists any, or of a PSP outside the
+    // central bank's layout (its refunds come with its own answers).
+    void CompletarDevolucoesPIX(TREZoPIX& pix);
     // What the PSP answered to the last request refused, its title and detail.
     std::string ProblemaPIX();
 
@@ -99,8 +107,13 @@ private:
     // The company's certificate (bytes and password) as a PFX held in memory.
     void CertificadoEmpresa(TREZoPSPCertificate& psp);
     db::TIBDatabase* bd_;
-    std::string motivoEstorno_;
+    std::string motivoEstorno_, statusEstorno_;
 };
+
+// What the user is told of a refund the PSP answered in a status the program
+// does not know (StatusPSP, its word): asked, neither made nor refused, kept
+// pending as asked (never asked again) and followed, in Onde.
+std::string TextoEstornoDesconhecido(const std::string& StatusPSP, rtl::Currency Valor, const std::string& Onde);
 
 // The guard of a cash payment with a PIX charge (state 0 none, 1 created,
 // 2 paid, 3 removed, 4 refunded, 5 creation failed, 6 confirmed by hand):

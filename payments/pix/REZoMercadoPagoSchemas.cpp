@@ -223,6 +223,7 @@ void TMercadoPagoRefund::Clear() {
     refundMode.clear();
     reason.clear();
     status = TMercadoPagoRefundStatus::mrsNone;
+    statusText.clear();
 }
 bool TMercadoPagoRefund::IsEmpty() const {
     return id == 0 && paymentId == 0 && amount == rtl::Currency() && adjustmentAmount == rtl::Currency() &&
@@ -237,7 +238,8 @@ void TMercadoPagoRefund::DoWriteToJSon(TJSONObject& o) const {
     Texto(o, "unique_sequence_number", uniqueSequenceNumber, true);
     Texto(o, "refund_mode", refundMode, true);
     Numero(o, "adjustment_amount", adjustmentAmount, true);
-    Texto(o, "status", MercadoPagoRefundStatusToString(status), true);
+    Texto(o, "status", status == TMercadoPagoRefundStatus::mrsNone ? statusText : MercadoPagoRefundStatusToString(status),
+          true);
     Texto(o, "reason", reason, true);
     source.WriteToJSon(o);
 }
@@ -249,7 +251,8 @@ void TMercadoPagoRefund::DoReadFromJSon(const TJSONObject& o) {
     uniqueSequenceNumber = LerTexto(o, "unique_sequence_number");
     refundMode = LerTexto(o, "refund_mode");
     adjustmentAmount = LerValor(o, "adjustment_amount");
-    status = StringToMercadoPagoRefundStatus(LerTexto(o, "status"));
+    statusText = rtl::Trim(LerTexto(o, "status"));
+    status = StringToMercadoPagoRefundStatus(statusText);
     reason = LerTexto(o, "reason");
     source.ReadFromJSon(o);
 }

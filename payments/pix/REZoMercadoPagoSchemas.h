@@ -121,6 +121,7 @@ public:
     rtl::TDateTime dataCreated = 0;
     std::string uniqueSequenceNumber, refundMode, reason;
     TMercadoPagoRefundStatus status = TMercadoPagoRefundStatus::mrsNone;
+    std::string statusText;   // the status as the provider wrote it
     void Clear() override;
     bool IsEmpty() const override;
 

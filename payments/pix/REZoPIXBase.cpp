@@ -63,7 +63,9 @@ TREZoPIXStatusCobranca StringToPIXStatusCobranca(std::string_view s) {
 }
 std::string PIXStatusDevolucaoToString(TREZoPIXStatusDevolucao v) { return ParaTexto(kStatusDevolucao, int(v)); }
 TREZoPIXStatusDevolucao StringToPIXStatusDevolucao(std::string_view s) {
-    return DeTexto<TREZoPIXStatusDevolucao>(kStatusDevolucao, s);
+    const TREZoPIXStatusDevolucao v = DeTexto<TREZoPIXStatusDevolucao>(kStatusDevolucao, s);
+    return v == TREZoPIXStatusDevolucao::stdNENHUM && !rtl::Trim(s).empty() ? TREZoPIXStatusDevolucao::stdDESCONHECIDO
+                                                                             : v;
 }
 std::string PIXNaturezaDevolucaoToString(TREZoPIXNaturezaDevolucao v) { return ParaTexto(kNatureza, int(v)); }
 TREZoPIXNaturezaDevolucao StringToPIXNaturezaDevolucao(std::string_view s) {

@@ -33,7 +33,9 @@ enum class TREZoPIXTipoChave { tchNenhuma, tchEmail, tchCPF, tchCNPJ, tchCelular
 enum class TREZoPIXStatusCobranca {
     stcNENHUM, stcATIVA, stcCONCLUIDA, stcREMOVIDA_PELO_USUARIO_RECEBEDOR, stcREMOVIDA_PELO_PSP
 };
-enum class TREZoPIXStatusDevolucao { stdNENHUM, stdEM_PROCESSAMENTO, stdDEVOLVIDO, stdNAO_REALIZADO };
+// stdDESCONHECIDO: a status the PSP gave that none of these is (a provider's
+// own word): the refund was asked and is neither made nor refused for us.
+enum class TREZoPIXStatusDevolucao { stdNENHUM, stdEM_PROCESSAMENTO, stdDEVOLVIDO, stdNAO_REALIZADO, stdDESCONHECIDO };
 enum class TREZoPIXNaturezaDevolucao { ndNENHUMA, ndORIGINAL, ndRETIRADA };
 enum class TREZoPIXModalidadeAgente { maNENHUM, maAGTEC, maAGTOT, maAGPSS };
 enum class TREZoPIXTipoCobranca { tcoNenhuma, tcoCob, tcoCobV };

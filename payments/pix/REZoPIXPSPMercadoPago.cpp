@@ -186,6 +186,12 @@ void TREZoPSPMercadoPago::ReembolsoParaDevolucao(const TMercadoPagoRefund& r, TR
     // provider's, else now (this answer is to the request).
     d.horario.solicitacao = double(r.dataCreated) > 0 ? r.dataCreated : rtl::LocalToUTC(AgoraPSP());
     d.status = StatusDevolucao(r.status);
+    d.statusPSP = rtl::Trim(r.statusText);
+    // "authorized", and any status of the provider's not mapped above, is
+    // no word of the central bank's: the refund stands asked, its outcome
+    // unknown.
+    if (d.status == TREZoPIXStatusDevolucao::stdNENHUM && !d.statusPSP.empty())
+        d.status = TREZoPIXStatusDevolucao::stdDESCONHECIDO;
 }
 
 void TREZoPSPMercadoPago::PagamentoParaPix(const TMercadoPagoPayment& p, TREZoPIX& pix) {

@@ -167,6 +167,15 @@ TEST_F(MercadoPagoNoFalso, ConsultaEstornoListasECancelamento) {
     EXPECT_EQ(fake.Recebidas().back().Caminho, "/v1/payments/" + id + "/refunds/" + rid);
     EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdEM_PROCESSAMENTO);
     EXPECT_EQ(psp.epPix().Devolucao.valor, rtl::Currency(50));
+    // A status of the provider's that no word of the central bank's tells,
+    // and one it never documented: neither made nor refused, its word kept.
+    for (const char* status : {"authorized", "waiting_bank"}) {
+        fake.StatusReembolso = status;
+        ASSERT_TRUE(psp.epPix().ConsultarDevolucaoPix(e2e, rid));
+        EXPECT_EQ(psp.epPix().Devolucao.status, TREZoPIXStatusDevolucao::stdDESCONHECIDO) << status;
+        EXPECT_EQ(psp.epPix().Devolucao.statusPSP, status);
+    }
+    fake.StatusReembolso = "in_process";
     ASSERT_TRUE(psp.epPix().ConsultarPix(e2e));
     ASSERT_EQ(psp.epPix().Pix.devolucoes.Count(), 1);
     EXPECT_EQ(psp.epPix().Pix.devolucoes[0].id(), rid);

@@ -96,6 +96,7 @@ void TREZoPIXDevolucao::Clear() {
     rtrId.clear();
     horario.Clear();
     status = TREZoPIXStatusDevolucao::stdNENHUM;
+    statusPSP.clear();
     fmotivo.clear();
 }
 bool TREZoPIXDevolucao::IsEmpty() const {
@@ -108,6 +109,7 @@ void TREZoPIXDevolucao::Assign(const TREZoPIXDevolucao& s) {
     rtrId = s.rtrId;
     horario.Assign(s.horario);
     status = s.status;
+    statusPSP = s.statusPSP;
     fmotivo = s.fmotivo;
 }
 void TREZoPIXDevolucao::AssignSchema(const TREZoPIXSchema& s) {
@@ -118,7 +120,7 @@ void TREZoPIXDevolucao::DoWriteToJSon(TJSONObject& o) const {
     Texto(o, "id", fid);
     Texto(o, "motivo", fmotivo);
     Texto(o, "rtrId", rtrId);
-    Texto(o, "status", PIXStatusDevolucaoToString(status));
+    Texto(o, "status", status == TREZoPIXStatusDevolucao::stdDESCONHECIDO ? statusPSP : PIXStatusDevolucaoToString(status));
     horario.WriteToJSon(o);
 }
 void TREZoPIXDevolucao::DoReadFromJSon(const TJSONObject& o) {
@@ -126,7 +128,8 @@ void TREZoPIXDevolucao::DoReadFromJSon(const TJSONObject& o) {
     fid = LerTexto(o, "id");
     fmotivo = LerTexto(o, "motivo");
     rtrId = LerTexto(o, "rtrId");
-    status = StringToPIXStatusDevolucao(LerTexto(o, "status"));
+    statusPSP = rtl::Trim(LerTexto(o, "status"));
+    status = StringToPIXStatusDevolucao(statusPSP);
     horario.ReadFromJSon(o);
 }
 

@@ -59,6 +59,8 @@ public:
     std::string rtrId;
     TREZoPIXHorario horario;
     TREZoPIXStatusDevolucao status = TREZoPIXStatusDevolucao::stdNENHUM;
+    // The status as the PSP wrote it (the one to show when it is unknown).
+    std::string statusPSP;
     const std::string& motivo() const { return fmotivo; }
     void Setmotivo(std::string_view v);
     void Clear() override;

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "payments/pix/REZoPIXBRCode.h"
+#include "platform/json/Json.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -147,6 +148,26 @@ std::string TREZoPixCD::GerarQRCodeEstatico(const std::string& ChavePix, rtl::Cu
 
 // ---- endpoints --------------------------------------------------------------------------------------
 
+namespace {
+
+// The API's problem document (a "type" and a "title", as every refusal of
+// the central bank's layout carries them), which no answer of an operation
+// is: some providers send it with a status of success.
+bool DocumentoProblema(const std::string& corpo) {
+    const std::string t = rtl::Trim(corpo);
+    if (t.empty() || t.front() != '{') return false;
+    try {
+        const json::TJSONObject o = json::TJSONObject::Parse(t);
+        const json::TJSONValue* titulo = o.Find("title");
+        const json::TJSONValue* tipo = o.Find("type");
+        return titulo && titulo->IsString() && tipo && tipo->IsString();
+    } catch (const rtl::Exception&) {
+        return false;   // not JSON: the answer's own reading says what it lacks
+    }
+}
+
+}  // namespace
+
 TREZoPixEndPoint::TREZoPixEndPoint(TREZoPSP* psp, std::string endPoint) : fPSP(psp), fpEndPoint(std::move(endPoint)) {
     if (!psp) throw EREZoPixException("Componente REZoPSP não atribuido");
 }
@@ -191,6 +212,12 @@ bool TREZoPixEndPoint::Executar(const std::string& metodo, int esperado, TREZoPI
     // clock ahead of ours): a 401 means the request was not carried out, so
     // it is sent once more with a new token.
     if (status == 401 && fPSP->RenovarTokenRecusado()) fPSP->AcessarEndPoint(metodo, fpEndPoint, status, respostaHttp);
+    if (status == esperado && DocumentoProblema(respostaHttp)) {
+        // Refused, whatever its status says: told by its own title and detail.
+        RegistrarLog(rtl::Format("Documento de problema com o status %d", {status}), 2);
+        fPSP->TratarRetornoComErro(status, respostaHttp, fProblema);
+        return false;
+    }
     if (status == esperado) {
         // The answer held to the fields the API requires.
         const TLeituraRespostaPIX leitura(fPSP->CamposNaoInformados());

@@ -168,7 +168,7 @@ void TPSPPublicado::DecidirDevolucoes(const std::string& status) {
     for (TCobranca& c : cobrancas_)
         for (TPagamento& p : c.Pix)
             for (TDevolucao& d : p.Devolucoes)
-                if (d.Status == "EM_PROCESSAMENTO") {
+                if (d.Status != "DEVOLVIDO" && d.Status != "NAO_REALIZADO") {
                     d.Roteiro = {status};
                     d.Passo = 0;
                 }
@@ -233,7 +233,7 @@ std::string TPSPPublicado::DevolucaoJSON(const TDevolucao& d) const {
 std::string TPSPPublicado::PixJSON(const TPagamento& p) const {
     std::string s = "{\"endToEndId\":" + Q(p.E2E) + ",\"txid\":" + Q(p.TxId) + ",\"valor\":" + Q(Reais(p.Centavos)) +
                     ",\"horario\":" + Q(p.Horario) + ",\"infoPagador\":\"pedido 12\"";
-    if (!p.Devolucoes.empty()) {
+    if (!p.Devolucoes.empty() && !OmitirDevolucoes) {
         s += ",\"devolucoes\":[";
         for (size_t i = 0; i < p.Devolucoes.size(); ++i) s += (i ? "," : "") + DevolucaoJSON(p.Devolucoes[i]);
         s += "]";
@@ -317,6 +317,12 @@ TRespostaTeste TPSPPublicado::Atender(const TRequisicaoTeste& r) {
         c.Loc = "pix.psp-teste.example/qr/v2/" + c.TxId.substr(5);
         cobrancas_.push_back(c);
         return Resposta(201, CobrancaJSON(cobrancas_.back(), false));
+    }
+    if (r.Metodo == "GET" && std::regex_match(caminho, m, cobId) && ProblemasEmSucesso > 0) {
+        --ProblemasEmSucesso;
+        return Resposta(200, "{\"type\":\"https://pix.bcb.gov.br/api/v2/error/ServicoIndisponivel\",\"title\":" +
+                                 Q(TituloProblemaEmSucesso) + ",\"status\":503,\"detail\":" + Q(DetalheProblemaEmSucesso) +
+                                 "}");
     }
     if (r.Metodo == "GET" && std::regex_match(caminho, m, cobId)) {
         TCobranca* c = cobranca(m[1]);

@@ -50,11 +50,21 @@ public:
     // The next refund request is made and then its answer lost (the
     // connection dropped after the PSP acted).
     bool PerderRespostaDevolucao = false;
+    // Payments listed without their "devolucoes" (optional in the API):
+    // each refund is known only by its own query
+    // ("GET /pix/{e2eid}/devolucao/{id}").
+    bool OmitirDevolucoes = false;
+    // The next queries of a charge ("GET /cob/{txid}") answered with a
+    // status of success whose body is the API's problem document.
+    int ProblemasEmSucesso = 0;
+    static constexpr const char* TituloProblemaEmSucesso = "Serviço indisponível";
+    static constexpr const char* DetalheProblemaEmSucesso = "A consulta de cobranças está em manutenção.";
 
     // The customer pays the charge (its amount when valor is empty): the
     // charge concludes and the payment is listed.
     std::string Pagar(const std::string& txid, const std::string& valor = {});
-    // The refunds still in processing end so at their next query.
+    // The refunds still in processing (or in a status of this PSP's own)
+    // end so at their next query.
     void DecidirDevolucoes(const std::string& status);
     // Every token issued stops being accepted (401), as on its expiry.
     void ExpirarTokens();
