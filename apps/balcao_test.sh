@@ -168,25 +168,6 @@ conferir() {
   touch "$raiz/$marca.ok"
   chmod 644 "$raiz/$marca.ok"
 }
-# The model-65 note of a sale ($1) as the authority received it, read alone:
-# valid against its schema, its signature verified; kept with the files.
-# Prints its path.
-nfce_da_venda() {
-  local chave arquivo resultado
-  chave="$(sql "select N.NFE_CHAVE from NOTASFISCAIS N join VENDAS_NOTASFISCAIS VN on VN.ID_NOTAFISCAL = N.ID_NOTAFISCAL
-    where VN.NUMERO = $1 and N.MODELO = '65';" | awk '$1 == "NFE_CHAVE" { print $2 }')"
-  [ "${#chave}" = 44 ] || falha "sale $1 has no NFC-e"
-  arquivo="$raiz/arquivos/nfce-venda-$1.xml"
-  cp "$raiz/autoridade/$chave-nfe.xml" "$arquivo" 2>/dev/null || falha "the authority kept no NFC-e $chave"
-  resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$arquivo" 2>&1)" ||
-    falha "the NFC-e of sale $1 against nfe_v4.00.xsd: $resultado"
-  resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$arquivo" 2>&1)" ||
-    falha "the NFC-e of sale $1's signature: $resultado"
-  printf '%s' "$arquivo"
-}
-# The payment group of a document, on one line.
-pagamentos() { tr -d '\n' < "$1" | grep -o '<pag>.*</pag>'; }
-
 # ---- The shop's registers and settings, in QUARVERP ---------------------------------------
 # A support setting that has no window: the PIX services of the providers'
 # test environment, the PSP's there (an install points them as it points the

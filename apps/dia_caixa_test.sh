@@ -5,21 +5,31 @@
 # the administrator: apps/passos-teste.sh, copia_da_instalacao), offscreen,
 # each start driven by one step file. QUARVERP registers the counter's
 # operator (the first employee, a master), a product, a client and a term of
-# 30 days, the company's state registration, certificate and CSC, the desk's
-# group (the cash desk and the cash entries) and the desk's cashier, an
-# employee of that group. Then, with both programs open on the database at
-# once, the operator at PDVQUARV (its options menu, its payment window) puts
-# a supply into the drawer, takes a withdrawal out, sells in cash with
-# change, by debit card, by PIX and on the term to the client on the
-# shipped payment methods, cancels a sale he had begun, prints the day's
-# "MOVIMENTO DO CAIXA", closes the day (which prints it again) and reprints
-# it as the day before; the cashier in QUARVERP's "Central de Caixa" puts a
+# 30 days, the company's state registration, certificate and CSC, the shop's
+# bank account, given as their own to the shipped credit card and PIX
+# methods (the debit card keeps taking the account of each payment, as it
+# ships; a PIX with no PSP taken as the shop chose, a support setting), the
+# desk's group (the cash desk and the cash entries) and the desk's cashier,
+# an employee of that group. Then, with both programs open on the database
+# at once, the operator at PDVQUARV (its options menu, its payment window)
+# puts a supply into the drawer, takes a withdrawal out, sells in cash with
+# change, by debit card (refused without its bank account, which the
+# operator then types), by PIX, by credit card under the counter's cash
+# term, paid two ways (cash and debit card), on the term to the client, and
+# by a cheque at sight twice, before and after QUARVERP gives that method an
+# account, cancels a sale he had begun, prints the day's "MOVIMENTO DO
+# CAIXA", closes the day (which prints it again) and reprints it as the day
+# before; the money of every bank method is in the bank account, and each
+# NFC-e the counter issued is held to its schema and signature; the cashier
+# in QUARVERP's "Central de Caixa" puts a
 # supply of her own and takes a withdrawal in her individual cash, prints the
 # cash movement report of the day and closes her day. Every print goes to
 # the station's printer as the PDF the print queue receives ("lp" stands for
 # the queue, "lpstat" names it), read alone by pdftotext: each amount of the
 # counter's report is the sum the script reads of the day's rows by method
-# (the sale's cash rows, the entries of the drawer), its balance their sum;
+# (what the sales' cash rows credited to each account, VW_MOVCONTAS, and
+# what the rows of no account took; the entries of the drawer), its balance
+# their sum;
 # the reprint is the close's print but for the time it was printed. On the
 # next day (the same programs under a clock one day ahead) the counter's
 # report of the new day starts empty and open, a supply of that day is booked
@@ -155,15 +165,19 @@ iniciar() {
 # run and that the query $4 answers the lines of $5 ($3 says what is
 # checked), and lets the program go on.
 declare -A lidas=()
-conferir() {
-  local nome="$1" marca="$2" oque="$3" consulta="$4" esperado="$5" log="$raiz/$1.log" p
-  p="$(pgrep -f -n "QUARV_ROTEIRO=$raiz/$nome.roteiro" 2>/dev/null)"
+# Waits for the step "foto $2.png" of the run $1 ($3 says what for).
+esperar_foto() {
+  local log="$raiz/$1.log"
   for _ in $(seq 1 1800); do
-    grep -q "^ok foto $marca.png$" "$log" && break
-    grep -q "^FALHA" "$log" && falha "$oque: $(grep "^FALHA" "$log")"
+    grep -q "^ok foto $2.png$" "$log" && return 0
+    grep -q "^FALHA" "$log" && falha "$3: $(grep "^FALHA" "$log")"
     sleep 0.1
   done
-  grep -q "^ok foto $marca.png$" "$log" || falha "$oque: the step did not end within three minutes"
+  falha "$3: the step did not end within three minutes"
+}
+conferir() {
+  local nome="$1" marca="$2" oque="$3" consulta="$4" esperado="$5" log="$raiz/$1.log"
+  esperar_foto "$nome" "$marca" "$oque"
   local mensagens de="${lidas[$nome]:-0}"
   mensagens="$(sed -n "$((de + 1)),\$p" "$log" | sed "/^ok foto $marca.png$/q" | grep "^mensagem:")"
   lidas[$nome]="$(grep -n "^ok foto $marca.png$" "$log" | cut -d: -f1)"
@@ -214,11 +228,19 @@ conferir_movimento() {
   echo "$texto" | grep -qF "MOVIMENTO DO CAIXA" || falha "$impressao is not the cash movement: $texto"
   echo "$texto" | grep -qF "DATA: $(date -d "$dia" +%d/%m/%Y)" || falha "$impressao is not of $dia: $texto"
   echo "$texto" | grep -qE "CAIXA $estado" || falha "$impressao does not say the cash is $estado: $texto"
-  # The rows: the sales' cash rows by method, the term instalments by
-  # method, and the drawer's entries by expense.
-  linhas="$(sql "select 'VV' G, F.DESCRICAO D, sum(VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0)) V from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
+  # The rows: the sales' cash rows by method (what each credited to its
+  # account that day, read from the accounts' movements, and what those of
+  # no account took), the term instalments by method, and the drawer's
+  # entries by expense.
+  linhas="$(sql "select 'VV' G, D, sum(V) V from (
+      select F.DESCRICAO D, MV.VALOR V from VW_MOVCONTAS MV join MOVCONTAS M on M.NUMLANCTO = MV.NUMLANCTO
+      join VENDA_AVISTA VA on VA.NUMERO = M.NUMVENDA and VA.ITEM = M.AVISTA_ITEM join VENDAS V on V.NUMERO = VA.NUMERO
       join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
-      where V.TIPO = 'V' and V.DATA = '$dia' and V.FUNCIONARIO = $operador and VA.TIPO = 'VV' group by F.DESCRICAO
+      where MV.DC = 'C' and MV.TIPOLANCTO = 'VV' and cast(MV.DATA as date) = '$dia' and MV.RESPONSAVEL = $operador
+      union all select F.DESCRICAO, VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0) from VENDA_AVISTA VA
+      join VENDAS V on V.NUMERO = VA.NUMERO join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
+      where V.TIPO = 'V' and V.DATA = '$dia' and V.FUNCIONARIO = $operador and VA.TIPO = 'VV' and VA.CONTA is null)
+      group by D
     union all select 'VP', F.DESCRICAO, sum(P.VALOR - coalesce(P.PROMOCIONAL, 0)) from PCVENDA P
       join VENDAS V on V.NUMERO = P.NUMERO join FORMA_PAGAMENTO F on F.CODIGO = P.FORMA_PAGAMENTO
       where V.TIPO = 'V' and V.DATA = '$dia' and V.FUNCIONARIO = $operador group by F.DESCRICAO
@@ -286,6 +308,24 @@ texto GrdDetalhe 1
 espera 300
 clique BtGravar
 espera 1000
+# The shop's bank account, and the credit card and PIX given it as their own.
+janela FormPrincipal
+menu ContasBancrias1
+janela FormContas
+clique BtNovo
+espera 300
+opcao CBTipo Bancária
+texto edDescricao BANCO DA LOJA
+texto edNumero 88001
+texto edNumeroDigito 0
+clique BtGravar
+espera 1000
+janela FormPrincipal
+menu FormasdePagamento1
+janela FormFormaPagamento
+espera 300
+$(passos_conta_da_forma "CARTÃO DE CRÉDITO" 88001)
+$(passos_conta_da_forma PIX 88001)
 foto 1-cadastros.png
 aguarda 1-cadastros.ok
 # The company's state registration, its certificate and CSC.
@@ -313,10 +353,15 @@ PASSOS
 pid_erp=$pid
 esperadas=".*"
 conferir quarverp 0-FormPrincipal "QUARVERP's first start" "select count(*) VENDAS from VENDAS;" ""
-conferir quarverp 1-cadastros "the operator, the client, the product and the term" \
-  "select P.CODIGO, P.PVISTA from PRODUTOS P; select QTPARC from PRAZOS where DESCRICAO = '30 DIAS';" "CODIGO 1
+conferir quarverp 1-cadastros "the operator, the client, the product, the term and the bank account" \
+  "select P.CODIGO, P.PVISTA from PRODUTOS P; select QTPARC from PRAZOS where DESCRICAO = '30 DIAS';
+   select F.CODIGO || ':' || F.TIPO || ':' || F.TIPO_CONTA || ':' || coalesce(C.NUMERO, '-') || ':' || coalesce(C.TIPO, '-') FORMA
+   from FORMA_PAGAMENTO F left join CONTAS C on C.CODIGO = F.CONTA where F.CODIGO in (4, 7, 8) order by F.CODIGO;" "CODIGO 1
 PVISTA 25.0000
-QTPARC 1"
+QTPARC 1
+FORMA 4:0:9:88001:B
+FORMA 7:0:B:-:-
+FORMA 8:0:9:88001:B"
 conferir quarverp 2-parametros "the fiscal data" \
   "select VALOR from CONFIGURACAO where NOME like 'nfce.%csc%' or NOME like '%.csc';" ""
 terminar quarverp "$pid_erp"
@@ -383,6 +428,11 @@ hoje="$(TZ=America/Sao_Paulo date +%Y-%m-%d)"
 amanha="$(date -d "$hoje + 1 day" +%Y-%m-%d)"
 hoje_br="$(date -d "$hoje" +%d/%m/%Y)"
 
+# A support setting that has no window: this shop takes a PIX of an account
+# with no PSP (its customers pay to its key), which nothing confirms.
+sql "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.permitir_sem_psp', 1, '1')
+  matching (NOME); commit;" > /dev/null
+
 # ---- The counter and the desk at once ---------------------------------------------------
 iniciar pdvquarv PDVQUARV <<PASSOS
 janela FAcesso
@@ -425,8 +475,13 @@ $(passos_venda_balcao 1 1 30)
 janela FTelaPrinc
 foto 12-dinheiro.png
 aguarda 12-dinheiro.ok
-# Two packages by debit card.
-$(passos_venda_balcao 2*1 7 50)
+# Two packages by debit card: refused without its bank account, which the
+# operator then types in the payment's "Conta" box.
+$(passos_venda_balcao_pagamentos 2*1 "7 50 88001" "texto edFormaPagamento 7
+tecla Tab
+texto edValor 50
+clique btnConfirmar
+espera 500")
 janela FTelaPrinc
 foto 13-cartao.png
 aguarda 13-cartao.ok
@@ -435,6 +490,17 @@ $(passos_venda_balcao 1 8 25)
 janela FTelaPrinc
 foto 14-pix.png
 aguarda 14-pix.ok
+# Two by credit card, under the counter's cash term.
+$(passos_venda_balcao 2*1 4 50)
+janela FTelaPrinc
+foto 14-credito.png
+aguarda 14-credito.ok
+# One paid two ways: 10,00 in cash and the rest by debit card.
+$(passos_venda_balcao_pagamentos 1 "1 10
+7 15 88001")
+janela FTelaPrinc
+foto 14-dois.png
+aguarda 14-dois.ok
 # Three on the term, to the client.
 $(passos_venda_balcao 3*1 5 75 "texto edCliente $cliente
 tecla Tab
@@ -444,6 +510,16 @@ espera 500")
 janela FTelaPrinc
 foto 15-prazo.png
 aguarda 15-prazo.ok
+# One by a cheque at sight, a method of no account; then (QUARVERP gives it
+# the bank account meanwhile) one more.
+$(passos_venda_balcao 1 2 25)
+janela FTelaPrinc
+foto 15-cheque.png
+aguarda 15-cheque.ok
+$(passos_venda_balcao 1 2 25)
+janela FTelaPrinc
+foto 15-cheque-conta.png
+aguarda 15-cheque-conta.ok
 # A sale begun and cancelled.
 entrada
 texto EDProduto 1
@@ -551,18 +627,28 @@ DESPESA SANGRIA"
 [ "$(impressoes)" = 2 ] || falha "the supply and the withdrawal did not print their receipts: $(ls "$raiz/arquivos")"
 texto_impressao impressao-1.pdf | grep -qE "TOTAL R\\$ +100,00" || falha "the supply's receipt: $(texto_impressao impressao-1.pdf)"
 texto_impressao impressao-2.pdf | grep -qE "TOTAL R\\$ +30,00" || falha "the withdrawal's receipt: $(texto_impressao impressao-2.pdf)"
-venda() {   # the last sale's method, amount and change
-  echo "select V.FUNCIONARIO, V.TOTALGERAL, cast(list(VA.FORMA_PAGAMENTO || ':' || VA.VALOR_RECEBIDO || ':' || coalesce(VA.VALOR_TROCO, 0), ' ') as varchar(200)) PAGAMENTOS
-    from VENDAS V left join VENDA_AVISTA VA on VA.NUMERO = V.NUMERO where V.NUMERO = (select max(NUMERO) from VENDAS)
-    group by V.FUNCIONARIO, V.TOTALGERAL;"
+venda() {   # the last sale's total, and each of its payments: method, amount, change and account (number/type)
+  echo "select V.FUNCIONARIO, V.TOTALGERAL from VENDAS V where V.NUMERO = (select max(NUMERO) from VENDAS);
+    select VA.FORMA_PAGAMENTO || ':' || VA.VALOR_RECEBIDO || ':' || coalesce(VA.VALOR_TROCO, 0) || ':' ||
+      coalesce(trim(C.NUMERO) || '/' || C.TIPO, '-') PAGAMENTOS
+    from VENDA_AVISTA VA left join CONTAS C on C.CODIGO = VA.CONTA where VA.NUMERO = (select max(NUMERO) from VENDAS);"
 }
 conferir pdvquarv 12-dinheiro "a cash sale with change" "$(venda)" "FUNCIONARIO $operador
 TOTALGERAL 25.0000
-PAGAMENTOS 1:30.0000:5.0000"
-conferir pdvquarv 13-cartao "a debit card sale" "$(venda)" "TOTALGERAL 50.0000
-PAGAMENTOS 7:50.0000:0.0000"
-conferir pdvquarv 14-pix "a PIX sale" "$(venda)" "TOTALGERAL 25.0000
-PAGAMENTOS 8:25.0000:0.0000"
+PAGAMENTOS 1:30.0000:5.0000:CAIXA/C"
+esperadas="$aceitas|^mensagem: Informe a conta bancária do pagamento em CARTÃO DE DÉBITO\. Informe-a no pagamento ou, no QUARVERP, dê à forma a conta da loja \(Cadastros -> Formas de pagamento, conta \"\(pré-definida\)\"\)$"
+conferir pdvquarv 13-cartao "a debit card sale, refused without its bank account, then paid into it" "$(venda)" "TOTALGERAL 50.0000
+PAGAMENTOS 7:50.0000:0.0000:88001/B"
+grep -q "^mensagem: Informe a conta bancária do pagamento em CARTÃO DE DÉBITO" "$raiz/pdvquarv.log" ||
+  falha "the debit card without its bank account was not refused"
+esperadas="$aceitas"
+conferir pdvquarv 14-pix "a PIX sale, into the method's bank account" "$(venda)" "TOTALGERAL 25.0000
+PAGAMENTOS 8:25.0000:0.0000:88001/B"
+conferir pdvquarv 14-credito "a credit card sale under the cash term" "$(venda)" "TOTALGERAL 50.0000
+PAGAMENTOS 4:50.0000:0.0000:88001/B"
+conferir pdvquarv 14-dois "a sale paid two ways" "$(venda)" "TOTALGERAL 25.0000
+PAGAMENTOS 1:10.0000:0.0000:CAIXA/C
+PAGAMENTOS 7:15.0000:0.0000:88001/B"
 conferir pdvquarv 15-prazo "a term sale to the client" \
   "select V.CLIENTE, V.PRAZO, P.VALOR, P.FORMA_PAGAMENTO from VENDAS V join PCVENDA P on P.NUMERO = V.NUMERO
    where V.NUMERO = (select max(NUMERO) from VENDAS);" \
@@ -570,8 +656,41 @@ conferir pdvquarv 15-prazo "a term sale to the client" \
 PRAZO $prazo
 VALOR 75.0000
 FORMA_PAGAMENTO 5"
+# The cheque at sight, a method of no account, then given the bank account
+# in QUARVERP's methods window while the counter waits.
+esperar_foto pdvquarv 15-cheque "a cheque at sight of no account"
+iniciar quarverp-cheque QUARVERP <<PASSOS
+janela FormAcesso
+texto edMatricula 1
+tecla Tab
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+menu FormasdePagamento1
+janela FormFormaPagamento
+espera 300
+$(passos_conta_da_forma "CHEQUE À VISTA" 88001)
+fim
+PASSOS
+terminar quarverp-cheque "$pid"
+pid="$pid_erp"
+conferir pdvquarv 15-cheque "a cheque at sight of no account" "$(venda)
+  select F.TIPO_CONTA || ':' || coalesce(C.NUMERO, '-') CHEQUE from FORMA_PAGAMENTO F left join CONTAS C on C.CODIGO = F.CONTA
+  where F.CODIGO = 2;" "TOTALGERAL 25.0000
+PAGAMENTOS 2:25.0000:0.0000:-
+CHEQUE 9:88001"
+conferir pdvquarv 15-cheque-conta "a cheque at sight given its account" "$(venda)" "TOTALGERAL 25.0000
+PAGAMENTOS 2:25.0000:0.0000:88001/B"
+# No bank method's money is left out of a bank account.
+[ "$(valor_sql "select count(*) N from VENDA_AVISTA VA join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
+  left join CONTAS C on C.CODIGO = VA.CONTA where VA.FORMA_PAGAMENTO in (4, 7, 8, 9) and C.TIPO is distinct from 'B';" N)" = 0 ] ||
+  falha "a card or PIX of the day reached no bank account"
+# The day's sales in cash, by card and by PIX, whose NFC-e are read at the
+# end (the authority gives what it received when it stops).
+vendas_nfce="$(sql "select distinct VA.NUMERO N from VENDA_AVISTA VA where VA.FORMA_PAGAMENTO in (1, 4, 7, 8);" |
+               awk '$1 == "N" { print $2 }')"
 conferir pdvquarv 16-cancelada "a sale begun and cancelled" \
-  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 4"
+  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 8"
 conferir pdvquarv 17-movimento "the day's movement printed" "select count(*) N from RDB\$DATABASE;" "N 1"
 movimento="$(ultima)"
 conferir_movimento "$movimento" "$operador" "$hoje" ABERTO
@@ -727,6 +846,15 @@ pid_pdv=""
 [ "$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
   and C.RESPONSAVEL = $operador;")" = "$fechamento" ] || falha "the closed day's closing changed: $fechamento"
 
+# Each NFC-e of the day's sales in cash, by card and by PIX, as the
+# authority received it, read alone.
+kill "$pid_autoridade" 2>/dev/null
+wait "$pid_autoridade" 2>/dev/null
+pid_autoridade=""
+[ -n "$vendas_nfce" ] || falha "no sale of the day by cash, card or PIX"
+for numero in $vendas_nfce; do
+  nota="$(nfce_da_venda "$numero")" || falha "${nota#FALHA: }"
+done
 erros_esperados=('Erro ao imprimir|DANFe')
 conferir_logs "$raiz/casa" ${contas:+"$raiz/casa-caixa"}
 conferir_instalacao

@@ -705,12 +705,52 @@ PASSOS
 # counter of the item typed (a quantity before "*" and the product's code),
 # paid by the method with the amount in the payment window (STEPS, lines,
 # done there first), from the sale screen back to it.
-passos_venda_balcao() {
+passos_venda_balcao() { passos_venda_balcao_pagamentos "$1" "$2 $3" "${4:-}"; }
+# passos_venda_balcao_pagamentos ITEM PAYMENTS [STEPS]: the same sale paid
+# by each payment of PAYMENTS (lines "METHOD AMOUNT [ACCOUNT]": the method,
+# its amount and, when given, the number of the account typed in its
+# "Conta" box), each confirmed in turn in the payment window, then OK.
+passos_venda_balcao_pagamentos() {
   printf '%s\n' entrada "texto EDProduto $1" "tecla Enter EDProduto" "espera 800" "tecla Enter EDProduto" "janela FFecharVenda"
-  [ -n "${4:-}" ] && printf '%s\n' "$4"
-  printf '%s\n' "texto edFormaPagamento $2" "tecla Tab" "texto edValor $3" "clique btnConfirmar" "espera 500" \
-    "clique btnOK" "espera 2000"
+  [ -n "${3:-}" ] && printf '%s\n' "$3"
+  local forma valor conta
+  while read -r forma valor conta; do
+    [ -z "$forma" ] && continue
+    printf '%s\n' "texto edFormaPagamento $forma" "tecla Tab"
+    [ -n "$conta" ] && printf '%s\n' "texto edConta $conta" "tecla Tab"
+    printf '%s\n' "texto edValor $valor" "clique btnConfirmar" "espera 500"
+  done <<< "$2"
+  printf '%s\n' "clique btnOK" "espera 2000"
 }
+# passos_conta_da_forma DESCRIPTION ACCOUNT: in the payment methods' window,
+# the method of that description found by the window's search and given the
+# account of that number as its own ("(pré-definida)"), saved.
+passos_conta_da_forma() {
+  printf '%s\n' "clique BtPesquisar" "janela FormPesquisar" "espera 300" "item CBCampoPesq Descrição" \
+    "texto edPesquisa $1" "clique BtPesquisar" "espera 800" "clique btnOK" "janela FormFormaPagamento" "espera 300" \
+    "clique BtAlterar" "espera 300" "opcao cbTipoConta (pré-definida)" "texto FrameConta/edCodigo $2" "tecla Tab" \
+    "espera 300" "clique BtGravar" "espera 1000"
+}
+# nfce_da_venda SALE: the model-65 note of a sale as the authority received
+# it ($raiz/autoridade, the fake authority's folder), read alone: valid
+# against its schema ($programas/Schemas), its signature verified; kept in
+# $raiz/arquivos. Prints its path; fails through the caller's falha() (and
+# reads the database through its sql()).
+nfce_da_venda() {
+  local chave arquivo resultado
+  chave="$(sql "select N.NFE_CHAVE from NOTASFISCAIS N join VENDAS_NOTASFISCAIS VN on VN.ID_NOTAFISCAL = N.ID_NOTAFISCAL
+    where VN.NUMERO = $1 and N.MODELO = '65';" | awk '$1 == "NFE_CHAVE" { print $2 }')"
+  [ "${#chave}" = 44 ] || falha "sale $1 has no NFC-e"
+  arquivo="$raiz/arquivos/nfce-venda-$1.xml"
+  cp "$raiz/autoridade/$chave-nfe.xml" "$arquivo" 2>/dev/null || falha "the authority kept no NFC-e $chave"
+  resultado="$(xmllint --noout --schema "$programas/Schemas/NFe/nfe_v4.00.xsd" "$arquivo" 2>&1)" ||
+    falha "the NFC-e of sale $1 against nfe_v4.00.xsd: $resultado"
+  resultado="$(xmlsec1 --verify --insecure --id-attr:Id infNFe "$arquivo" 2>&1)" ||
+    falha "the NFC-e of sale $1's signature: $resultado"
+  printf '%s' "$arquivo"
+}
+# The payment group of a document, on one line.
+pagamentos() { tr -d '\n' < "$1" | grep -o '<pag>.*</pag>'; }
 # passos_cancelar_nfse PICTURE: the note window's "Cancelar NF-e" on its
 # NFS-e, with the code 2 and a justification, confirmed; the city's answer
 # waited for.

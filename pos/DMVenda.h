@@ -405,6 +405,9 @@ private:
     void cdsPagamentoNUM_PARCELASValidate();
     void cdsPagamentoBeforeEdit();
     void cdsPagamentoBeforePost();
+    // Refuses a row of a bank form (TIPO_CONTA "B") paid at once without a
+    // bank account, naming the form.
+    void ValidarContaPagamento();
     void cdsPagamentoAfterPost();
     void cdsPagamentoBeforeDelete();
     void ValidarValorPagamentoVenda();

@@ -277,6 +277,100 @@ TEST_F(Gravacao, VendaAVistaDeTresItensPorCodigoDeBarras) {
     EXPECT_FALSE(venda->VendaAberta());
 }
 
+// The card, PIX and deposit methods a new database ships, on the cash term
+// every new sale starts with: without a bank account each is refused
+// naming it, before any card or charge is made; given the shop's bank
+// account (in the methods' register) a debit and a credit card sale are
+// booked in it. A PIX of an account with no PSP is refused as what it is
+// until the shop chooses to take such a PIX.
+TEST_F(Gravacao, OsCartoesEOPIXDeUmaBaseNovaPagamNaContaBancaria) {
+    ExecutarSQL("delete from CONTAS where CODIGO = 9310");
+    // As a new database: no bank account in use (those of other tests put
+    // aside, and back at the end).
+    ExecutarSQL("update CONTAS set SITUACAO = 9 where TIPO = 'B' and SITUACAO = 1");
+    const struct {
+        int forma;
+        const char* nome;
+    } formas[] = {{4, "CARTÃO DE CRÉDITO"}, {7, "CARTÃO DE DÉBITO"}, {8, "PIX"}, {9, "DEPÓSITO BANCÁRIO"}};
+    for (const auto& f : formas) {
+        ASSERT_EQ(Valor("select TIPO || ':' || TIPO_CONTA || ':' || coalesce(CONTA, 0) from FORMA_PAGAMENTO where "
+                        "CODIGO = " + std::to_string(f.forma)),
+                  "0:B:0")
+            << "as the database ships it: " << f.nome;
+        Abrir();
+        EXPECT_EQ(V("PRAZO").AsInteger(), venda->PrazoAVista());
+        Item("P1", 3, Currency(10));
+        EXPECT_EQ(Erro([&] { Fechar({{f.forma, 30}}); }),
+                  std::string("Informe a conta bancária do pagamento em ") + f.nome +
+                      ". Nenhuma conta bancária está cadastrada: no QUARVERP, cadastre-a em Cadastros -> Contas e "
+                      "dê-a à forma (Cadastros -> Formas de pagamento, conta \"(pré-definida)\")");
+        venda->CancelarPagamentosPendentes();
+        venda->CancelarVenda();
+    }
+    // The bank account registered, and given to the card methods.
+    ExecutarSQL("insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (9310, 1, 'B', '9310-1', "
+                "'BANCO DA LOJA')");
+    Abrir();
+    Item("P1", 1, Currency(10));
+    EXPECT_EQ(Erro([&] { Fechar({{7, 10}}); }),
+              "Informe a conta bancária do pagamento em CARTÃO DE DÉBITO. Informe-a no pagamento ou, no QUARVERP, dê "
+              "à forma a conta da loja (Cadastros -> Formas de pagamento, conta \"(pré-definida)\")");
+    venda->CancelarPagamentosPendentes();
+    venda->CancelarVenda();
+    // The account typed in the payment row, as the operator does.
+    Abrir();
+    Item("P1", 1, Currency(10));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        venda->NovoPagamento();
+        venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(7);
+        venda->cdsPagamento.FieldByName("NUMERO_CONTA")->SetAsString("9310-1");
+        venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(C(10));
+        venda->ConfirmarPagamento();
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select CONTA from VENDA_AVISTA where NUMERO = " + V("NUMERO").AsString()), "9310");
+    venda->LimparVenda();
+    // The shop's account given to the methods, as the register gives it.
+    ExecutarSQL("update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = 9310 where CODIGO in (4, 7, 8)");
+    for (int forma : {7, 4}) {
+        Abrir();
+        const int numero = V("NUMERO").AsInteger();
+        Item("P1", 2, Currency(10));
+        ASSERT_TRUE(Fechar({{forma, 20}})) << forma;
+        ASSERT_TRUE(venda->GravarVenda());
+        const std::string n = std::to_string(numero);
+        EXPECT_EQ(Valor("select FORMA_PAGAMENTO || ':' || CONTA from VENDA_AVISTA where NUMERO = " + n),
+                  std::to_string(forma) + ":9310");
+        EXPECT_EQ(Valor("select CONTA_CREDITO || ':' || cast(VALOR_CAIXA as numeric(9,2)) from MOVCONTAS where "
+                        "NUMVENDA = " + n),
+                  "9310:20.00");
+        venda->LimparVenda();
+    }
+    // A PIX of an account that has no PSP.
+    Abrir();
+    Item("P1", 1, Currency(10));
+    EXPECT_EQ(Erro([&] { Fechar({{8, 10}}); }),
+              "Pagamento PIX sem confirmação: a conta do pagamento não tem integração com um PSP, e o PIX não pode "
+              "ser confirmado. Selecione outra forma de pagamento, ou configure a integração PIX da conta no QUARVERP "
+              "(Cadastros -> Contas).");
+    venda->CancelarPagamentosPendentes();
+    venda->CancelarVenda();
+    dados->FPermitirPIXSemPSP = true;   // the shop chose so
+    Abrir();
+    const int numero = V("NUMERO").AsInteger();
+    Item("P1", 1, Currency(10));
+    ASSERT_TRUE(Fechar({{8, 10}}));
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select CONTA from VENDA_AVISTA where NUMERO = " + std::to_string(numero)), "9310");
+    venda->LimparVenda();
+    dados->FPermitirPIXSemPSP = false;
+    ExecutarSQL("update FORMA_PAGAMENTO set TIPO_CONTA = 'B', CONTA = null where CODIGO in (4, 7, 8)");
+    ExecutarSQL("update CONTAS set SITUACAO = 1 where TIPO = 'B' and SITUACAO = 9");
+}
+
 // Change is given from any money method (NFC-e kind "01"), not from method
 // 1 alone; a card still gives none.
 TEST_F(Gravacao, OTrocoSaiDeQualquerFormaEmDinheiro) {
@@ -554,7 +648,7 @@ TEST_F(Receber, FormasQuePedemNFCeEEntradaEmDinheiro) {
     V("CLIENTE").SetAsInteger(201);
     V("PRAZO").SetAsInteger(3);
     Item("P1", 1, Currency(100));
-    ASSERT_TRUE(Fechar({{1, 30}, {4, 70}}, 1));
+    ASSERT_TRUE(Fechar({{1, 30}, {13, 70}}, 1));
     const int numero = V("NUMERO").AsInteger();
     ASSERT_TRUE(venda->GravarVenda());
     bool alterar = false;

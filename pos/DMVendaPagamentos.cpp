@@ -275,17 +275,56 @@ void TDMVenda::cdsPagamentoBeforeEdit() {
     throw rtl::EAbort("");
 }
 
+void TDMVenda::ValidarContaPagamento() {
+    if (P("FORMA_PAGAMENTO").IsNull() || !LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false))
+        return;
+    TIBQuery& fp = *FqryFormaPagto;
+    // Money on term is the receivables' (the account is the receipt's).
+    if (fp.FieldByName("TIPO")->AsInteger() != 0 || rtl::Trim(fp.FieldByName("TIPO_CONTA")->AsString()) != "B") return;
+    bool bancaria = false, algumaBancaria = false;
+    if (!P("CONTA").IsNull())
+        Consultar(
+            BD(), "select TIPO from CONTAS where CODIGO = :CODIGO",
+            [&](TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(P("CONTA").AsInteger()); },
+            [&](TIBSQL& q) { bancaria = !q.Eof() && rtl::Trim(q.Fields(0)->AsString()) == "B"; });
+    if (bancaria) return;
+    // A bank form's money is a bank account's, as at the desk: the row is
+    // refused naming the form, and a new database is told where to
+    // register the account.
+    std::string texto = rtl::Format("Informe a conta bancária do pagamento em %s",
+                                    {rtl::Trim(fp.FieldByName("DESCRICAO")->AsString())});
+    Consultar(
+        BD(), "select first 1 1 from CONTAS where TIPO = 'B' and SITUACAO = 1", [](TIBSQL&) {},
+        [&](TIBSQL& q) { algumaBancaria = !q.Eof(); });
+    texto += algumaBancaria
+                 ? ". Informe-a no pagamento ou, no QUARVERP, dê à forma a conta da loja (Cadastros -> Formas de "
+                   "pagamento, conta \"(pré-definida)\")"
+                 : ". Nenhuma conta bancária está cadastrada: no QUARVERP, cadastre-a em Cadastros -> Contas e dê-a à "
+                   "forma (Cadastros -> Formas de pagamento, conta \"(pré-definida)\")";
+    throw rtl::Exception(texto);
+}
+
 void TDMVenda::cdsPagamentoBeforePost() {
+    // Before any card is charged: a row that can pay into no account.
+    ValidarContaPagamento();
     if (ExecutarTEF && !ExecutarTEF(cdsPagamento)) {
         cdsPagamento.Cancel();
         throw rtl::EAbort("");
     }
     // A removed charge (state 3) is never kept as a payment; another state
-    // but paid only where the setting allows it.
+    // but paid only where the setting allows it; and a PIX of an account
+    // with no PSP, which nothing will ever confirm, only where the shop chose
+    // to take it so.
     const int pix = P("PIX_SITUACAO").AsInteger();
-    if ((pix == 3 || (!FDados.FPermitirPIXNaoConfirmado && pix != 2)) && !P("FORMA_PAGAMENTO").IsNull() &&
-        LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) &&
-        rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) == "17")
+    if (P("FORMA_PAGAMENTO").IsNull() || !LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) ||
+        rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) != "17")
+        return;
+    if (pix == 0 && !FDados.FPermitirPIXSemPSP && EhPIXIntegrado(*FqryFormaPagto) && !ConfiguracaoPIXPagamento())
+        throw rtl::Exception(
+            "Pagamento PIX sem confirmação: a conta do pagamento não tem integração com um PSP, e o PIX não pode "
+            "ser confirmado. Selecione outra forma de pagamento, ou configure a integração PIX da conta no QUARVERP "
+            "(Cadastros -> Contas).");
+    if (pix == 3 || (!FDados.FPermitirPIXNaoConfirmado && pix != 2))
         throw rtl::Exception(
             "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");
 }
@@ -334,6 +373,8 @@ void TDMVenda::ValidarValorPagamentoVenda() {
 void TDMVenda::ConfirmarPagamento() {
     if (!db::InEditModes(cdsPagamento.State())) return;
     ValidarValorPagamentoVenda();
+    // Before a PIX is charged: a row that can pay into no account.
+    ValidarContaPagamento();
     if (GerarCobrancaPIX) GerarCobrancaPIX(cdsPagamento);
     else GerarCobrancaPIXPagamento();
     cdsPagamento.Post();

@@ -127,6 +127,7 @@ public:
     int FFormaPagamentoPrazoPadrao = 5;
     int FPrazoPadraoVendaPDV = 0;
     bool FPermitirPIXNaoConfirmado = true;
+    bool FPermitirPIXSemPSP = false;
     bool FValidarIEHabilitada = false;
     bool FIEHabilitada = false;
     std::string FRazaoIE, FSituacaoIE;

@@ -154,6 +154,9 @@ inline void CriarCadastrosVenda(const std::function<void(const std::string&)>& e
         "values (11, 'CONVENIO SAUDE', 'CNV', 1, 1, 2, 401, '05')",
         "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_NFCE, PREENCHER_VALOR_PDV) values "
         "(12, 'VALE PRESENTE', 'VPR', 1, 0, '99', 1)",
+        // A credit card in instalments: receivables of the term sale.
+        "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, TIPO_NFCE) values (13, "
+        "'CARTAO CREDITO PARCELADO', 'CCP', 1, 1, 'B', '03')",
     };
     for (const std::string& s : sql) executarCadastro(s);
     // Products: code, description, price, barcode, fractional, commission.

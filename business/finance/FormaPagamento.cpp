@@ -5,6 +5,7 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -70,6 +71,14 @@ void TFormFormaPagamento::montar() {
     MarcaCadastro(*this, pnAVista, "chkDataCreditoProximoDiaUtil", "Data do crédito no próximo dia útil",
                   "DATA_CREDITO_PROXIMO_DIA_UTIL", "1", "0", 368, 64)
         ->SetWidth(220);
+    lbContaBancaria = RotuloCadastro(*this, pnAVista, "lbContaBancaria",
+                                     "Sem conta própria: o PDV a recusa até a conta ser informada.",
+                                     4, 105);
+    // Two lines under the account kinds (a hand-set bound: the text wraps).
+    lbContaBancaria->AutoSize = false;
+    lbContaBancaria->WordWrap = true;
+    lbContaBancaria->SetBounds(4, 105, 200, 28);
+    lbContaBancaria->SetVisible(false);
     FrameConvenioAVista = QuadroLabelTop(this, pnAVista, "FrameConvenioAVista", 212, 90, 376);
     FrameConvenioAVista->Inicializar("Convênio", &DSLocal, "PESSOA", "NOME_PESSOA", pesquisarConvenio,
                                      ClasseFormContatos());
@@ -110,6 +119,7 @@ void TFormFormaPagamento::AplicarRegras() {
     pnAPrazo->SetVisible(!aVista);
     cbTipoConta->SetEnabled(aVista);
     FrameConta->SetEnabled(aVista && dm->TabelaPrincipal.FieldByName("TIPO_CONTA")->AsString() == "9");
+    lbContaBancaria->SetVisible(aVista && rtl::Trim(dm->TabelaPrincipal.FieldByName("TIPO_CONTA")->AsString()) == "B");
     edTaxaAdm->SetEnabled(aVista);
     FrameConvenioAVista->SetEnabled(aVista);
     cbTipoConvenio->SetEnabled(!aVista);

@@ -10,6 +10,7 @@ class TDBEdit;
 class TDBRadioGroup;
 class TPanel;
 class TDBCheckBox;
+class TLabel;
 }  // namespace ui
 
 namespace quarv {
@@ -36,6 +37,9 @@ public:
     ui::TDBRadioGroup* cbTipoConvenio = nullptr;
     TframeEdicaoCampoEstrangeiroLabelTop* FrameConvenioAPrazo = nullptr;
     ui::TDBCheckBox* chkHerdarTaxa = nullptr;
+    // Shown for a method paid into a bank account chosen at each payment
+    // (as the cards, PIX and deposit ship): the account it still needs.
+    ui::TLabel* lbContaBancaria = nullptr;
 
     TDMFormaPagamento* DMForma() const;
     TDMCadastro* CriarDM() override;

@@ -96,7 +96,7 @@ TEST_F(DialogoParcelar, TypedBoxesAndTheExpenseChoosingItsGroup) {
 
 // The payment method and the recipient are look-ups showing their names.
 TEST_F(DialogoParcelar, ThePaymentMethodAndTheRecipientShowTheirNames) {
-    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 1, PESSOA = 502 where CODIGO = 4"});
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 1, TIPO_CONVENIO = 1, PESSOA = 502 where CODIGO = 4"});
     // not a client: any user finds the default recipient
     Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA) values "
                    "(9502, 'DESTINO PADRAO', 'J') matching (CODIGO)"});
@@ -110,7 +110,7 @@ TEST_F(DialogoParcelar, ThePaymentMethodAndTheRecipientShowTheirNames) {
     EXPECT_EQ(dlg->GetDestinatario(), 9502);
     EXPECT_EQ(dlg->FrameConvenio->Descricao(), "DESTINO PADRAO");
     ui::Free(dlg);
-    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 0, PESSOA = null where CODIGO = 4"});
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 0, TIPO_CONVENIO = 0, PESSOA = null where CODIGO = 4"});
 }
 
 // The account frame's search: its caption names the frame, the situation

@@ -545,7 +545,7 @@ TEST(Parcelar, TheShareIsCutToCentsAndTheRemainderGoesFirst) {
 }
 
 TEST_F(FormsFinanceiro, TheSplitDialogOnlyCollects) {
-    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 1, PESSOA = 502 where CODIGO = 4"});
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 1, TIPO_CONVENIO = 1, PESSOA = 502 where CODIGO = 4"});
     auto* dlg = ui::New<TdlgParcelar>(nullptr, bd);
     dlg->SetDestinatarioPadrao(501);
     dlg->SetFormaPagamento(4);   // a card administrator's term method
@@ -561,7 +561,7 @@ TEST_F(FormsFinanceiro, TheSplitDialogOnlyCollects) {
     EXPECT_EQ(dlg->GetPrimeiroVencimento(), rtl::EncodeDate(2027, 1, 31));
     EXPECT_EQ(dlg->GetIntervalo(), 30);
     ui::Free(dlg);
-    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO_CONVENIO = 0, PESSOA = null where CODIGO = 4"});
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 0, TIPO_CONVENIO = 0, PESSOA = null where CODIGO = 4"});
 }
 
 TEST_F(FormsFinanceiro, BuiltInMethodsKeepTheirNamesAndTheCashDeskItsKind) {
@@ -573,8 +573,13 @@ TEST_F(FormsFinanceiro, BuiltInMethodsKeepTheirNamesAndTheCashDeskItsKind) {
     EXPECT_FALSE(form->BtExcluir->Enabled());
     EXPECT_TRUE(form->pnAPrazo->Visible());
     EXPECT_FALSE(form->pnAVista->Visible());
+    // A bank method with no account of its own (the debit card as it ships)
+    // says what the counter asks of it; the cash, with its cash desk, not.
+    ASSERT_TRUE(dm->Localizar("CODIGO", "7"));
+    EXPECT_TRUE(form->lbContaBancaria->Visible());
     ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
     EXPECT_TRUE(form->pnAVista->Visible());
+    EXPECT_FALSE(form->lbContaBancaria->Visible());
     ui::Free(form);
 
     // The NFC-e kind picked in its list is stored as its code, and shown

@@ -465,6 +465,8 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
     dm->dstAVista.Post();
     dm->dstAVista.Append();
     dm->dstAVista.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(8);
+    EXPECT_TRUE(dm->dstAVista.FieldByName("CONTA")->IsNull()) << "the cash desk proposed for the PIX";
+    EXPECT_EQ(dm->dstAVista.FieldByName("NUMERO_CONTA")->AsString(), "");
     dm->dstAVista.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Reais(10.5));
     auto recusada = [&](const std::string& texto) {
         std::string erro = "(posted)";

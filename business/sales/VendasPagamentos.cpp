@@ -85,7 +85,9 @@ void TDMVendas::criarCamposPagamentos() {
     AdicionarCampo(a, "FORMA_PAGAMENTO", TFieldType::ftInteger, 0, "Forma de pagamento");
     AdicionarCampo(a, "NUMERO", TFieldType::ftInteger, 0, "Nº pedido", 1);
     AdicionarCampo(a, "ITEM", TFieldType::ftInteger, 0, "Item", 1);
-    AdicionarCampo(a, "CONTA", TFieldType::ftInteger, 0, "Conta", 0, true);
+    // Required, by the row's rule (avAntesPostar), which names a bank
+    // method's refusal before the field's plain one.
+    AdicionarCampo(a, "CONTA", TFieldType::ftInteger, 0, "Conta");
     AdicionarCampo(a, "RESPONSAVEL", TFieldType::ftInteger, 0, "Responsável");
     AdicionarCampo(a, "TIPO", TFieldType::ftString, 2, "Tipo");
     AdicionarCampo(a, "VALOR_RECEBIDO", TFieldType::ftBCD, 4, "Valor R$");
@@ -684,6 +686,8 @@ void TDMVendas::avAntesPostar(db::TDataSet& d) {
                      "pagamento";
         throw rtl::Exception(texto);
     }
+    if (d.FieldByName("CONTA")->IsNull())
+        throw rtl::Exception("O campo '" + d.FieldByName("CONTA")->DisplayLabel() + "' deve ter um valor");
     if (CabecalhoEmEdicao()) Atribuir(Cab("TIPO_AVISTA"), d.FieldByName("TIPO")->AsString());
 }
 
@@ -772,6 +776,14 @@ void TDMVendas::avValidarForma(db::TField& f) {
         } catch (const rtl::Exception&) {
             Atribuir(AVista("CONTA"), conta);
         }
+    } else if (!AVista("CONTA").IsNull() &&
+               !contaDosTipos(AVista("CONTA").AsInteger(), TiposContaFormaPagamento(f.AsInteger()))) {
+        // The account the row had (the cash desk of the method it started
+        // with) is none this method pays into: the row shows none, for the
+        // user to give it one of its kind.
+        Atribuir(AVista("CONTA"), rtl::Variant());
+        Atribuir(AVista("NUMERO_CONTA"), std::string());
+        Atribuir(AVista("DESCRICAO_CONTA"), std::string());
     }
     Atribuir(AVista("TAXA_ADM"), taxa);
     if ((dias != 0 || proximoUtil != 0) && !Cab("DATA").IsNull()) {
