@@ -119,13 +119,7 @@ protected:
         digitar("2*P1");
         ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
         dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
-            auto& j = static_cast<pdv::TFFecharVenda&>(f);
-            db::TDataSet& p = venda->cdsPagamento;
-            if (!db::InEditModes(p.State())) venda->NovoPagamento();
-            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
-            p.FieldByName("VALOR")->SetAsCurrency(Currency(50));
-            j.Confirmar();
-            if (j.ModalResult() != ui::mrOk) j.OK();
+            pdv::teste::PagarNaJanela(*venda, static_cast<pdv::TFFecharVenda&>(f), 1, Currency(50));
         });
         digitar("");
         EXPECT_EQ(t->EstadoVenda, pdv::evVendaFechada);

@@ -309,14 +309,7 @@ espera 300
 clique BtGravar
 espera 1000
 # The shop's bank account, and the credit card and PIX given it as their own.
-janela FormPrincipal
-menu ContasBancrias1
-janela FormContas
-clique BtNovo
-espera 300
-opcao CBTipo Bancária
-texto edDescricao BANCO DA LOJA
-texto edNumero 88001
+$(passos_conta_bancaria "BANCO DA LOJA" 88001)
 texto edNumeroDigito 0
 clique BtGravar
 espera 1000
@@ -372,11 +365,7 @@ senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head 
 # The desk's group (the cash desk, the cash entries and their report) and
 # its cashier, registered by the operator, a master.
 iniciar quarverp-2 QUARVERP <<PASSOS
-janela FormAcesso
-texto edMatricula 1
-tecla Tab
-texto edSenha $senha
-clique BtOK
+$(passos_entrada 1 "$senha")
 janela FormPrincipal
 menu Grupos1
 janela FormGrupos
@@ -660,11 +649,7 @@ FORMA_PAGAMENTO 5"
 # in QUARVERP's methods window while the counter waits.
 esperar_foto pdvquarv 15-cheque "a cheque at sight of no account"
 iniciar quarverp-cheque QUARVERP <<PASSOS
-janela FormAcesso
-texto edMatricula 1
-tecla Tab
-texto edSenha $senha
-clique BtOK
+$(passos_entrada 1 "$senha")
 janela FormPrincipal
 menu FormasdePagamento1
 janela FormFormaPagamento

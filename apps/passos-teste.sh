@@ -722,6 +722,17 @@ passos_venda_balcao_pagamentos() {
   done <<< "$2"
   printf '%s\n' "clique btnOK" "espera 2000"
 }
+# passos_conta_bancaria DESCRIPTION NUMBER: from the main window, a new bank
+# account of that description and number in the accounts' window (typed,
+# not saved: the steps after it finish and save it).
+passos_conta_bancaria() {
+  printf '%s\n' "janela FormPrincipal" "menu ContasBancrias1" "janela FormContas" "clique BtNovo" "espera 300" \
+    "opcao CBTipo Bancária" "texto edDescricao $1" "texto edNumero $2"
+}
+# passos_entrada LOGIN PASSWORD: QUARVERP's login window answered.
+passos_entrada() {
+  printf '%s\n' "janela FormAcesso" "texto edMatricula $1" "tecla Tab" "texto edSenha $2" "clique BtOK"
+}
 # passos_conta_da_forma DESCRIPTION ACCOUNT: in the payment methods' window,
 # the method of that description found by the window's search and given the
 # account of that number as its own ("(pré-definida)"), saved.

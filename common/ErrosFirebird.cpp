@@ -66,6 +66,15 @@ std::string PorCodigoFirebird(int32_t codigo, std::string_view mensagem) {
         return {};
     case db::isc::network_error:
         return "Não foi possível conectar-se ao servidor de banco de dados.\rVerifique a configuração da rede.";
+    // A connection that worked and died under the operation (the server
+    // stopped, the network dropped it, the database shut down): no right of
+    // the user's is missing, as the SQL code's text (-902) would say.
+    case db::isc::net_read_err:
+    case db::isc::net_write_err:
+    case db::isc::lost_db_connection:
+    case db::isc::att_shutdown:
+    case db::isc::shutdown:
+        return db::ConnectionLostText();
     default:
         return {};
     }
@@ -171,7 +180,16 @@ std::string TextoErroFirebird(int32_t codigoFirebird, int codigoSQL, std::string
 
 std::string TextoErroFirebird(const db::EIBError& erro, std::string_view complemento) {
     if (std::optional<std::string> recusa = RecusaDoBanco(erro)) return *recusa;
-    return TextoErroFirebird(erro.IBErrorCode(), erro.SQLCode(), erro.Message(), complemento);
+    // The server's own message (the error's text leads a lost connection's
+    // with the explanation, which the box gives above it).
+    std::string original;
+    for (const std::string& l : erro.MessageLines()) original += (original.empty() ? "" : "\n") + l;
+    // A connection that broke is told so, whatever code leads the server's
+    // list (the network's, "Unable to complete network request").
+    int32_t codigo = erro.IBErrorCode();
+    for (int32_t c : {db::isc::net_write_err, db::isc::net_read_err, db::isc::lost_db_connection})
+        if (erro.HasCode(c)) codigo = c;
+    return TextoErroFirebird(codigo, erro.SQLCode(), original, complemento);
 }
 
 void MostrarErroFirebird(const db::EIBError& erro, std::string_view complemento) {

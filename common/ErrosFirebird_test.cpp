@@ -43,6 +43,12 @@ TEST(ErrosFirebird, ExplicacaoPorCodigoFirebirdESQL) {
         {1, 913, "", "Transação será revertida. Registro em uso na rede"},
         {1, -13, "", "(Teste do IB Erros) internal gds software consistency check (%s)"},
         {335544721, -902, "", "Não foi possível conectar-se ao servidor de banco de dados.\rVerifique a configuração da rede."},
+        // A connection that broke under the operation: what it is, not the
+        // SQL code's missing right.
+        {335544727, -902, "Error writing data to the connection.", db::ConnectionLostText()},
+        {335544726, -902, "Error reading data from the connection.", db::ConnectionLostText()},
+        {335544741, -902, "Connection lost to database", db::ConnectionLostText()},
+        {335544856, -902, "connection shutdown", db::ConnectionLostText()},
         {1, -104, "syntax", ""},
     };
     for (const auto& c : casos)
@@ -56,6 +62,27 @@ TEST(ErrosFirebird, TextoCompletoComComplemento) {
     EXPECT_EQ(TextoErroFirebird(335544345, -901, "lock", "Pedido 12"),
               "Registro bloqueado para alteração por outro usuário.\rPedido 12\r\rCódigo de Erro Firebird: "
               "335544345\rCódigo de Erro SQL: -901\r\rMensagem original: \rlock");
+}
+
+// The server's death under an operation, as the engine reports it (the
+// network's code first, the broken connection's after): told as what it is,
+// its own message below, without the explanation twice.
+TEST(ErrosFirebird, AConexaoPerdidaEDitaComoE) {
+    const db::EIBError erro(335544721, -902,
+                            {"Unable to complete network request to host \"127.0.0.1\".",
+                             "Error writing data to the connection."},
+                            {335544721, 335544727});
+    ASSERT_TRUE(erro.IsConnectionLost());
+    EXPECT_EQ(erro.Message().rfind(db::ConnectionLostText(), 0), 0u) << erro.Message();
+    const std::string texto = TextoErroFirebird(erro);
+    EXPECT_EQ(texto.rfind(db::ConnectionLostText(), 0), 0u) << texto;
+    EXPECT_EQ(texto.find("Você não tem Acesso"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find(db::ConnectionLostText(), 1), std::string::npos) << "told twice: " << texto;
+    EXPECT_NE(texto.find("Mensagem original: \rUnable to complete network request"), std::string::npos) << texto;
+    // A server never reached says so.
+    const db::EIBError recusa(335544721, -902, {"Unable to complete network request to host \"127.0.0.1\"."},
+                              {335544721, 335544722});
+    EXPECT_EQ(recusa.Message().rfind(db::ServerUnreachableText(), 0), 0u) << recusa.Message();
 }
 
 class ErrosFirebirdCaixa : public ui::UiTest {};

@@ -238,6 +238,9 @@ void TDMDados::DataModuleCreate(const std::vector<std::string>& argumentos) {
             BDDados.Close();
             BDDados.DatabaseName = CadeiaParaAbrir(caminho);
             BDDados.Open();
+            // A connection lost later (the server restarted, the network
+            // dropped it) is opened again by the next operation.
+            BDDados.ConectarSobDemanda = true;
         } catch (const EIBError& e) {
             MostrarErroFirebird(e);
         } catch (const rtl::Exception& e) {

@@ -166,7 +166,7 @@ TDMVenda::~TDMVenda() {
 }
 
 db::TIBDatabase& TDMVenda::BD() {
-    if (!FDados.Reconectar()) throw rtl::Exception(FDados.UltimoErro());
+    FDados.ExigirConexao();
     return FDados.ConexaoQUARV;
 }
 

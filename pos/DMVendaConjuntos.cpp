@@ -91,7 +91,7 @@ std::unique_ptr<rtl::TStringList> TPedidosNaVenda::ToStrings() {
     if (rtl::StrToIntDef(DMDados->GetConfiguracao("pdv.imprimir_pedidos_incluidos", "0"), 0) == 0) return nullptr;
     auto linhas = std::make_unique<rtl::TStringList>();
     linhas->Add("--- PEDIDOS INCLUIDOS ---");
-    if (!DMDados->Reconectar()) throw rtl::Exception(DMDados->UltimoErro());
+    DMDados->ExigirConexao();
     for (int i = 0; i < FListaPedidos->Count(); ++i) {
         Consultar(
             DMDados->ConexaoQUARV,

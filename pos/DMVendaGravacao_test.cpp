@@ -461,6 +461,44 @@ TEST_F(Gravacao, FalhaNoTerceiroItemNaoGravaNadaETentaCincoVezes) {
     EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = 123"), "3");
 }
 
+// The engine refuses the commit itself (a rule checked at commit): shown in
+// the Firebird box and answered false, nothing written, the sale open; and
+// when the connection cannot be made at all the same, its error the
+// engine's. Once the fault is gone the sale is recorded.
+TEST_F(Gravacao, UmErroDoBancoNoCommitEMostradoERespondeFalso) {
+    ExecutarSQL("create exception E_TESTE_COMMIT 'recusada no commit'");
+    ExecutarSQL("create trigger TESTE_COMMIT_PDV on transaction commit as begin if (exists(select 1 from VENDAS "
+                "where NUMERO = 9123)) then exception E_TESTE_COMMIT; end");
+    ExecutarSQL("set generator GEN_VENDAS_NUMERO to 9122");
+    dados->ConexaoQUARV.Close();   // a connection loads the database's triggers as it opens
+    Abrir();
+    Item("P1", 1, Currency(10));
+    ASSERT_TRUE(Fechar({{1, 10}}));
+    {
+        TDialogos d;
+        d.script.ExpectMessage("recusada no commit", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda->GravarVenda());
+    }
+    ExecutarSQL("drop trigger TESTE_COMMIT_PDV");
+    ExecutarSQL("drop exception E_TESTE_COMMIT");
+    dados->ConexaoQUARV.Close();
+    EXPECT_EQ(Valor("select count(*) from VENDAS where NUMERO = 9123"), "0");
+    EXPECT_TRUE(db::InEditModes(venda->cdsVenda.State()));
+    // The shared database out of reach: the engine's error, shown, and false.
+    const std::string caminho = dados->ConexaoQUARV.DatabaseName;
+    dados->ConexaoQUARV.Close();
+    dados->ConexaoQUARV.DatabaseName = Ambiente().raiz + "/nenhum/QUARV.FDB";
+    {
+        TDialogos d;
+        d.script.ExpectMessage("Código de Erro Firebird", ui::mrOk, ui::mtError);
+        EXPECT_FALSE(venda->GravarVenda());
+    }
+    dados->ConexaoQUARV.DatabaseName = caminho;
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = 9123"), "1");
+    venda->LimparVenda();
+}
+
 TEST_F(Gravacao, TentativasZeroSaoUma) {
     ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('pdv.tentativas_gravacao', 4, '0') "
                 "matching (NOME)");

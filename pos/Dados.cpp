@@ -142,6 +142,9 @@ void TDMDados::ConectarBancoDados() {
     ParametrosConexao(ConfiguracaoCaminhoBD().GetUsername(), ConfiguracaoCaminhoBD().GetPassword(), false)
         .AplicarParametros(ConexaoQUARV);
     ConexaoQUARV.DatabaseName = db::TConexao::Ler(caminho).Local() ? rtl::ToNativePath(caminho) : caminho;
+    // A connection lost under an operation (the server restarted, the
+    // network dropped it) is opened again by the next one.
+    ConexaoQUARV.ConectarSobDemanda = true;
     if (!Reconectar())
         ui::MessageBox("", "Erro ao conectar-se à base de dados remota.\r\rMensagem: " + ultimoErro_, ui::mtError,
                        ui::mbOK);
@@ -158,8 +161,15 @@ bool TDMDados::Reconectar() {
     try {
         ConexaoQUARV.Open();
         ultimoErro_.clear();
+        ultimoErroBanco_.reset();
+    } catch (const db::EIBError& e) {
+        ultimoErro_ = e.Message();
+        ultimoErroBanco_ = e;
+        versaoRecusada_.clear();
+        return false;
     } catch (const rtl::Exception& e) {
         ultimoErro_ = e.Message();
+        ultimoErroBanco_.reset();
         versaoRecusada_.clear();
         return false;
     }
@@ -188,11 +198,15 @@ bool TDMDados::ConferirNivelEsquema() {
         versaoRecusada_ = e.Message();
     }
     if (versaoRecusada_.empty()) {
+        ConexaoQUARV.ConectarSobDemanda = true;
         if (passos > 0)
             GravarLog("ConferirNivelEsquema: banco de dados atualizado para a versão " + VersaoPrograma() + ": " +
                       std::to_string(passos) + " passo(s) executado(s)");
         return true;
     }
+    // A refused database is not opened again behind the operator's back by
+    // the next operation: only a new login (Reconectar) tries it again.
+    ConexaoQUARV.ConectarSobDemanda = false;
     std::string erroAoFechar;
     try {
         ConexaoQUARV.Close();
@@ -205,6 +219,12 @@ bool TDMDados::ConferirNivelEsquema() {
         GravarLog((recusada ? "[A] ConferirNivelEsquema: " : "[E] ConferirNivelEsquema: ") + versaoRecusada_);
     if (!erroAoFechar.empty()) GravarLog("[E] ConferirNivelEsquema: " + erroAoFechar);
     return false;
+}
+
+void TDMDados::ExigirConexao() {
+    if (Reconectar()) return;
+    if (ultimoErroBanco_) throw *ultimoErroBanco_;
+    throw rtl::Exception(ultimoErro_);
 }
 
 bool TDMDados::Conectado() const { return ConexaoQUARV.Connected(); }
@@ -332,7 +352,7 @@ void TDMDados::ValidarIEHabilitada() {
 // ---- Queries --------------------------------------------------------------------
 
 rtl::TDateTime TDMDados::DataAtual() {
-    if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+    ExigirConexao();
     // The server's clock on the shop's: a server kept in another zone never
     // moves a sale to another day.
     return AgoraLoja(&ConexaoQUARV);
@@ -415,7 +435,7 @@ void TDMDados::GravarLog(const std::string& texto) {
 bool TDMDados::GerarLog(const std::string& tabela, const std::string& tipo, const std::string& chave, int usuario,
                         int supervisor, const std::string& terminal, const std::string& justificativa) {
     try {
-        if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+        ExigirConexao();
         TIBSQL q(&ConexaoQUARV);
         TIBTransaction* tr = CriarTransacaoBD(q, &ConexaoQUARV);
         db::TTransactionGuard guarda(*tr);
@@ -445,7 +465,7 @@ bool TDMDados::GerarLog(const std::string& tabela, const std::string& tipo, cons
 }
 
 void TDMDados::GerarEvento(const std::string& evento) {
-    if (!Reconectar()) throw rtl::Exception(ultimoErro_);
+    ExigirConexao();
     Executar(ConexaoQUARV, "execute procedure SP_GERAEVENTO(:EVENTO)",
              [&](TIBSQL& q) { q.ParamByName("EVENTO")->SetAsString(evento.substr(0, 40)); }, Nada, true);
 }

@@ -5,6 +5,7 @@
 // at start, the terminal's log, audit rows, events, the operator's rights and
 // the schema-version check.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,11 +49,14 @@ public:
     db::TIBDatabase& BDDados() { return ConexaoQUARV; }
 
     // Whether the shared database is connected; false closes it (the idle
-    // disconnection). Reconectar opens it again when closed: false, with the
-    // error kept in UltimoErro, when it cannot.
+    // disconnection). Reconectar opens it again when closed (or found lost:
+    // the server stopped, the network dropped it): false, with the error
+    // kept in UltimoErro, when it cannot. ExigirConexao raises that error
+    // (the engine's own, when it was one) instead of false.
     bool Conectado() const;
     void SetConectado(bool conectado);
     bool Reconectar();
+    void ExigirConexao();
     const std::string& UltimoErro() const { return ultimoErro_; }
     // The local database failed at start: the program ends.
     bool Terminar() const { return terminar_; }
@@ -147,6 +151,7 @@ private:
     bool ConferirNivelEsquema();
     std::string ultimoErro_, versaoRecusada_;
     bool conferindoNivel_ = false;
+    std::optional<db::EIBError> ultimoErroBanco_;
     bool terminar_ = false;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/rtl/Format.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
+#include "pos/FecharVenda.h"
 #include "pos/TestePDV.h"
 
 namespace quarv::pdv::teste {
@@ -211,6 +212,17 @@ inline void CriarCadastrosVenda() {
     criados = true;
     CriarCadastrosVenda([](const std::string& sql) { ExecutarSQL(sql); },
                         [](const std::string& sql) { return ValorSQL(sql); });
+}
+
+// The payment window answered as its operator does: one payment of the
+// method and amount typed in its row and confirmed, then OK.
+inline void PagarNaJanela(TDMVenda& venda, TFFecharVenda& janela, int forma, rtl::Currency valor) {
+    db::TDataSet& p = venda.cdsPagamento;
+    if (!db::InEditModes(p.State())) venda.NovoPagamento();
+    p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+    p.FieldByName("VALOR")->SetAsCurrency(valor);
+    janela.Confirmar();
+    if (janela.ModalResult() != ui::mrOk) janela.OK();
 }
 
 // The message of what f raises, empty when it raises nothing.

@@ -10,6 +10,12 @@
 # machine runs longer than an hour). Nothing of the installed server is
 # changed: its configuration is replaced only inside the test server's own
 # mount namespace, and its security database is a copy.
+#
+# A test that kills its server and starts it again runs one of its own (in a
+# folder of its own, QUARV_TEST_OUTPUT_DIR) and then calls this script with
+# "matar" (SIGKILL, as a power cut: the server is gone when it returns) and
+# "reiniciar" (the same server started again, on its port, with its password
+# and its databases).
 set -euo pipefail
 # A descriptor the caller holds (a lock taken around the tests) must not live
 # on in the server or its watchdog after this script has ended.
@@ -34,16 +40,74 @@ skip() {
 [ -r /var/lib/firebird/3.0/system/security3.fdb ] || skip "the server's security database is not readable"
 unshare -m --propagation private true 2>/dev/null || skip "no mount namespace available"
 
-# A server left by a previous run (it does not always stop on TERM).
-if [ -f "$dir/pid" ]; then
+acao="${1:-iniciar}"
+# A port nobody listens on (other checkouts may run their own server).
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Stops this folder's server at once (it does not always stop on TERM).
+matar() {
+  [ -f "$dir/pid" ] || return 0
+  local old
   old="$(cat "$dir/pid")"
-  kill "$old" 2>/dev/null || true
-  for _ in $(seq 1 30); do
-    kill -0 "$old" 2>/dev/null || break
+  kill -KILL "$old" 2>/dev/null || true
+  for _ in $(seq 1 50); do
+    kill -0 "$old" 2>/dev/null || return 0
     sleep 0.1
   done
-  kill -KILL "$old" 2>/dev/null || true
-fi
+}
+# The server itself runs from the installed layout (its character-set module
+# is found only there), with this run's configuration mounted over the
+# installed one in a mount namespace of its own; ready when this run's
+# server (not another one) listens on the port, then it stops by itself
+# after three hours, or the time asked.
+listening() {
+  local pid
+  pid="$(cat "$dir/pid" 2>/dev/null)" || return 1
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
+  if command -v ss >/dev/null; then
+    ss -ltnpH "sport = :$port" 2>/dev/null | grep -q "pid=$pid,"
+  else
+    port_taken "$port"
+  fi
+}
+iniciar_servidor() {
+  unset FIREBIRD
+  rm -f "$dir/pid"
+  setsid unshare -m --propagation private sh -c '
+    mount --bind "$1/firebird.conf" /etc/firebird/3.0/firebird.conf &&
+    mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
+    echo $$ > "$1/pid" &&
+    exec "$2"' sh "$dir" "$server" >>"$dir/server.log" 2>&1 < /dev/null &
+  for _ in $(seq 1 100); do
+    if listening; then
+      local pid
+      pid="$(cat "$dir/pid")"
+      ( sleep "${QUARV_FB_TEST_SECONDS:-10800}"; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
+        >/dev/null 2>&1 < /dev/null &
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "test-services: the Firebird server did not start (see $dir/server.log)" >&2
+  kill -KILL "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null || true
+  return 1
+}
+case "$acao" in
+  matar)
+    matar
+    exit 0 ;;
+  reiniciar)
+    [ -f "$envfile" ] && [ -f "$dir/firebird.conf" ] || { echo "test-services: no server to start again in $dir" >&2; exit 1; }
+    port="$(sed -n 's|^QUARV_FB_SERVER=127.0.0.1/||p' "$envfile")"
+    matar
+    iniciar_servidor || exit 1
+    echo "test-services: Firebird server started again on 127.0.0.1:$port"
+    exit 0 ;;
+  iniciar) ;;
+  *) echo "test-services: unknown command $acao" >&2; exit 2 ;;
+esac
+
+# A server left by a previous run.
+matar
 rm -rf "$dir" "$envfile"
 mkdir -p "$dir/lock" "$dir/data"
 chmod 700 "$dir"
@@ -53,8 +117,6 @@ for item in plugins intl UDF lib firebird.msg; do
 done
 cp /etc/firebird/3.0/plugins.conf "$dir/"
 cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || skip "cannot copy the security database"
-# A port nobody listens on (other checkouts may run their own server).
-port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 port="${QUARV_FB_TEST_PORT:-30535}"
 while port_taken "$port"; do
   port=$((port + 1))
@@ -83,44 +145,12 @@ export FIREBIRD="$dir" FIREBIRD_LOCK="$dir/lock"
 printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$password" |
   "$isql" -q -user SYSDBA "$dir/security3.fdb" >/dev/null || skip "cannot set the server's password"
 
-# The server itself runs from the installed layout (its character-set module
-# is found only there), with this run's configuration mounted over the
-# installed one in a mount namespace of its own.
-unset FIREBIRD
-setsid unshare -m --propagation private sh -c '
-  mount --bind "$1/firebird.conf" /etc/firebird/3.0/firebird.conf &&
-  mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
-  echo $$ > "$1/pid" &&
-  exec "$2"' sh "$dir" "$server" >"$dir/server.log" 2>&1 < /dev/null &
-# Ready when this run's server (not another one) listens on the port.
-listening() {
-  local pid
-  pid="$(cat "$dir/pid" 2>/dev/null)" || return 1
-  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || return 1
-  if command -v ss >/dev/null; then
-    ss -ltnpH "sport = :$port" 2>/dev/null | grep -q "pid=$pid,"
-  else
-    port_taken "$port"
-  fi
-}
-for _ in $(seq 1 100); do
-  if listening; then
-    umask 077
-    cat > "$envfile" <<ENV
+iniciar_servidor || exit 1
+umask 077
+cat > "$envfile" <<ENV
 QUARV_FB_SERVER=127.0.0.1/$port
 QUARV_FB_DATA=$dir/data
 QUARV_FB_USER=SYSDBA
 QUARV_FB_PASSWORD=$password
 ENV
-    # It stops by itself after three hours, or the time asked.
-    pid="$(cat "$dir/pid")"
-    ( sleep "${QUARV_FB_TEST_SECONDS:-10800}"; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
-      >/dev/null 2>&1 < /dev/null &
-    echo "test-services: Firebird server on 127.0.0.1:$port"
-    exit 0
-  fi
-  sleep 0.1
-done
-echo "test-services: the Firebird server did not start (see $dir/server.log)" >&2
-kill -KILL "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null || true
-exit 1
+echo "test-services: Firebird server on 127.0.0.1:$port"

@@ -66,12 +66,18 @@ struct TBaseCarga {
     int ConsumidorFinal = 0;      // the counter's client of a new database
     int PrazoAVista = 0, PrazoAPrazo = 0;
     int Produtos = 20;            // P01, P02 ...: the fewer, the more the stations meet on their stock
+    // Forced writes, as a shop's database has them (a run that kills its
+    // server needs them: what was committed is then on disk).
+    bool GravacaoForcada = false;
 };
 
 inline void Conectar(db::TIBDatabase& bd, const TBaseCarga& base) {
     bd.DatabaseName = base.Caminho;
     AplicarOpcoes(bd, base.Opcoes);
     bd.Open();
+    // As the program's connection: one lost is opened again by the next
+    // operation.
+    bd.ConectarSobDemanda = true;
 }
 
 // A new database "nome" on the test server, made by the schema as a shop's
@@ -79,15 +85,16 @@ inline void Conectar(db::TIBDatabase& bd, const TBaseCarga& base) {
 // settings as they come), with the registers the stations use: a seller who
 // may do everything, the supplier, one client of each station, products
 // with stock from an opening entry and a term of two instalments. False
-// when no server was started.
-inline bool CriarBaseCarga(const std::string& nome, int estacoes, TBaseCarga& base) {
-    auto s = db::test::ServerSettings();
+// when no server was started. The server: the tests' shared one, or that
+// of the settings given (a server of a test's own).
+inline bool CriarBaseCarga(const std::string& nome, int estacoes, TBaseCarga& base,
+                           std::map<std::string, std::string> s = db::test::ServerSettings()) {
     if (s.count("QUARV_FB_SERVER") == 0) return false;
     const std::string arquivo = s["QUARV_FB_DATA"] + "/" + nome;
     std::filesystem::remove(arquivo);
     base.Opcoes.Usuario = s["QUARV_FB_USER"];
     base.Opcoes.Senha = s["QUARV_FB_PASSWORD"];
-    base.Opcoes.GravacaoForcada = false;
+    base.Opcoes.GravacaoForcada = base.GravacaoForcada;
     base.Opcoes.CadastrosBalcao = true;
     base.Caminho = s["QUARV_FB_SERVER"] + ":" + arquivo;
     CriarBaseDados(base.Caminho, base.Opcoes);
@@ -180,7 +187,9 @@ inline bool ConfigDoAmbiente(TConfigEstacao& c) {
 
 // The journal: one line written whole (and so kept by the system when the
 // process is killed right after) before each save, "I <kind> <token>", and
-// one after it, "F <kind> <token> ok|falha <microseconds> <number>"; kinds V sale, C
+// one after it, "F <kind> <token> ok|falha|perdida <microseconds> <number>"
+// ("perdida": failed as the server's connection was lost, which the user was
+// told: whether the server kept it is not known); kinds V sale, C
 // purchase, Q settlement. "M <text>" is a message the station was shown.
 class TDiario {
 public:
@@ -201,14 +210,22 @@ private:
     int fd_;
 };
 
-// Every message is answered OK, as the user would, and written to the journal.
+// Every message is answered OK, as the user would, and written to the
+// journal; one that tells the connection lost (or the server not reached)
+// is counted.
 class TMensagensNoDiario : public ui::TSempreOk {
 public:
     explicit TMensagensNoDiario(TDiario& d) : diario_(d) {}
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
         diario_.Linha("M " + r.Text);
+        if (ConexaoPerdida(r.Text)) ++Perdidas;
         return ui::TSempreOk::MessageBox(r);
     }
+    static bool ConexaoPerdida(const std::string& texto) {
+        return texto.find(db::ConnectionLostText()) != std::string::npos ||
+               texto.find(db::ServerUnreachableText()) != std::string::npos;
+    }
+    int Perdidas = 0;
 
 private:
     TDiario& diario_;
@@ -218,7 +235,16 @@ private:
 // Returns the process's exit status (0: it ran to its end).
 inline int RodarEstacao(const TConfigEstacao& c) {
     TDiario diario(c.Diario);
-    ui::Application().SetInteraction(std::make_shared<TMensagensNoDiario>(diario));
+    auto mensagens = std::make_shared<TMensagensNoDiario>(diario);
+    ui::Application().SetInteraction(mensagens);
+    // How a save that did not end ok ended: lost with the connection (the
+    // user told so in this turn, as the sale was begun or saved) or failed.
+    int perdidasAntes = 0;
+    const auto comoFalhou = [&] {
+        const bool perdida = mensagens->Perdidas > perdidasAntes;
+        perdidasAntes = mensagens->Perdidas;
+        return std::string(perdida ? " perdida " : " falha ");
+    };
     db::TIBDatabase bd;
     try {
         Conectar(bd, c.Base);
@@ -261,6 +287,7 @@ inline int RodarEstacao(const TConfigEstacao& c) {
     auto produto = [&] { return rtl::Format("P%2.2d", {static_cast<int>(sorteio() % static_cast<unsigned>(c.Base.Produtos)) + 1}); };
     for (int vez = 1; relogio::now() < fim; ++vez) {
         const std::string token = rtl::Format("E%d-%d-%d", {c.Numero, c.Vida, vez});
+        perdidasAntes = mensagens->Perdidas;
         std::string tipo = "V";
         const auto inicio = relogio::now();
         try {
@@ -286,7 +313,7 @@ inline int RodarEstacao(const TConfigEstacao& c) {
                 diario.Linha("I C " + std::to_string(nota));
                 const auto gravacao = relogio::now();
                 const bool ok = compras->Gravar();
-                diario.Linha("F C " + std::to_string(nota) + (ok ? " ok " : " falha ") + ms(gravacao) + " " +
+                diario.Linha("F C " + std::to_string(nota) + (ok ? " ok " : comoFalhou()) + ms(gravacao) + " " +
                              compras->TabelaPrincipal.FieldByName("NUMPEDIDO")->AsString());
                 if (!ok) compras->Desistir();
                 continue;
@@ -327,7 +354,7 @@ inline int RodarEstacao(const TConfigEstacao& c) {
             const auto gravacao = relogio::now();
             const bool ok = vendas->Gravar();
             const int numero = vendas->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
-            diario.Linha("F V " + token + (ok ? " ok " : " falha ") + ms(gravacao) + " " + std::to_string(numero));
+            diario.Linha("F V " + token + (ok ? " ok " : comoFalhou()) + ms(gravacao) + " " + std::to_string(numero));
             if (!ok) {
                 vendas->Desistir();
             } else if (prazo) {
@@ -336,7 +363,8 @@ inline int RodarEstacao(const TConfigEstacao& c) {
         } catch (const std::exception& e) {
             // What the program would show and the user would meet: a failure.
             diario.Linha(std::string("M ") + e.what());
-            diario.Linha("F " + tipo + " " + token + " falha " + ms(inicio) + " 0");
+            const bool perdida = TMensagensNoDiario::ConexaoPerdida(e.what()) || mensagens->Perdidas > perdidasAntes;
+            diario.Linha("F " + tipo + " " + token + (perdida ? " perdida " : " falha ") + ms(inicio) + " 0");
             try {
                 vendas->Desistir();
                 compras->Desistir();
@@ -359,6 +387,7 @@ inline int RodarEstacao(const TConfigEstacao& c) {
 struct TResumo {
     int Vendas = 0, Compras = 0, Quitacoes = 0;
     int Falhas = 0;                       // saves the user would have seen fail
+    int Perdidas = 0;                     // saves lost with the server's connection (the user told so)
     std::vector<double> Tempos;           // of every save that ended, in ms
     std::vector<std::string> Mensagens;   // the first of each text shown
     int MortesGravando = 0, MortesFora = 0;   // kills that fell inside a save, and between saves
@@ -409,7 +438,9 @@ inline void SomarDiario(const std::string& arquivo, TResumo& r) {
         const auto c = Campos(l);
         if (c.size() < 5 || c[0] != "F") continue;
         r.Tempos.push_back(static_cast<double>(std::stoll(c[4])) / 1000.0);
-        if (c[3] != "ok") {
+        if (c[3] == "perdida") {
+            ++r.Perdidas;
+        } else if (c[3] != "ok") {
             ++r.Falhas;
         } else if (c[1] == "V") {
             ++r.Vendas;
@@ -431,6 +462,10 @@ struct TCarga {
     double Segundos = 10;
     int Mortes = 0;              // stations killed (SIGKILL) at random moments and started again
     std::string Pasta;           // the journals
+    // The server killed and started again at this share of the run (none
+    // when empty): while it is down, the stations' saves fail and are told.
+    std::function<void()> ReiniciarServidor;
+    double MomentoReinicio = 0.4;
 };
 
 // Runs the stations together and sums their journals. The stations start
@@ -475,6 +510,11 @@ inline TResumo RodarCarga(const TCarga& carga, const TBaseCarga& base, const TIn
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ofstream(partida) << "já\n";
     const auto inicio = std::chrono::steady_clock::now();
+    if (carga.ReiniciarServidor) {
+        std::this_thread::sleep_until(inicio + std::chrono::milliseconds(
+                                                   static_cast<int64_t>(carga.Segundos * carga.MomentoReinicio * 1000)));
+        carga.ReiniciarServidor();
+    }
     std::mt19937 sorteio(12345);
     for (int k = 0; k < carga.Mortes; ++k) {
         // Evenly over the first three quarters of the run, each at a moment drawn in its share.
@@ -532,7 +572,8 @@ inline std::vector<std::string> ConferirCarga(db::TIBDatabase& bd, const std::ve
             if (c.size() < 3 || (c[1] != "V" && c[1] != "C")) continue;
             auto& mapa = c[1] == "V" ? vendas : compras;
             if (c[0] == "I") mapa[c[2]] = -1;
-            if (c[0] == "F" && c.size() >= 4) mapa[c[2]] = c[3] == "ok" ? 1 : 0;
+            // Lost with the connection: there whole or not at all.
+            if (c[0] == "F" && c.size() >= 4) mapa[c[2]] = c[3] == "ok" ? 1 : c[3] == "perdida" ? -1 : 0;
         }
     std::map<std::string, int> gravadas, gravadasCompras;
     {

@@ -96,6 +96,9 @@ TEntradaConsulta& entrada(TIBDatabase& bd, const std::string& sql, bool propria)
 
 TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
     std::lock_guard<std::recursive_mutex> g(travaConsultas());
+    // An attachment found dead goes before an entry is handed out: its
+    // entries are stale then, and dropped here, never under their user.
+    bd.DescartarSePerdida();
     TEntradaConsulta& e = entrada(bd, sql, true);
     if (!e.tr.InTransaction()) e.tr.StartTransaction();
     if (!e.q.Prepared()) e.q.Prepare();
@@ -105,6 +108,7 @@ TIBSQL& ConsultaCacheada(TIBDatabase& bd, const std::string& sql) {
 
 TIBSQL& InstrucaoCacheada(TIBDatabase& bd, TIBTransaction& tr, const std::string& sql) {
     std::lock_guard<std::recursive_mutex> g(travaConsultas());
+    bd.DescartarSePerdida();
     TEntradaConsulta& e = entrada(bd, sql, false);
     e.q.Close();
     e.q.SetTransaction(&tr);

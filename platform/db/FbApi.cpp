@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
 #include "platform/rtl/Strings.h"
 
@@ -17,12 +18,40 @@ EIBError::EIBError(int32_t iscCode, int sqlCode, std::vector<std::string> lines,
                    std::vector<int32_t> codes)
     : EDatabaseError(""), iscCode_(iscCode), sqlCode_(sqlCode), lines_(std::move(lines)),
       codes_(std::move(codes)) {
-    std::string m;
+    // The server's words are English and name no cause a user knows: a lost
+    // connection, or a server not reached, says first what it is.
+    std::string m = IsConnectionLost() ? std::string(quebraDaConexao() ? ConnectionLostText() : ServerUnreachableText())
+                                       : std::string();
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (i) m += '\n';
+        if (!m.empty()) m += '\n';
         m += lines_[i];
     }
     SetMessage(std::move(m));
+}
+
+bool EIBError::quebraDaConexao() const {
+    for (int32_t c : {isc::conn_lost, isc::net_read_err, isc::net_write_err, isc::lost_db_connection,
+                      isc::att_shutdown, isc::shutdown})
+        if (HasCode(c) || iscCode_ == c) return true;
+    return false;
+}
+
+const char* ServerUnreachableText() {
+    return "Não foi possível conectar-se ao servidor do banco de dados: ele não está em execução, ou a rede não "
+           "chega a ele.";
+}
+
+const char* ConnectionLostText() {
+    return "A conexão com o servidor do banco de dados foi perdida (o servidor parou ou a rede caiu): a operação "
+           "não foi feita. Tente de novo: a próxima operação conecta outra vez.";
+}
+
+bool EIBError::IsConnectionLost() const {
+    // (A server starting or stopping rejects the connection.)
+    for (int32_t c : {isc::conn_lost, isc::network_error, isc::net_read_err, isc::net_write_err,
+                      isc::lost_db_connection, isc::att_shutdown, isc::shutdown, isc::connect_reject})
+        if (HasCode(c) || iscCode_ == c) return true;
+    return false;
 }
 
 bool EIBError::HasCode(int32_t code) const {
@@ -123,6 +152,9 @@ EIBError MakeError(const Firebird::IStatus* st, const TextCodec* codec) {
 void Status::Raise(const TextCodec* codec) {
     EIBError e = MakeError(st_, codec);
     w_.init();
+    // The first operation that fails on a dead attachment marks it: the
+    // connection drops it at its next use (when it may reconnect).
+    if (codec && codec->conexao && e.IsConnectionLost()) codec->conexao->MarcarConexaoPerdida();
     throw e;
 }
 

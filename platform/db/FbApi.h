@@ -12,6 +12,10 @@
 #include "platform/db/IBError.h"
 #include "platform/rtl/Encoding.h"
 
+namespace db {
+class TIBDatabase;
+}
+
 namespace db::fb {
 
 Firebird::IMaster* Master();
@@ -38,6 +42,8 @@ inline bool IsAscii(const char* p, size_t n) {
 
 struct TextCodec {
     rtl::TEncoding enc = rtl::TEncoding::ISO8859_1;
+    // The connection whose texts these are: told when an error shows it lost.
+    TIBDatabase* conexao = nullptr;
     int bytesPerChar = 1;
     std::string ToUtf8(const char* p, size_t n) const;
     // Into out, reusing its room.

@@ -435,13 +435,21 @@ int64_t TIBDataSet::NextGeneratorValue() {
     rtl::TStringList sql;
     sql.SetText(texto + " from RDB$DATABASE");
     TIBQuery& q = statement(genQ_, sql);
+    if (!genTr_) {
+        genTr_ = std::make_unique<TIBTransaction>(Database());
+        for (const char* p : {"read_committed", "rec_version", "nowait"}) genTr_->Params().Add(p);
+    }
+    if (genTr_->DefaultDatabase() != Database()) genTr_->SetDefaultDatabase(Database());
     q.Close();
+    q.SetTransaction(genTr_.get());
+    TTransactionGuard guarda(*genTr_);
     q.Open();
     int64_t v = q.Fields()[0]->AsLargeInt();
     GeneratorField.DrawnValues.clear();
     for (size_t i = 0; i < GeneratorField.DrawnWith.size(); ++i)
         GeneratorField.DrawnValues.push_back(q.Fields()[static_cast<int>(i + 1)]->AsLargeInt());
     q.Close();
+    guarda.Commit();
     return v;
 }
 

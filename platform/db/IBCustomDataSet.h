@@ -165,6 +165,11 @@ private:
 
     rtl::TStringList insertSQL_, modifySQL_, deleteSQL_, refreshSQL_, lockSQL_;
     std::unique_ptr<TIBQuery> insertQ_, modifyQ_, deleteQ_, refreshQ_, genQ_, lockQ_;
+    // The generator's draws, each committed at once: a number handed out is
+    // on disk before it is used, so that a server that dies meanwhile never
+    // hands it out again when it is back (an increment inside the data
+    // set's own open transaction would be lost with it).
+    std::unique_ptr<TIBTransaction> genTr_;
     bool cached_ = false;
     int rowsAffected_ = -1;
     std::vector<Deleted> deleted_;

@@ -333,7 +333,9 @@ TEST_F(IBDataSetTest, WithoutCacheEachPostAndDeleteIsWrittenAtOnce) {
 }
 
 TEST_F(IBDataSetTest, GeneratorFillsTheKeyWhenThePartAsks) {
+    // (Set and committed: the values are drawn on a transaction of their own.)
     exec("set generator GEN_BANCOS to 100");
+    tr->Commit();
     struct Case {
         TIBGeneratorApplyEvent event;
         bool filledAtNew, filledAtPost;

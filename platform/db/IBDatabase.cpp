@@ -165,6 +165,8 @@ void TIBDatabase::attach(bool create) {
                                                 dpb.data());
     st.Check(codec_.get());
     att_ = a;
+    perdida_ = false;
+    codec_->conexao = this;
     if (local && create) {
         try {
             trava = TTravaArquivoBanco::Tomar(DatabaseName);
@@ -177,7 +179,8 @@ void TIBDatabase::attach(bool create) {
 }
 
 void TIBDatabase::Open() {
-    if (att_) return;
+    if (att_ && !perdida_) return;
+    if (att_) descartar();
     if (BeforeConnect) BeforeConnect(*this);
     attach(false);
     std::vector<TIBDatabaseClient*> cs = clients_;
@@ -193,7 +196,7 @@ void TIBDatabase::CreateDatabase() {
     if (AfterConnect) AfterConnect(*this);
 }
 
-bool TIBDatabase::Connected() const { return att_ != nullptr; }
+bool TIBDatabase::Connected() const { return att_ != nullptr && !perdida_; }
 
 bool TIBDatabase::TestConnected() {
     if (!att_) return false;
@@ -203,16 +206,40 @@ bool TIBDatabase::TestConnected() {
 }
 
 void TIBDatabase::CheckActive() const {
-    if (!att_) throw EDatabaseError("Banco de dados não conectado");
+    if (!att_ || perdida_) throw EDatabaseError("Banco de dados não conectado");
 }
 
 void TIBDatabase::GarantirConectado() {
+    DescartarSePerdida();
     if (!att_ && ConectarSobDemanda && !DatabaseName.empty()) Open();
     CheckActive();
 }
 
+void TIBDatabase::DescartarSePerdida() {
+    if (att_ && perdida_) descartar();
+}
+
+// The attachment found dead goes: its clients drop their handles (a data
+// set keeps its rows, a transaction its place, nothing asked of the server
+// but what fails at once on a dead connection), and nothing runs on it on
+// the way out (BeforeDisconnect would).
+void TIBDatabase::descartar() {
+    notifyDisconnecting(&TIBDatabaseClient::DatabaseLost);
+    fb::Status st;
+    att_->detach(&st);
+    if (st.Failed()) att_->release();
+    att_ = nullptr;
+    perdida_ = false;
+    trava_.reset();
+    if (AfterDisconnect) AfterDisconnect(*this);
+}
+
 void TIBDatabase::Close() {
     if (!att_) return;
+    if (perdida_) {
+        descartar();
+        return;
+    }
     if (BeforeDisconnect) BeforeDisconnect(*this);
     notifyDisconnecting();
     fb::Status st;
@@ -241,7 +268,7 @@ void TIBDatabase::DropDatabase() {
 // statement on this attachment): a statement left prepared on it would run
 // on the next one. A client destroyed meanwhile is not told, and leaves the
 // list of those told: a client made later in its memory is another one.
-void TIBDatabase::notifyDisconnecting() {
+void TIBDatabase::notifyDisconnecting(void (TIBDatabaseClient::*aviso)()) {
     std::vector<TIBDatabaseClient*> told;
     avisados_ = &told;
     struct TFim {
@@ -256,7 +283,7 @@ void TIBDatabase::notifyDisconnecting() {
         for (TIBDatabaseClient* c : cs) {
             if (std::find(clients_.begin(), clients_.end(), c) == clients_.end()) continue;
             told.push_back(c);
-            c->DatabaseDisconnecting();
+            (c->*aviso)();
         }
     }
 }
@@ -541,9 +568,27 @@ void TIBTransaction::AddClient(TIBDatabaseClient* c) {
 void TIBTransaction::RemoveClient(TIBDatabaseClient* c) { eraseClient(clients_, c); }
 
 void TIBTransaction::DatabaseDisconnecting() {
+    if (tra_) {
+        // Work not committed when the connection closes is rolled back.
+        ended();
+        fb::Status st;
+        tra_->rollback(&st);
+        if (st.Failed()) tra_->release();
+        tra_ = nullptr;
+    }
+    // The statements prepared on this connection through this transaction
+    // go with it, running or not (a set that names no connection of its own
+    // hears only this).
+    std::vector<TIBDatabaseClient*> cs = clients_;
+    for (TIBDatabaseClient* c : cs) c->TransactionLost();
+}
+
+void TIBTransaction::DatabaseLost() {
+    // Its work went with the connection, and so did the statements prepared
+    // through it, running or not: the data sets on it keep their rows.
+    std::vector<TIBDatabaseClient*> cs = clients_;
+    for (TIBDatabaseClient* c : cs) c->TransactionLost();
     if (!tra_) return;
-    // Work not committed when the connection closes is rolled back.
-    ended();
     fb::Status st;
     tra_->rollback(&st);
     if (st.Failed()) tra_->release();

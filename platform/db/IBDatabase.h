@@ -5,6 +5,7 @@
 // "host:path" / "host/port:path" (a server). Params holds "name=value" lines:
 // user_name, password, lc_ctype, sql_role_name; for CreateDatabase also
 // page_size and default_character_set. A later line wins over an earlier one.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,14 @@ public:
     virtual void TransactionEnding() {}
     // The transaction it uses is being destroyed.
     virtual void TransactionFreed(TIBTransaction*) {}
+    // The connection was lost (its attachment dead): the server's handles
+    // go without a word to the server. A data set keeps the rows it holds
+    // (an edit in progress is the user's, saved once the connection is
+    // back); by default as a disconnection.
+    virtual void DatabaseLost() { DatabaseDisconnecting(); }
+    // The transaction it uses went with a lost connection; by default as
+    // its ending.
+    virtual void TransactionLost() { TransactionEnding(); }
 };
 
 struct TDatabaseInfo {
@@ -72,7 +81,16 @@ public:
 
     void Open();
     void Close();
+    // Attached, and not found lost: an attachment an operation found dead
+    // (the server stopped, the network dropped it) is no connection, and is
+    // dropped by the next operation, Open or Close.
     bool Connected() const;
+    // For the layer: an operation's error showed the attachment dead.
+    void MarcarConexaoPerdida() { perdida_ = true; }
+    bool ConexaoPerdida() const { return att_ && perdida_; }
+    // Drops an attachment found dead (its clients let go of their handles),
+    // reconnecting on demand when the connection does.
+    void DescartarSePerdida();
     // Asks the server whether the connection still works (false when it was
     // lost or never made).
     bool TestConnected();
@@ -116,10 +134,14 @@ public:
 
 private:
     void attach(bool create);
-    void notifyDisconnecting();
+    void notifyDisconnecting(void (TIBDatabaseClient::*aviso)() = &TIBDatabaseClient::DatabaseDisconnecting);
+    void descartar();
     std::vector<unsigned char> buildDpb(bool create) const;
     rtl::TStringList params_;
     Firebird::IAttachment* att_ = nullptr;
+    // Set by an error of any thread (an event listener's too) that shows the
+    // attachment dead; the main thread's next operation drops it.
+    std::atomic<bool> perdida_{false};
     // A local file's mark of this process's lock folder, while attached.
     std::unique_ptr<TTravaArquivoBanco> trava_;
     std::unique_ptr<fb::TextCodec> codec_;
@@ -167,6 +189,7 @@ public:
 
     void DatabaseDisconnecting() override;
     void DatabaseFreed() override;
+    void DatabaseLost() override;
 
 private:
     std::vector<unsigned char> buildTpb() const;

@@ -31,8 +31,15 @@ public:
     // transaction, an update conflict after a wait, or a wait that ran out.
     // The same work may succeed when tried again.
     bool IsUpdateConflict() const;
+    // The connection is gone (the server stopped or the network dropped it,
+    // or the database was shut down): the attachment is dead, and the work
+    // on it was not done. Its message begins with ConnectionLostText(), or
+    // ServerUnreachableText() for a server the network did not reach.
+    bool IsConnectionLost() const;
 
 private:
+    // A connection that worked and broke (not one never reached).
+    bool quebraDaConexao() const;
     int32_t iscCode_;
     int sqlCode_;
     std::vector<std::string> lines_;
@@ -51,6 +58,12 @@ constexpr int32_t foreign_key = 335544466;
 constexpr int32_t login = 335544472;
 constexpr int32_t except = 335544517;
 constexpr int32_t conn_lost = 335544648;
+constexpr int32_t net_read_err = 335544726;
+constexpr int32_t net_write_err = 335544727;
+constexpr int32_t lost_db_connection = 335544741;
+constexpr int32_t att_shutdown = 335544856;
+constexpr int32_t shutdown = 335544528;
+constexpr int32_t connect_reject = 335544421;
 constexpr int32_t unique_key_violation = 335544665;
 constexpr int32_t network_error = 335544721;
 constexpr int32_t no_dup = 335544349;
@@ -59,5 +72,10 @@ constexpr int32_t not_valid = 335544347;
 constexpr int32_t string_truncation = 335544914;
 constexpr int32_t arith_except = 335544321;
 }  // namespace isc
+
+// What a lost connection is, and a server that could not be reached, in the
+// words the user is told.
+const char* ConnectionLostText();
+const char* ServerUnreachableText();
 
 }  // namespace db

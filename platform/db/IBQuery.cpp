@@ -1166,6 +1166,9 @@ TIBSQLTypes TIBCustomDataSet::StatementType() {
 }
 
 void TIBCustomDataSet::execute(bool forOpen) {
+    // A statement prepared on an attachment since found dead is prepared
+    // again on the next (the connection reconnecting on demand).
+    if (TIBDatabase* db = Database()) db->DescartarSePerdida();
     prepareIfNeeded();
     Impl& m = *impl_;
     TIBTransaction* tr = Transaction();
@@ -1338,6 +1341,20 @@ bool TIBCustomDataSet::FetchRecord(TRecordBuffer& buf) {
 
 void TIBCustomDataSet::DatabaseDisconnecting() {
     Close();
+    impl_->release();
+    spare_.reset();
+}
+
+// A lost connection leaves the rows fetched (and a cached edit) where they
+// are: the statement and its cursor go, prepared again on the next use.
+void TIBCustomDataSet::DatabaseLost() {
+    impl_->release();
+    spare_.reset();
+}
+
+// Its transaction went with the connection: so did the statements prepared
+// on it (a set that names no connection of its own hears only this).
+void TIBCustomDataSet::TransactionLost() {
     impl_->release();
     spare_.reset();
 }

@@ -185,6 +185,8 @@ public:
     void DatabaseDisconnecting() override;
     void DatabaseFreed() override;
     void TransactionEnding() override;
+    void DatabaseLost() override;
+    void TransactionLost() override;
     void TransactionFreed(TIBTransaction* tr) override;
 
     struct Impl;

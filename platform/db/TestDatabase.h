@@ -195,4 +195,52 @@ inline std::map<std::string, std::string> ServerSettings() {
     return s;
 }
 
+#ifdef QUARV_SOURCE_DIR
+// A Firebird server of a test's own (scripts/test-services.sh in a folder of
+// this run's under the test output), for a test that kills its server and
+// starts it again while others run on the suite's shared one. Its settings
+// are ServerSettings()'s (empty when it could not start: the machine has no
+// server, or no mount namespace); it is killed when the object goes.
+class TServidorProprio {
+public:
+    TServidorProprio() : pasta_(rtl::amostras::PastaSaidaDosTestes() / ("servidor-" + rtl::amostras::ExecucaoDoTeste())) {
+        std::error_code erro;
+        std::filesystem::create_directories(pasta_, erro);
+        if (!executar("iniciar")) return;
+        std::ifstream in(pasta_ / "firebird-server.env");
+        for (std::string line; std::getline(in, line);) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) settings_[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    ~TServidorProprio() {
+        executar("matar");
+        std::error_code erro;
+        std::filesystem::remove_all(pasta_, erro);
+    }
+    TServidorProprio(const TServidorProprio&) = delete;
+    TServidorProprio& operator=(const TServidorProprio&) = delete;
+    const std::map<std::string, std::string>& Settings() const { return settings_; }
+    bool Iniciado() const { return settings_.count("QUARV_FB_SERVER") > 0; }
+    // "host/port:" + the file in its data folder.
+    std::string Banco(const std::string& arquivo) const {
+        return settings_.at("QUARV_FB_SERVER") + ":" + settings_.at("QUARV_FB_DATA") + "/" + arquivo;
+    }
+    // SIGKILL, as a power cut: gone when it returns.
+    bool Matar() { return executar("matar"); }
+    // Started again on its port, password and databases.
+    bool Reiniciar() { return executar("reiniciar"); }
+
+private:
+    bool executar(const char* acao) {
+        const std::string comando = "QUARV_TEST_OUTPUT_DIR='" + pasta_.string() + "' '" QUARV_SOURCE_DIR
+                                    "/scripts/test-services.sh' " + acao + " >>'" + (pasta_ / "servicos.log").string() +
+                                    "' 2>&1";
+        return std::system(comando.c_str()) == 0;
+    }
+    std::filesystem::path pasta_;
+    std::map<std::string, std::string> settings_;
+};
+#endif
+
 }  // namespace db::test

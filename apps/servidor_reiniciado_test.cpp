@@ -1,0 +1,252 @@
+// The shop's Firebird server dies in the middle of a sale (killed, as a power
+// cut) and is started again, while the counter (PDVQUARV's sale screen and
+// payment window) and QUARVERP's sale window each have a sale typed: the
+// same counter and the same window, never started again, save that sale
+// whole and then the next, the user of each told once what happened (the
+// connection lost, in Portuguese), and every sale is in the database once
+// with its items. The server is one of this test's own
+// (db::test::TServidorProprio), so that the others' tests never meet it.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "business/sales/FecharVendaForm.h"
+#include "business/sales/VendasDados.h"
+#include "business/sales/VendasForm.h"
+#include "common/Parametro.h"
+#include "common/Senhas.h"
+#include "common/UnitCaminhoBD.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/rtl/Format.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "pos/Acesso.h"
+#include "pos/DMVenda.h"
+#include "pos/Dados.h"
+#include "pos/FecharVenda.h"
+#include "pos/TelaPrinc.h"
+#include "pos/TesteVenda.h"
+#include "schema/Esquema.h"
+
+using namespace quarv;
+using rtl::Currency;
+
+namespace {
+
+// The user at both programs: every message read and answered OK, every
+// modal window handled by the test's hand for its name, each time it shows.
+class TUsuarioDosDois : public ui::IInteraction {
+public:
+    std::vector<std::string> Mensagens;
+    std::map<std::string, std::function<void(ui::TCustomForm&)>> Janelas;
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        Mensagens.push_back(r.Text);
+        return r.Buttons & ui::mbYes ? ui::mrYes : ui::mrOk;
+    }
+    bool Input(const ui::TInputRequest&, std::string& valor) override {
+        valor.clear();
+        return true;
+    }
+    bool FileDialog(const ui::TFileRequest&, std::vector<std::string>&) override { return false; }
+    void ModalStarted(ui::TCustomForm& form) override {
+        auto j = Janelas.find(form.Name());
+        if (j != Janelas.end()) j->second(form);
+        else form.SetModalResult(ui::mrCancel);
+    }
+    // How many messages told a lost connection, since the last count.
+    int Perdas() {
+        int n = 0;
+        for (size_t i = lidas_; i < Mensagens.size(); ++i)
+            n += Mensagens[i].find(db::ConnectionLostText()) != std::string::npos;
+        lidas_ = Mensagens.size();
+        return n;
+    }
+
+private:
+    size_t lidas_ = 0;
+};
+
+TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemSeremReiniciados) {
+    (void)pdv::teste::Ambiente();
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const auto& s = servidor.Settings();
+    const std::string banco = servidor.Banco("loja.fdb");
+    TOpcoesBaseDados o;
+    o.Usuario = s.at("QUARV_FB_USER");
+    o.Senha = s.at("QUARV_FB_PASSWORD");
+    // Forced writes, as a shop's database has them: a server killed keeps
+    // what it committed.
+    o.GravacaoForcada = true;
+    CriarBaseDados(banco, o);
+    db::TIBDatabase sql;   // the test's own connection
+    sql.DatabaseName = banco;
+    AplicarOpcoes(sql, o);
+    sql.ConectarSobDemanda = true;
+    sql.Open();
+    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
+    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
+    pdv::teste::CriarCadastrosVenda(executar, valor);
+    executar("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (711, 'CAIXA UM', 0)");
+    executar("insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, VENDEDOR, USUARIO, MASTER) values (711, 'CAIXA1', '" +
+             GerarHashSenha("1") + "', 'S', 'S', 1)");
+    for (const char* chave : {"pdv.1.informar_cpfcnpj_consumidor_abertura_venda", "pdv.1.bloquear_ncm_invalido",
+                              "pdv.1.usar_tela_inteira"})
+        executar(std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('") + chave +
+                 "', 1, '0') matching (NOME)");
+    // The station's settings name the shop's server.
+    TConfiguracaoCaminhoBDIni c;
+    const std::string servidorPorta = s.at("QUARV_FB_SERVER");
+    c.SetTipoServidor(tsRemoto);
+    c.SetProtocolo(pbTCPIP);
+    c.SetNomeServidor(servidorPorta.substr(0, servidorPorta.find('/')));
+    c.SetPorta(servidorPorta.substr(servidorPorta.find('/') + 1));
+    c.SetCaminhoBD(banco.substr(banco.find(':') + 1));
+    c.SetUsername(o.Usuario);
+    c.SetPassword(o.Senha);
+    ASSERT_EQ(c.GetStringConnection(), banco);
+
+    auto usuario = std::make_shared<TUsuarioDosDois>();
+    ui::Application().SetInteraction(usuario);
+    usuario->Janelas["FAcesso"] = [](ui::TCustomForm& f) {
+        auto& a = static_cast<pdv::TFAcesso&>(f);
+        a.edMatricula->SetText("CAIXA1");
+        a.edSenha->SetText("1");
+        a.BTOKClick();
+    };
+    // The counter: its connection, the sale screen, the operator logged in.
+    LimparUsuario(Usuario);
+    LiberarParametros();
+    auto dados = std::make_unique<pdv::TDMDados>();
+    ASSERT_TRUE(dados->Conectado()) << dados->UltimoErro();
+    LiberarParametros();
+    auto venda = std::make_unique<pdv::TDMVenda>(*dados);
+    auto* tela = ui::New<pdv::TFTelaPrinc>(&ui::Application());
+    tela->Venda = venda.get();
+    auto digitar = [tela](const std::string& texto) {
+        tela->EDProduto->SetText(texto);
+        char32_t enter = U'\r';
+        tela->EDProdutoKeyPress(enter);
+    };
+    usuario->Janelas["FFecharVenda"] = [&](ui::TCustomForm& f) {
+        pdv::teste::PagarNaJanela(*venda, static_cast<pdv::TFFecharVenda&>(f), 1, Currency(50));
+    };
+    // Closes the counter's sale (Enter on an empty product), again as its
+    // operator does while it stays open.
+    auto fecharBalcao = [&] {
+        for (int vez = 0; vez < 3 && tela->EstadoVenda != pdv::evVendaFechada; ++vez) digitar("");
+        return tela->EstadoVenda == pdv::evVendaFechada;
+    };
+    const int operador = Usuario.Codigo;
+
+    // QUARVERP's sale window, on its own connection as the program opens it.
+    db::TIBDatabase erp;
+    erp.DatabaseName = banco;
+    AplicarOpcoes(erp, o);
+    erp.Open();
+    erp.ConectarSobDemanda = true;
+    AcertarRelogioLoja(erp);
+    RegistrarBancoPrincipal([&erp] { return &erp; });
+    RegistrarFecharVendaForm();
+    auto* dm = ui::New<TDMVendas>(nullptr, &erp);
+    auto* vendas = ui::New<TFormVendas>(nullptr, dm, false);
+    vendas->Show();
+    usuario->Janelas["FormFecharVenda"] = [&](ui::TCustomForm& janela) {
+        auto& f = dynamic_cast<TFormFecharVenda&>(janela);
+        if (dm->dstAVista.IsEmpty()) dm->dstAVista.Append();
+        else dm->dstAVista.Edit();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(1);
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+        dm->dstAVista.Post();
+        f.btnConfirmar->Click();
+        f.btnFechar->Click();
+    };
+    auto novaVendaErp = [&](const std::string& token) {
+        vendas->BtNovo->Click();
+        dm->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(201);
+        dm->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(1);
+        dm->TabelaPrincipal.FieldByName("OBS_CUPOM")->SetAsString(token);
+        for (const char* produto : {"P1", "P2"}) {
+            dm->TabelaDetalhe.Append();
+            dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(produto);
+            dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(2);
+            dm->TabelaDetalhe.Post();
+        }
+    };
+    // Saves the window's sale, again as its user does while it stays in edit.
+    auto gravarErp = [&] {
+        for (int vez = 0; vez < 3 && dm->TabelaPrincipal.State() != db::TDataSetState::dsBrowse; ++vez)
+            vendas->BtGravar->Click();
+        return dm->TabelaPrincipal.State() == db::TDataSetState::dsBrowse;
+    };
+
+    const auto todas = [&] {
+        std::string t;
+        for (const std::string& m : usuario->Mensagens) t += "\n  " + m;
+        return t;
+    };
+    // Before: a sale of each, saved.
+    digitar("2*P1");
+    ASSERT_TRUE(fecharBalcao()) << todas();
+    novaVendaErp("ERP-ANTES");
+    ASSERT_TRUE(gravarErp());
+    ASSERT_EQ(usuario->Perdas(), 0);
+
+    // A sale typed at each, and the server killed and started again.
+    digitar("2*P1");
+    digitar("P2");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 2);
+    const int numeroBalcao = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+    novaVendaErp("ERP-DURANTE");
+    ASSERT_TRUE(servidor.Matar());
+    ASSERT_TRUE(servidor.Reiniciar());
+    sql.Close();   // the test's own connection, opened again
+    sql.Open();
+
+    // Each saves its sale as it was typed, its user told once.
+    EXPECT_TRUE(fecharBalcao()) << "the counter's sale";
+    EXPECT_EQ(usuario->Perdas(), 1) << "the counter's operator";
+    EXPECT_TRUE(gravarErp()) << "QUARVERP's sale";
+    EXPECT_EQ(usuario->Perdas(), 1) << "QUARVERP's user";
+    // And the next, without a word.
+    digitar("P3");
+    EXPECT_TRUE(fecharBalcao()) << todas();
+    novaVendaErp("ERP-DEPOIS");
+    EXPECT_TRUE(gravarErp());
+    EXPECT_EQ(usuario->Perdas(), 0);
+    for (const std::string& m : usuario->Mensagens) std::printf("mensagem: %s\n", m.c_str());
+
+    const std::string n = std::to_string(numeroBalcao);
+    EXPECT_EQ(valor("select count(*) || ':' || sum((select count(*) from ITVENDA I where I.NUMERO = V.NUMERO)) from "
+                    "VENDAS V where V.FUNCIONARIO = " + std::to_string(operador) + " and V.OBS_CUPOM is null"),
+              "3:4")
+        << "the counter's three sales, once each, with their items";
+    EXPECT_EQ(valor("select count(*) from ITVENDA where NUMERO = " + n), "2");
+    EXPECT_EQ(valor("select list(OBS_CUPOM || ':' || (select count(*) from ITVENDA I where I.NUMERO = V.NUMERO), ' ') "
+                    "from (select * from VENDAS where OBS_CUPOM starting with 'ERP-' order by NUMERO) V"),
+              "ERP-ANTES:2 ERP-DURANTE:2 ERP-DEPOIS:2");
+    EXPECT_EQ(valor("select count(*) from (select OBS_CUPOM from VENDAS where OBS_CUPOM is not null group by 1 "
+                    "having count(*) > 1)"),
+              "0");
+
+    ui::Free(vendas);
+    ui::Free(dm);
+    RegistrarBancoPrincipal({});
+    ui::Free(tela);
+    venda.reset();
+    dados.reset();
+    LimparUsuario(Usuario);
+    erp.Close();
+    sql.Close();
+    TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
+    ui::Application().SetInteraction(nullptr);
+}
+
+}  // namespace

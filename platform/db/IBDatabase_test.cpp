@@ -1,0 +1,98 @@
+#include "platform/db/IBDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/db/IBCustomDataSet.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+
+using namespace db;
+
+namespace {
+
+// A server of the test's own, killed (as a power cut) and started again
+// while a connection is open on it: the first operation fails as a lost
+// connection, told so in Portuguese; the attachment is then no connection
+// (Connected() false) and the next operation reconnects by itself, the
+// statements prepared on the dead one prepared again; a data set's rows and
+// its cached edit live through it and are saved once the server is back.
+TEST(ConexaoPerdida, AFirstFailingOperationDropsItAndTheNextReconnects) {
+    test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const auto& s = servidor.Settings();
+    TIBDatabase bd;
+    bd.DatabaseName = servidor.Banco("perdida.fdb");
+    bd.Params().Add("user_name=" + s.at("QUARV_FB_USER"));
+    bd.Params().Add("password=" + s.at("QUARV_FB_PASSWORD"));
+    bd.Params().Add("lc_ctype=ISO8859_1");
+    bd.CreateDatabase();
+    test::ExecuteStatements(bd, {"create table ITENS (ID integer not null primary key, NOME varchar(20))"});
+    test::ExecuteStatements(bd, {"insert into ITENS values (1, 'UM')"});
+    bd.ConectarSobDemanda = true;
+    int conexoes = 0;
+    bd.AfterConnect = [&](TIBDatabase&) { ++conexoes; };
+
+    TIBTransaction leitura(&bd);
+    TIBSQL contar(&bd, &leitura);
+    contar.SQL().SetText("select count(*) from ITENS");
+    contar.ExecQuery();
+    ASSERT_EQ(contar.Fields(0)->AsInteger(), 1);
+    contar.Close();
+    // A register's data set with an edit not yet saved.
+    TIBTransaction gravacao(&bd);
+    TIBDataSet itens(&bd, &gravacao);
+    itens.SelectSQL().SetText("select ID, NOME from ITENS");
+    itens.InsertSQL().SetText("insert into ITENS (ID, NOME) values (:ID, :NOME)");
+    itens.SetCachedUpdates(true);
+    itens.Open();
+    itens.Append();
+    itens.FieldByName("ID")->SetAsInteger(2);
+    itens.FieldByName("NOME")->SetAsString("DOIS");
+    itens.Post();
+
+    ASSERT_TRUE(servidor.Matar());
+    ASSERT_TRUE(servidor.Reiniciar());
+    EXPECT_TRUE(bd.Connected()) << "nothing has run on it since";
+    try {
+        contar.ExecQuery();
+        ADD_FAILURE() << "a dead attachment answered";
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.IBErrorCode() << " " << e.Message();
+        EXPECT_EQ(e.Message().rfind(ConnectionLostText(), 0), 0u) << e.Message();
+    }
+    EXPECT_FALSE(bd.Connected()) << "a dead attachment taken for a connection";
+    EXPECT_EQ(conexoes, 0);
+    // The next operation: the same prepared statement, the connection back.
+    contar.ExecQuery();
+    EXPECT_EQ(contar.Fields(0)->AsInteger(), 1);
+    contar.Close();
+    EXPECT_TRUE(bd.Connected());
+    EXPECT_EQ(conexoes, 1);
+    // The edit kept, and saved.
+    ASSERT_TRUE(itens.Active());
+    EXPECT_EQ(itens.RecordCount(), 2);
+    EXPECT_TRUE(itens.UpdatesPending());
+    gravacao.StartTransaction();
+    itens.ApplyUpdates();
+    gravacao.Commit();
+    EXPECT_EQ(test::FirstValue(bd, "select list(NOME, ',') from (select NOME from ITENS order by ID)"), "UM,DOIS");
+
+    // Killed and not back: the operation fails, and so does the next,
+    // saying the server is not reached; once back, one more reconnects.
+    ASSERT_TRUE(servidor.Matar());
+    EXPECT_THROW(test::FirstValue(bd, "select count(*) from ITENS"), EIBError);
+    try {
+        test::FirstValue(bd, "select count(*) from ITENS");
+        ADD_FAILURE() << "a dead server answered";
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.Message();
+        EXPECT_EQ(e.Message().rfind(ServerUnreachableText(), 0), 0u) << e.Message();
+    }
+    ASSERT_TRUE(servidor.Reiniciar());
+    EXPECT_EQ(test::FirstValue(bd, "select count(*) from ITENS"), "2");
+    bd.DropDatabase();
+}
+
+}  // namespace
