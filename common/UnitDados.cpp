@@ -307,7 +307,12 @@ void TDMDados::BDDadosAfterConnect() {
 
 bool TDMDados::Conectado() const { return BDDados.Connected(); }
 
-void TDMDados::Desconectar() { BDDados.Close(); }
+// A database closed on purpose (refused at its level, the program ending) is
+// not opened again by the next operation, as a lost connection is.
+void TDMDados::Desconectar() {
+    BDDados.ConectarSobDemanda = false;
+    BDDados.Close();
+}
 
 std::string TDMDados::GetCaminhoBaseDados() const {
     if (!BDDados.DatabaseName.empty()) return BDDados.DatabaseName;
