@@ -198,7 +198,8 @@ bool TDMDados::ConferirNivelEsquema() {
         versaoRecusada_ = e.Message();
     }
     if (versaoRecusada_.empty()) {
-        ConexaoQUARV.ConectarSobDemanda = true;
+        if (sobDemandaSuspensa_) ConexaoQUARV.ConectarSobDemanda = true;
+        sobDemandaSuspensa_ = false;
         if (passos > 0)
             GravarLog("ConferirNivelEsquema: banco de dados atualizado para a versão " + VersaoPrograma() + ": " +
                       std::to_string(passos) + " passo(s) executado(s)");
@@ -206,7 +207,10 @@ bool TDMDados::ConferirNivelEsquema() {
     }
     // A refused database is not opened again behind the operator's back by
     // the next operation: only a new login (Reconectar) tries it again.
-    ConexaoQUARV.ConectarSobDemanda = false;
+    if (ConexaoQUARV.ConectarSobDemanda) {
+        ConexaoQUARV.ConectarSobDemanda = false;
+        sobDemandaSuspensa_ = true;
+    }
     std::string erroAoFechar;
     try {
         ConexaoQUARV.Close();

@@ -151,6 +151,8 @@ private:
     bool ConferirNivelEsquema();
     std::string ultimoErro_, versaoRecusada_;
     bool conferindoNivel_ = false;
+    // On-demand reconnection held off while the database is refused.
+    bool sobDemandaSuspensa_ = false;
     std::optional<db::EIBError> ultimoErroBanco_;
     bool terminar_ = false;
 };

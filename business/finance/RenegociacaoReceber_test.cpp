@@ -298,8 +298,10 @@ TEST_F(Renegociacao, ATitleRenegotiatedInPartsOnTwoDaysIsCreditedEachPartOnItsDa
     EXPECT_EQ(ate("2026-07-14"), "-100.00");
     EXPECT_EQ(ate("2026-07-15"), "-100.00") << "the two instalments";
     EXPECT_EQ(teste::SaldoExtratoTitulos(*bd, 501), "-100.00 -100.00 -100.00");
-    EXPECT_EQ(Texto("select list(DATA || ' ' || DC || ' ' || VALOR, '; ') from SP_HISTORICO_PESSOA('0100-01-01', "
-                    "'9999-12-31 23:59:59', 501) where NUMDOC = 'PR' and DESPESA = 'RENEGOCIAÇÃO'"),
+    // The statement's lines in date order (the procedure gives them in no order of its own).
+    EXPECT_EQ(Texto("select list(L, '; ') from (select DATA || ' ' || DC || ' ' || VALOR as L from "
+                    "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', 501) "
+                    "where NUMDOC = 'PR' and DESPESA = 'RENEGOCIAÇÃO' order by DATA)"),
               "2026-06-30 C 40.00; 2026-07-15 C 60.00");
 }
 

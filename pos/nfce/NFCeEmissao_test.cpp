@@ -453,6 +453,10 @@ TEST_F(EmissaoNFCe, UmaVendaDoBalcaoViraNFeComOsSeusPagamentos) {
         {"cash and cheque", {{1, "20.00"}, {2, "50.89"}}, "01:20.00 02:50.89"},
         {"cheque alone", {{2, "70.89"}}, "02:70.89"},
     };
+    // The shop's bank account, which the counter's operator types for the
+    // card (a bank method of a new database has no account of its own).
+    ExecutarSQL("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (7703, 1, 'B', "
+                "'7703-0', 'BANCO DA LOJA') matching (CODIGO)");
     int numeroNota = 60;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -461,7 +465,17 @@ TEST_F(EmissaoNFCe, UmaVendaDoBalcaoViraNFeComOsSeusPagamentos) {
         Item("P1", 1, Currency::FromDouble(70.89));
         TelaPagamentoOK = [&] {
             venda->CancelarPagamentosPendentes();
-            for (const auto& [forma, valor] : c.pagamentos) Pagamento(forma, Currency::FromDouble(std::stod(valor)));
+            for (const auto& [forma, valor] : c.pagamentos) {
+                if (forma != 7) {
+                    Pagamento(forma, Currency::FromDouble(std::stod(valor)));
+                    continue;
+                }
+                venda->NovoPagamento();
+                venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+                venda->cdsPagamento.FieldByName("NUMERO_CONTA")->SetAsString("7703-0");
+                venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(Currency::FromDouble(std::stod(valor)));
+                venda->ConfirmarPagamento();
+            }
             return true;
         };
         ASSERT_TRUE(venda->FecharVenda());
@@ -978,15 +992,22 @@ TEST_F(EmissaoNFCe, AutorizadaQueNaoSeGravaFicaEmDisco) {
         int tentativas = 0;
         m->AntesDeAtualizarNota = [&](int) {
             ++tentativas;
-            if (perderConexao) dados->ConexaoQUARV.Close();
+            // The server out of reach: closed, and not to be opened again
+            // by the next operation.
+            if (perderConexao) {
+                dados->ConexaoQUARV.ConectarSobDemanda = false;
+                dados->ConexaoQUARV.Close();
+            }
             throw rtl::Exception("falha de gravação");
         };
+        const bool sobDemanda = dados->ConexaoQUARV.ConectarSobDemanda;
         const size_t antes = emDisco();
         {
             TDialogos d;
             d.script.ExpectMessage(rtl::Format("A NFC-e da venda %d (chave ", {numero}), ui::mrOk, ui::mtError);
             m->EmitirNFCe(numero, &esc, {});
         }
+        dados->ConexaoQUARV.ConectarSobDemanda = sobDemanda;
         if (!dados->ConexaoQUARV.Connected()) dados->ConexaoQUARV.Open();
         EXPECT_EQ(tentativas, perderConexao ? 1 : 2);
         EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
