@@ -21,6 +21,7 @@
 #include "platform/db/IBQuery.h"
 #include "platform/ui/Clipbrd.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "business/boleto/RemessaDados.h"
@@ -838,6 +839,7 @@ std::string SQLBoletosImpressao() {
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.ACEITE, BB.ESPECIE_DOCUMENTO, BB.ESPECIE_MOEDA, BB.CARTEIRA,\n"
         "BB.PADRAO_CARTEIRA, BB.CONVENIO, BB.QRCODE_PIX, BB.CONTA, BB.VALOR_ABATIMENTO, BB.ID, BB.SACADO,\n"
         "CT.CODCEDENTE, CT.CODCEDENTEDIGITO, CT.NUMERO, CT.NUMERODIGITO, CT.NUMBANCO, CT.AGENCIA, CT.AGENCIADIGITO,\n"
+        "CT.AGENCIACONTADIGITO,\n"
         "TI.NOME_RAZAOSOCIAL NOME_TITULAR, TI.CPF_CNPJ CPF_TITULAR, TE.LOGRADOURO LOG_TITULAR, TE.NUMERO NUM_TITULAR,\n"
         "TE.COMPLEMENTO COMP_TITULAR, TE.BAIRRO BAIRRO_TITULAR, TC.CIDADE CIDADE_TITULAR, TC.UF UF_TITULAR,\n"
         "PE.CPF_CNPJ, PE.NOME_RAZAOSOCIAL, EN.LOGRADOURO, EN.NUMERO NUMERO_ENDERECO, EN.COMPLEMENTO, EN.BAIRRO,\n"
@@ -852,7 +854,7 @@ std::string SQLBoletosImpressao() {
         "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n");
 }
 
-void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
+boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     auto s = [&](const char* n) { return q.FieldByName(n)->IsNull() ? std::string() : q.FieldByName(n)->AsString(); };
     auto c = [&](const char* n) { return q.FieldByName(n)->AsCurrency(); };
     auto dt = [&](const char* n) { return q.FieldByName(n)->IsNull() ? 0.0 : q.FieldByName(n)->AsDateTime(); };
@@ -883,11 +885,10 @@ void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     b.Aceite = s("ACEITE");
     b.EspecieDoc = s("ESPECIE_DOCUMENTO");
     b.Especie = rtl::Trim(s("ESPECIE_MOEDA"));
-    b.Carteira = s("CARTEIRA");
-    const int padrao = q.FieldByName("PADRAO_CARTEIRA")->AsInteger();
-    b.Cedente.Banco104.PadraoCobranca = static_cast<impboleto::TPadraoCobrancaCEF>(std::clamp(padrao, 0, 2));
-    b.Cedente.Banco097.VersaoLayout = padrao;
-    b.Cedente.Banco756.CalcularDigitoNossoNumero = padrao != 1;
+    if (c("VALOR_DESCONTO") > Currency()) {
+        b.ValorDesconto = c("VALOR_DESCONTO");
+        b.DataDesconto = dt("DATA_DESCONTO");
+    }
     TParametros& par = Parametros();
     const std::string enderecoEmpresa =
         par.GetEndereco() + " " + par.GetBairro() + " " + par.GetCidade() + "-" + par.GetUF();
@@ -910,20 +911,18 @@ void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
         b.SacadorAvalista.CNPJ_CPF = par.GetCNPJCPF();
         b.SacadorAvalista.Endereco = enderecoEmpresa;
     }
-    auto primeiro = [&](const char* n) {
-        const std::string v = s(n);
-        return v.empty() ? '\0' : v[0];
-    };
-    b.Cedente.CodigoCedente = s("CODCEDENTE");
-    b.Cedente.DigitoCodigoCedente = primeiro("CODCEDENTEDIGITO");
-    b.Cedente.ContaCorrente = s("NUMERO");
-    b.Cedente.DigitoContaCorrente = primeiro("NUMERODIGITO");
-    b.Cedente.CodigoBanco = s("NUMBANCO");
-    b.Cedente.Agencia = s("AGENCIA");
-    b.Cedente.DigitoAgencia = primeiro("AGENCIADIGITO");
-    b.Cedente.Convenio = s("CONVENIO");
-    if (rtl::Trim(s("NUMBANCO")) == "001" && padrao >= 1 && padrao <= 3)
-        b.Variacao = padrao == 1 ? "019" : padrao == 2 ? "027" : "035";
+    const boleto::TContaCobranca conta{static_cast<int>(cobranca::NumeroDigitado(s("NUMBANCO"), 3)),
+                                       s("AGENCIA"),
+                                       s("AGENCIADIGITO"),
+                                       s("NUMERO"),
+                                       s("NUMERODIGITO"),
+                                       s("AGENCIACONTADIGITO"),
+                                       s("CODCEDENTE"),
+                                       s("CODCEDENTEDIGITO"),
+                                       s("CARTEIRA"),
+                                       s("CONVENIO"),
+                                       q.FieldByName("PADRAO_CARTEIRA")->AsInteger()};
+    boleto::PreencherContaImpressao(b, conta);
     const std::string cpf = s("CPF_CNPJ");
     // A payer's document printed whole: an alphanumeric CNPJ's digits alone
     // would print as a CPF.
@@ -938,21 +937,22 @@ void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     const std::string cep = cobranca::Digitos(s("CEP"));
     b.Sacado.Cep = cep.size() == 8 ? cep.substr(0, 2) + "." + cep.substr(2, 3) + "-" + cep.substr(5) : cep;
     b.QrCodePIX = s("QRCODE_PIX");
+    return conta;
 }
 
 std::unique_ptr<impboleto::TImpBoleto> TDMBoleto::CriarBoletoImpressao(int ID) {
-    impboleto::RegistrarBancosImpressao();
     auto b = std::make_unique<impboleto::TImpBoleto>();
     bool achou = false;
+    boleto::TContaCobranca conta;
     ConsultarLinhas(
         SQLBoletosImpressao() + "where BB.ID = :ID", [&](db::TIBSQL& q) { q.ParamByName("ID")->SetAsInteger(ID); },
         [&](db::TIBSQL& q) {
             achou = true;
-            PreencherBoletoImpressao(q, *b);
+            conta = PreencherBoletoImpressao(q, *b);
         },
         cobranca::Banco(FBancoDados));
     if (!achou) throw rtl::Exception(rtl::Format("Boleto %d não encontrado", {ID}));
-    b->GerarDados();
+    boleto::GerarImpressao(*b, conta);
     return b;
 }
 

@@ -30,6 +30,7 @@ class TImpBoleto;
 }
 namespace quarv::boleto {
 class TREZoBoleto;
+struct TContaCobranca;
 class TREZoBoletoRetornoWS;
 }
 
@@ -255,10 +256,10 @@ private:
 };
 
 // The printable boletos' select, every column PreencherBoletoImpressao
-// reads, without conditions; and a boleto filled from one of its rows
-// (not generated yet).
+// reads, without conditions; and a boleto filled from one of its rows (not
+// generated yet: boleto::GerarImpressao with the account it gives).
 std::string SQLBoletosImpressao();
-void PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b);
+boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b);
 
 // The boletos of a note's receivables as PDFs added to the attachments of
 // the note's e-mail (one booklet when "nfe.email.anexar_boletos_vinculados.

@@ -23,6 +23,7 @@
 #include "payments/boleto/CNABTeste.h"
 #include "business/boleto/GerarBoleto.h"
 #include "business/boleto/JanelasTeste.h"
+#include "business/boleto/SaidaBoletoTeste.h"
 #include "business/boleto/Remessa.h"
 #include "business/boleto/RemessaDados.h"
 #include "business/boleto/RetornoTeste.h"
@@ -1008,23 +1009,8 @@ TEST(RegrasBoleto, ChavesECasasDecimais) {
 
 // ---- E-mail and the note's boletos -------------------------------------------------------
 
-std::string Saida(const std::string& comando) {
-    std::string r;
-    if (FILE* p = ::popen(comando.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.append(buf, n);
-        ::pclose(p);
-    }
-    return r;
-}
-
-std::string SemEspacos(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\f') r += c;
-    return r;
-}
+using teste::Saida;
+using teste::SemEspacos;
 
 // An account with a holder: its boletos name the holder as beneficiary and
 // the company as guarantor. The note's e-mail gets one PDF a boleto (or one
@@ -1085,13 +1071,7 @@ TEST_F(EmailBoletos, ANotaLevaOsPDFsDosSeusBoletos) {
 
 TEST_F(EmailBoletos, EnviarPorEmailComCopiasEEnderecoInvalido) {
     net::teste::TServidorSmtpTeste smtp;
-    for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
-             {"email.smtp.servername", "127.0.0.1"},
-             {"email.smtp.port", std::to_string(smtp.Porta())},
-             {"email.smtp.email", "cobranca@avila.com.br"}})
-        Executar(*bd, {rtl::Format("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('%s', 4, '%s') "
-                                   "matching (NOME)",
-                                   {std::string(chave), valor})});
+    teste::ContaEmailDeTeste(*bd, smtp.Porta());
     ASSERT_EQ(Gerar(bb, 1), 3);
     auto c = teste::NovoModulo<TDMBoleto>(*bd);
     c->AbrirBoletos({dm->BoletosGerados()[0]});

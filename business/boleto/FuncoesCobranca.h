@@ -50,7 +50,8 @@ inline int64_t NumeroDigitado(const std::string& texto, size_t maxDigitos) {
 //   prints the boleto), 102 as 4, 201 as 6;
 // - Sicredi: the registered titles' "A" is wallet 1;
 // - Sicoob: the wallet is the first character, the modality follows it;
-// - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR";
+// - Caixa: the SIGCB wallets 1 and 2 are "RG" and "SR"; the SICOB wallet
+//   8 of the printed boleto is the simple collection its files code 01;
 // - HSBC: its returns give the collection "CSB" as 1 and "CNR" as 2;
 // - Banestes: wallet 11 is written as 1 and 13 as 3;
 // - Banco do Nordeste: its return gives the kind of wallet (1 or 4 simple,
@@ -84,7 +85,7 @@ inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
             if (c == "13") return "3";
             break;
         case 104:
-            if (c == "RG") return "1";
+            if (c == "RG" || c == "8") return "1";
             if (c == "SR") return "2";
             break;
         case 399:
@@ -97,12 +98,6 @@ inline std::string SentidoCarteira(int Banco, const std::string& Carteira) {
 }
 inline bool MesmaCarteira(int Banco, const std::string& Registrada, const std::string& DoArquivo) {
     return SentidoCarteira(Banco, Registrada) == SentidoCarteira(Banco, DoArquivo);
-}
-// The wallet a remittance hands the bank's layout for the registered one
-// (the layout itself writes its codes from it).
-inline std::string CarteiraParaOBanco(int Banco, const std::string& Registrada) {
-    if (Banco == 104) return SentidoCarteira(Banco, Registrada) == "1" ? "RG" : "SR";
-    return Registrada;
 }
 
 // A control of the windows placed in its parent.

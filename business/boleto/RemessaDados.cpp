@@ -12,6 +12,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/RelogioBoleto.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
@@ -193,6 +194,12 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
             {id, nn}));
     }
     return t;
+}
+
+// The boleto's account and wallet as the bank's layout reads them.
+boleto::TContaCobranca contaCobranca(const TTituloRemessa& t, int banco) {
+    return {banco,        t.Agencia,    t.AgenciaDigito,    t.NumeroConta, t.NumeroDigito, t.AgenciaContaDigito,
+            t.CodCedente, t.CodCedenteDigito, t.Carteira, t.Convenio,    t.Padrao};
 }
 
 // The fine as a percentage of the amount; 0 for a boleto of amount 0.
@@ -771,64 +778,17 @@ void TDMRemessa::GerarRemessaBoleto() {
         const TTituloRemessa r = lerTitulo(bd, id);
         const int numBanco = inteiroDeTexto(r.NumBanco, 0);
         cnab = CnabDaRemessa(numBanco, formato, r.Padrao, r.Carteira);
-        // A variant of the bank's collection (a correspondent's scheme) is
-        // written by its own layout.
-        const TFormatoCobranca* variante = FormatoCobranca(numBanco, cnab, r.Padrao, r.Carteira);
-        if (variante && variante->Tipo != 0) {
-            b.Banco.SetTipoCobranca(static_cast<TREZoTipoCobranca>(variante->Tipo));
-        } else switch (numBanco) {
-            case 1: b.Banco.SetTipoCobranca(cobBancoDoBrasil); break;
-            case 2: b.Banco.SetTipoCobranca(cobBancoDoNordeste); break;
-            case 3: b.Banco.SetTipoCobranca(cobBancoDaAmazonia); break;
-            case 33: b.Banco.SetTipoCobranca(cobSantander); break;
-            case 104: b.Banco.SetTipoCobranca(cobCaixaEconomica); break;
-            case 237: b.Banco.SetTipoCobranca(cobBradesco); break;
-            case 341: b.Banco.SetTipoCobranca(cobItau); break;
-            case 748: b.Banco.SetTipoCobranca(cobSicred); break;
-            case 756:
-                b.Banco.SetTipoCobranca(cobBancoob);
-                if (r.Padrao != 0) b.Banco.SetLayoutVersaoArquivo(810);
-                break;
-            default: {
-                // Any other bank the banks' list gives the engine is written
-                // by its layout, whether or not the legacy pack has a unit.
-                TREZoTipoCobranca tipoCobranca = cobNenhum;
-                try {
-                    tipoCobranca = b.GetTipoCobranca(numBanco, r.Carteira);
-                } catch (const rtl::Exception&) {
-                }
-                if (tipoCobranca == cobNenhum)
-                    throw rtl::Exception(rtl::Format(
-                        "Não há suporte para geração de remessa para o banco %s. Verifique o código do banco ou "
-                        "contate o suporte",
-                        {r.NumBanco}));
-                b.Banco.SetTipoCobranca(tipoCobranca);
-            }
-        }
+        TContaCobranca conta = contaCobranca(r, numBanco);
+        conta.Cnab = cnab;
+        // Any bank the banks' list gives the engine is written by its
+        // layout (a variant by its own), whether or not the legacy pack has
+        // a unit.
+        if (!PrepararConta(b, conta))
+            throw rtl::Exception(rtl::Format(
+                "Não há suporte para geração de remessa para o banco %s. Verifique o código do banco ou contate o "
+                "suporte",
+                {r.NumBanco}));
         TREZoCedente& c = b.Cedente;
-        if (numBanco == 748) {
-            const std::string ag = cobranca::Digitos(r.Agencia);
-            c.SetAgencia(ag.substr(0, 4));
-            c.AgenciaDigito = ag.size() > 4 ? ag.substr(4, 2) : "";
-        } else {
-            c.SetAgencia(r.Agencia);
-            c.AgenciaDigito = r.AgenciaDigito;
-        }
-        c.SetConta(r.NumeroConta);
-        c.ContaDigito = r.NumeroDigito;
-        c.DigitoVerificadorAgenciaConta = r.AgenciaContaDigito;
-        c.CodigoCedente = numBanco == 756 ? r.CodCedente + r.CodCedenteDigito : r.CodCedente;
-        // Santander's layout, under any of its numbers.
-        if (b.Banco.Numero() == 33) {
-            c.CaracTitulo = tcVinculada;
-            const std::string cod = cobranca::Digitos(r.CodCedente);
-            c.CodigoTransmissao = r.Agencia + std::string(cod.size() < 11 ? 11 - cod.size() : 0, '0') + cod;
-        }
-        c.Convenio = r.Convenio;
-        // The collection contract some layouts call the operation (Pine's,
-        // Fibra's, ABC's ... part of the bar code) is the wallet's agreement.
-        c.Operacao = r.Convenio;
-        c.TipoCarteira = tctRegistrada;
         const TBeneficiario ben = beneficiario(r);
         c.Nome = ben.Nome;
         c.Logradouro = ben.Logradouro;
@@ -874,14 +834,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->EspecieDoc = r.Especie;
         t->Aceite = r.Aceite == "S" ? 0 : 1;
         t->DataProcessamento = r.Processamento;
-        t->SetCarteira(cobranca::CarteiraParaOBanco(numBanco, r.Carteira));
-        if (numBanco == 1) c.Modalidade = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
-        if (numBanco == 756) c.Modalidade = r.Carteira.size() >= 2 ? r.Carteira.substr(r.Carteira.size() - 2) : r.Carteira;
-        // BRB's wallet is its modality of collection (1 or 2 registered).
-        if (numBanco == 70) c.Modalidade = rtl::Trim(r.Carteira);
         t->ResponsavelEmissao = 0;
-        if (numBanco == 3 && r.Carteira == "001") b.Banco.SetTamanhoMaximoNossoNum(20);
-        t->SetNossoNumero(r.NossoNumero);
+        PrepararTitulo(*t, conta, r.NossoNumero);
         t->SetValorDocumento(r.Valor);
         s.Pessoa = r.TipoPessoa == "J" ? pJuridica : pFisica;
         s.NomeSacado = r.NomeSacado;
@@ -1055,7 +1009,8 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         t.NossoNumero = r.NossoNumero;
         t.NumeroDocumento = semAsterisco(r.NumeroDocumento, codigo == "097" || codigo == "746" ? "0000000000" : "");
         t.SeuNumero = t.NumeroDocumento;
-        t.Carteira = r.Carteira;
+        // (Caixa's SICOB wallet 8 goes in its files as the simple collection, 01)
+        t.Carteira = codigo == "104" && r.Carteira == "8" ? "01" : r.Carteira;
         if (codigo == "001") t.Variacao = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         t.AceiteDocumento = adNao;
         t.EspecieDocumento = servicos ? edDuplicataServico : edDuplicataMercantil;

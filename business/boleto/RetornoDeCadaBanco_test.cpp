@@ -1450,9 +1450,9 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"99/400", {"uniprime-cnab400-carteira-09", "099", "UNIPRIME", "1234", "5", "12345", "6", "123456", "", "09",
                      "", 0, 2, ArquivoUniprime400, {"", "", "1234", "5", "12345", "6", "123456", "123456"}}},
         {"104/240", {"caixa-sigcb-cnab240", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
-                      "RG", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
-        {"104/400", {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "123456", "",
-                      "01", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+                      "1", "", 2, 1, ArquivoCaixa240, {"", "", "0123", "4", "4321", "7", "123456", ""}}},
+        {"104/400", {"caixa-sicob-cnab400", "104", "CAIXA ECONOMICA FEDERAL", "0123", "4", "4321", "7", "12345", "",
+                      "8", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "12345", ""}}},
         {"133/240", {"cresol-cnab240-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
                      0, 1, ArquivoCresol240, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {"133/400", {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
@@ -1461,10 +1461,10 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                       "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
         {"237/400", {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 2, ArquivoBradesco400, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
-        {"341/240", {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
-                      1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
-        {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "", "", "109", "", 0,
-                      2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
+        {"341/240", {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "", "109", "",
+                      0, 1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
+        {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "", "109", "",
+                      0, 2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
         {"422/400", {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
                       ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
         {"25/400", {"alfa-cnab400-carteira-11", "025", "BANCO ALFA", "01234", "5", "1234567", "8", "123456", "", "11",
@@ -1956,13 +1956,39 @@ TEST_F(RetornoDeCadaBanco, PagadorDeCNPJAlfanumericoRecusadoNaGeracao) {
 }
 
 // A Sicredi account typed with the cooperative alone (no posto): the
-// layout needs the posto beside it, and the refusal names the account whose
-// agency lacks it; no file is written.
+// register refuses it, the boleto needing the posto beside it; one an older
+// release saved so has its remittance refused naming the account whose
+// agency lacks it, and no file is written.
 TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
     const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0, 1,
                          nullptr, {}};
     NovaLoja();
-    auto r = EmitirEPrepararRemessa(RegistrarConta(b), b);
+    dialogs->ExpectMessage("Carteira \"1\" do banco 748: o boleto não pode ser impresso. Informe o número da agência "
+                           "com 6 dígitos numéricos",
+                           ui::mrOk, ui::mtError);
+    const int semConta = std::stoi(T("select count(*) from CONTAS"));
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('748', 'SICREDI') matching (NUMBANCO)"});
+    {
+        auto dm = teste::NovoModulo<TDMContas>(*bd);
+        dm->Novo();
+        auto& t = dm->TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString("CONTA SICREDI");
+        t.FieldByName("NUMBANCO")->SetAsString("748");
+        t.FieldByName("AGENCIA")->SetAsString("0710");
+        t.FieldByName("NUMERO")->SetAsString("54321");
+        t.FieldByName("NUMERODIGITO")->SetAsString("7");
+        t.FieldByName("CODCEDENTE")->SetAsString("12345");
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("1");
+        dm->TabelaDetalhe.Post();
+        EXPECT_FALSE(dm->Gravar());
+    }
+    EXPECT_EQ(std::stoi(T("select count(*) from CONTAS")), semConta);
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, CODCEDENTE, "
+                   "DESCRICAO) values (1001, 1, 'B', '54321', '7', '748', '0710', '12345', 'CONTA SICREDI')",
+                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (1001, '1', 0, '', 1, 0)"});
+    auto r = EmitirEPrepararRemessa(1001, b);
     dialogs->ExpectMessage("Dígito da agência não informado (conta 54321-7, agência 0710 do banco 748 - ", ui::mrOk,
                            ui::mtError);
     EXPECT_FALSE(r->Gravar());

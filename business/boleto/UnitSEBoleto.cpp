@@ -20,6 +20,7 @@
 #include "framework/PaginaTexto.h"
 #include "framework/filtroDataIniFinH.h"
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -158,7 +159,6 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
     const bool preImpresso = Pedido.Formulario == fbPreImpresso;
     TModeloBoleto modelo;
     if (preImpresso) modelo = ModeloBoletoPreImpresso(Pedido.Modelo, Pedido.Layout);
-    impboleto::RegistrarBancosImpressao();
     impboleto::TImpBoletoList lista(true);
     std::vector<std::unique_ptr<impboleto::TImpBoleto>> preImpressos;
     TCondicoes condicoes;
@@ -170,13 +170,13 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
         },
         [&](db::TIBSQL& q) {
             auto b = std::make_unique<impboleto::TImpBoleto>();
-            PreencherBoletoImpressao(q, *b);
+            const boleto::TContaCobranca conta = PreencherBoletoImpressao(q, *b);
             b->Mensagem.SetText(Pedido.Mensagem);
             if (preImpresso) {
                 preImpressos.push_back(std::move(b));
                 return;
             }
-            b->GerarDados();
+            boleto::GerarImpressao(*b, conta);
             lista.Add(b.release());
         },
         bd);

@@ -1,6 +1,7 @@
 #include "business/finance/ContasDados.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "common/FuncoesSQL.h"
@@ -9,6 +10,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -352,6 +354,74 @@ void TDMContas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     atribuir(*DataSet.FieldByName("LIMITE"), 0);
     atribuir(*DataSet.FieldByName("SALDO"), 0);
     atribuir(*DataSet.FieldByName("TIPO_DATA_MORA_MULTA"), 0);
+}
+
+void TDMContas::PostarDataSets() {
+    separarDigitos();
+    TDMCadastro1xNQUARV::PostarDataSets();
+    conferirCarteiras();
+}
+
+void TDMContas::separarDigitos() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (!t.Active() || !db::InEditModes(t.State()) || rtl::Trim(t.FieldByName("NUMBANCO")->AsString()).empty()) return;
+    // (the beneficiary code is left as typed: some banks print it with a
+    // dash inside, Banrisul's "1234567-12")
+    for (const auto& [nome, nomeDigito] : {std::pair{"NUMERO", "NUMERODIGITO"}, std::pair{"AGENCIA", "AGENCIADIGITO"}}) {
+        db::TField& campo = *t.FieldByName(nome);
+        db::TField& digito = *t.FieldByName(nomeDigito);
+        const std::string texto = rtl::Trim(campo.AsString());
+        const size_t traco = texto.rfind('-');
+        if (traco == std::string::npos) continue;
+        const std::string numero = rtl::Trim(texto.substr(0, traco)), lido = rtl::Trim(texto.substr(traco + 1));
+        const std::string atual = rtl::Trim(digito.AsString());
+        // One character after the dash, the number before it without another
+        // one: anything else is no number and digit the bank prints.
+        if (lido.size() != 1 || !std::isalnum(static_cast<unsigned char>(lido[0])) || numero.empty() ||
+            numero.find('-') != std::string::npos)
+            throw rtl::Exception(rtl::Format("%s \"%s\": o dígito vai no campo \"%s\", de um caractere, e o número "
+                                             "sem ele.",
+                                             {campo.DisplayLabel(), texto, digito.DisplayLabel()}));
+        if (!atual.empty() && rtl::UpperCase(atual) != rtl::UpperCase(lido))
+            throw rtl::Exception(rtl::Format("%s \"%s\": o dígito %s não é o do campo \"%s\" (%s).",
+                                             {campo.DisplayLabel(), texto, lido, digito.DisplayLabel(), atual}));
+        campo.SetAsString(numero);
+        digito.SetAsString(rtl::UpperCase(lido));
+    }
+}
+
+void TDMContas::conferirCarteiras() {
+    db::TIBDataSet& d = TabelaDetalhe;
+    if (!d.Active() || d.IsEmpty()) return;
+    db::TIBDataSet& t = TabelaPrincipal;
+    const std::string banco = rtl::Trim(t.FieldByName("NUMBANCO")->AsString());
+    if (!rtl::IsDigits(banco) || banco.empty() || banco.size() > 3) return;
+    boleto::TContaCobranca c;
+    c.Banco = std::stoi(banco);
+    auto texto = [&](const char* n) { return rtl::Trim(t.FieldByName(n)->AsString()); };
+    c.Agencia = texto("AGENCIA");
+    c.AgenciaDigito = texto("AGENCIADIGITO");
+    c.Conta = texto("NUMERO");
+    c.ContaDigito = texto("NUMERODIGITO");
+    c.AgenciaContaDigito = texto("AGENCIACONTADIGITO");
+    c.CodigoCedente = texto("CODCEDENTE");
+    c.CodigoCedenteDigito = texto("CODCEDENTEDIGITO");
+    const db::TBookmark marca = d.GetBookmark();
+    std::string recusa;
+    for (d.First(); !d.Eof() && recusa.empty(); d.Next()) {
+        c.Carteira = rtl::Trim(d.FieldByName("CARTEIRA")->AsString());
+        if (c.Carteira.empty()) continue;
+        c.Padrao = d.FieldByName("PADRAO")->AsInteger();
+        c.Convenio = rtl::Trim(d.FieldByName("CONVENIO")->AsString());
+        db::TField& proximo = *d.FieldByName("PROX_NOSSO_NUMERO");
+        const std::string motivo =
+            boleto::RecusaDaImpressao(c, proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString());
+        if (!motivo.empty())
+            recusa = rtl::Format("Carteira \"%s\" do banco %s: o boleto não pode ser impresso. %s",
+                                 {c.Carteira, banco, motivo});
+    }
+    if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
+    if (!recusa.empty()) throw rtl::Exception(recusa);
 }
 
 void TDMContas::ajustarAnalitica() {

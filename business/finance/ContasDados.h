@@ -53,6 +53,10 @@ public:
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
+    // A bank account's number and agency typed with their digit as the bank
+    // prints them ("45678-2", "0321-9") are split into their digit fields
+    // first; each wallet is then held to what a printed boleto of it needs.
+    void PostarDataSets() override;
 
     void SetIncluirContaCaixa(bool v) { FIncluirContaCaixa = v; }
     void SetMostrarSaldos(bool v);
@@ -86,6 +90,8 @@ public:
     void ConfigurarIntegracaoPIX();
 
 private:
+    void separarDigitos();
+    void conferirCarteiras();
     bool emEdicao() const;
     void abrirDetalhes();
     void validarOwner(db::TField& Campo);

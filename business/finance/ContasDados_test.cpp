@@ -94,6 +94,8 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     t.FieldByName("NUMERO")->SetAsString("4567-8");
     t.FieldByName("DESCRICAO")->SetAsString("CONTA MOVIMENTO");
     t.FieldByName("NUMBANCO")->SetAsString("756");
+    t.FieldByName("CODCEDENTE")->SetAsString("123456");
+    t.FieldByName("CODCEDENTEDIGITO")->SetAsString("7");
     EXPECT_EQ(t.FieldByName("NOME_BANCO")->AsString(), "SICOOB");
     EXPECT_THROW(t.FieldByName("NUMBANCO")->SetAsString("999"), rtl::Exception);
     EXPECT_THROW(t.FieldByName("CODIGO_OWNER")->SetAsInteger(51), rtl::Exception) << "analytic at the top level";
@@ -116,7 +118,7 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     dm->TabelaDetalhe.Post();
     // A wallet with no agreement: kept as an empty agreement.
     dm->TabelaDetalhe.Append();
-    dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("2");
+    dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("9");
     dm->TabelaDetalhe.Post();
     dm->DefinirAcessoGrupo('A', 1);
     dm->DefinirAcessoGrupo('B', 0);
@@ -126,12 +128,14 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Texto("select GRAU || ';' || ANALITICA || ';' || CLASSIFICACAO from CONTAS where CODIGO = 101"),
               "4;0;1.1.01.001");
+    EXPECT_EQ(Texto("select NUMERO || ';' || NUMERODIGITO from CONTAS where CODIGO = 101"), "4567;8")
+        << "the digit typed with the number goes to its field";
     EXPECT_EQ(Texto("select CARTEIRA || ';' || PADRAO || ';' || CONVENIO || ';' || TIPO_DATA_MORA_MULTA "
                     "from CARTEIRAS_BANCARIAS where CODIGO = 101"),
               "1;1;123456;1");
     EXPECT_EQ(Texto("select list(CARTEIRA || ':' || CONVENIO || ':' || MAX_NOSSO_NUMERO, ' ') from (select * from "
-                    "CARTEIRAS_BANCARIAS where CODIGO = 101 and CARTEIRA = '2')"),
-              "2::0");
+                    "CARTEIRAS_BANCARIAS where CODIGO = 101 and CARTEIRA = '9')"),
+              "9::0");
     EXPECT_EQ(Texto("select list(GRUPO || NIVEL, ',') from (select GRUPO, NIVEL from CONTA_GRUPO where CONTA = 101 "
                     "order by GRUPO)"),
               "A1,B0");

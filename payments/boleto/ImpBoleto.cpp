@@ -5,6 +5,7 @@
 
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/REZoBoleto.h"
 #include "platform/rtl/CalcDigito.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -857,16 +858,21 @@ std::string FatorVencimentoImpressao(rtl::TDateTime vencimento) {
     return Pad(std::to_string(FatorVencimentoBoleto(vencimento)), 4);
 }
 
+namespace {
+TFabricaClasseBanco FabricaDoBanco(const std::string& codigoBanco) {
+    std::lock_guard<std::mutex> l(Trava());
+    auto it = Registro().find("TImpBanco" + Pad(codigoBanco, 3));
+    return it != Registro().end() ? it->second : nullptr;
+}
+}  // namespace
+
+bool ModeloConheceBanco(const std::string& codigoBanco) { return FabricaDoBanco(rtl::Trim(codigoBanco)) != nullptr; }
+
 void TImpBoleto::GerarDados() {
     dados_ = TDadosGerados{};
     campoLivre_.clear();
     const std::string codigo = Pad(Cedente.CodigoBanco, 3);
-    TFabricaClasseBanco f = nullptr;
-    {
-        std::lock_guard<std::mutex> l(Trava());
-        auto it = Registro().find("TImpBanco" + codigo);
-        if (it != Registro().end()) f = it->second;
-    }
+    TFabricaClasseBanco f = FabricaDoBanco(Cedente.CodigoBanco);
     if (!f) throw EImpBoleto("Classe não definida para o banco \"" + Cedente.CodigoBanco + "\"");
     std::unique_ptr<TImpClasseBanco> banco = f();
     banco->InicializaDadosPadroes(*this);
@@ -888,6 +894,46 @@ void TImpBoleto::GerarDados() {
     d.CodigoBancoComDigito = banco->GetCodigoBancoComDigito();
     d.CarteiraImpressa = banco->GetCarteira(*this);
     campoLivre_ = livre;
+    dados_ = std::move(d);
+}
+
+void TImpBoleto::GerarDadosDoLayout(boleto::TREZoTitulo& titulo) {
+    dados_ = TDadosGerados{};
+    campoLivre_.clear();
+    boleto::TREZoBanco& banco = titulo.REZoBoleto()->Banco;
+    if (Especie.empty()) Especie = "R$";
+    if (Aceite.empty()) Aceite = "N";
+    if (OrientacoesBanco.Count() == 0) OrientacoesBanco = banco.OrientacoesBanco();
+    // The common checks of every bank, then the factor's.
+    struct TComum : TImpClasseBanco {
+        std::string GetCampoLivre(TImpBoleto&) override { return {}; }
+        std::string GetCodigoBanco() override { return {}; }
+        std::string GetCodigoBancoComDigito() override { return {}; }
+        std::string FormataAgencCodigoCedente(TImpBoleto&) override { return {}; }
+        std::string GetDigitoNossoNum(TImpBoleto&) override { return {}; }
+        std::string GetNumeroBancario(TImpBoleto&) override { return {}; }
+        std::string GetNomeBanco() override { return {}; }
+        std::string GetCarteira(TImpBoleto&) override { return {}; }
+        void InicializaDadosPadroes(TImpBoleto&) override {}
+    } comum;
+    comum.ChecarDadosIniciais(*this);
+    FatorVencimentoImpressao(Vencimento);
+    const std::string cb = banco.MontarCodigoBarras(titulo);
+    const std::string numero = Pad(std::to_string(banco.Numero()), 3);
+    // A layout that lacks what its bar code needs would hand out a boleto
+    // no bank reads: refused like the model's own checks.
+    if (cb.size() != 44 || !rtl::IsDigits(cb) || cb.substr(0, 3) != numero || cb[4] != CalcularDVCodigoBarras(cb))
+        throw EImpBoleto(rtl::Format("Código de barras do boleto inválido para o banco %s - %s: %s",
+                                     {numero, banco.Nome(), cb}));
+    TDadosGerados d;
+    d.CodigoBarras = cb;
+    d.LinhaDigitavel = banco.MontarLinhaDigitavel(cb, titulo);
+    d.AgenciaCodigoCedente = banco.MontarCampoCodigoCedente(titulo);
+    d.NumeroBancario = banco.MontarCampoNossoNumero(titulo);
+    d.NomeBanco = banco.Nome();
+    d.CodigoBancoComDigito = numero + "-" + (banco.Digito() == 10 ? std::string("X") : std::to_string(banco.Digito()));
+    d.CarteiraImpressa = banco.MontarCampoCarteira(titulo);
+    campoLivre_ = cb.substr(19);
     dados_ = std::move(d);
 }
 

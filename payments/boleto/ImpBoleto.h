@@ -13,6 +13,10 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 
+namespace quarv::boleto {
+class TREZoTitulo;
+}
+
 namespace quarv::impboleto {
 
 class EImpBoleto : public rtl::Exception {
@@ -92,6 +96,8 @@ using TFabricaClasseBanco = std::unique_ptr<TImpClasseBanco> (*)();
 void RegistrarClasseBanco(const std::string& nomeClasse, TFabricaClasseBanco fabrica);
 // Registers the bank classes of the print model; safe to call again.
 void RegistrarBancosImpressao();
+// The print model has a class of the bank (its code, padded to three digits).
+bool ModeloConheceBanco(const std::string& codigoBanco);
 
 class TImpBoleto {
 public:
@@ -109,11 +115,20 @@ public:
     rtl::TStringList Instrucoes, Mensagem, OrientacoesBanco;
     std::string UsoDoBanco;
     std::string QrCodePIX;
+    // The discount the boleto grants, which a bank's layout may tell in its
+    // bar code (not printed from here: the instructions say it).
+    rtl::Currency ValorDesconto;
+    rtl::TDateTime DataDesconto = 0;
 
     const TDadosGerados& DadosGerados() const { return dados_; }
     // Generates the printable data; raises the checks' errors and leaves
     // the generated data empty then.
     void GerarDados();
+    // The same from the bank's engine layout, for a bank the print model does
+    // not know: the title, whose component the caller gave the account's
+    // bank and beneficiary, makes the bar code, the digitable line and the
+    // bank's printed fields. The common checks and defaults are the model's.
+    void GerarDadosDoLayout(boleto::TREZoTitulo& titulo);
     // The free field of the last generation.
     const std::string& CampoLivre() const { return campoLivre_; }
 

@@ -1,0 +1,233 @@
+// A shop of each bank and format of the banks' list registers its account
+// as the bank prints it, issues a boleto and hands it to its client: the
+// printed boleto, the booklet, the boleto mailed and the one attached to
+// the note's e-mail all carry the digitable line (read back by pdftotext)
+// and the bar code (read back by zbarimg) that the bank's own rules give,
+// worked out apart from the program. The PDFs stay under test-output as
+// boleto-<bank>-<cnab>.pdf.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "business/boleto/BoletoDados.h"
+#include "business/boleto/SaidaBoletoTeste.h"
+#include "business/boleto/UnitSEBoleto.h"
+#include "business/finance/ContasDados.h"
+#include "business/finance/FinanceiroTeste.h"
+#include "business/invoices/issuing/NotasFiscaisAcoes.h"
+#include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/ImpressaoBoletoData.h"
+#include "payments/boleto/banks/BoletoImpressoTeste.h"
+#include "platform/net/testing/SmtpServer.h"
+#include "platform/rtl/Codec.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "registers/BancosCobranca.h"
+
+using namespace quarv;
+using quarv::teste::CodigosDoPdf;
+using quarv::teste::Executar;
+using quarv::teste::SemEspacos;
+using quarv::teste::TextoDoPdf;
+namespace imp = quarv::teste::impresso;
+
+namespace {
+
+// The PDF attached to a mail as it arrived.
+std::string PdfAnexado(const std::string& dados) {
+    const size_t nome = dados.find("filename=\"Boleto_");
+    if (nome == std::string::npos) return {};
+    const size_t inicio = dados.find("\r\n\r\n", nome);
+    const size_t fim = dados.find("\r\n--", inicio);
+    if (inicio == std::string::npos || fim == std::string::npos) return {};
+    std::string base64;
+    for (char c : dados.substr(inicio + 4, fim - inicio - 4))
+        if (c != '\r' && c != '\n') base64 += c;
+    return rtl::Base64Decode(base64);
+}
+
+class ImpressaoDeCadaBanco : public teste::TesteFinanceiro {
+protected:
+    void SetUp() override {
+        TesteFinanceiro::SetUp();
+        RegistrarBancoPrincipal([] { return &teste::BaseFinanceiro(); });
+        RegistrarRelogioLojaDaEmpresa();
+        AcertarRelogioLoja(*bd);
+        teste::ContaEmailDeTeste(*bd, smtp.Porta());
+        RegistrarSaidaBoletos([this](const impboleto::TImpBoletoList& lista, int tipo, const std::string&, bool) {
+            impboleto::TImpressaoBoleto m;
+            for (int i = 0; i < lista.Count(); ++i) m.Boletos().Add(lista.Items(i));
+            m.ExportarPDF(tipo, destino);
+        });
+    }
+    void TearDown() override {
+        RegistrarSaidaBoletos({});
+        RegistrarBancoPrincipal({});
+        TesteFinanceiro::TearDown();
+    }
+    // The shop as it starts with a bank: the company, a client with its
+    // address and a receivable of a note, due in ten days.
+    void NovaLoja() {
+        for (const char* tabela : {"REMESSA_BOLETOS", "REMESSA", "BOLETOS_RECEBER", "BOLETOS_BANCARIOS", "RECEBIMENTOS",
+                                   "MOVCONTAS", "RECEBER", "CARTEIRAS_BANCARIAS", "CONTA_GRUPO"})
+            Executar(*bd, {std::string("delete from ") + tabela});
+        Executar(*bd,
+                 {"delete from CONTAS where CODIGO <> 99999",
+                  "update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'PORTO ALEGRE', 'RS', "
+                  "4314902) matching (CODIGO)",
+                  "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9001, "
+                  "'RUA A', '10', 'CENTRO', '90.000-100', 9001) matching (ID)",
+                  "update PESSOAS set ENDERECO = 9001, EMAIL = 'cliente@exemplo.com.br' where CODIGO = 501",
+                  "update or insert into PARAMETROS (EMPRESA, NOMEEMPRESA, RAZAOSOCIAL, CNPJ, ENDERECO) values "
+                  "(1, 'COMERCIO AVILA', 'COMERCIO AVILA LTDA', '11.222.333/0001-81', 9001) matching (EMPRESA)",
+                  "update or insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SITUACAO) values (8801, 1, "
+                  "'55', 0) matching (ID_NOTAFISCAL)"});
+        const rtl::TDateTime hoje = std::floor(DiaLoja(bd));
+        Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                                   "FORMAPAGTO, ID_NOTAFISCAL) values ('NF1', '%s', 0, 501, '%s', 150.75, 6, 8801)",
+                                   {rtl::FormatDateTime("yyyy-mm-dd", hoje),
+                                    rtl::FormatDateTime("yyyy-mm-dd", hoje + 10)})});
+    }
+    // The account and its wallet as the shop types them in the register.
+    int RegistrarConta(const imp::TLoja& l) {
+        Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
+                                   "matching (NUMBANCO)",
+                                   {l.banco, rtl::UpperCase(l.nome)})});
+        auto dm = teste::NovoModulo<TDMContas>(*bd);
+        dm->Novo();
+        auto& t = dm->TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString(std::string("CONTA ") + l.nome);
+        t.FieldByName("NUMBANCO")->SetAsString(rtl::Format("%.3d", {l.banco}));
+        for (const auto& [campo, valor] : {std::pair{"AGENCIA", l.agencia}, {"AGENCIADIGITO", l.agenciaDigito},
+                                           {"NUMERO", l.numero}, {"NUMERODIGITO", l.numeroDigito},
+                                           {"CODCEDENTE", l.cedente}, {"CODCEDENTEDIGITO", l.cedenteDigito}})
+            t.FieldByName(campo)->SetAsString(valor);
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString(l.carteira);
+        dm->TabelaDetalhe.FieldByName("PADRAO")->SetAsInteger(l.padrao);
+        dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString(l.convenio);
+        dm->TabelaDetalhe.FieldByName("PROX_NOSSO_NUMERO")->SetAsLargeInt(l.primeiro);
+        dm->TabelaDetalhe.Post();
+        EXPECT_TRUE(dm->Gravar());
+        return std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
+    }
+    net::teste::TServidorSmtpTeste smtp;
+    std::string destino;
+};
+
+// Every bank and format of the banks' list: the boleto printed, the
+// booklet, the boleto mailed and the one attached to the note carry the bar
+// code and the digitable line the bank's rules give for its account, its
+// number, due date and amount.
+TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBancoLe) {
+    for (const char* ferramenta : {"pdftotext", "pdftoppm", "zbarimg"})
+        ASSERT_EQ(std::system((std::string("command -v ") + ferramenta + " > /dev/null").c_str()), 0)
+            << ferramenta << " (scripts/deps.txt: poppler-utils, zbar-tools)";
+    const std::string pasta = rtl::teste::PastaAmostras("boleto/impressao-de-cada-banco");
+    int impressos = 0;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const std::string nome = rtl::Format("boleto-%.3d-%d", {f.Banco, f.Cnab});
+        SCOPED_TRACE(nome);
+        const imp::TLoja* l = imp::Loja(f.Banco);
+        if (!l) {
+            ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
+            continue;
+        }
+        NovaLoja();
+        const int conta = RegistrarConta(*l);
+        int id = 0;
+        {
+            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+            dm->AbrirSelecao();
+            EXPECT_EQ(dm->SelecionarTitulos({}), 1);
+            rtl::TStringList instrucoes;
+            EXPECT_GT(dm->GerarBoletos({conta, l->carteira, l->padrao, l->convenio}, l->primeiro, instrucoes,
+                                       "PAGÁVEL EM QUALQUER BANCO", 0, "DM"),
+                      0);
+            if (dm->BoletosGerados().size() != 1) continue;
+            id = dm->BoletosGerados()[0];
+        }
+        imp::TBoleto b;
+        b.nossoNumero = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {id}));
+        auto dia = [&](const char* coluna) {
+            return std::stod(Texto(rtl::Format("select datediff(day from date '1899-12-30' to %s) from "
+                                               "BOLETOS_BANCARIOS where ID = %d",
+                                               {std::string(coluna), id})));
+        };
+        b.vencimento = dia("DATA_VENCIMENTO");
+        b.processamento = dia("DATA_PROCESSAMENTO");
+        b.centavos = 15075;
+        b.cnpj = "11222333000181";
+        const std::string codigo = imp::CodigoDaLoja(*l, b), linha = SemEspacos(imp::LinhaDigitavel(codigo));
+        auto conferir = [&](const std::string& pdf, bool codigoDeBarras, const char* qual) {
+            SCOPED_TRACE(qual);
+            ASSERT_TRUE(rtl::FileExists(pdf));
+            const std::string texto = TextoDoPdf(pdf);
+            EXPECT_NE(texto.find(linha), std::string::npos) << linha << " in " << texto;
+            if (codigoDeBarras) {
+                const std::string lidos = CodigosDoPdf(pdf);
+                EXPECT_NE(lidos.find("I2/5:" + codigo), std::string::npos) << codigo << " in " << lidos;
+            }
+        };
+        // The printout and the booklet.
+        for (const int formulario : {fbBoleto, fbCarne}) {
+            destino = pasta + "/" + nome + (formulario == fbCarne ? "-carne" : "") + ".pdf";
+            rtl::DeleteFile(destino);
+            TImpressaoBoletos p;
+            p.Formulario = formulario;
+            p.Conta = conta;
+            try {
+                EXPECT_EQ(ImprimirBoletos(p, bd), 1);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            conferir(destino, formulario == fbBoleto, formulario == fbCarne ? "carnê" : "boleto");
+        }
+        // The mail to the client.
+        {
+            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+            dm->AbrirBoletos({id});
+            dialogs->ExpectMessage("cliente@exemplo.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("x"));
+            const size_t antes = smtp.Recebidos().size();
+            try {
+                EXPECT_TRUE(dm->EnviarPorEmail("cliente@exemplo.com.br"));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            const auto recebidos = smtp.Recebidos();
+            if (recebidos.size() == antes + 1) {
+                const std::string pdf = pasta + "/" + nome + "-email.pdf";
+                rtl::WriteFileBytes(pdf, PdfAnexado(recebidos.back().Dados));
+                conferir(pdf, true, "e-mail");
+            } else {
+                ADD_FAILURE() << "no mail sent";
+            }
+        }
+        // The note's e-mail with its boleto.
+        {
+            TAnexosEmail anexos;
+            try {
+                AnexarBoletosDaNota(bd, 8801, anexos);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(anexos.Arquivos().size(), 1u);
+            if (anexos.Arquivos().size() == 1) {
+                const std::string pdf = pasta + "/" + nome + "-nfe.pdf";
+                rtl::CopyFile(anexos.Arquivos()[0], pdf);
+                conferir(pdf, false, "anexo da nota");
+            }
+        }
+        ++impressos;
+    }
+    EXPECT_GT(impressos, 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "payments/boleto/banks/ContaCobranca.h"
+
+#include <algorithm>
+
+#include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "registers/BancosCobranca.h"
+
+namespace quarv::boleto {
+
+namespace {
+
+std::string Digitos(const std::string& s) { return rtl::SomenteNumeros(s); }
+
+// The entry of the banks' list the account's wallet is written and read by:
+// the remittance's format, else the first the wallet has.
+const TFormatoCobranca* EntradaDaConta(const TContaCobranca& c) {
+    const int cnab = c.Cnab ? c.Cnab : CnabAutomatico(c.Banco, c.Padrao, c.Carteira);
+    return cnab ? FormatoCobranca(c.Banco, cnab, c.Padrao, c.Carteira) : nullptr;
+}
+
+}  // namespace
+
+TREZoTipoCobranca TipoCobrancaDaConta(const TContaCobranca& c) {
+    if (const TFormatoCobranca* f = EntradaDaConta(c); f && f->Tipo != 0) return static_cast<TREZoTipoCobranca>(f->Tipo);
+    if (c.Banco == 2) return cobBancoDoNordeste;
+    try {
+        return TREZoBoleto().GetTipoCobranca(c.Banco, c.Carteira);
+    } catch (const rtl::Exception&) {
+        return cobNenhum;
+    }
+}
+
+bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c) {
+    const TREZoTipoCobranca tipo = TipoCobrancaDaConta(c);
+    if (tipo == cobNenhum) return false;
+    b.Banco.SetTipoCobranca(tipo);
+    if (c.Banco == 756 && c.Padrao != 0) b.Banco.SetLayoutVersaoArquivo(810);
+    TREZoCedente& ced = b.Cedente;
+    if (c.Banco == 748) {
+        // Sicredi's cooperative and posto, typed as one number.
+        const std::string ag = Digitos(c.Agencia);
+        ced.SetAgencia(ag.substr(0, 4));
+        ced.AgenciaDigito = ag.size() > 4 ? ag.substr(4, 2) : "";
+    } else {
+        ced.SetAgencia(c.Agencia);
+        ced.AgenciaDigito = c.AgenciaDigito;
+    }
+    ced.SetConta(c.Conta);
+    ced.ContaDigito = c.ContaDigito;
+    ced.DigitoVerificadorAgenciaConta = c.AgenciaContaDigito;
+    ced.CodigoCedente = c.Banco == 756 ? c.CodigoCedente + c.CodigoCedenteDigito : c.CodigoCedente;
+    // Santander's layout, under any of its numbers.
+    if (b.Banco.Numero() == 33) {
+        ced.CaracTitulo = tcVinculada;
+        const std::string cod = Digitos(c.CodigoCedente);
+        ced.CodigoTransmissao = c.Agencia + std::string(cod.size() < 11 ? 11 - cod.size() : 0, '0') + cod;
+    }
+    ced.Convenio = c.Convenio;
+    // The collection contract some layouts call the operation (Pine's,
+    // Fibra's, ABC's ... part of the bar code) is the wallet's agreement.
+    ced.Operacao = c.Convenio;
+    // The layouts whose bar code carries the collection's modality take the
+    // account's wallet for it (Santander's 101, BRB's 1 or 2).
+    if (tipo == cobSantander || tipo == cobBancoSofisaSantander || tipo == cobBRB) ced.Modalidade = rtl::Trim(c.Carteira);
+    ced.TipoCarteira = tctRegistrada;
+    if (c.Banco == 1) ced.Modalidade = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : c.Padrao == 3 ? "035" : "";
+    if (c.Banco == 756)
+        ced.Modalidade = c.Carteira.size() >= 2 ? c.Carteira.substr(c.Carteira.size() - 2) : c.Carteira;
+    if (c.Banco == 3 && c.Carteira == "001") b.Banco.SetTamanhoMaximoNossoNum(20);
+    return true;
+}
+
+void PrepararTitulo(TREZoTitulo& t, const TContaCobranca& c, const std::string& nossoNumero) {
+    t.SetCarteira(CarteiraParaOBanco(c.Banco, c.Carteira));
+    t.SetNossoNumero(nossoNumero);
+}
+
+std::string CarteiraParaOBanco(int Banco, const std::string& Registrada) {
+    if (Banco != 104) return Registrada;
+    std::string c = rtl::UpperCase(rtl::Trim(Registrada));
+    if (rtl::IsDigits(c) && !c.empty()) {
+        const size_t i = c.find_first_not_of('0');
+        c = i == std::string::npos ? "0" : c.substr(i);
+    }
+    return c == "1" || c == "RG" ? "RG" : "SR";
+}
+
+void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {
+    auto primeiro = [](const std::string& v) {
+        const std::string t = rtl::Trim(v);
+        return t.empty() ? '\0' : t[0];
+    };
+    impboleto::TCedente& ced = b.Cedente;
+    ced.CodigoBanco = rtl::Format("%.3d", {c.Banco});
+    ced.Agencia = c.Agencia;
+    ced.DigitoAgencia = primeiro(c.AgenciaDigito);
+    ced.ContaCorrente = c.Conta;
+    ced.DigitoContaCorrente = primeiro(c.ContaDigito);
+    ced.CodigoCedente = c.CodigoCedente;
+    ced.DigitoCodigoCedente = primeiro(c.CodigoCedenteDigito);
+    ced.Convenio = c.Convenio;
+    ced.Banco104.PadraoCobranca = static_cast<impboleto::TPadraoCobrancaCEF>(std::clamp(c.Padrao, 0, 2));
+    ced.Banco097.VersaoLayout = c.Padrao;
+    ced.Banco756.CalcularDigitoNossoNumero = c.Padrao != 1;
+    b.Carteira = c.Carteira;
+    if (c.Banco == 1 && c.Padrao >= 1 && c.Padrao <= 3) b.Variacao = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : "035";
+}
+
+void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {
+    impboleto::RegistrarBancosImpressao();
+    // A wallet on another bank's scheme (a variant of the list) is printed
+    // as that scheme's layout composes it, whatever the print model knows of
+    // the account's bank.
+    const TFormatoCobranca* f = EntradaDaConta(c);
+    if (impboleto::ModeloConheceBanco(b.Cedente.CodigoBanco) && !(f && f->Tipo != 0)) {
+        b.GerarDados();
+        return;
+    }
+    RegistrarLayoutsBoleto();
+    TREZoBoleto motor;
+    if (!PrepararConta(motor, c))
+        throw impboleto::EImpBoleto("Classe não definida para o banco \"" + b.Cedente.CodigoBanco + "\"");
+    TREZoCedente& ced = motor.Cedente;
+    ced.Nome = b.Cedente.Nome;
+    const std::string documento = Digitos(b.Cedente.Cnpj);
+    ced.SetTipoInscricao(documento.size() == 11 ? pFisica : pJuridica);
+    ced.SetCNPJCPF(b.Cedente.Cnpj);
+    TREZoTitulo& t = motor.AdicionarTitulo();
+    t.SetVencimento(b.Vencimento);
+    t.DataDocumento = b.DataDocumento;
+    t.DataProcessamento = b.DataProcessamento;
+    t.NumeroDocumento = b.Documento;
+    t.EspecieDoc = b.EspecieDoc;
+    t.Aceite = b.Aceite == "S" ? 0 : 1;
+    t.SetValorDocumento(b.Valor);
+    t.ValorDesconto = b.ValorDesconto;
+    if (b.ValorDesconto > rtl::Currency()) t.DataDesconto = b.DataDesconto;
+    if (!b.NossoNumero.empty()) PrepararTitulo(t, c, b.NossoNumero);
+    if (b.LocalPagamento.empty()) b.LocalPagamento = motor.Banco.GetLocalPagamento();
+    b.GerarDadosDoLayout(t);
+}
+
+std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero) {
+    impboleto::TImpBoleto b;
+    PreencherContaImpressao(b, c);
+    b.Cedente.Nome = "BENEFICIARIO";
+    b.Cedente.Cnpj = "11222333000181";
+    b.NossoNumero = nossoNumero.empty() ? std::string("1") : nossoNumero;
+    b.Vencimento = rtl::EncodeDate(2030, 1, 2);
+    b.DataDocumento = b.DataProcessamento = rtl::EncodeDate(2029, 12, 2);
+    b.Valor = rtl::Currency(1);
+    b.Documento = "1";
+    try {
+        GerarImpressao(b, c);
+    } catch (const rtl::Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+}  // namespace quarv::boleto

@@ -1,0 +1,58 @@
+#pragma once
+// A bank account and one of its wallets as the bank-account register keeps
+// them, and how each bank's engine layout and the print model read them:
+// the remittance of a batch and the printed boleto take the same bank, the
+// same beneficiary fields and the same wallet from here, so that the bar
+// code a shop hands out is the one its bank registers.
+#include <string>
+
+#include "payments/boleto/REZoBoleto.h"
+
+namespace quarv::impboleto {
+class TImpBoleto;
+}
+
+namespace quarv::boleto {
+
+struct TContaCobranca {
+    int Banco = 0;   // CONTAS.NUMBANCO
+    std::string Agencia, AgenciaDigito, Conta, ContaDigito, AgenciaContaDigito, CodigoCedente, CodigoCedenteDigito;
+    // The wallet (CARTEIRAS_BANCARIAS), as the boleto keeps it.
+    std::string Carteira, Convenio;
+    int Padrao = 0;
+    // The format of the remittance the account is written in (240, 400); 0
+    // for the printed boleto, which takes the wallet's first format.
+    int Cnab = 0;
+};
+
+// The collection kind of the account's bank and wallet: the kind of the
+// wallet's entry of the banks' list (a variant's, another bank's scheme),
+// else the one the engine's selection gives the bank and wallet; cobNenhum
+// for a bank the engine has no layout of.
+TREZoTipoCobranca TipoCobrancaDaConta(const TContaCobranca& c);
+// The component's bank set to the account's layout and the beneficiary
+// given the account's fields as that layout reads them; false (nothing
+// changed) for a bank without a layout.
+bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c);
+// A title's wallet and number as the account's layout takes them.
+void PrepararTitulo(TREZoTitulo& t, const TContaCobranca& c, const std::string& nossoNumero);
+// The wallet the layout is handed for the registered one (the layout writes
+// its codes from it): Caixa's SIGCB wallets 1 and 2 are "RG" and "SR".
+std::string CarteiraParaOBanco(int Banco, const std::string& Registrada);
+
+// The print model's bank fields of the boleto from the account: code,
+// agency, account, beneficiary code and their digits, agreement, wallet
+// and the bank's standard (Caixa's, CrediSIS's layout version, Sicoob's
+// digit, Banco do Brasil's variation).
+void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
+// The boleto's printable data: the print model's where it knows the bank
+// and the wallet is on the bank's own scheme, else the engine layout's of
+// the account's kind; a bank neither knows is refused as the
+// print model refuses it.
+void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
+// Why no boleto of the account's wallet can be printed (the print model's
+// or the layout's refusal of a boleto of it under the wallet's next nosso
+// número), empty when one can.
+std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero);
+
+}  // namespace quarv::boleto

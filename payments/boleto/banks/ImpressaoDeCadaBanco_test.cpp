@@ -1,0 +1,114 @@
+// Every bank of the bank selection prints its boleto: the print model for
+// the banks it knows, the bank's own layout for every other one, from the
+// account as its shop registers it. The bar code and digitable line are
+// those worked out apart from each bank's statement of its free field and
+// FEBRABAN's rules; a bank neither knows is refused by name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/BoletoImpressoTeste.h"
+#include "payments/boleto/banks/ContaCobranca.h"
+#include "payments/boleto/banks/REZoBancoBrasil.h"
+#include "platform/rtl/DateTime.h"
+
+using namespace quarv;
+using namespace quarv::boleto;
+namespace imp = quarv::teste::impresso;
+
+namespace {
+
+TContaCobranca Conta(const imp::TLoja& l) {
+    TContaCobranca c;
+    c.Banco = l.banco;
+    c.Agencia = l.agencia;
+    c.AgenciaDigito = l.agenciaDigito;
+    c.Conta = l.numero;
+    c.ContaDigito = l.numeroDigito;
+    c.CodigoCedente = l.cedente;
+    c.CodigoCedenteDigito = l.cedenteDigito;
+    c.Carteira = l.carteira;
+    c.Convenio = l.convenio;
+    c.Padrao = l.padrao;
+    return c;
+}
+
+// The bank codes of the selection, from the selection itself.
+std::vector<int> BancosDaSelecao() {
+    std::vector<int> r;
+    TREZoBoleto b;
+    for (int banco = 1; banco < 1000; ++banco) {
+        try {
+            if (b.GetTipoCobranca(banco, "1") != cobNenhum) r.push_back(banco);
+        } catch (const rtl::Exception&) {
+        }
+    }
+    return r;
+}
+
+TEST(ImpressaoDeCadaBanco, CadaBancoDaSelecaoImprimeOCodigoQueSeuLeiauteDiz) {
+    RegistrarLayoutsBoleto();
+    const std::vector<int> bancos = BancosDaSelecao();
+    EXPECT_GE(bancos.size(), 45u);
+    const rtl::TDateTime hoje = std::floor(rtl::Date());
+    for (const int banco : bancos) {
+        SCOPED_TRACE(banco);
+        const imp::TLoja* l = imp::Loja(banco);
+        if (!l) {
+            ADD_FAILURE() << "nenhuma loja do banco " << banco;
+            continue;
+        }
+        const TContaCobranca conta = Conta(*l);
+        EXPECT_EQ(RecusaDaImpressao(conta, std::to_string(l->primeiro)), "") << "the account's wallet prints";
+        for (const auto& [nosso, valor] : {std::pair<long long, long long>{l->primeiro, 15075},
+                                           {l->primeiro + 8, 123456789}}) {
+            impboleto::TImpBoleto b;
+            PreencherContaImpressao(b, conta);
+            b.Cedente.Nome = "COMERCIO AVILA LTDA";
+            b.Cedente.Cnpj = "11222333000181";
+            b.NossoNumero = std::to_string(nosso);
+            b.Vencimento = hoje + 10;
+            b.DataDocumento = b.DataProcessamento = hoje;
+            b.Valor = rtl::Currency::FromRaw(valor * 100);
+            b.Documento = "NF1";
+            b.EspecieDoc = "DM";
+            try {
+                GerarImpressao(b, conta);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            imp::TBoleto esperado;
+            esperado.nossoNumero = std::to_string(nosso);
+            esperado.vencimento = hoje + 10;
+            esperado.processamento = hoje;
+            esperado.centavos = valor;
+            esperado.cnpj = "11222333000181";
+            const std::string codigo = imp::CodigoDaLoja(*l, esperado);
+            const auto& d = b.DadosGerados();
+            EXPECT_EQ(d.CodigoBarras, codigo) << "free field " << imp::CampoLivre(*l, esperado);
+            EXPECT_EQ(d.LinhaDigitavel, imp::LinhaDigitavel(codigo));
+            EXPECT_EQ(d.CodigoBancoComDigito, l->bancoComDigito);
+            EXPECT_FALSE(d.NumeroBancario.empty());
+            EXPECT_FALSE(d.AgenciaCodigoCedente.empty());
+            EXPECT_FALSE(d.NomeBanco.empty());
+        }
+    }
+    // A bank of no layout is refused as the print model refuses it.
+    impboleto::TImpBoleto b;
+    TContaCobranca c;
+    c.Banco = 999;
+    PreencherContaImpressao(b, c);
+    b.NossoNumero = "1";
+    b.Vencimento = hoje + 10;
+    b.Valor = rtl::Currency(10);
+    try {
+        GerarImpressao(b, c);
+        ADD_FAILURE() << "999 printed";
+    } catch (const impboleto::EImpBoleto& e) {
+        EXPECT_EQ(e.Message(), "Classe não definida para o banco \"999\"");
+    }
+}
+
+}  // namespace
