@@ -651,11 +651,39 @@ void TDMBoleto::recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira) {
     }
 }
 
+// A wallet remitted by file whose bank's remittance must name the company
+// by an identifier the wallet lacks makes boletos no file can carry: they
+// are refused before any is made, naming the account and the field.
+static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db::TIBDatabase* bd) {
+    boleto::TContaCobranca conta;
+    std::string numero;
+    ConsultarLinhas(
+        "select NUMBANCO, AGENCIA, AGENCIADIGITO, NUMERO, NUMERODIGITO, AGENCIACONTADIGITO, CODCEDENTE, "
+        "CODCEDENTEDIGITO from CONTAS where CODIGO = :CODIGO",
+        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Carteira.Conta); },
+        [&](db::TIBSQL& q) {
+            auto s = [&](int i) { return q.Fields(i)->IsNull() ? std::string() : rtl::Trim(q.Fields(i)->AsString()); };
+            conta = {static_cast<int>(cobranca::NumeroDigitado(s(0), 3)), s(1), s(2), s(3), s(4), s(5), s(6), s(7),
+                     Carteira.Carteira, Carteira.Convenio, Carteira.Padrao};
+            numero = cobranca::Juntar({s(3), s(4)}, "-");
+        },
+        bd);
+    if (conta.Banco == 0) return;
+    if (GetConfiguracaoBoleto(Carteira.Conta, Carteira.Carteira, Carteira.Padrao, Carteira.Convenio, bd)
+            ->BancoCobranca != bcoNenhum)
+        return;
+    if (const std::string falta = boleto::IdentificadorFaltando(conta); !falta.empty())
+        throw rtl::Exception(rtl::Format("%s não informado na carteira %s da conta %d (%s, banco %.3d): a remessa do "
+                                         "banco o exige.",
+                                         {falta, Carteira.Carteira, Carteira.Conta, numero, conta.Banco}));
+}
+
 int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,
                          const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie,
                          std::string& Documentos) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
     recusarCNPJAlfanumerico(Carteira);
+    conferirIdentificadoresDaRemessa(Carteira, bd);
     const rtl::TDateTime hoje = DiaLoja(bd);
     const rtl::TDateTime dataEstacao = rtl::Date();
     auto tr = NovaTransacao(bd);

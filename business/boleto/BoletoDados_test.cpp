@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/ServicosFinanceiro.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
@@ -893,10 +894,13 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
     EXPECT_EQ(form->cdsSelecao.RecordCount(), 3);
     form->cbCarteira->SetText("99");
     form->FrameConta->SetConta(10);
-    EXPECT_EQ(form->cbCarteira->Text(), "") << "a wallet the account lacks is cleared";
+    EXPECT_EQ(form->cbCarteira->Text(), "17") << "a wallet the account lacks gives way to its only wallet";
+    EXPECT_EQ(form->cbConvenio->Text(), "1234567") << "and the wallet's agreement";
+    EXPECT_EQ(form->cbPadrao->ItemIndex(), 1) << "and standard";
     EXPECT_GE(form->cbCarteira->Items().IndexOf("17"), 0);
     EXPECT_GE(form->cbConvenio->Items().IndexOf("1234567"), 0);
     EXPECT_EQ(form->cbPadrao->Items().Count(), 4);
+    form->cbCarteira->SetText("");
     EXPECT_EQ(teste::Erro([&] { form->btnGerarClick(); }), "Informe a carteira");
     form->cbCarteira->SetText("17");
     form->cbConvenio->SetText("1234567");
@@ -945,6 +949,80 @@ TEST_F(JanelaGerar, ContaCarteiraGeracaoEPreferencias) {
     EXPECT_EQ(outra->FrameEdicaoInstrucoes->mmMemo->Lines()[0], "Não receber após 30 dias");
     EXPECT_TRUE(outra->chkRegistrarAutomatico->Checked());
     ui::Free(outra);
+}
+
+// A Bradesco account typed as the bank prints it ("45678-2", agency
+// "0321-9"), its only wallet registering the company code the bank gave as
+// its agreement: once the account is typed the window proposes the wallet
+// and its agreement, and the boletos generated as it opens remit the code
+// in the header (CNAB 240 33-52, CNAB 400 27-46) with the agency and the
+// account split from their digits. Without the agreement the generation is
+// refused naming the account and the field; boletos an older release kept
+// without it have their file refused so, and no file is written.
+TEST_F(JanelaGerar, BradescoComoAJanelaAbreRemeteOCodigoDaEmpresa) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('237', 'BRADESCO') matching (NUMBANCO)"});
+    ASSERT_TRUE(teste::RegistrarContaDigitada(
+        *bd, {"237", "CONTA BRADESCO", "0321-9", "", "45678-2", "", "", "", "09", "123456"}));
+    const int conta = std::stoi(T("select CODIGO from CONTAS where NUMBANCO = '237' and NUMERO = '45678'"));
+    for (const int cnab : {240, 400}) {
+        SCOPED_TRACE(cnab);
+        for (const auto& f : arquivos()) rtl::DeleteFile(f);
+        if (cnab == 400) {
+            Executar(*bd, {rtl::Format("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                       "('remessa.formato_preferencial.%d_09', 0, '2') matching (NOME)",
+                                       {conta})});
+            for (int i = 0; i < 3; ++i) Titulo("B" + std::to_string(i + 1), amanha + i, 100 + i);
+        }
+        auto* form = ui::New<TFormGerarBoleto>(nullptr);
+        form->Show();
+        form->btnAdicionarClick();
+        form->FrameConta->edNumConta->SetText("");
+        ui::TypeText(form->FrameConta->edNumConta, "45678");
+        EXPECT_EQ(form->FrameConta->CodigoConta, conta);
+        EXPECT_EQ(form->cbCarteira->Text(), "09") << "the account's only wallet";
+        EXPECT_EQ(form->cbConvenio->Text(), "123456") << "the wallet's agreement";
+        form->chkRegistrarAutomatico->SetChecked(true);
+        dialogs->ExpectMessage("Convênio: 123456", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+        form->btnGerarClick();
+        EXPECT_EQ(form->ModalResult(), ui::mrOk);
+        ui::Free(form);
+        ASSERT_EQ(arquivos().size(), 1u);
+        const auto l = teste::Registros(rtl::ReadFileBytes(arquivos().front()));
+        rtl::teste::GuardarAmostraArquivo("boleto/remessa", rtl::Format("bradesco-janela-cnab%d.rem", {cnab}),
+                                          arquivos().front());
+        ASSERT_GE(l.size(), 3u);
+        if (cnab == 400) {
+            teste::ConferirCampos(l[0], {{1, "01REMESSA01COBRANCA"}, {27, "00000000000000123456"}, {77, "237"}},
+                                  "cabeçalho 400");
+            teste::ConferirCampos(l[1], {{21, "0009003210045678"}, {37, "2"}}, "detalhe 400");
+        } else {
+            teste::ConferirCampos(l[0], {{1, "237"}, {33, "00000000000000123456"}, {53, "00321"}, {58, "9"},
+                                         {59, "000000045678"}, {71, "2"}},
+                                  "cabeçalho 240");
+        }
+    }
+    // The wallet without its agreement: nothing generated.
+    Executar(*bd, {rtl::Format("update CARTEIRAS_BANCARIAS set CONVENIO = '' where CODIGO = %d", {conta})});
+    Titulo("B9", amanha, 90);
+    dialogs->ExpectMessage(rtl::Format("Convênio (código da empresa) não informado na carteira 09 da conta %d "
+                                       "(45678-2, banco 237): a remessa do banco o exige.",
+                                       {conta}),
+                           ui::mrOk, ui::mtError);
+    EXPECT_EQ(Gerar({conta, "09", 0, ""}, 1), 0);
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'B9'"), "0");
+    // Boletos an older release kept without the agreement: their file refused.
+    Executar(*bd, {rtl::Format("update BOLETOS_BANCARIOS set CONVENIO = '' where CONTA = %d", {conta}),
+                   "delete from REMESSA_BOLETOS"});
+    for (const auto& f : arquivos()) rtl::DeleteFile(f);
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(conta, "09");
+    EXPECT_GT(r->AdicionarBoletos({}), 0);
+    dialogs->ExpectMessage("Convênio (código da empresa) não informado na carteira 09 (conta 45678-2, agência 0321 do "
+                           "banco 237 - BRADESCO)",
+                           ui::mrOk, ui::mtError);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_TRUE(arquivos().empty()) << "no file of zeros";
 }
 
 // The fake bank's host for these keys of the administrator's file, and its

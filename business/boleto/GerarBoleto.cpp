@@ -16,9 +16,11 @@
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroDataIniFinH.h"
 #include "business/boleto/BoletoDados.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/IniFile.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "platform/rtl/Strings.h"
@@ -331,6 +333,7 @@ void TFormGerarBoleto::CarregarConfiguracoes() {
     cbCarteira->SetText(carteira);
     cbConvenio->SetText(convenio);
     if (padrao >= 0 && padrao < cbPadrao->Items().Count()) cbPadrao->SetItemIndex(padrao);
+    proporCarteira(true);
     CarregarConfiguracoesCarteira();
 }
 
@@ -351,10 +354,54 @@ void TFormGerarBoleto::CodigoContaChange() {
     cbConvenio->Items().Clear();
     cbConvenio->Items().AddStrings(*convenios);
     cbConvenio->SetText(convenios->IndexOf(convenio) >= 0 ? convenio : std::string());
+    proporCarteira(true);
     CarregarConfiguracoesCarteira();
 }
 
-void TFormGerarBoleto::cbCarteiraChange() { CarregarConfiguracoesCarteira(); }
+void TFormGerarBoleto::cbCarteiraChange() {
+    if (FPropondo) return;
+    proporCarteira(false);
+    CarregarConfiguracoesCarteira();
+}
+
+void TFormGerarBoleto::proporCarteira(bool Carteira) {
+    rtl::TFlagGuard propondo(FPropondo);
+    struct TCarteira {
+        std::string carteira, convenio;
+        int padrao;
+    };
+    std::vector<TCarteira> carteiras;
+    ConsultarLinhas(
+        "select CARTEIRA, PADRAO, CONVENIO from CARTEIRAS_BANCARIAS where CODIGO = :CONTA",
+        [&](db::TIBSQL& q) { q.ParamByName("CONTA")->SetAsInteger(conta()); },
+        [&](db::TIBSQL& q) {
+            carteiras.push_back({rtl::Trim(q.Fields(0)->AsString()), rtl::Trim(q.Fields(2)->AsString()),
+                                 q.Fields(1)->IsNull() ? 0 : q.Fields(1)->AsInteger()});
+        },
+        GetBancoDados());
+    std::string carteira = rtl::Trim(cbCarteira->Text());
+    if (Carteira && carteira.empty() && carteiras.size() == 1) {
+        carteira = carteiras[0].carteira;
+        cbCarteira->SetText(carteira);
+    }
+    std::vector<const TCarteira*> daCarteira;
+    for (const TCarteira& c : carteiras)
+        if (c.carteira == carteira) daCarteira.push_back(&c);
+    if (daCarteira.empty()) return;
+    // The wallet's standard when it has only one, then its agreement under
+    // that standard when it has only one and none of its own is chosen.
+    if (std::all_of(daCarteira.begin(), daCarteira.end(),
+                    [&](const TCarteira* c) { return c->padrao == daCarteira[0]->padrao; }) &&
+        daCarteira[0]->padrao >= 0 && daCarteira[0]->padrao < cbPadrao->Items().Count())
+        cbPadrao->SetItemIndex(daCarteira[0]->padrao);
+    std::vector<const TCarteira*> doPadrao;
+    for (const TCarteira* c : daCarteira)
+        if (c->padrao == std::max(0, cbPadrao->ItemIndex())) doPadrao.push_back(c);
+    const std::string convenio = rtl::Trim(cbConvenio->Text());
+    const bool escolhido = std::any_of(doPadrao.begin(), doPadrao.end(),
+                                       [&](const TCarteira* c) { return c->convenio == convenio; });
+    if (!escolhido && doPadrao.size() == 1) cbConvenio->SetText(doPadrao[0]->convenio);
+}
 
 void TFormGerarBoleto::CarregarConfiguracoesCarteira() {
     if (!FrameEdicaoInstrucoes) return;

@@ -131,6 +131,11 @@ private:
     void habilitar(bool Valor);
     int conta() const;
     std::string chave2() const;
+    // The registered wallet the boxes point at, filled where they leave it
+    // open: the account's only wallet (on choosing the account), the
+    // wallet's standard and agreement.
+    void proporCarteira(bool Carteira);
+    bool FPropondo = false;
     db::TDataSource FDSSelecao;
     TDMBoleto* FDMBoleto = nullptr;                  // owned
     TDMClientes* FDMClientes = nullptr;              // owned

@@ -14,7 +14,7 @@
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/SaidaBoletoTeste.h"
 #include "business/boleto/UnitSEBoleto.h"
-#include "business/finance/ContasDados.h"
+#include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/Parametro.h"
@@ -98,22 +98,9 @@ protected:
         Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
                                    "matching (NUMBANCO)",
                                    {l.banco, rtl::UpperCase(l.nome)})});
-        auto dm = teste::NovoModulo<TDMContas>(*bd);
-        dm->Novo();
-        auto& t = dm->TabelaPrincipal;
-        t.FieldByName("DESCRICAO")->SetAsString(std::string("CONTA ") + l.nome);
-        t.FieldByName("NUMBANCO")->SetAsString(rtl::Format("%.3d", {l.banco}));
-        for (const auto& [campo, valor] : {std::pair{"AGENCIA", l.agencia}, {"AGENCIADIGITO", l.agenciaDigito},
-                                           {"NUMERO", l.numero}, {"NUMERODIGITO", l.numeroDigito},
-                                           {"CODCEDENTE", l.cedente}, {"CODCEDENTEDIGITO", l.cedenteDigito}})
-            t.FieldByName(campo)->SetAsString(valor);
-        dm->TabelaDetalhe.Append();
-        dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString(l.carteira);
-        dm->TabelaDetalhe.FieldByName("PADRAO")->SetAsInteger(l.padrao);
-        dm->TabelaDetalhe.FieldByName("CONVENIO")->SetAsString(l.convenio);
-        dm->TabelaDetalhe.FieldByName("PROX_NOSSO_NUMERO")->SetAsLargeInt(l.primeiro);
-        dm->TabelaDetalhe.Post();
-        EXPECT_TRUE(dm->Gravar());
+        EXPECT_TRUE(teste::RegistrarContaDigitada(
+            *bd, {rtl::Format("%.3d", {l.banco}), std::string("CONTA ") + l.nome, l.agencia, l.agenciaDigito, l.numero,
+                  l.numeroDigito, l.cedente, l.cedenteDigito, l.carteira, l.convenio, l.padrao, l.primeiro}));
         return std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
     }
     net::teste::TServidorSmtpTeste smtp;

@@ -19,7 +19,7 @@
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/RemessaDados.h"
 #include "business/boleto/TratarRetornoDados.h"
-#include "business/finance/ContasDados.h"
+#include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -1968,21 +1968,8 @@ TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
                            ui::mrOk, ui::mtError);
     const int semConta = std::stoi(T("select count(*) from CONTAS"));
     Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('748', 'SICREDI') matching (NUMBANCO)"});
-    {
-        auto dm = teste::NovoModulo<TDMContas>(*bd);
-        dm->Novo();
-        auto& t = dm->TabelaPrincipal;
-        t.FieldByName("DESCRICAO")->SetAsString("CONTA SICREDI");
-        t.FieldByName("NUMBANCO")->SetAsString("748");
-        t.FieldByName("AGENCIA")->SetAsString("0710");
-        t.FieldByName("NUMERO")->SetAsString("54321");
-        t.FieldByName("NUMERODIGITO")->SetAsString("7");
-        t.FieldByName("CODCEDENTE")->SetAsString("12345");
-        dm->TabelaDetalhe.Append();
-        dm->TabelaDetalhe.FieldByName("CARTEIRA")->SetAsString("1");
-        dm->TabelaDetalhe.Post();
-        EXPECT_FALSE(dm->Gravar());
-    }
+    EXPECT_FALSE(teste::RegistrarContaDigitada(
+        *bd, {"748", "CONTA SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0}));
     EXPECT_EQ(std::stoi(T("select count(*) from CONTAS")), semConta);
     Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, CODCEDENTE, "
                    "DESCRICAO) values (1001, 1, 'B', '54321', '7', '748', '0710', '12345', 'CONTA SICREDI')",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FormaPagamentoDados.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -141,6 +142,51 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
               "A1,B0");
     EXPECT_EQ(CarteirasBancarias(101, bd)->Count(), 2);
     EXPECT_EQ(PadroesCarteiraConta(101, bd)->Count(), 2);
+}
+
+// A bank account typed as the bank prints it, its digit after a dash: the
+// save puts the digit in its field, or refuses the account naming the field
+// when the dash is followed by no single character or the digit field holds
+// another one; nothing is saved then. A wallet whose boleto cannot be
+// printed is refused at the save, naming the bank's rule (Caixa's SIGCB
+// wallets are 1 and 2; the "RG" the boleto prints is not one of them).
+TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('237', 'BRADESCO') matching (NUMBANCO)",
+                   "update or insert into BANCOS (NUMBANCO, NOME) values ('104', 'CAIXA') matching (NUMBANCO)"});
+    struct Caso {
+        const char *banco, *numero, *digito, *agencia, *agenciaDigito, *cedente, *carteira;
+        int padrao;
+        const char* recusa;   // null: saved
+        const char* salvo;    // NUMERO;NUMERODIGITO;AGENCIA;AGENCIADIGITO
+    } casos[] = {
+        {"237", "45678-2", "", "0321-9", "", "", "09", 0, nullptr, "45678;2;0321;9"},
+        {"237", "45678 - 2", "2", "0321", "9", "", "09", 0, nullptr, "45678;2;0321;9"},
+        {"237", "1234-x", "", "0321", "9", "", "09", 0, nullptr, "1234;X;0321;9"},
+        {"237", "45678-2", "3", "0321", "9", "", "09", 0, "Número \"45678-2\": o dígito 2 não é o do campo \"Dígito\" (3).",
+         nullptr},
+        {"237", "45678-23", "", "0321", "9", "", "09", 0,
+         "Número \"45678-23\": o dígito vai no campo \"Dígito\", de um caractere, e o número sem ele.", nullptr},
+        {"237", "45678", "2", "0321-", "", "", "09", 0,
+         "Agência \"0321-\": o dígito vai no campo \"Dígito da agência\", de um caractere, e o número sem ele.",
+         nullptr},
+        {"104", "4321", "7", "0123", "4", "123456", "RG", 2,
+         "Carteira \"RG\" do banco 104: o boleto não pode ser impresso. Carteira inválida. Carteiras válidas para o "
+         "padrão SIGCB são 1 (registrada) e 2 (sem registro)",
+         nullptr},
+        {"104", "4321", "7", "0123", "4", "123456", "1", 2, nullptr, "4321;7;0123;4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + " " + c.carteira);
+        Executar(*bd, {"delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999"});
+        if (c.recusa) dialogs->ExpectMessage(c.recusa, ui::mrOk, ui::mtError);
+        EXPECT_EQ(teste::RegistrarContaDigitada(*bd, {c.banco, "CONTA MOVIMENTO", c.agencia, c.agenciaDigito, c.numero,
+                                                      c.digito, c.cedente, "", c.carteira,
+                                                      std::string(c.banco) == "237" ? "123456" : "", c.padrao}),
+                  c.recusa == nullptr);
+        EXPECT_EQ(Texto("select list(NUMERO || ';' || coalesce(NUMERODIGITO, '') || ';' || AGENCIA || ';' || "
+                        "coalesce(AGENCIADIGITO, ''), ' ') from CONTAS where CODIGO <> 99999"),
+                  c.salvo ? c.salvo : "");
+    }
 }
 
 // The bank, holder and institution: a code shows its name, a typed name

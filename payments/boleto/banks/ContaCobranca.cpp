@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -71,6 +72,18 @@ bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c) {
         ced.Modalidade = c.Carteira.size() >= 2 ? c.Carteira.substr(c.Carteira.size() - 2) : c.Carteira;
     if (c.Banco == 3 && c.Carteira == "001") b.Banco.SetTamanhoMaximoNossoNum(20);
     return true;
+}
+
+std::string IdentificadorFaltando(const TREZoBoleto& b) {
+    if (dynamic_cast<const TREZoBancoBradesco*>(&b.Banco.Layout()) && rtl::Trim(b.Cedente.Convenio).empty())
+        return "Convênio (código da empresa)";
+    return {};
+}
+
+std::string IdentificadorFaltando(const TContaCobranca& c) {
+    RegistrarLayoutsBoleto();
+    TREZoBoleto b;
+    return PrepararConta(b, c) ? IdentificadorFaltando(b) : std::string();
 }
 
 void PrepararTitulo(TREZoTitulo& t, const TContaCobranca& c, const std::string& nossoNumero) {

@@ -34,6 +34,13 @@ TREZoTipoCobranca TipoCobrancaDaConta(const TContaCobranca& c);
 // given the account's fields as that layout reads them; false (nothing
 // changed) for a bank without a layout.
 bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c);
+// The identifier of the beneficiary that the prepared layout's remittance
+// header must carry and the account lacks ("Convênio (código da empresa)"
+// on Bradesco's layouts, whose files name the company by it); empty when
+// none is missing.
+std::string IdentificadorFaltando(const TREZoBoleto& b);
+// The same for an account's wallet.
+std::string IdentificadorFaltando(const TContaCobranca& c);
 // A title's wallet and number as the account's layout takes them.
 void PrepararTitulo(TREZoTitulo& t, const TContaCobranca& c, const std::string& nossoNumero);
 // The wallet the layout is handed for the registered one (the layout writes
