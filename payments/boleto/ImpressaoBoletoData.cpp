@@ -3,6 +3,7 @@
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
+#include "platform/report/Picture.h"
 #include "platform/db/DBClient.h"
 #include "platform/net/Smtp.h"
 #include "platform/os/Folders.h"
@@ -40,10 +41,11 @@ std::string Texto(const rtl::TStringList& l) {
     return r;
 }
 
-bool Png(const std::string& caminho) {
+// A picture the renderer draws (JPEG, as the banks' logos come, or PNG).
+bool Logotipo(const std::string& caminho) {
     if (!rtl::FileExists(caminho)) return false;
-    const std::string b = rtl::ReadFileBytes(caminho).substr(0, 8);
-    return b == "\x89PNG\r\n\x1a\n";
+    const report::TPictureFormat f = report::PictureInfo(rtl::ReadFileBytes(caminho));
+    return f == report::TPictureFormat::Jpeg || f == report::TPictureFormat::Png;
 }
 
 // Each ";" that is not the last character becomes a line break.
@@ -71,10 +73,11 @@ void TImpressaoBoleto::SetPathLogos(const std::string& pasta) { pathLogos_ = pas
 std::string TImpressaoBoleto::ArquivoLogo(const std::string& codigoBanco, const std::string& agencia) const {
     const std::string codigo = rtl::LeftStr(PreencherEsquerda(codigoBanco, 3, '0'), 3);
     const std::string pasta = rtl::ToNativePath(pathLogos_);
-    // The renderer draws PNG pictures: a logo is "<bank>.<agency>.png" or "<bank>.png".
-    for (const std::string& nome : {codigo + "." + agencia + ".png", codigo + ".png"}) {
+    // "<bank>.<agency>" before "<bank>", each a ".jpg" or a ".png".
+    for (const std::string& nome : {codigo + "." + agencia + ".jpg", codigo + "." + agencia + ".png", codigo + ".jpg",
+                                    codigo + ".png"}) {
         const std::string c = rtl::PathCombine(pasta, nome);
-        if (Png(c)) return c;
+        if (Logotipo(c)) return c;
     }
     return {};
 }

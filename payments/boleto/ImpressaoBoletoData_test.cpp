@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "platform/rtl/Codec.h"
 #include "platform/report/Pages.h"
 #include "platform/report/Preview.h"
+#include "platform/report/Export.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -281,7 +283,32 @@ TEST_F(ImpressaoBoleto, LogoDaAgenciaVenceODoBanco) {
     EXPECT_EQ(m.ArquivoLogo("001", "1234"), pasta + "/001.1234.png");
     rtl::WriteFileBytes(pasta + "/104.png", "nao e imagem");
     EXPECT_EQ(m.ArquivoLogo("104", "1"), "");
+    // The banks' logos come as JPEG files, "<bank>.jpg", the agency's first.
+    const std::string jpg = report::RenderJpeg(report::TPage{}, 10, 90);
+    rtl::WriteFileBytes(pasta + "/341.png", png);
+    rtl::WriteFileBytes(pasta + "/341.jpg", jpg);
+    EXPECT_EQ(m.ArquivoLogo("341", "1234"), pasta + "/341.jpg");
+    rtl::WriteFileBytes(pasta + "/341.1234.png", png);
+    EXPECT_EQ(m.ArquivoLogo("341", "1234"), pasta + "/341.1234.png");
+    rtl::WriteFileBytes(pasta + "/001.1234.jpg", jpg);
+    EXPECT_EQ(m.ArquivoLogo("1", "1234"), pasta + "/001.1234.jpg");
+    // ... and the printout draws it in the bank's headers.
+    ASSERT_EQ(std::system("command -v pdfimages > /dev/null"), 0) << "pdfimages (scripts/deps.txt: poppler-utils)";
     rtl::DeleteTree(pasta);
+    const std::string logos = rtl::CreateTempDir({}, "quarv-logos-");
+    rtl::WriteFileBytes(logos + "/001.jpg", jpg);
+    auto b = BoletoBB(0);
+    TImpressaoBoleto logo;
+    logo.SetPathLogos(logos);
+    logo.Boletos().Add(b.get());
+    const std::string pdf = Saida() + "/boleto-logo-jpg.pdf";
+    logo.ExportarPDF(0, pdf);
+    const auto imagens = rtl::SplitString(Executar("pdfimages -list '" + pdf + "' 2>/dev/null"), "\n");
+    EXPECT_EQ(std::count_if(imagens.begin(), imagens.end(),
+                            [](const std::string& l) { return l.find(" jpeg ") != std::string::npos; }),
+              3)
+        << "the logo in each of the three bank headers";
+    rtl::DeleteTree(logos);
 }
 
 TEST_F(ImpressaoBoleto, MarcadoresDoEmail) {
