@@ -83,23 +83,9 @@ bool EmailValido(std::string_view email) {
 }
 
 void SepararDestinatarios(std::string_view texto, std::string& principal, std::vector<std::string>& copias) {
-    copias.clear();
-    auto p = texto.find(';');
-    if (p == std::string_view::npos) {
-        principal = Trim(texto);
-        return;
-    }
-    principal = Trim(texto.substr(0, p));
-    while (true) {
-        const auto q = texto.find(';', p + 1);
-        const std::string parte = Trim(texto.substr(p + 1, q == std::string_view::npos ? q : q - p - 1));
-        if (q == std::string_view::npos) {
-            if (parte.find('@') != std::string::npos) copias.push_back(parte);
-            break;
-        }
-        copias.push_back(parte);
-        p = q;
-    }
+    net::TDestinatarios d = net::SepararDestinatarios(texto);
+    principal = std::move(d.Principal);
+    copias = std::move(d.Copias);
 }
 
 // ---- The store ------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "platform/db/IBError.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Smtp.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -112,24 +113,8 @@ Currency CalcularValorMulta(double Taxa, Currency Devido) {
 }
 
 TDestinosEmail SepararEmails(const std::string& Texto) {
-    TDestinosEmail d;
-    const auto p = Texto.find(';');
-    if (p == std::string::npos) {
-        d.Principal = rtl::Trim(Texto);
-    } else {
-        d.Principal = rtl::Trim(Texto.substr(0, p));
-        size_t i = p + 1;
-        while (true) {
-            const auto q = Texto.find(';', i);
-            if (q == std::string::npos) {
-                const std::string ultimo = rtl::Trim(Texto.substr(i));
-                if (ultimo.find('@') != std::string::npos) d.Copias.push_back(ultimo);
-                break;
-            }
-            d.Copias.push_back(rtl::Trim(Texto.substr(i, q - i)));
-            i = q + 1;
-        }
-    }
+    net::TDestinatarios separados = net::SepararDestinatarios(Texto);
+    TDestinosEmail d{std::move(separados.Principal), std::move(separados.Copias)};
     auto valido = [](const std::string& e) {
         const auto arroba = e.find('@');
         if (e.empty() || arroba == 0 || arroba == std::string::npos || e.find('@', arroba + 1) != std::string::npos)

@@ -195,6 +195,12 @@ TEST(RegrasBoleto, EmailsDoPagadorEDestinos) {
     EXPECT_TRUE(SepararEmails("a@x.com; b@x.com; sem-arroba").Copias.size() == 1);
     EXPECT_TRUE(SepararEmails("a@x.com;").Copias.empty());
     EXPECT_EQ(teste::Erro([] { SepararEmails("a@x.com;;b@x.com"); }), "E-mail '' inválido");
+    // "," separates as ";" does, as in every other mailer of the program.
+    EXPECT_EQ(SepararEmails("a@x.com, b@x.com").Copias, (std::vector<std::string>{"b@x.com"}));
+    EXPECT_EQ(SepararEmails("a@x.com, b@x.com; c@x.com").Principal, "a@x.com");
+    std::string virgulas;
+    AdicionarEmail(virgulas, "a@x.com, b@x.com");
+    EXPECT_EQ(virgulas, "a@x.com;b@x.com");
     EXPECT_EQ(teste::Erro([] { SepararEmails("nada"); }), "E-mail 'nada' inválido");
 }
 

@@ -14,6 +14,7 @@
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "business/boleto/RemessaDados.h"
+#include "platform/net/Smtp.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -360,8 +361,8 @@ void TDMBoleto::PreencherTituloWS() {
     t.Sacado().UF = pe["UF"];
     t.Sacado().CEP = cobranca::Digitos(pe["CEP"]);
     t.Sacado().Fone = pe["TELEFONE"];
-    const std::vector<std::string> emails = rtl::SplitString(pe["EMAIL"], ";");
-    if (!emails.empty()) t.Sacado().Email = rtl::Trim(emails.front());
+    const std::vector<std::string> emails = net::SepararEnderecos(pe["EMAIL"]);
+    if (!emails.empty()) t.Sacado().Email = emails.front();
     // With a holder on the account the company is the guarantor.
     const TLinha titular = consultarLinha(
         bd, "select CODIGO_TITULAR from CONTAS where CODIGO = :CONTA",

@@ -18,6 +18,7 @@
 #include "payments/boleto/legacy/LegUnidade.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "business/boleto/TratarRetornoDados.h"
+#include "platform/net/Smtp.h"
 #include "platform/db/ConsultaCacheada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -854,7 +855,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         s.UF = r.UF;
         s.CEP = cobranca::Digitos(r.Cep);
         s.Fone = r.Telefone;
-        s.Email = r.Email.substr(0, r.Email.find(';'));
+        const std::vector<std::string> emails = net::SepararEnderecos(r.Email);
+        s.Email = emails.empty() ? std::string() : emails.front();
         const rtl::TDateTime dataMora = r.Vencimento + r.DiasMoraMulta;
         if (r.Mora > Currency()) {
             t->SetCodigoMora("1");

@@ -5,6 +5,7 @@
 #include "business/declarations/ExportarDados.h"
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
+#include "platform/net/Smtp.h"
 #include "common/Parametro.h"
 #include "common/Progresso.h"
 #include "common/UnitDados.h"
@@ -477,17 +478,7 @@ std::string TExportacaoDFe::SubstituirMarcadoresEmail(const std::string& Texto) 
 }
 
 void TExportacaoDFe::EnviarEmailContador(const std::string& Destinatarios) {
-    std::string principal;
-    std::vector<std::string> copias;
-    if (Destinatarios.find(';') == std::string::npos) {
-        principal = Destinatarios;
-    } else {
-        auto partes = SplitString(Destinatarios, ";");
-        principal = Trim(partes[0]);
-        for (size_t i = 1; i + 1 < partes.size(); ++i) copias.push_back(Trim(partes[i]));
-        const std::string ultima = Trim(partes.back());
-        if (ultima.find('@') != std::string::npos) copias.push_back(ultima);
-    }
+    auto [principal, copias] = net::SepararDestinatarios(Destinatarios);
     for (const std::string& e : [&] {
              std::vector<std::string> todos{principal};
              todos.insert(todos.end(), copias.begin(), copias.end());

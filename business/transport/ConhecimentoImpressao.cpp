@@ -9,6 +9,7 @@
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
 #include "platform/db/IBSQL.h"
+#include "platform/net/Smtp.h"
 #include "fiscal/printouts/ImpressaoDACTEDados.h"
 #include "business/transport/ConhecimentoDados.h"
 #include "framework/RelatorioDados.h"
@@ -134,18 +135,9 @@ void TDMConhecimento::EnviarEmail(const std::string& Destinos) {
     if (!comLinha(TabelaPrincipal) || TabelaPrincipal.State() != db::TDataSetState::dsBrowse) return;
     if (SemXML()) throw rtl::Exception("CT-e não foi gerado");
     std::vector<std::string> copias = EmailsCopia();
-    std::string principal;
-    if (Destinos.find(';') == std::string::npos) {
-        principal = Destinos;
-    } else {
-        const std::vector<std::string> partes = rtl::SplitString(Destinos, ";");
-        principal = rtl::Trim(partes.front());
-        for (size_t i = 1; i + 1 < partes.size(); ++i) copias.push_back(rtl::Trim(partes[i]));
-        if (partes.size() > 1) {
-            const std::string ultima = rtl::Trim(partes.back());
-            if (ultima.find('@') != std::string::npos) copias.push_back(ultima);
-        }
-    }
+    net::TDestinatarios destinos = net::SepararDestinatarios(Destinos);
+    const std::string principal = destinos.Principal;
+    copias.insert(copias.end(), destinos.Copias.begin(), destinos.Copias.end());
     ValidarEmails(principal, copias);
     rtl::TStringList cc;
     for (const std::string& c : copias) cc.Add(c);

@@ -26,6 +26,7 @@
 #include "business/transport/ManifestoDialogos.h"
 #include "business/transport/ManifestoPagamentos.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "platform/net/Smtp.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Exception.h"
@@ -722,15 +723,9 @@ void TDMManifesto::EnviarEmailMDFe(const std::string& Destinatarios) {
     if (m.FieldByName("MDFE_XML")->IsNull() || m.FieldByName("MDFE_XML")->AsString().empty())
         throw rtl::Exception("MDF-e não foi gerado");
     std::unique_ptr<rtl::TStringList> cc = EmailsMDFe();
-    std::string para = Destinatarios;
-    if (Destinatarios.find(';') != std::string::npos) {
-        const std::vector<std::string> partes = rtl::SplitString(Destinatarios, ";");
-        para = rtl::Trim(partes[0]);
-        for (size_t i = 1; i < partes.size(); ++i) {
-            const std::string p = rtl::Trim(partes[i]);
-            if (i + 1 < partes.size() || p.find('@') != std::string::npos) cc->Add(p);
-        }
-    }
+    const net::TDestinatarios destinos = net::SepararDestinatarios(Destinatarios);
+    const std::string para = destinos.Principal;
+    for (const std::string& c : destinos.Copias) cc->Add(c);
     ModuloImpressao().EnviarEmail(m.FieldByName("ID")->AsInteger(), para, *cc);
 }
 

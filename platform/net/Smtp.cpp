@@ -284,17 +284,34 @@ TSegurancaSmtp SegurancaSmtp(bool ssl, bool tls) {
     return ssl ? TSegurancaSmtp::SSL : tls ? TSegurancaSmtp::STARTTLS : TSegurancaSmtp::Nenhuma;
 }
 
-std::vector<std::string> SepararEnderecos(std::string_view lista) {
+namespace {
+// Every piece between the separators, trimmed, the empty ones kept.
+std::vector<std::string> partesDaLista(std::string_view lista) {
     std::vector<std::string> r;
     size_t i = 0;
-    while (i <= lista.size()) {
-        size_t f = lista.find_first_of(";,", i);
-        if (f == std::string_view::npos) f = lista.size();
-        std::string a = rtl::Trim(std::string(lista.substr(i, f - i)));
-        if (!a.empty()) r.push_back(std::move(a));
+    for (;;) {
+        const size_t f = lista.find_first_of(";,", i);
+        r.push_back(rtl::Trim(std::string(lista.substr(i, f == std::string_view::npos ? f : f - i))));
+        if (f == std::string_view::npos) return r;
         i = f + 1;
     }
+}
+}  // namespace
+
+std::vector<std::string> SepararEnderecos(std::string_view lista) {
+    std::vector<std::string> r;
+    for (std::string& a : partesDaLista(lista))
+        if (!a.empty()) r.push_back(std::move(a));
     return r;
+}
+
+TDestinatarios SepararDestinatarios(std::string_view texto) {
+    std::vector<std::string> partes = partesDaLista(texto);
+    TDestinatarios d;
+    d.Principal = std::move(partes.front());
+    for (size_t i = 1; i < partes.size(); ++i)
+        if (i + 1 < partes.size() || partes[i].find('@') != std::string::npos) d.Copias.push_back(std::move(partes[i]));
+    return d;
 }
 
 void ExigirEnderecoEmail(std::string_view endereco) { checkAddress(endereco); }

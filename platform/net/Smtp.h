@@ -55,6 +55,15 @@ struct TMensagemEmail {
 TSegurancaSmtp SegurancaSmtp(bool ssl, bool tls);
 // The addresses of a list separated by ";" or ",", trimmed, empty ones left out.
 std::vector<std::string> SepararEnderecos(std::string_view lista);
+// The recipients a user typed, separated by ";" or "," as in every list:
+// the first the addressee, the others copies, each trimmed; an empty piece
+// between two separators stays (an address the sender refuses), a last
+// piece without "@" is no address (a note after the list) and goes.
+struct TDestinatarios {
+    std::string Principal;
+    std::vector<std::string> Copias;
+};
+TDestinatarios SepararDestinatarios(std::string_view texto);
 // Raises ENetError "E-mail '<a>' inválido" unless `endereco` is one address
 // the client can send to (what every recipient of a message is checked by).
 void ExigirEnderecoEmail(std::string_view endereco);

@@ -53,6 +53,32 @@ std::string partBody(const std::string& msg, const std::string& marker) {
 
 }  // namespace
 
+// The recipients a user types, as every mailer of the program reads them:
+// ";" and "," alike, the first the addressee, an empty piece between two
+// separators kept (the sender refuses it), a last piece without "@" left out.
+TEST(Destinatarios, PontoEVirgulaEVirgulaSeparamOsDestinatarios) {
+    const struct {
+        const char* texto;
+        const char* principal;
+        std::vector<std::string> copias;
+    } casos[] = {
+        {"a@x.com", "a@x.com", {}},
+        {" a@x.com ; b@y.com ; c@z.com ", "a@x.com", {"b@y.com", "c@z.com"}},
+        {"a@x.com, b@y.com,c@z.com", "a@x.com", {"b@y.com", "c@z.com"}},
+        {"a@x.com; b@y.com, c@z.com", "a@x.com", {"b@y.com", "c@z.com"}},
+        {"a@x.com;", "a@x.com", {}},
+        {"a@x.com, obs", "a@x.com", {}},
+        {"a@x.com;;b@y.com", "a@x.com", {"", "b@y.com"}},
+        {"a@x.com,,b@y.com", "a@x.com", {"", "b@y.com"}},
+        {"", "", {}},
+    };
+    for (const auto& c : casos) {
+        const TDestinatarios d = SepararDestinatarios(c.texto);
+        EXPECT_EQ(d.Principal, c.principal) << c.texto;
+        EXPECT_EQ(d.Copias, c.copias) << c.texto;
+    }
+}
+
 TEST(Smtp, HeadersInUtf8AndMimeAttachments) {
     EXPECT_EQ(CodificarCabecalho("Plain subject"), "Plain subject");
     EXPECT_EQ(CodificarCabecalho("Ação"), "=?UTF-8?B?" + rtl::Base64Encode("Ação") + "?=");

@@ -21,6 +21,7 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
+#include "platform/net/Smtp.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Exception.h"
@@ -104,9 +105,8 @@ void TAnexosEmail::Remover() {
 // ---- Addresses and texts ---------------------------------------------------------------
 
 void AdicionarEmail(std::string& Lista, const std::string& Texto) {
-    for (const std::string& parte : rtl::SplitString(Texto, ";")) {
-        const std::string e = rtl::Trim(parte);
-        if (e.empty() || Lista.find(e) != std::string::npos) continue;
+    for (const std::string& e : net::SepararEnderecos(Texto)) {
+        if (Lista.find(e) != std::string::npos) continue;
         // A list ending in ";" takes no second one: no empty part between.
         Lista += (Lista.empty() || Lista.back() == ';' ? "" : ";") + e;
     }
