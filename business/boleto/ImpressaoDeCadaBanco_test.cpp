@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "business/boleto/BoletoDados.h"
+#include "business/boleto/RemessaDados.h"
 #include "business/boleto/SaidaBoletoTeste.h"
 #include "business/boleto/UnitSEBoleto.h"
 #include "business/finance/ContaDigitadaTeste.h"
@@ -21,6 +22,7 @@
 #include "common/UnitDados.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
+#include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BoletoImpressoTeste.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/rtl/Codec.h"
@@ -103,6 +105,17 @@ protected:
                   l.numeroDigito, l.cedente, l.cedenteDigito, l.carteira, l.convenio, l.padrao, l.primeiro}));
         return std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
     }
+    // One boleto of the shop's account, as the generation makes it; 0 when none.
+    int Gerar(int conta, const imp::TLoja& l) {
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        EXPECT_EQ(dm->SelecionarTitulos({}), 1);
+        rtl::TStringList instrucoes;
+        EXPECT_GT(dm->GerarBoletos({conta, l.carteira, l.padrao, l.convenio}, l.primeiro, instrucoes,
+                                   "PAGÁVEL EM QUALQUER BANCO", 0, "DM"),
+                  0);
+        return dm->BoletosGerados().size() == 1 ? dm->BoletosGerados()[0] : 0;
+    }
     net::teste::TServidorSmtpTeste smtp;
     std::string destino;
 };
@@ -128,18 +141,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         }
         NovaLoja();
         const int conta = RegistrarConta(*l);
-        int id = 0;
-        {
-            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
-            dm->AbrirSelecao();
-            EXPECT_EQ(dm->SelecionarTitulos({}), 1);
-            rtl::TStringList instrucoes;
-            EXPECT_GT(dm->GerarBoletos({conta, l->carteira, l->padrao, l->convenio}, l->primeiro, instrucoes,
-                                       "PAGÁVEL EM QUALQUER BANCO", 0, "DM"),
-                      0);
-            if (dm->BoletosGerados().size() != 1) continue;
-            id = dm->BoletosGerados()[0];
-        }
+        const int id = Gerar(conta, *l);
+        if (id == 0) continue;
         imp::TBoleto b;
         b.nossoNumero = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {id}));
         auto dia = [&](const char* coluna) {
@@ -215,6 +218,58 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         ++impressos;
     }
     EXPECT_GT(impressos, 0);
+}
+
+// A payer living on a street longer than the address field: every bank's
+// remittance of the list keeps the house number after the street cut to
+// the field, where the cut took the number with it.
+TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
+    const std::string rua = "AVENIDA DOS BANDEIRANTES PAULISTAS DE SAO VICENTE";
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        SCOPED_TRACE(rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}));
+        const imp::TLoja* l = imp::Loja(f.Banco);
+        if (!l) {
+            ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
+            continue;
+        }
+        NovaLoja();
+        Executar(*bd, {"update ENDERECOS set LOGRADOURO = '" + rua + "', NUMERO = '9876', COMPLEMENTO = 'AP 12' "
+                       "where ID = 9001"});
+        const std::string pasta = db::test::TempFolder() + "/remessa-de-cada-banco/";
+        rtl::DeleteTree(pasta);
+        rtl::ForceDirectories(pasta);
+        Parametros().SetDiretorioRemessa(pasta);
+        const int conta = RegistrarConta(*l);
+        if (Gerar(conta, *l) == 0) continue;
+        auto r = teste::NovoModulo<TDMRemessa>(*bd);
+        r->NovaRemessa(conta, l->carteira);
+        r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(f.Cnab == 240 ? 1 : 2);
+        EXPECT_EQ(r->AdicionarBoletos({}), 1);
+        dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+        try {
+            EXPECT_TRUE(r->Gravar());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        rtl::TFindOptions o;
+        o.FullPaths = true;
+        const auto arquivos = rtl::FindFiles(pasta, "*", o);
+        if (arquivos.size() != 1) {
+            ADD_FAILURE() << "no remittance written";
+            continue;
+        }
+        rtl::teste::GuardarAmostraArquivo("boleto/remessa",
+                                          rtl::Format("endereco-longo-%.3d-%d.rem", {f.Banco, f.Cnab}), arquivos[0]);
+        bool achou = false;
+        for (const std::string& linha : teste::Registros(rtl::ReadFileBytes(arquivos[0])))
+            if (linha.find("AVENIDA DOS BANDEIRANTES") != std::string::npos) {
+                achou = true;
+                EXPECT_NE(linha.find("9876"), std::string::npos) << linha;
+            }
+        EXPECT_TRUE(achou) << "the payer's street in the file";
+    }
 }
 
 }  // namespace

@@ -157,6 +157,12 @@ std::string MensagemDiasExcedidos(std::string_view nossoNumero, std::string_view
            " excede o máximo permitido";
 }
 
+std::string EnderecoNoCampo(std::string_view logradouro, std::string_view depois, int largura) {
+    const int resto = rtl::Length(depois), rua = rtl::Length(logradouro);
+    if (rua + resto <= largura || resto >= largura) return std::string(logradouro) + std::string(depois);
+    return rtl::TrimRight(rtl::Copy(logradouro, 1, largura - resto)) + std::string(depois);
+}
+
 TRegistroCNAB& TRegistroCNAB::Z(int64_t valor, int n) {
     if (n <= 0) return *this;
     char buf[24];

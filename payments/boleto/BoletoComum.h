@@ -76,6 +76,12 @@ bool CabeNoCampo(int64_t valor, int n);
 // the refusal of a day count too wide for its field.
 std::string MensagemDiasExcedidos(std::string_view nossoNumero, std::string_view oque);
 
+// A payer's street and what follows it in an address field of a record (" "
+// + number + " " + complement, as the layout joins them), the street cut
+// so that number and complement stay within the field's width; the whole
+// text when it fits, or when what follows does not fit alone.
+std::string EnderecoNoCampo(std::string_view logradouro, std::string_view depois, int largura);
+
 // One fixed-width record of a CNAB file, built field by field in Latin-1.
 // Numbers are right-aligned and zero-filled, texts left-aligned and
 // blank-filled; a longer value is cut to its first characters.

@@ -161,7 +161,7 @@ inline const std::vector<TLoja>& Lojas() {
         {341, "itau", "1234", "", "12345", "6", "12345", "", "109", "", 0, 1, "341-7"},
         {353, "santander-353", "3421", "0", "130001234", "5", "1234567", "", "102", "", 0, 1, "353-0"},
         {389, "mercantil", "1234", "5", "1234567", "8", "123456789", "", "09", "", 0, 1, "389-1"},
-        {399, "hsbc", "1234", "5", "12345", "6", "1234567890", "1", "CSB", "", 0, 1234500001LL, "399-9"},
+        {399, "hsbc", "1234", "5", "12345", "6", "1234567890", "1", "CSB", "12345", 0, 1, "399-9"},
         {403, "cora", "0001", "", "1234567", "8", "", "", "01", "", 0, 1, "403-9"},
         {422, "safra", "1234", "5", "123456", "7", "", "", "1", "", 0, 1, "422-7"},
         {457, "uy3", "0001", "9", "1234567", "8", "", "", "09", "123456", 0, 1, "457-2"},
@@ -350,9 +350,11 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return std::string(l.agencia) + "22" + cart + nn + dv + cedente + (b.desconto ? "0" : "2");
         }
         case 399: {
-            int r = Resto11(n, 7);
+            // The client code (the agreement) and the five-digit sequence.
+            const std::string nn = Esq(l.convenio, 5) + Esq(n, 5);
+            const int r = Resto11(nn, 7);
             const int dv = r == 0 ? 0 : 11 - r == 10 ? 0 : 11 - r;
-            return n + std::to_string(dv) + l.cedente + l.cedenteDigito + "00" + "1";
+            return nn + std::to_string(dv) + l.cedente + l.cedenteDigito + "00" + "1";
         }
         case 403: return "00000" + b.cnpj.substr(0, 8) + Esq(n, 10) + cart;
         case 422:

@@ -120,6 +120,12 @@ void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) 
     ced.Banco756.CalcularDigitoNossoNumero = c.Padrao != 1;
     b.Carteira = c.Carteira;
     if (c.Banco == 1 && c.Padrao >= 1 && c.Padrao <= 3) b.Variacao = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : "035";
+    // HSBC prints its number as the client code the bank gave (the
+    // wallet's agreement) and the wallet's five-digit sequence, as its
+    // layout composes it.
+    const std::string nn = Digitos(b.NossoNumero);
+    if (c.Banco == 399 && !rtl::Trim(c.Convenio).empty() && !nn.empty() && nn.size() <= 5)
+        b.NossoNumero = rtl::Format("%.5d", {rtl::StrToIntDef(Digitos(c.Convenio), 0)}) + std::string(5 - nn.size(), '0') + nn;
 }
 
 void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {
@@ -158,10 +164,10 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {
 
 std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero) {
     impboleto::TImpBoleto b;
+    b.NossoNumero = nossoNumero.empty() ? std::string("1") : nossoNumero;
     PreencherContaImpressao(b, c);
     b.Cedente.Nome = "BENEFICIARIO";
     b.Cedente.Cnpj = "11222333000181";
-    b.NossoNumero = nossoNumero.empty() ? std::string("1") : nossoNumero;
     b.Vencimento = rtl::EncodeDate(2030, 1, 2);
     b.DataDocumento = b.DataProcessamento = rtl::EncodeDate(2029, 12, 2);
     b.Valor = rtl::Currency(1);

@@ -50,7 +50,8 @@ std::string CarteiraParaOBanco(int Banco, const std::string& Registrada);
 // The print model's bank fields of the boleto from the account: code,
 // agency, account, beneficiary code and their digits, agreement, wallet
 // and the bank's standard (Caixa's, CrediSIS's layout version, Sicoob's
-// digit, Banco do Brasil's variation).
+// digit, Banco do Brasil's variation); the boleto's NossoNumero given first
+// (HSBC prints it under its client code).
 void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
 // The boleto's printable data: the print model's where it knows the bank
 // and the wallet is on the bank's own scheme, else the engine layout's of

@@ -8,10 +8,13 @@
 #include <cmath>
 
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/banks/BancoTeste.h"
 #include "payments/boleto/banks/BoletoImpressoTeste.h"
 #include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 using namespace quarv;
 using namespace quarv::boleto;
@@ -64,10 +67,10 @@ TEST(ImpressaoDeCadaBanco, CadaBancoDaSelecaoImprimeOCodigoQueSeuLeiauteDiz) {
         for (const auto& [nosso, valor] : {std::pair<long long, long long>{l->primeiro, 15075},
                                            {l->primeiro + 8, 123456789}}) {
             impboleto::TImpBoleto b;
+            b.NossoNumero = std::to_string(nosso);
             PreencherContaImpressao(b, conta);
             b.Cedente.Nome = "COMERCIO AVILA LTDA";
             b.Cedente.Cnpj = "11222333000181";
-            b.NossoNumero = std::to_string(nosso);
             b.Vencimento = hoje + 10;
             b.DataDocumento = b.DataProcessamento = hoje;
             b.Valor = rtl::Currency::FromRaw(valor * 100);
@@ -109,6 +112,55 @@ TEST(ImpressaoDeCadaBanco, CadaBancoDaSelecaoImprimeOCodigoQueSeuLeiauteDiz) {
     } catch (const impboleto::EImpBoleto& e) {
         EXPECT_EQ(e.Message(), "Classe não definida para o banco \"999\"");
     }
+}
+
+// A payer on a street longer than the address field: every layout of the
+// bank selection that writes a remittance keeps the house number after the
+// street cut to its field, in each format it writes.
+TEST(ImpressaoDeCadaBanco, CadaLeiauteGuardaONumeroDoPagadorDeRuaLonga) {
+    RegistrarLayoutsBoleto();
+    const rtl::TDateTime hoje = std::floor(rtl::Date());
+    int escritas = 0;
+    for (const int banco : BancosDaSelecao()) {
+        const imp::TLoja* l = imp::Loja(banco);
+        if (!l) continue;   // the test above fails for it
+        for (const TREZoLayoutRemessa formato : {c400, c240}) {
+            SCOPED_TRACE(rtl::Format("%d CNAB%d", {banco, formato == c400 ? 400 : 240}));
+            TREZoBoleto b;
+            ASSERT_TRUE(PrepararConta(b, Conta(*l)));
+            b.LayoutRemessa = formato;
+            b.DataArquivo = hoje;
+            TREZoCedente& c = b.Cedente;
+            c.Nome = "COMERCIO AVILA LTDA";
+            c.SetTipoInscricao(pJuridica);
+            c.SetCNPJCPF("11222333000181");
+            c.Logradouro = "RUA DA EMPRESA";
+            c.NumeroRes = "500";
+            c.Bairro = "CENTRO";
+            c.Cidade = "PORTO ALEGRE";
+            c.UF = "RS";
+            c.CEP = "90000200";
+            TREZoTitulo& t = teste::TituloComSacado(b, l->carteira, "1", "150,75");
+            PrepararTitulo(t, Conta(*l), std::to_string(l->primeiro));
+            t.Sacado().Logradouro = "AVENIDA DOS BANDEIRANTES PAULISTAS DE SAO VICENTE";
+            t.Sacado().Numero = "9876";
+            t.Sacado().Complemento = "AP 12";
+            std::string texto;
+            try {
+                rtl::TMemoryStream m;
+                b.GerarRemessaStream(1, m);
+                texto.assign(m.Memory(), static_cast<size_t>(m.Size()));
+            } catch (const rtl::Exception&) {
+                continue;   // a format or a title this layout does not write
+            }
+            for (const std::string& linha : rtl::SplitString(texto, "\r\n"))
+                if (linha.find("AVENIDA DOS BANDEIRANTES") != std::string::npos) {
+                    ++escritas;
+                    EXPECT_NE(linha.find("9876"), std::string::npos) << linha;
+                }
+        }
+    }
+    EXPECT_GE(escritas, 45);
 }
 
 }  // namespace

@@ -456,7 +456,8 @@ std::string TREZoBancoABCBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     q.L("24600013").Z(++ContadorRegistrosLote, 5).L("Q").Brancos(1).L(movimento);
     q.L(Pessoa240ABC(s.Pessoa)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(rtl::Trim(s.NomeSacado), 40);
-    q.X(rtl::Trim(rtl::Trim(s.Logradouro) + " " + rtl::Trim(s.Numero) + rtl::Trim(s.Complemento)), 40);
+    const std::string numero = " " + rtl::Trim(s.Numero) + rtl::Trim(s.Complemento);
+    q.X(rtl::Trim(EnderecoNoCampo(rtl::Trim(s.Logradouro), numero, 40)), 40);
     q.X(rtl::Trim(s.Bairro), 15).ZT(cep.substr(0, std::min<size_t>(5, cep.size())), 5);
     q.ZT(cep.size() > 5 ? cep.substr(5, 3) : std::string(), 3).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
     q.L(docAvalista.empty() ? "0" : av.Pessoa == pNenhum ? " " : Pessoa240ABC(av.Pessoa)).ZT(docAvalista, 15);
@@ -555,7 +556,8 @@ void TREZoBancoABCBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.Valor(t.ValorMoraJuros, 13).Data(t.DataDesconto, false).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13);
     r.Valor(t.ValorAbatimento, 13).L(s.Pessoa == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(SemAcentos(s.NomeSacado), 30).Brancos(10);
-    r.X(SemAcentos(s.Logradouro) + " " + s.Numero + " " + s.Complemento, 40).X(SemAcentos(s.Bairro), 12);
+    r.X(EnderecoNoCampo(SemAcentos(s.Logradouro), " " + s.Numero + " " + s.Complemento, 40), 40);
+    r.X(SemAcentos(s.Bairro), 12);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8).X(SemAcentos(s.Cidade), 15).X(SemAcentos(s.UF), 2);
     r.ZT(ParaLatin1(rtl::Trim(av.NomeAvalista)), 30, ' ').Brancos(10);
     r.L(dias > 0 ? ContagemEm(dias, 2, MensagemDiasExcedidos(nn, "protesto")) : "00").L("0");

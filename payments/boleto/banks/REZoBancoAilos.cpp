@@ -267,7 +267,7 @@ void TREZoBancoAilos::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     r.Brancos(1).L(especie).L(t.Aceite == 0 ? "A" : "N").Data(t.DataDocumento, false).L(instrucao).L("00");
     r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).L("000000").L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.Zeros(13).L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(tipoSacado).L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 37).Brancos(3).X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero), 40);
+    r.X(s.NomeSacado, 37).Brancos(3).X(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + rtl::Trim(s.Numero), 40), 40);
     r.X(rtl::Trim(s.Bairro), 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
     r.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 40).L(dias).Brancos(1);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -364,7 +364,8 @@ std::string TREZoBancoAilos::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(s.Pessoa == pJuridica ? "2" : "1").L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 15).L(DigitosZT(s.CEP, 8));
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
+    q.L(DigitosZT(s.CEP, 8));
     q.X(s.Cidade, 15).X(s.UF, 2).L("0").Zeros(15).Brancos(40).L("000").Brancos(28);
     std::string registros = p.Texto() + "\r\n";
     registros += q.Texto();

@@ -309,7 +309,8 @@ void TREZoBancoAlfa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).L(FormatarDataDesconto(t, "ddmmyy"));
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t));
-    r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40);
+    r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
     r.Brancos(12).X(s.CEP, 8).L(DigitosZT(av.CNPJCPF, 15)).Brancos(2).X(av.NomeAvalista, 43);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

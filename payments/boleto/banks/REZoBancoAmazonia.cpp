@@ -349,7 +349,7 @@ std::string TREZoBancoAmazonia::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, 2, "Q");
     q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).L(direita(s.NomeSacado, 40));
-    q.L(direita(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40)).L(direita(s.Bairro, 15));
+    q.L(direita(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40)).L(direita(s.Bairro, 15));
     q.L(ZT(rtl::SomenteNumeros(s.CEP), 8, ' ')).L(direita(s.Cidade, 15)).L(direita(s.UF, 2)).L("0").Zeros(15).Brancos(40);
     q.L("000").Brancos(28);
 

@@ -116,7 +116,7 @@ void TREZoBancoBRB::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     TRegistroCNAB r(400);
     r.L("01").ZT(c.GetAgencia(), 3).ZT(c.GetConta(), 6).ZT(c.ContaDigito, 1);
     r.X(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 35);
-    r.X(s.Logradouro + ", " + s.Numero + " " + s.Complemento, 35).X(s.Cidade, 15).X(s.UF, 2);
+    r.X(EnderecoNoCampo(s.Logradouro, ", " + s.Numero + " " + s.Complemento, 35), 35).X(s.Cidade, 15).X(s.UF, 2);
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).L(pessoa).X(t.SeuNumero, 13).X(c.Modalidade, 1);
     r.Data(t.DataDocumento, true).L(especie).L("0").L("0").L("02").L("070").X(convenio, 4).Brancos(30);
     r.Data(venc, true).L(ZN(CentavosCodigoBarras(t.GetValorDocumento()), 14)).L(campoNN).L(juros);

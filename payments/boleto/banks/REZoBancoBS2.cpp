@@ -98,7 +98,9 @@ void TREZoBancoBS2::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     else
         r.L(CemVezesNoCampo(t.PercentualMulta, 11, t, "multa")).Data(t.DataLimitePagamento, true).L("00000");
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(SemAcentos(s.NomeSacado), 40).X(SemAcentos(s.Logradouro), 40).X(SemAcentos(s.Bairro), 12);
+    r.X(SemAcentos(s.NomeSacado), 40);
+    r.X(SemAcentos(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40)), 40);
+    r.X(SemAcentos(s.Bairro), 12);
     r.X(rtl::SomenteNumeros(s.CEP), 8).X(SemAcentos(s.Cidade), 15).X(s.UF, 2).X(SemAcentos(s.NomeSacado), 40);
     r.L("00").L("0").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

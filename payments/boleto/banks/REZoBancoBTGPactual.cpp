@@ -206,8 +206,8 @@ std::string TREZoBancoBTGPactual::GerarRegistroTransacao240(TREZoTitulo& t) {
     corpos.emplace_back("P", std::move(p.Texto()));
 
     const std::string cep = ZT(rtl::SomenteNumeros(s.CEP), 8);
-    std::string endereco = s.Logradouro;
-    if (!rtl::Trim(s.Numero).empty()) endereco += ", " + s.Numero;
+    const std::string endereco =
+        EnderecoNoCampo(rtl::Trim(s.Logradouro), rtl::Trim(s.Numero).empty() ? std::string() : ", " + s.Numero, 40);
     const bool semAvalista = InteiroDeDigitos(av.CNPJCPF) == 0;
     TRegistroCNAB q(223);
     q.L(TipoPessoa240(s.Pessoa)).L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40).X(rtl::Trim(endereco), 40);

@@ -175,7 +175,8 @@ void TREZoBancoBanese::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t));
-    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12);
+    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, s.Numero, 40), 40);
+    r.X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2).X(mensagem.Count() > 0 ? mensagem[0] : std::string(), 40).L("000");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
@@ -243,7 +244,8 @@ std::string TREZoBancoBanese::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB q(240);
     q.L("04700013").L(seq()).L("Q ").L(mov).L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
-    q.L(Direita(s.NomeSacado, 40)).L(Direita(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40));
+    q.L(Direita(s.NomeSacado, 40));
+    q.L(Direita(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40));
     q.L(Direita(s.Bairro, 15)).ZT(rtl::SomenteNumeros(s.CEP), 8).L(Direita(s.Cidade, 15)).L(Direita(s.UF, 2));
     q.L(rtl::Trim(av.NomeAvalista).empty() ? "0" : av.Pessoa == pJuridica ? "2" : "1");
     q.ZT(rtl::SomenteNumeros(av.CNPJCPF), 15).L(Direita(av.NomeAvalista, 40)).L("000").Zeros(20).Brancos(8);

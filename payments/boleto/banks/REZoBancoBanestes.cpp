@@ -346,7 +346,8 @@ std::string TREZoBancoBanestes::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB q(240);
     inicio(q, "Q").L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(s.Logradouro, 40).X(s.Bairro, 15).ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
+    q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
     q.L(av.Pessoa == pFisica ? "1" : av.Pessoa == pJuridica ? "2" : "0").ZT(rtl::SomenteNumeros(av.CNPJCPF), 15);
     q.X(av.NomeAvalista, 40).L("000").Brancos(6).L("0000").Brancos(18);
 
@@ -414,7 +415,8 @@ void TREZoBancoBanestes::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 12, t, "juros"));
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(sacado).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, s.Numero, 40), 40).X(s.Bairro, 12).X(s.CEP, 8);
+    r.X(s.Cidade, 15).X(s.UF, 2);
     r.X(mensagem.Count() > 0 ? mensagem[0] : std::string(), 40).L("000").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }

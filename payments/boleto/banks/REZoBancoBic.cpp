@@ -137,7 +137,8 @@ void TREZoBancoBic::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.Data(t.DataDocumento, false).ZT(instrucoes, 4).Valor(t.ValorMoraJuros, 13);
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t));
-    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40);
+    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40);
     r.X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
     r.L(t.PercentualMulta > 0 ? "2" : "3").Data(venc != 0 ? venc + 1 : 0, false).Z(multa, 13).Brancos(19);
     r.L(diasProtesto).L("9").Z(sequencia, 6);

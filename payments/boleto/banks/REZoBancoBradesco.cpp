@@ -541,7 +541,7 @@ std::string TREZoBancoBradesco::RegistroTipo1(TREZoTitulo& t, int sequencia) {
     r.L("N").Data(t.DataDocumento, false).X(MontarInstrucoesProtesto(t), 4).Valor(MoraDiaria(t), 13);
     r.Data(desconto, false).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.ZT(GetTipoInscricaoSacado(t), 2).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40) + " " + s.Bairro, 40);
     // The payer's 12-character message field: the payer model has none.
     r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(sequencia, 6);
     if (!t.ListaDadosNFe.empty()) r.X(t.ListaDadosNFe[0].ChaveNFe, 44);
@@ -630,7 +630,7 @@ std::string TREZoBancoBradesco::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB q = InicioSegmento240("Q", ++QtdRegsLote, t);
     q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro, 40).X(s.Bairro, 15);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40) + " " + s.Bairro, 40).X(s.Bairro, 15);
     q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).L("0").ZT(rtl::SomenteNumeros(av.CNPJCPF), 15);
     q.X(av.NomeAvalista, 40).L("000").Brancos(20).Brancos(8);
     r += "\r\n" + q.Texto();

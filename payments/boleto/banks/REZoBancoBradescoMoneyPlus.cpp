@@ -84,7 +84,7 @@ std::string TREZoBancoBradescoMoneyPlus::RegistroTipo1(TREZoTitulo& t, int seque
     r.X(v2 ? std::string() : MontarInstrucoesProtesto(t), 4).Valor(t.ValorMoraJuros, 13);
     r.Data(desconto, false).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.ZT(GetTipoInscricaoSacado(t), 2).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
     // The payer's 12-character message field: the payer model has none.
     r.Brancos(12).X(rtl::SomenteNumeros(s.CEP), 8).L(campo60.Texto()).Z(sequencia, 6);
     if (!t.ListaDadosNFe.empty()) r.X(t.ListaDadosNFe[0].ChaveNFe, 44);
@@ -139,7 +139,7 @@ std::string TREZoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TREZoTitulo& 
 
     TRegistroCNAB q = InicioSegmento240("Q", base + 2, t);
     q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 15);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
     q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).L("0").Zeros(15).Brancos(40).L("000").Brancos(28);
     r += "\r\n" + q.Texto();
 

@@ -193,7 +193,8 @@ void TREZoBancoBradescoSICOOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).Zeros(13);
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento")).L(TipoPessoaBradescoSicoob(s.Pessoa));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40).X(mensagem, 12);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40) + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40);
+    r.X(mensagem, 12);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8).Brancos(1).ZT(rtl::SomenteNumeros(a.CNPJCPF), 14);
     r.L(TipoPessoaBradescoSicoob(a.Pessoa)).X(a.NomeAvalista, 43);
     r.L(ContagemEm(sequencia, 6, "Quantidade de registros excede o máximo permitido"));

@@ -543,10 +543,8 @@ std::string TREZoBancoBrasil::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string cnpjAval = rtl::SomenteNumeros(av.CNPJCPF);
     inicio(p, "Q");
     p.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    std::string endereco;
-    endereco.reserve(s.Logradouro.size() + s.Numero.size() + s.Complemento.size() + 2);
-    endereco.append(s.Logradouro).append(" ").append(s.Numero).append(" ").append(s.Complemento);
-    p.X(endereco, 40).X(s.Bairro, 15).ZT(rtl::SomenteNumeros(s.CEP), 8);
+    p.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
+    p.ZT(rtl::SomenteNumeros(s.CEP), 8);
     p.X(s.Cidade, 15).X(s.UF, 2).L(av.Pessoa == pJuridica ? "2" : cnpjAval.empty() ? "0" : "1").ZT(cnpjAval, 15);
     p.X(av.NomeAvalista, 40).L("000").Brancos(28).L("\r\n");
 
@@ -761,7 +759,7 @@ void TREZoBancoBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     const TREZoSacado& s = t.Sacado();
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "00").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
     r.X(s.NomeSacado, 37).Brancos(3);
-    r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + ", " + rtl::Trim(s.Complemento), 40);
+    r.X(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + rtl::Trim(s.Numero) + ", " + rtl::Trim(s.Complemento), 40), 40);
     r.X(rtl::Trim(s.Bairro), 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
     std::string obs;
     if (t.Mensagem().Count() > 0 && !t.Mensagem()[0].empty()) obs = t.Mensagem()[0];

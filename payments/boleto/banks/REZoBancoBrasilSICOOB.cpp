@@ -291,8 +291,8 @@ std::string TREZoBancoBrasilSICOOB::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.L(NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 15, t, "abatimento"));
     p.L(DireitaBBSicoob(t.NumeroDocumento, 25)).L(dias == "00" ? "0" : "1").L(dias).L("0000").L("09").Zeros(10).L("0");
 
-    std::string endereco = s.Logradouro + ", " + s.Numero;
-    if (!s.Complemento.empty()) endereco += ", " + s.Complemento;
+    const std::string endereco =
+        EnderecoNoCampo(s.Logradouro, ", " + s.Numero + (s.Complemento.empty() ? "" : ", " + s.Complemento), 40);
     const char* avalista = a.Pessoa == pFisica ? "01" : a.Pessoa == pJuridica ? "02" : "09";
     TRegistroCNAB q(240);
     q.L("00000003").L(numero(1)).L("Q ").L(mov).L(s.Pessoa == pFisica ? "01" : "02");

@@ -375,7 +375,8 @@ void TREZoBancoC6::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& li
     r.X(MontarInstrucoesProtesto(t), 4).L(NumeroNoCampo(CemVezes(juros), 13, t, "juros"));
     r.L(desconto ? Data2000(t.DataDesconto) : "000000").Valor(t.ValorDesconto, 13).L(Data2000(t.DataMulta));
     r.Brancos(7).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
+    r.X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2).X(rtl::Copy(MensagemC6(t), 1, 30), 30);
     r.L(t.PercentualMulta > 0 ? "2" : "0").L(NumeroNoCampo(rtl::RoundCurrHalfUp(CalcularMulta(t), 0).Trunc(), 2, t, "multa"));
     r.Brancos(1).L(Data2000(t.DataMoraJuros)).L(ContagemEm(t.GetDiasDeProtesto(), 2,

@@ -642,7 +642,7 @@ std::string TREZoCaixaEconomica::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(s.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 15);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
     q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
     q.L(av.NomeAvalista.empty() ? "0" : av.Pessoa == pJuridica ? "2" : "1").ZT(rtl::SomenteNumeros(av.CNPJCPF), 15);
     q.X(av.NomeAvalista, 40).L(LayoutVersaoArquivo == 50 ? "   " : "000").Brancos(28);
@@ -777,7 +777,7 @@ void TREZoCaixaEconomica::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(GetCodigoAceite(t)).Data(t.DataDocumento, false).L(instrucao1).L(instrucao2).Valor(t.ValorMoraJuros, 13);
     r.L(dataDesconto).Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(s.Pessoa == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40);
+    r.X(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40), 40);
     r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(dataMulta);
     r.Z(multaCentavos, 10).X(s.SacadoAvalista().NomeAvalista, 22).ZT(rtl::Trim(std::as_const(t).Instrucao3()), 2).L(dias).L("1");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);

@@ -108,8 +108,8 @@ std::string TREZoBancoCitiBank::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Brancos(3).L("09").L("0000000000").Brancos(1);
 
     const std::string cep = ZT(rtl::SomenteNumeros(s.CEP), 8);
-    std::string endereco = s.Logradouro;
-    if (!rtl::Trim(s.Numero).empty()) endereco += ", " + s.Numero;
+    const std::string endereco =
+        EnderecoNoCampo(rtl::Trim(s.Logradouro), rtl::Trim(s.Numero).empty() ? std::string() : ", " + s.Numero, 40);
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(TipoPessoa240(s.Pessoa)).L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40).X(rtl::Trim(endereco), 40);

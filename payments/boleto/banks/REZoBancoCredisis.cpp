@@ -320,7 +320,8 @@ std::string TREZoBancoCredisis::GerarRegistroTransacao240(TREZoTitulo& t) {
     const std::string cep = ZT(rtl::SomenteNumeros(s.CEP), 8);
     TRegistroCNAB q(240);
     q.L("09700013").L(numero(1)).L("Q ").L(mov).L(s.Pessoa == pJuridica ? "2" : "1");
-    q.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40);
+    q.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
     q.X(s.Bairro, 15).L(cep.substr(0, 5)).L(cep.substr(5, 3)).X(s.Cidade, 15).X(s.UF, 2).Brancos(56).L("097");
     q.X(nn, 20).Brancos(8);
 
@@ -410,7 +411,7 @@ void TREZoBancoCredisis::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
                                      : t.DataDesconto <= rtl::EncodeDate(2000, 1, 1) ? "777777"
                                                                                        : DataCNAB(t.DataDesconto, false);
     const std::string endereco =
-        rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + ", " + rtl::Trim(s.Complemento);
+        EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + rtl::Trim(s.Numero) + ", " + rtl::Trim(s.Complemento), 40);
 
     TRegistroCNAB r(400);
     r.L(longo ? "7" : "1").L(c.GetTipoInscricao() == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(c.GetCNPJCPF()), 14);

@@ -120,7 +120,7 @@ std::string TREZoBancoCresol::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(dias).L("0").Brancos(3).L("09").Zeros(11);
     TRegistroCNAB q = inicio("Q");
     q.L(s.Pessoa == pFisica ? "1" : "2").ZT(documentoSacado, 15).X(s.NomeSacado, 40);
-    q.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 15).ZT(s.CEP, 8);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15).ZT(s.CEP, 8);
     q.X(s.Cidade, 15).X(s.UF, 2).L("0").Zeros(15).Brancos(40).L("000").Brancos(28);
     std::string r = std::move(p.Texto()) + "\r\n" + std::move(q.Texto());
     if (t.TipoDesconto2 != 0 || t.TipoDesconto3 != 0 || t.PercentualMulta > 0) {

@@ -431,7 +431,8 @@ void TREZoBancoCresolSCRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.Data(t.DataDocumento, false).Brancos(4).Valor(t.ValorMoraJuros, 13).Data(desconto, false);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(p == pFisica ? "01" : p == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40);
+    r.X(s.NomeSacado, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40) + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40);
     r.Brancos(12).X(s.CEP, 8).Brancos(60).Z(sequencia, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (static_cast<const TREZoTitulo&>(t).Mensagem().Count() > 1) linhas.push_back(GerarRegistroTipo2(t, sequencia + 1));

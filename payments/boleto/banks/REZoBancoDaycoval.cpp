@@ -303,7 +303,7 @@ void TREZoBancoDaycoval::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L("N").Data(t.DataDocumento, false).L("00").L("00").Zeros(13).Data(t.DataDesconto, false);
     r.Valor(t.ValorDesconto, 13).Zeros(13).Zeros(13).L(TipoSacadoDaycoval(s.Pessoa));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 30).Brancos(10);
-    r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 12);
     r.X(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8), 8).X(s.Cidade, 15).X(s.UF, 2);
     r.X(s.SacadoAvalista().NomeAvalista, 30).Brancos(10).L("00").L("0").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

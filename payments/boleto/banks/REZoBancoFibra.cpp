@@ -171,7 +171,7 @@ void TREZoBancoFibra::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).ZT(GetTipoInscricaoSacado(t), 2);
     r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 30).Brancos(10);
-    r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12).X(s.CEP, 8);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 12).X(s.CEP, 8);
     r.X(s.Cidade, 15).X(s.UF, 2).X(av.NomeAvalista, 30).Brancos(4).Brancos(6);
     r.L(ContagemEm(t.GetDiasDeProtesto(), 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo"));
     r.L("0").Z(static_cast<int64_t>(linhas.size()) + 1, 6);

@@ -250,7 +250,7 @@ void TREZoBancoHSBC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.Data(desconto, false).L(ValorNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.L(ValorNoCampo(t.ValorIOF, 13, t, "IOF")).L(segundo);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero + s.Complemento, 38).Brancos(2).X(s.Bairro, 12);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, s.Numero + s.Complemento, 38), 38).Brancos(2).X(s.Bairro, 12);
     r.L(DigitosZT(s.CEP, 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 39);
     r.L(c.ResponEmissao != tbCliEmite ? "S" : " ").L(protesto).L("9");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);

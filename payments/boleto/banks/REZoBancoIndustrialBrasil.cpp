@@ -260,7 +260,8 @@ void TREZoBancoIndustrialBrasil::GerarRegistroTransacao400(TREZoTitulo& t, TList
     r.Data(t.DataDesconto, false).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF")).L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento"));
     r.L(s.Pessoa == pFisica ? "01" : "02").L(DigitosZT(s.CNPJCPF, 14)).X(SemAcentos(s.NomeSacado), 30).Brancos(10);
-    r.X(SemAcentos(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento)), 40).X(SemAcentos(s.Bairro), 12);
+    r.X(SemAcentos(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40)), 40);
+    r.X(SemAcentos(s.Bairro), 12);
     r.L(DigitosZT(s.CEP, 8)).X(SemAcentos(s.Cidade), 15).X(SemAcentos(s.UF), 2);
     r.ZT(ParaLatin1(av.NomeAvalista), 30, ' ').Brancos(10).L(protesto).L("0");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);

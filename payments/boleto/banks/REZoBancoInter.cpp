@@ -256,8 +256,8 @@ void TREZoBancoInter::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     r.L(codDesconto).Valor(t.ValorDesconto, 13).L("0000");
     r.Data(t.ValorDesconto > rtl::Currency() ? t.DataDesconto : 0, false).Valor(t.ValorAbatimento, 13);
     r.L(pessoa).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(SemAcentos(s.NomeSacado), 40);
-    r.X(EnderecoInter(s.Logradouro + " " + s.Numero + " " + s.Complemento + " " + s.Bairro + " " + s.Cidade + " " +
-                      s.UF),
+    r.X(EnderecoInter(EnderecoNoCampo(BrancosUnicos(s.Logradouro), " " + s.Numero + " " + s.Complemento, 40) + " " +
+                      s.Bairro + " " + s.Cidade + " " + s.UF),
         40);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8).X(mensagem, 70).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

@@ -772,7 +772,7 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
         r.X(c.ContaDigito, 1).ZT(t.GetCarteira(), 3, ' ').ZT(nn, 8).ZT(campoNN.substr(campoNN.size() - 1), 1);
         r.L("0").X("R$", 4).Valor(t.GetValorDocumento(), 13).X(t.SeuNumero, 10).Data(venc, false).ZT(especie, 2);
         r.X(aceite, 1).Data(t.DataDocumento, false).ZT(sacado, 2).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
-        r.X(s.NomeSacado, 30).Brancos(9).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40);
+        r.X(s.NomeSacado, 30).Brancos(9).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
         r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(av.NomeAvalista, 30);
         r.Brancos(4).X(rtl::RemoveAccents(t.LocalPagamento.Texto()), 55).Brancos(55).L("01");
         r.L(EsquerdaZeros(rtl::SomenteNumeros(av.CNPJCPF), 15)).Brancos(31).Z(Sequencia(linhas), 6);
@@ -799,7 +799,8 @@ void TREZoBancoItau::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.Data(t.DataDocumento, false).ZT(i1, 2).ZT(i2, 2).Valor(t.ValorMoraJuros, 13).L(dataDesconto);
     r.Valor(Positivo(t.ValorDesconto), 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).ZT(sacado, 2);
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 30).Brancos(10);
-    r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 12);
+    r.ZT(rtl::SomenteNumeros(s.CEP), 8);
     r.X(s.Cidade, 15).X(s.UF, 2).L(sacador.Texto()).L(dias).Brancos(1).Z(Sequencia(linhas), 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 
@@ -885,7 +886,8 @@ std::string TREZoBancoItau::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB q = segmento("Q");
     q.ZT(sacado, 1).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 30).Brancos(10);
-    q.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 15).ZT(rtl::SomenteNumeros(s.CEP), 8);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
+    q.ZT(rtl::SomenteNumeros(s.CEP), 8);
     q.X(s.Cidade, 15).X(s.UF, 2).ZT(avalista, 1).ZT(rtl::SomenteNumeros(av.CNPJCPF), 15).X(av.NomeAvalista, 30);
     q.Brancos(10).L("000").Brancos(28);
 

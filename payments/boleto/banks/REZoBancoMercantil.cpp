@@ -119,7 +119,8 @@ void TREZoBancoMercantil::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(NumeroNoCampo(CemVezes(t.ValorMoraJuros), 13, t, "juros"));
     r.Data(t.DataDesconto, false).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).Zeros(13).Zeros(13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + s.Numero, 40).X(s.Bairro, 12).X(EsquerdaZeros(s.CEP, 8), 8);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, s.Numero, 40), 40).X(s.Bairro, 12);
+    r.X(EsquerdaZeros(s.CEP, 8), 8);
     r.X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30).Brancos(12).L("1");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

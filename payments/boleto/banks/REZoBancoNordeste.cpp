@@ -174,7 +174,8 @@ void TREZoBancoNordeste::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.Valor(t.ValorMoraJuros, 13).Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(p == pFisica ? "01" : p == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Complemento, 12).X(s.CEP, 8).X(s.Cidade, 15);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40).X(s.Complemento, 12).X(s.CEP, 8);
+    r.X(s.Cidade, 15);
     const rtl::TStringList& mensagem = static_cast<const TREZoTitulo&>(t).Mensagem();
     r.X(s.UF, 2).X(mensagem.Count() > 0 ? mensagem[0] : std::string(), 40);
     r.L(dias > 0 ? ContagemEm(dias, 2, MensagemDiasExcedidos(nn, "protesto")) : "99").L("0");

@@ -113,7 +113,8 @@ void TREZoBancoOriginal::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).Zeros(13);
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(s.Pessoa == pFisica ? "01" : "02");
     r.L(DigitosZT(s.CNPJCPF, 14)).X(SemAcentos(s.NomeSacado), 30).Brancos(10);
-    r.X(SemAcentos(s.Logradouro + " " + s.Numero + " " + s.Complemento), 40).X(SemAcentos(s.Bairro), 12);
+    r.X(SemAcentos(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40)), 40);
+    r.X(SemAcentos(s.Bairro), 12);
     r.L(DigitosZT(s.CEP, 8)).X(SemAcentos(s.Cidade), 15).X(s.UF, 2).Brancos(40).L(protesto).L("0");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

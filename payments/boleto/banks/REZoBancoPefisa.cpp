@@ -171,7 +171,7 @@ void TREZoBancoPefisa::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(DataOuVazio(t.DataDesconto, '0')).L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto"));
     r.L(DataOuVazio(t.DataMulta, '0')).Brancos(7).L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento"));
     r.L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40);
-    r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 12);
     r.X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Brancos(30);
     r.L(t.PercentualMulta > 0 ? "2" : "0")
         .L(NumeroNoCampo(EmCasas(multa, 0), 2, t, "multa"))

@@ -258,7 +258,7 @@ void TREZoBancoPine::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& 
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(s.Pessoa == pFisica ? "01" : "02");
     r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 30).Brancos(10);
-    r.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 12);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 12);
     r.ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(s.Cidade, 15).X(s.UF, 2);
     r.X(instrucao94 ? (m.Count() > 0 ? m[0] : std::string()) : av.NomeAvalista, 40);
     r.L(t.GetDataProtesto() > 0 ? dias(t.GetDataProtesto(), "protesto") : "00").L("0");

@@ -199,7 +199,8 @@ void TREZoBancoRendimento::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false);
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(inscricao).L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 12);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
+    r.X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30).Brancos(10).L(diasProtesto);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 7);
 

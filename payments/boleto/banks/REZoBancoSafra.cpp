@@ -192,7 +192,8 @@ void TREZoBancoSafra::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros&
     else
         r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento"));
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "03").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 10).Brancos(2).X(s.CEP, 8);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40).X(s.Bairro, 10).Brancos(2);
+    r.X(s.CEP, 8);
     r.X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30).Brancos(7).L("422");
     r.Z(NumeroRemessaAtual, 3).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(std::move(r.Texto()));
@@ -308,7 +309,8 @@ std::string TREZoBancoSafra::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(pessoa(s.Pessoa)).L(DigitosZT(s.CNPJCPF, 15)).X(rtl::Trim(s.NomeSacado), 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(rtl::Trim(s.Bairro), 15).L(cep.substr(0, 5));
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(rtl::Trim(s.Bairro), 15);
+    q.L(cep.substr(0, 5));
     q.L(cep.substr(5, 3)).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(rtl::Trim(av.CNPJCPF).empty() ? "0" : pessoa(av.Pessoa));
     q.ZT(av.CNPJCPF, 15).X(av.NomeAvalista, 40).L("422").X(t.GetNossoNumero(), 20).Brancos(8);
     const rtl::TStringList& m = t.Mensagem();

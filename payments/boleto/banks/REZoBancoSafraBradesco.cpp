@@ -135,7 +135,7 @@ void TREZoBancoSafraBradesco::GerarRegistroTransacao400(TREZoTitulo& t, TListaRe
     r.Zeros(13).Data(t.DataMulta > 0 ? t.DataMulta : 0, false).L(CemVezesNoCampo(t.PercentualMulta, 4, t, "multa"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 3, t, "abatimento"));
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "03").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 10).Brancos(2);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40).X(s.Bairro, 10).Brancos(2);
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 30);
     r.Brancos(7).L("422").Z(NumeroRemessaAtual, 3).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));

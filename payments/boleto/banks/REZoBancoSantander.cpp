@@ -443,7 +443,8 @@ void TREZoBancoSantander::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.ZT(especie, 2, ' ').L("N").Data(t.DataDocumento, false).ZT(instr.instrucao1, 2).ZT(instr.instrucao2, 2);
     r.Valor(t.ValorMoraJuros, 13).Data(t.DataDesconto < ano2000 ? 0 : t.DataDesconto, false);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(GetTipoInscricaoSacado(t));
-    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40);
+    r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40);
     r.X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Brancos(30).L(" I");
     r.X(conta, 1).ZT(c.ContaDigito, 1, ' ').Brancos(6).L(instr.campo).Brancos(1);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -545,7 +546,7 @@ std::string TREZoBancoSantander::GerarRegistroTransacao240(TREZoTitulo& t) {
         TRegistroCNAB q(240);
         inicio(q, "Q");
         q.L(GetTipoInscricaoSacado(t).substr(1, 1)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15);
-        q.X(rtl::Trim(s.NomeSacado), 40).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40);
+        q.X(rtl::Trim(s.NomeSacado), 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
         q.X(rtl::Trim(s.Bairro), 15).L(cep.substr(0, 5)).L(cep.substr(5, 3)).X(rtl::Trim(s.Cidade), 15).X(s.UF, 2);
         q.L(GetTipoInscricaoAvalista(t)).ZT(rtl::SomenteNumeros(av.CNPJCPF), 15).X(av.NomeAvalista, 40);
         q.L("000000000000").Brancos(19);

@@ -352,7 +352,8 @@ void TREZoBancoSicoob::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros
     r.L(NumeroNoCampo(t.ValorMoraJuros.Raw(), 6, t, "juros"));
     r.L(NumeroNoCampo(t.PercentualMulta.Raw(), 6, t, "multa")).L(t.EmissaoPeloBanco ? "1" : "2");
     r.Data(t.DataDesconto, false).L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L("9");
-    r.Zeros(12).Zeros(13).L(pessoa).ZT(DigitosSicoob(s.CNPJCPF), 14).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 37);
+    r.Zeros(12).Zeros(13).L(pessoa).ZT(DigitosSicoob(s.CNPJCPF), 14).X(s.NomeSacado, 40);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 37), 37);
     r.X(s.Bairro, 15).X(DigitosSicoob(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).X(DeLatin1(MensagemJuntaSicoob(t, true)), 40);
     r.L(ContagemEm(t.GetDiasDeProtesto(), 2, MensagemDiasExcedidos(t.GetNossoNumero(), "protesto"))).L(" ");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
@@ -463,7 +464,8 @@ std::string TREZoBancoSicoob::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(PessoaDoSacado(t) == pFisica ? "1" : "2").ZT(DigitosSicoob(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 15).L(cep).X(s.Cidade, 15).X(s.UF, 2);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15).L(cep);
+    q.X(s.Cidade, 15).X(s.UF, 2);
     q.L(avalista).ZT(DigitosSicoob(a.CNPJCPF), 15).X(a.NomeAvalista, 30).Brancos(10).L("000").Brancos(28);
     texto += "\r\n" + fechar(q);
 

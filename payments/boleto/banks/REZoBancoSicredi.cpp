@@ -544,12 +544,11 @@ void TREZoBancoSicredi::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistro
     r.L(NumeroNoCampo(CentavosBoleto(t.ValorDesconto), 13, t, "desconto")).L(modoA ? negativacao : "    ");
     r.Zeros(9).L(modoA ? NumeroNoCampo(CentavosBoleto(t.ValorAbatimento), 13, t, "abatimento") : std::string(13, '0'));
     r.L(docSacado.size() < 12 ? "1" : "2").L(modoA ? "0" : " ").ZT(docSacado, 14).X(SemAcentos(s.NomeSacado), 40);
+    const std::string rua = EnderecoNoCampo(rtl::Trim(s.Logradouro), "," + rtl::Trim(s.Numero), 40);
     if (modoA)
-        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro) + "," +
-                       rtl::Trim(s.Cidade) + "," + rtl::Trim(s.UF)),
-            40);
+        r.X(SemAcentos(rua + "," + rtl::Trim(s.Bairro) + "," + rtl::Trim(s.Cidade) + "," + rtl::Trim(s.UF)), 40);
     else
-        r.X(SemAcentos(rtl::Trim(s.Logradouro) + "," + rtl::Trim(s.Numero) + "," + rtl::Trim(s.Bairro)), 40);
+        r.X(SemAcentos(rua + "," + rtl::Trim(s.Bairro)), 40);
     r.L("00000").L("000000").L(" ").X(rtl::SomenteNumeros(s.CEP), 8);
     if (modoA)
         r.L("00000").L(rtl::Trim(a.CNPJCPF).empty() ? std::string(14, ' ') : ZT(rtl::SomenteNumeros(a.CNPJCPF), 14))
@@ -758,8 +757,8 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto).L(dias).L("1000").L("09").Zeros(10).L(" ");
 
     const std::string cep = ZT(rtl::SomenteNumeros(s.CEP), 8);
-    std::string endereco = rtl::Trim(s.Logradouro);
-    if (!s.Numero.empty()) endereco = rtl::Trim(endereco + ", " + s.Numero);
+    const std::string endereco =
+        s.Numero.empty() ? rtl::Trim(s.Logradouro) : rtl::Trim(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + s.Numero, 40));
     TRegistroCNAB q(240);
     q.L("74800013").L(numero(1)).L("Q ").L(mov).L(InscricaoPessoaSicredi(s.Pessoa, "9")).L(Documento15Sicredi(s.CNPJCPF));
     q.X(SemAcentos(s.NomeSacado), 40).X(endereco, 40).X(SemAcentos(s.Bairro), 15).L(cep.substr(0, 5));

@@ -67,7 +67,7 @@ void TREZoBancoSisprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.L("N").Data(t.DataDocumento, false).L(instrucao).Valor(t.ValorMoraJuros, 13);
     r.Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false).Valor(t.ValorDesconto, 13);
     r.Brancos(13).Valor(t.ValorAbatimento, 13).L(TipoSacadoRemessa(t)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).Brancos(12);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).Brancos(12);
     r.X(s.CEP, 8).X(s.Bairro, 20).X(s.Cidade, 38).X(s.UF, 2).Z(sequencia, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (m.Count() == 0) return;

@@ -295,7 +295,8 @@ void TREZoBancoSofisaSantander::GerarRegistroTransacao400(TREZoTitulo& t, TLista
     r.Data(t.DataDesconto < rtl::EncodeDate(2000, 1, 1) ? 0 : t.DataDesconto, false).Valor(t.ValorDesconto, 13);
     r.Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "99").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14);
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12).X(rtl::SomenteNumeros(s.CEP), 8);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40).X(s.Bairro, 12);
+    r.X(rtl::SomenteNumeros(s.CEP), 8);
     r.X(s.Cidade, 15).X(s.UF, 2).X(s.NomeSacado, 30).Brancos(10).L(diasProtesto).L("0");
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     if (!t.ListaDadosNFe.empty())

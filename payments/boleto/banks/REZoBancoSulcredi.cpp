@@ -148,7 +148,7 @@ std::string TREZoBancoSulcredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(GetTipoInscricaoSacado(t).substr(1, 1)).L(DigitosZT(rtl::Trim(s.CNPJCPF), 15)).X(rtl::Trim(s.NomeSacado), 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(rtl::Trim(s.Bairro), 15);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(rtl::Trim(s.Bairro), 15);
     q.ZT(cep.substr(0, 5), 5).ZT(cep.size() > 5 ? cep.substr(5, 3) : std::string(), 3).X(rtl::Trim(s.Cidade), 15);
     q.X(s.UF, 2).L(GetTipoInscricaoAvalista(t)).ZT(s.SacadoAvalista().CNPJCPF, 15);
     q.X(s.SacadoAvalista().NomeAvalista, 40).L("000").Brancos(28);

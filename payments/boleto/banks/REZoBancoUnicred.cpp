@@ -217,7 +217,8 @@ void TREZoBancoUnicredRS::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(MontarInstrucoesProtesto(t)).L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).ZT(nn, 10).X(digito, 1).L("00");
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t));
-    r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12);
+    r.L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40);
+    r.X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 20).X(s.UF, 2).Brancos(38).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     AcrescentarDetalhe(t, linhas, std::move(r.Texto()));
 }
@@ -235,7 +236,8 @@ std::string TREZoBancoUnicredRS::SegmentoQ240(TREZoTitulo& t, const std::string&
     TRegistroCNAB q(240);
     InicioSegmento240(q, "Q", movimento);
     q.L(s.Pessoa == pJuridica ? "2" : "1").L(DigitosZT(s.CNPJCPF, 15)).X(s.NomeSacado, 40);
-    q.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).X(s.Bairro, 15).L(DigitosZT(s.CEP, 8));
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
+    q.L(DigitosZT(s.CEP, 8));
     q.X(s.Cidade, 15).X(s.UF, 2);
     q.L(av.Pessoa == pJuridica ? "2" : !rtl::Trim(av.CNPJCPF).empty() ? "1" : "0").L(DigitosZT(av.CNPJCPF, 15));
     q.X(av.NomeAvalista, 40).Brancos(31);
@@ -376,7 +378,7 @@ void TREZoBancoUnicredSC::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(CemVezesNoCampo(t.ValorMoraJuros, 13, t, "juros")).Data(t.DataDesconto, false);
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento")).L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero, 40);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40);
     r.X(t.Mensagem().Count() > 0 ? t.Mensagem()[0] : std::string(), 12).X(s.CEP, 8).X(s.Bairro, 20);
     r.X(s.Cidade, 38).X(s.UF, 2).Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     AcrescentarDetalhe(t, linhas, std::move(r.Texto()));
@@ -592,7 +594,8 @@ void TREZoBancoUnicredES::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegist
     r.L(CentavosNoCampo(t.ValorDescontoPorDia, 13, t, "desconto por dia")).ZT(nn + digito, 11).L("00");
     r.L(movimento == "04" ? CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento") : std::string(13, '0'));
     r.L(GetTipoInscricaoSacado(t)).L(DigitosZT(s.CNPJCPF, 14)).X(s.NomeSacado, 40);
-    r.X(s.Logradouro + " " + s.Numero, 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 20).X(s.UF, 2).Brancos(38);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40), 40).X(s.Bairro, 12).X(s.CEP, 8).X(s.Cidade, 20).X(s.UF, 2);
+    r.Brancos(38);
     r.Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
 }

@@ -219,7 +219,8 @@ void TREZoBancoUniprime::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistr
     r.Valor(t.ValorMoraJuros, 13).Data(t.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? t.DataDesconto : 0, false);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13).L(TipoSacadoRemessa(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(s.Logradouro + " " + s.Numero + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40).Brancos(12);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero, 40) + " " + s.Bairro + " " + s.Cidade + " " + s.UF, 40);
+    r.Brancos(12);
     r.X(s.CEP, 8).X(m.Count() > 0 ? m[0] : std::string(), 60).Z(sequencia, 6);
     linhas.push_back(MaiusculasLatin1(std::move(r.Texto())));
     if (m.Count() <= 1) return;

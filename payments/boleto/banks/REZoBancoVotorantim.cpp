@@ -136,7 +136,8 @@ void TREZoBancoVotorantim::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegis
     r.L(CentavosNoCampo(t.ValorDesconto, 13, t, "desconto")).L(CentavosNoCampo(t.ValorIOF, 13, t, "IOF"));
     r.L(CentavosNoCampo(t.ValorAbatimento, 13, t, "abatimento"));
     r.L(s.Pessoa == pFisica ? "01" : s.Pessoa == pJuridica ? "02" : "03").L(DigitosZT(s.CNPJCPF, 14));
-    r.X(s.NomeSacado, 40).X(rtl::Trim(s.Logradouro) + " " + rtl::Trim(s.Numero), 37).Brancos(3).X(s.Bairro, 12);
+    r.X(s.NomeSacado, 40).X(EnderecoNoCampo(rtl::Trim(s.Logradouro), " " + rtl::Trim(s.Numero), 37), 37).Brancos(3);
+    r.X(s.Bairro, 12);
     r.X(s.CEP, 8).X(s.Cidade, 15).X(s.UF, 2).X(s.SacadoAvalista().NomeAvalista, 40).Data(t.GetVencimento(), false);
     r.L(ContagemEm(t.GetDiasDeProtesto(), 2, "[" + t.GetNossoNumero() + "] Dias de protesto excedem o campo"));
     r.L("0").Brancos(17).Z(static_cast<int64_t>(linhas.size()) + 1, 6);

@@ -447,7 +447,7 @@ void TREZoBanrisul::GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& l
     r.L(t.DataDesconto > 0 ? DataCNAB(t.DataDesconto, false) : "      ").L(valorOuBrancos(t.ValorDesconto, 13));
     r.L(valorOuBrancos(t.ValorIOF, 13)).L(valorOuBrancos(t.ValorAbatimento, 13)).L(GetTipoInscricaoSacado(t));
     r.ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 35).Brancos(5);
-    r.X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40).Brancos(7);
+    r.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).Brancos(7);
     r.L(t.PercentualMulta > 0 ? NumeroNoCampo(EmCasas(t.PercentualMulta, 1), 3, t, "multa") : "   ");
     r.L(DataApos(t.DataMoraJuros, venc) ? dias(t.DataMoraJuros, "juros") : "00");
     r.L(EsquerdaZeros(rtl::SomenteNumeros(s.CEP), 8)).X(s.Cidade, 15).X(s.UF, 2).Brancos(18);
@@ -553,7 +553,8 @@ std::string TREZoBanrisul::GerarRegistroTransacao240(TREZoTitulo& t) {
 
     TRegistroCNAB q(240);
     q.L("04100013").L(kPlaceholder).L("Q ").L(mov).L(s.Pessoa == pFisica ? "1" : s.Pessoa == pJuridica ? "2" : "9");
-    q.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40).X(s.Logradouro + " " + s.Numero + " " + s.Complemento, 40);
+    q.ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40);
     q.X(s.Bairro, 15).X(SemHifen(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2).Zeros(16).Brancos(40);
     q.L("000").Brancos(28);
     std::string r = p.Texto() + "\r\n" + q.Texto();

@@ -425,7 +425,7 @@ std::string TREZoCaixaEconomicaSICOB::GerarRegistroTransacao240(TREZoTitulo& t) 
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.L(TipoPessoaSicob(s.Pessoa)).ZT(rtl::SomenteNumeros(s.CNPJCPF), 15).X(s.NomeSacado, 40);
-    q.X(EnderecoCompleto(s.Logradouro, s.Numero, s.Complemento), 40).X(s.Bairro, 15);
+    q.X(EnderecoNoCampo(s.Logradouro, " " + s.Numero + " " + s.Complemento, 40), 40).X(s.Bairro, 15);
     q.ZT(rtl::SomenteNumeros(s.CEP), 8).X(s.Cidade, 15).X(s.UF, 2);
     q.L(av.Pessoa == pNenhum ? " " : TipoPessoaSicob(av.Pessoa)).ZT(rtl::SomenteNumeros(av.CNPJCPF), 15);
     q.X(av.NomeAvalista, 40).Brancos(31);
@@ -506,7 +506,7 @@ void TREZoCaixaEconomicaSICOB::GerarRegistroTransacao400(TREZoTitulo& t, TListaR
     r.ZT(rtl::Trim(instrucao1), 2).ZT(rtl::Trim(t.Instrucao2), 2).Valor(t.ValorMoraJuros, 13).L(dataDesconto);
     r.Valor(t.ValorDesconto, 13).Valor(t.ValorIOF, 13).Valor(t.ValorAbatimento, 13);
     r.L(s.Pessoa == pFisica ? "01" : "02").ZT(rtl::SomenteNumeros(s.CNPJCPF), 14).X(s.NomeSacado, 40);
-    r.X(rtl::Trim(s.Logradouro) + ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40);
+    r.X(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + rtl::Trim(s.Numero) + " " + rtl::Trim(s.Complemento), 40), 40);
     r.X(s.Bairro, 12).ZT(rtl::SomenteNumeros(s.CEP), 8, ' ').X(rtl::Trim(s.Cidade), 15).X(s.UF, 2).L(dataMora);
     r.Z(multa, 10).X(s.NomeSacado, 22).L("00").L(dias).L("1").Z(static_cast<int64_t>(linhas.size()) + 1, 6);
     linhas.push_back(MaiusculasLatin1(r.Texto()));

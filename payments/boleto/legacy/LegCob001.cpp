@@ -302,7 +302,7 @@ bool TLegBanco001::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
         std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "9") + FCDigitos(s.NumeroCPFCGC, 15);
-        q += FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 15);
+        q += FE(s.Nome, 40) + FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 15);
         q += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         q += "0" + std::string(15, '0') + std::string(71, ' ');
         linhas.push_back(q);
@@ -345,7 +345,7 @@ bool TLegBanco001::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += DataTexto(t.DataDesconto, "ddmmyy") + CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto");
         d += CentsNoCampo(t, t.ValorIOF, 13, "Valor do IOF") + CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 37);
-        d += "   " + FE(Endereco(s.Endereco), 37) + std::string(15, ' ') + FC(s.Endereco.GetCEP(), 8, true, '0');
+        d += "   " + FE(Endereco(s.Endereco, 37), 37) + std::string(15, ' ') + FC(s.Endereco.GetCEP(), 8, true, '0');
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(43, ' ');
         d += FN(sequencia, 6);
         return d;

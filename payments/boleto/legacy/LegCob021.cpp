@@ -72,7 +72,7 @@ bool TLegBanco021::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
         d += std::string(kCodigo021) + "00000" "05" "N" + DataTexto(t.DataDocumento, "ddmmyy") + "00009";
         d += std::string(12, '0') + std::string(6, ' ') + std::string(39, '0');
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
+        d += FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + FE(instrucoes, 40);
         d += "000" + FN(sequencia, 6);
         return d;

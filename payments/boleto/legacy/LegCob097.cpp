@@ -188,7 +188,7 @@ bool TLegBanco097::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
         std::string q = inicio(2, "Q") + TipoInscricao(s.TipoInscricao, "1", "2", "0") + " " +
-                        FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40);
+                        FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco, 40), 40);
         q += FE(s.Endereco.Bairro, 15) + FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15);
         q += FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(56, ' ') + kCodigo097 + nosso + std::string(8, ' ');
         linhas.push_back(q);
@@ -238,7 +238,8 @@ bool TLegBanco097::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += DataTexto(desconto ? t.DataDesconto : 0, "ddmmyy");
         d += desconto ? CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto") : std::string(13, '0');
         d += "000000" + std::string(13, '0') + TipoInscricao(s.TipoInscricao, "01", "02", "03");
-        d += FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 37) + FE(s.Endereco.Bairro, 15);
+        d += FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco, 37), 37);
+        d += FE(s.Endereco.Bairro, 15);
         d += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         d += std::string(40, ' ') + FN(DiasApos(t, t.DataProtesto, 2, "protesto"), 2) + " " + FN(sequencia, 6);
         return d;

@@ -179,7 +179,7 @@ bool TLegBanco104::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += FN(CentavosCodigoBarras(t.ValorDocumento), 13) + FC(cb.Banco.GetCodigo(), 3) + "00000" + "09" + "N";
         d += DataTexto(t.DataDocumento, "ddmmyy") + "    " + std::string(13 + 6 + 13 + 13 + 13, '0');
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true, '0');
+        d += FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true, '0');
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(16, '0');
         d += std::string(22, ' ') + "00" + "00" + "1" + FN(sequencia, 6);
         return d;
@@ -275,7 +275,7 @@ bool TLegBanco104::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
         std::string q = ini + FN(3 * i + 2, 5) + "Q" + " " + mov + TipoInscricao(s.TipoInscricao, "1", "2", "9");
-        q += FC(s.NumeroCPFCGC, 15) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 15);
+        q += FC(s.NumeroCPFCGC, 15) + FE(s.Nome, 40) + FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 15);
         q += FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         q += "0" + std::string(15, '0') + std::string(40 + 3 + 20 + 8, ' ');
         linhas.push_back(q);

@@ -152,8 +152,9 @@ TTipoOcorrencia TipoOcorrencia237(int codigo) {
 }
 
 // Street, number, complement, district, city and state joined by single blanks.
+// (the street giving way to number and complement in the 40 of the field)
 std::string EnderecoComCidade(const TLegEndereco& e) {
-    return Endereco(e) + " " + e.Bairro + " " + e.Cidade + " " + e.GetEstado();
+    return Endereco(e, 40) + " " + e.Bairro + " " + e.Cidade + " " + e.GetEstado();
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ bool TLegBanco341::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += (diasProtesto > 0 ? "34" : "00") + std::string("00") + Cents(t.ValorMoraJuros, 13);
         d += DataTexto(t.DataDesconto, "ddmmyy") + Cents(t.ValorDesconto, 13) + Cents(t.ValorIOF, 13);
         d += Cents(t.ValorAbatimento, 13) + TipoInscricao(s.TipoInscricao, "01", "02", "03");
-        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 30) + std::string(10, ' ') + FE(Endereco(s.Endereco), 40);
+        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 30) + std::string(10, ' ') + FE(Endereco(s.Endereco, 40), 40);
         d += FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true, '0') + FE(s.Endereco.Cidade, 15);
         d += FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(30 + 4, ' ') + "000000";
         d += FN(diasProtesto, 2) + " " + FN(sequencia, 6);

@@ -96,7 +96,7 @@ bool TLegBanco353::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += DataTexto(t.DataDocumento, "ddmmyy") + "00" + "00" + Cents(t.ValorMoraJuros, 13);
         d += DataTexto(t.DataDesconto, "ddmmyy") + Cents(t.ValorDesconto, 13) + Cents(t.ValorIOF, 13);
         d += Cents(t.ValorAbatimento, 13) + TipoInscricao(s.TipoInscricao, "01", "02", "03");
-        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12);
+        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40) + FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 12);
         d += FC(s.Endereco.GetCEP(), 8, true) + FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ');
         d += std::string(30, ' ') + std::string(10, ' ') + "0" + "  " + FN(sequencia, 6);
         total += t.ValorDocumento;

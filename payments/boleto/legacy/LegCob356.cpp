@@ -91,7 +91,7 @@ bool RemessaReal(TLegCobranca& c, std::vector<std::string>& linhas, const std::s
         d += (t.DataDesconto == 0 ? "999999" : DataTexto(t.DataDesconto, "ddmmyy")) + Cents(t.ValorDesconto, 13);
         d += Cents(t.ValorIOF, 13) + Cents(t.ValorAbatimento, 13);
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + InscricaoReal(s, t) + FE(s.Nome, 40);
-        d += FE(Endereco(s.Endereco), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
+        d += FE(Endereco(s.Endereco, 40), 40) + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(40, ' ');
         d += "0" "07" + FN(sequencia, 6);
         total += t.ValorDocumento;

@@ -56,7 +56,7 @@ bool TLegBanco389::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
         d += CentsNoCampo(t, t.ValorDocumento, 13, "Valor do documento") + FC(cb.Banco.GetCodigo(), 3) + "00000";
         d += "03" "N" + DataTexto(t.DataDocumento, "ddmmyy") + "0000" + std::string(13 + 6 + 13 + 13 + 13, '0');
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(e), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
+        d += FE(Endereco(e, 40), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
         d += FC(e.GetEstado(), 2, false, ' ') + std::string(30 + 12, ' ') + "1" + FN(sequencia, 6);
         return d;
     });

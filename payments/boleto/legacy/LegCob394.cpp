@@ -156,7 +156,7 @@ std::string Detalhe108a391(const TLegTitulo& t, const std::string& movimento, co
     d += Cents(t.ValorMoraJuros, 13) + DataTexto(t.DataDesconto, "ddmmyy") + Cents(t.ValorDesconto, 13);
     d += Cents(t.ValorIOF, 13) + Cents(t.ValorAbatimento, 13);
     d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-    d += FE(Endereco(e), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
+    d += FE(Endereco(e, 40), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
     d += FC(e.GetEstado(), 2, false, ' ') + std::string(40, ' ');
     return d;
 }

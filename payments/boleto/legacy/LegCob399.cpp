@@ -197,7 +197,7 @@ bool TLegBanco399::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += CentsNoCampo(t, t.ValorDesconto, 13, "desconto") + CentsNoCampo(t, t.ValorIOF, 13, "IOF");
         d += CentsNoCampo(t, t.ValorAbatimento, 13, "abatimento");
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FCDigitos(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(s.Endereco), 38) + "  " + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
+        d += FE(Endereco(s.Endereco, 38), 38) + "  " + FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true);
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(40, ' ');
         d += dias + "9" + FN(sequencia, 6);
         return d;
@@ -315,7 +315,7 @@ bool TLegBanco399::GerarRemessaCNAB240(TLegCobranca& c, std::vector<std::string>
         linhas.push_back(sp);
         const TLegPessoa& s = t.Sacado;
         std::string sq = ini + FN(2 * i + 2, 5) + "Q" " " + movimento + TipoInscricao(s.TipoInscricao, "1", "2", "9");
-        sq += FCDigitos(s.NumeroCPFCGC, 15) + FE(s.Nome, 40) + FE(Endereco(s.Endereco), 38) + "  ";
+        sq += FCDigitos(s.NumeroCPFCGC, 15) + FE(s.Nome, 40) + FE(Endereco(s.Endereco, 38), 38) + "  ";
         sq += FE(s.Endereco.Bairro, 15) + FC(s.Endereco.GetCEP(), 8, true) + FE(s.Endereco.Cidade, 15);
         sq += FC(s.Endereco.GetEstado(), 2, false, ' ') + "0" + std::string(15, '0') + std::string(40 + 3 + 20 + 8, ' ');
         linhas.push_back(sq);

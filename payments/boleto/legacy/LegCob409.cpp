@@ -188,7 +188,7 @@ bool TLegBanco409::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += (t.AceiteDocumento == adSim ? "A" : "N") + DataTexto(t.DataDocumento, "ddmmyy") + "01" + "00";
         d += Cents(t.ValorMoraJuros, 13) + DataTexto(t.DataDesconto, "ddmmyy") + Cents(t.ValorDesconto, 13);
         d += Cents(t.ValorIOF, 13) + Cents(t.ValorAbatimento, 13) + TipoInscricao(s.TipoInscricao, "01", "02", "03");
-        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 30) + std::string(10, '0') + FE(Endereco(s.Endereco), 40);
+        d += FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 30) + std::string(10, '0') + FE(Endereco(s.Endereco, 40), 40);
         d += FE(s.Endereco.Bairro, 12) + FC(s.Endereco.GetCEP(), 8, true) + FE(s.Endereco.Cidade, 15);
         d += FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(30, ' ') + std::string(10, '0') + "00" + "0";
         d += FN(sequencia, 6);
@@ -277,7 +277,7 @@ bool TLegBanco479::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
         d += DataTexto(t.DataDocumento, "ddmmyy") + "00" + "  " + DataTexto(t.DataDesconto, "ddmmyy");
         d += Cents(t.ValorDesconto, 13) + Cents(t.ValorIOF, 13) + Cents(t.ValorAbatimento, 13);
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(e) + " - " + e.Bairro, 37) + std::string(12, ' ') + FC(e.GetCEP(), 8, true);
+        d += FE(Endereco(e, 37) + " - " + e.Bairro, 37) + std::string(12, ' ') + FC(e.GetCEP(), 8, true);
         d += FE(e.Cidade, 15) + FC(e.GetEstado(), 2, false, ' ') + std::string(40 + 3, ' ') + "07" + FN(sequencia, 6);
         // The bank's detail ends at 384; the record is blank-filled to 400.
         d += std::string(16, ' ');

@@ -272,7 +272,7 @@ bool TLegBanco745::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto") + CentsNoCampo(t, t.ValorIOF, 13, "Valor do IOF");
         d += CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(e), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
+        d += FE(Endereco(e, 40), 40) + FE(e.Bairro, 12) + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
         d += FC(e.GetEstado(), 2, false, ' ') + std::string(40, ' ') + "00" "9" + FN(sequencia, 6);
         return d;
     });
@@ -366,7 +366,7 @@ bool TLegBanco422::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += CentsNoCampo(t, t.ValorDesconto, 13, "Valor do desconto") + CentsNoCampo(t, t.ValorIOF, 13, "Valor do IOF");
         d += CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(e), 40) + FE(e.Bairro, 10) + "  " + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
+        d += FE(Endereco(e, 40), 40) + FE(e.Bairro, 10) + "  " + FC(e.GetCEP(), 8, true) + FE(e.Cidade, 15);
         d += FC(e.GetEstado(), 2, false, ' ') + std::string(30 + 7, ' ') + FC(cb.Banco.GetCodigo(), 3) + arquivo;
         d += FN(sequencia, 6);
         total += t.ValorDocumento;

@@ -118,7 +118,7 @@ bool TLegBanco756::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         d += "9" + CentsNoCampo(t, t.ValorIOF, 12, "Valor do IOF") +
              CentsNoCampo(t, t.ValorAbatimento, 13, "Valor do abatimento");
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
-        d += FE(Endereco(s.Endereco), 37) + FE(s.Endereco.Bairro, 15) + FC(s.Endereco.GetCEP(), 8, true, '0');
+        d += FE(Endereco(s.Endereco, 37), 37) + FE(s.Endereco.Bairro, 15) + FC(s.Endereco.GetCEP(), 8, true, '0');
         d += FE(s.Endereco.Cidade, 15) + FC(s.Endereco.GetEstado(), 2, false, ' ') + std::string(40, ' ');
         d += FN(protesto, 2) + " " + FN(sequencia, 6);
         return d;

@@ -145,6 +145,9 @@ const char* SiglaEspecie(TEspecieDocumento e) {
 }
 
 std::string Endereco(const TLegEndereco& e) { return e.Rua + " " + e.Numero + " " + e.Complemento; }
+std::string Endereco(const TLegEndereco& e, int largura) {
+    return EnderecoNoCampo(e.Rua, " " + e.Numero + " " + e.Complemento, largura);
+}
 
 // An amount or rate that must fit its field; a wider one refuses the title.
 std::string NoCampo(const TLegTitulo& t, int64_t valor, int n, const char* oque) {

@@ -58,6 +58,9 @@ TTipoInscricao LerTipo(const std::string& s, const char* fisica, const char* jur
 const char* SiglaEspecie(TEspecieDocumento e);
 // Street, number and complement joined by single blanks.
 std::string Endereco(const TLegEndereco& e);
+// The same in a field of the width given: the street cut so that number and
+// complement stay in it.
+std::string Endereco(const TLegEndereco& e, int largura);
 // A number, an amount in cents or a rate x 10000 (rounded) written to its
 // field; one wider than the field refuses the title ("[nosso número] <oque>
 // excede o tamanho do campo") rather than being cut.
