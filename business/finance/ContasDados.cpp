@@ -406,11 +406,20 @@ void TDMContas::conferirCarteiras() {
     c.AgenciaContaDigito = texto("AGENCIACONTADIGITO");
     c.CodigoCedente = texto("CODCEDENTE");
     c.CodigoCedenteDigito = texto("CODCEDENTEDIGITO");
+    // The wallets typed or changed now, and every one when the account's
+    // bank fields are new or changed: an account an older release saved
+    // with a wallet that prints no boleto still takes its other edits.
+    bool contaMudou = t.UpdateStatus() == db::TUpdateStatus::usInserted;
+    for (const char* n : {"NUMBANCO", "AGENCIA", "AGENCIADIGITO", "NUMERO", "NUMERODIGITO", "AGENCIACONTADIGITO",
+                          "CODCEDENTE", "CODCEDENTEDIGITO"}) {
+        const rtl::Variant antes = t.FieldByName(n)->OldValue();
+        if (rtl::Trim(antes.IsNull() ? std::string() : antes.AsString()) != texto(n)) contaMudou = true;
+    }
     const db::TBookmark marca = d.GetBookmark();
     std::string recusa;
     for (d.First(); !d.Eof() && recusa.empty(); d.Next()) {
         c.Carteira = rtl::Trim(d.FieldByName("CARTEIRA")->AsString());
-        if (c.Carteira.empty()) continue;
+        if (c.Carteira.empty() || (!contaMudou && d.UpdateStatus() == db::TUpdateStatus::usUnmodified)) continue;
         c.Padrao = d.FieldByName("PADRAO")->AsInteger();
         c.Convenio = rtl::Trim(d.FieldByName("CONVENIO")->AsString());
         db::TField& proximo = *d.FieldByName("PROX_NOSSO_NUMERO");

@@ -187,6 +187,23 @@ TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt)
                         "coalesce(AGENCIADIGITO, ''), ' ') from CONTAS where CODIGO <> 99999"),
                   c.salvo ? c.salvo : "");
     }
+    // An account an older release saved with that wallet takes an edit of
+    // its description; a change of its bank fields meets the wallet's rule.
+    Executar(*bd, {"delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, AGENCIADIGITO, "
+                   "CODCEDENTE, DESCRICAO) values (70, 1, 'B', '4321', '7', '104', '0123', '4', '123456', 'CAIXA')",
+                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+                   "MAX_NOSSO_NUMERO) values (70, 'RG', 2, '', 1, 0)"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "70"));
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("CAIXA MATRIZ");
+    EXPECT_TRUE(dm->Gravar());
+    dm->Alterar();
+    dm->TabelaPrincipal.FieldByName("NUMERO")->SetAsString("4322");
+    dialogs->ExpectMessage("Carteira \"RG\" do banco 104: o boleto não pode ser impresso.", ui::mrOk, ui::mtError);
+    EXPECT_FALSE(dm->Gravar());
+    EXPECT_EQ(Texto("select NUMERO || ';' || DESCRICAO from CONTAS where CODIGO = 70"), "4321;CAIXA MATRIZ");
 }
 
 // The bank, holder and institution: a code shows its name, a typed name
