@@ -1024,8 +1024,8 @@ TEST_F(JanelaGerar, BradescoComoAJanelaAbreRemeteOCodigoDaEmpresa) {
     auto r = teste::NovoModulo<TDMRemessa>(*bd);
     r->NovaRemessa(conta, "09");
     EXPECT_GT(r->AdicionarBoletos({}), 0);
-    dialogs->ExpectMessage("Convênio (código da empresa) não informado na carteira 09 (conta 45678-2, agência 0321 do "
-                           "banco 237 - BRADESCO)",
+    dialogs->ExpectMessage("Convênio (código da empresa) não informado na carteira 09 (conta 45678-2, agência 0321 "
+                           "do banco 237 - BRADESCO)",
                            ui::mrOk, ui::mtError);
     EXPECT_FALSE(r->Gravar());
     EXPECT_TRUE(arquivos().empty()) << "no file of zeros";

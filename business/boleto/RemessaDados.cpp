@@ -804,7 +804,8 @@ void TDMRemessa::GerarRemessaBoleto() {
         // The file names the company by what the bank gave it: without it
         // the header would carry zeros the bank refuses.
         if (const std::string falta = IdentificadorFaltando(b); !falta.empty())
-            throw rtl::Exception(rtl::Format("%s não informado na carteira %s (conta %s, agência %s do banco %3.3d - %s)",
+            throw rtl::Exception(rtl::Format("%s não informado na carteira %s (conta %s, agência %s do banco %3.3d - "
+                                             "%s)",
                                              {falta, r.Carteira, cobranca::Juntar({r.NumeroConta, r.NumeroDigito}, "-"),
                                               r.Agencia, b.Banco.Numero(), b.Banco.Nome()}));
 

@@ -1461,10 +1461,10 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                       "123456", 0, 1, ArquivoBradesco240, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
         {"237/400", {"bradesco-cnab400-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",
                       "123456", 0, 2, ArquivoBradesco400, {"", "", "0321", "9", "4567", "8", "", "123456"}}},
-        {"341/240", {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "", "109", "",
-                      0, 1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
-        {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "", "109", "",
-                      0, 2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
+        {"341/240", {"itau-cnab240-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "",
+                     "109", "", 0, 1, ArquivoItau240, {"", "", "1234", "", "12345", "6", "", ""}}},
+        {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "",
+                     "109", "", 0, 2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
         {"422/400", {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
                       ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
         {"25/400", {"alfa-cnab400-carteira-11", "025", "BANCO ALFA", "01234", "5", "1234567", "8", "123456", "", "11",
@@ -1963,8 +1963,8 @@ TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
     const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0, 1,
                          nullptr, {}};
     NovaLoja();
-    dialogs->ExpectMessage("Carteira \"1\" do banco 748: o boleto não pode ser impresso. Informe o número da agência "
-                           "com 6 dígitos numéricos",
+    dialogs->ExpectMessage("Carteira \"1\" do banco 748: o boleto não pode ser impresso. Informe o número da "
+                           "agência com 6 dígitos numéricos",
                            ui::mrOk, ui::mtError);
     const int semConta = std::stoi(T("select count(*) from CONTAS"));
     Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('748', 'SICREDI') matching (NUMBANCO)"});

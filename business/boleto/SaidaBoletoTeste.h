@@ -31,7 +31,9 @@ inline std::string SemEspacos(const std::string& s) {
     return r;
 }
 
-inline std::string TextoDoPdf(const std::string& pdf) { return SemEspacos(Saida("pdftotext '" + pdf + "' - 2>/dev/null")); }
+inline std::string TextoDoPdf(const std::string& pdf) {
+    return SemEspacos(Saida("pdftotext '" + pdf + "' - 2>/dev/null"));
+}
 
 // The bar codes zbarimg reads on the PDF's first page ("I2/5:" + digits).
 inline std::string CodigosDoPdf(const std::string& pdf) {

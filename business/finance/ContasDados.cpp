@@ -367,7 +367,8 @@ void TDMContas::separarDigitos() {
     if (!t.Active() || !db::InEditModes(t.State()) || rtl::Trim(t.FieldByName("NUMBANCO")->AsString()).empty()) return;
     // (the beneficiary code is left as typed: some banks print it with a
     // dash inside, Banrisul's "1234567-12")
-    for (const auto& [nome, nomeDigito] : {std::pair{"NUMERO", "NUMERODIGITO"}, std::pair{"AGENCIA", "AGENCIADIGITO"}}) {
+    for (const auto& [nome, nomeDigito] :
+         {std::pair{"NUMERO", "NUMERODIGITO"}, std::pair{"AGENCIA", "AGENCIADIGITO"}}) {
         db::TField& campo = *t.FieldByName(nome);
         db::TField& digito = *t.FieldByName(nomeDigito);
         const std::string texto = rtl::Trim(campo.AsString());

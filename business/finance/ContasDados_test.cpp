@@ -162,8 +162,8 @@ TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt)
         {"237", "45678-2", "", "0321-9", "", "", "09", 0, nullptr, "45678;2;0321;9"},
         {"237", "45678 - 2", "2", "0321", "9", "", "09", 0, nullptr, "45678;2;0321;9"},
         {"237", "1234-x", "", "0321", "9", "", "09", 0, nullptr, "1234;X;0321;9"},
-        {"237", "45678-2", "3", "0321", "9", "", "09", 0, "Número \"45678-2\": o dígito 2 não é o do campo \"Dígito\" (3).",
-         nullptr},
+        {"237", "45678-2", "3", "0321", "9", "", "09", 0,
+         "Número \"45678-2\": o dígito 2 não é o do campo \"Dígito\" (3).", nullptr},
         {"237", "45678-23", "", "0321", "9", "", "09", 0,
          "Número \"45678-23\": o dígito vai no campo \"Dígito\", de um caractere, e o número sem ele.", nullptr},
         {"237", "45678", "2", "0321-", "", "", "09", 0,
@@ -190,8 +190,9 @@ TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt)
     // An account an older release saved with that wallet takes an edit of
     // its description; a change of its bank fields meets the wallet's rule.
     Executar(*bd, {"delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999",
-                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, AGENCIADIGITO, "
-                   "CODCEDENTE, DESCRICAO) values (70, 1, 'B', '4321', '7', '104', '0123', '4', '123456', 'CAIXA')",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                   "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (70, 1, 'B', '4321', '7', '104', '0123', '4', "
+                   "'123456', 'CAIXA')",
                    "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
                    "MAX_NOSSO_NUMERO) values (70, 'RG', 2, '', 1, 0)"});
     auto dm = teste::NovoModulo<TDMContas>(*bd);

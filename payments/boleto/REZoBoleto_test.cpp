@@ -47,6 +47,32 @@ TEST(BoletoComum, LinhaDigitavelSomaOsAlgarismosDosProdutos) {
     EXPECT_EQ(DigitoCodigoBarras(cb.substr(0, 4) + cb.substr(5)), '3');
 }
 
+// A payer's street gives way to the number and complement in the field's
+// width, counted in characters (an accented letter is one); a text that
+// fits and a rest wider than the field are left whole.
+TEST(BoletoComum, RuaCortadaAntesDoNumero) {
+    const struct {
+        const char *rua, *depois;
+        int largura;
+        const char* esperado;
+    } casos[] = {
+        {"RUA A", " 10 AP 1", 40, "RUA A 10 AP 1"},
+        {"AVENIDA DOS BANDEIRANTES PAULISTAS DE SAO VICENTE", " 9876 AP 12", 40,
+         "AVENIDA DOS BANDEIRANTES PAUL 9876 AP 12"},
+        {"AVENIDA SÃO JOÃO DA BOA VISTA DAS FLORES", ", 12", 40, "AVENIDA SÃO JOÃO DA BOA VISTA DAS FL, 12"},
+        {"RUA DE OITO", " 12345678901234567890", 20, "RUA DE OITO 12345678901234567890"},
+        {"RUA DE TRINTA E SETE CARACTERES.....", " 1", 38, "RUA DE TRINTA E SETE CARACTERES..... 1"},
+        {"RUA COM BRANCO ANTES DO CORTE", " 1", 17, "RUA COM BRANCO 1"},
+    };
+    for (const auto& c : casos) {
+        const std::string r = EnderecoNoCampo(c.rua, c.depois, c.largura);
+        EXPECT_EQ(r, c.esperado) << c.rua;
+        if (rtl::Length(c.depois) < c.largura) {
+            EXPECT_LE(rtl::Length(r), c.largura) << c.rua;
+        }
+    }
+}
+
 TEST(BoletoComum, LinhasDoArquivoPorQualquerQuebra) {
     struct Caso {
         std::string texto;

@@ -102,7 +102,8 @@ inline int SomaPesos(const std::string& d, const char* pesos, bool somarAlgarism
 // cents and the free field.
 inline std::string Fator(rtl::TDateTime vencimento) {
     long dias = static_cast<long>(vencimento) - static_cast<long>(rtl::EncodeDate(1997, 10, 7));
-    if (dias > 9999) dias = (static_cast<long>(vencimento) - static_cast<long>(rtl::EncodeDate(2000, 7, 3))) % 9000 + 1000;
+    if (dias > 9999)
+        dias = (static_cast<long>(vencimento) - static_cast<long>(rtl::EncodeDate(2000, 7, 3))) % 9000 + 1000;
     return Esq(std::to_string(dias), 4);
 }
 inline std::string CodigoDeBarras(const std::string& banco, const TBoleto& b, const std::string& livre) {
@@ -260,8 +261,8 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
                    Ult(Guardado(l.numero, 7) + l.numeroDigito, 7) + "0";
         }
         case 41: {
-            const std::string s = "21" + Esq(std::string(l.agencia).substr(0, 4), 4) + Esq(Dig(l.cedente).substr(0, 7), 7) +
-                                  Esq(n, 8) + "40";
+            const std::string s = "21" + Esq(std::string(l.agencia).substr(0, 4), 4) +
+                                  Esq(Dig(l.cedente).substr(0, 7), 7) + Esq(n, 8) + "40";
             return s + DuploDigito(s);
         }
         case 47: {
@@ -296,8 +297,8 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
         case 104: {
             const std::string nn = Esq(Num(n), 15);
             const std::string dvCedente = Dv11(Esq(Num(l.cedente), 7), 9);
-            const std::string base = std::string(l.cedente) + dvCedente + nn.substr(0, 3) + cart + nn.substr(3, 3) + "4" +
-                                     nn.substr(6, 9);
+            const std::string base =
+                std::string(l.cedente) + dvCedente + nn.substr(0, 3) + cart + nn.substr(3, 3) + "4" + nn.substr(6, 9);
             return base + Dv11(base, 9);
         }
         case 107:

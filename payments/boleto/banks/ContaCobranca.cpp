@@ -65,7 +65,8 @@ bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c) {
     ced.Operacao = c.Convenio;
     // The layouts whose bar code carries the collection's modality take the
     // account's wallet for it (Santander's 101, BRB's 1 or 2).
-    if (tipo == cobSantander || tipo == cobBancoSofisaSantander || tipo == cobBRB) ced.Modalidade = rtl::Trim(c.Carteira);
+    if (tipo == cobSantander || tipo == cobBancoSofisaSantander || tipo == cobBRB)
+        ced.Modalidade = rtl::Trim(c.Carteira);
     ced.TipoCarteira = tctRegistrada;
     if (c.Banco == 1) ced.Modalidade = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : c.Padrao == 3 ? "035" : "";
     if (c.Banco == 756)
@@ -119,13 +120,15 @@ void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) 
     ced.Banco097.VersaoLayout = c.Padrao;
     ced.Banco756.CalcularDigitoNossoNumero = c.Padrao != 1;
     b.Carteira = c.Carteira;
-    if (c.Banco == 1 && c.Padrao >= 1 && c.Padrao <= 3) b.Variacao = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : "035";
+    if (c.Banco == 1 && c.Padrao >= 1 && c.Padrao <= 3)
+        b.Variacao = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : "035";
     // HSBC prints its number as the client code the bank gave (the
     // wallet's agreement) and the wallet's five-digit sequence, as its
     // layout composes it.
     const std::string nn = Digitos(b.NossoNumero);
     if (c.Banco == 399 && !rtl::Trim(c.Convenio).empty() && !nn.empty() && nn.size() <= 5)
-        b.NossoNumero = rtl::Format("%.5d", {rtl::StrToIntDef(Digitos(c.Convenio), 0)}) + std::string(5 - nn.size(), '0') + nn;
+        b.NossoNumero =
+            rtl::Format("%.5d", {rtl::StrToIntDef(Digitos(c.Convenio), 0)}) + std::string(5 - nn.size(), '0') + nn;
 }
 
 void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {

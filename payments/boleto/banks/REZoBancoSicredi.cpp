@@ -757,8 +757,9 @@ std::string TREZoBancoSicredi::GerarRegistroTransacao240(TREZoTitulo& t) {
     p.Valor(t.ValorAbatimento, 15).X(t.SeuNumero, 25).L(protesto).L(dias).L("1000").L("09").Zeros(10).L(" ");
 
     const std::string cep = ZT(rtl::SomenteNumeros(s.CEP), 8);
-    const std::string endereco =
-        s.Numero.empty() ? rtl::Trim(s.Logradouro) : rtl::Trim(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + s.Numero, 40));
+    const std::string endereco = s.Numero.empty()
+                                     ? rtl::Trim(s.Logradouro)
+                                     : rtl::Trim(EnderecoNoCampo(rtl::Trim(s.Logradouro), ", " + s.Numero, 40));
     TRegistroCNAB q(240);
     q.L("74800013").L(numero(1)).L("Q ").L(mov).L(InscricaoPessoaSicredi(s.Pessoa, "9")).L(Documento15Sicredi(s.CNPJCPF));
     q.X(SemAcentos(s.NomeSacado), 40).X(endereco, 40).X(SemAcentos(s.Bairro), 15).L(cep.substr(0, 5));
