@@ -129,12 +129,17 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         ASSERT_EQ(std::system((std::string("command -v ") + ferramenta + " > /dev/null").c_str()), 0)
             << ferramenta << " (scripts/deps.txt: poppler-utils, zbar-tools)";
     const std::string pasta = rtl::teste::PastaAmostras("boleto/impressao-de-cada-banco");
-    int impressos = 0;
+    int entradas = 0, impressos = 0;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
-        const std::string nome = rtl::Format("boleto-%.3d-%d", {f.Banco, f.Cnab});
+        ++entradas;
+        // A variant (a wallet on another bank's scheme) is the shop of its
+        // wallet or standard.
+        const std::string nome = rtl::Format("boleto-%.3d-%d", {f.Banco, f.Cnab}) +
+                                 (f.Carteira ? std::string("-c") + f.Carteira : "") +
+                                 (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "");
         SCOPED_TRACE(nome);
-        const imp::TLoja* l = imp::Loja(f.Banco);
+        const imp::TLoja* l = imp::Loja(f.Banco, f.Carteira, f.Padrao);
         if (!l) {
             ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
             continue;
@@ -217,7 +222,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         }
         ++impressos;
     }
-    EXPECT_GT(impressos, 0);
+    EXPECT_EQ(impressos, entradas) << "every entry of the list printed";
+    std::printf("%d entradas da lista impressas\n", impressos);
 }
 
 // A payer living on a street longer than the address field: every bank's
@@ -227,8 +233,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
     const std::string rua = "AVENIDA DOS BANDEIRANTES PAULISTAS DE SAO VICENTE";
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
-        SCOPED_TRACE(rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}));
-        const imp::TLoja* l = imp::Loja(f.Banco);
+        SCOPED_TRACE(rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}) + (f.Carteira ? std::string(" carteira ") + f.Carteira : ""));
+        const imp::TLoja* l = imp::Loja(f.Banco, f.Carteira, f.Padrao);
         if (!l) {
             ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
             continue;
@@ -261,10 +267,14 @@ TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
             continue;
         }
         rtl::teste::GuardarAmostraArquivo("boleto/remessa",
-                                          rtl::Format("endereco-longo-%.3d-%d.rem", {f.Banco, f.Cnab}), arquivos[0]);
+                                          rtl::Format("endereco-longo-%.3d-%d", {f.Banco, f.Cnab}) +
+                                              (f.Carteira ? std::string("-c") + f.Carteira : "") + ".rem",
+                                          arquivos[0]);
         bool achou = false;
         for (const std::string& linha : teste::Registros(rtl::ReadFileBytes(arquivos[0])))
-            if (linha.find("AVENIDA DOS BANDEIRANTES") != std::string::npos) {
+            // (the street's first words: BRB's field of 35 characters keeps
+            // 23 of the street before ", 9876 AP 12")
+            if (linha.find("AVENIDA DOS BAND") != std::string::npos) {
                 achou = true;
                 EXPECT_NE(linha.find("9876"), std::string::npos) << linha;
             }

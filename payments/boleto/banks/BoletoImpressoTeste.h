@@ -137,7 +137,7 @@ inline const std::vector<TLoja>& Lojas() {
         {33, "santander", "3421", "0", "130001234", "5", "1234567", "", "101", "", 0, 1, "033-7"},
         {41, "banrisul", "1102", "", "0612345", "8", "123456789", "", "1", "", 0, 1, "041-8"},
         {47, "banese", "12", "", "1234567", "8", "", "", "1", "", 0, 1, "047-7"},
-        {70, "brb", "123", "", "123456", "7", "", "", "2", "", 0, 1, "070-1"},
+        {70, "brb", "123", "4", "123456", "7", "", "", "2", "", 0, 1, "070-1"},
         {77, "inter", "0001", "9", "1234567", "8", "7654321", "", "112", "", 0, 1, "077-9"},
         {84, "sisprime", "1234", "5", "12345", "6", "123456", "", "09", "123456", 0, 1, "084-1"},
         {85, "ailos", "0101", "5", "1234567", "8", "", "", "1", "123456", 0, 1, "085-1"},
@@ -158,7 +158,7 @@ inline const std::vector<TLoja>& Lojas() {
         {274, "moneyplus", "0001", "9", "1234567", "8", "", "", "09", "123456", 0, 1, "274-7"},
         {322, "sulcredi", "1234", "5", "12345", "6", "", "", "01", "1234567", 0, 1, "322-0"},
         {329, "qitech", "0001", "9", "1234567", "8", "", "", "09", "123456", 0, 1, "329-2"},
-        {336, "c6", "0001", "9", "1234567", "8", "123456789012", "", "10", "", 0, 1, "336-0"},
+        {336, "c6", "0001", "9", "1234567", "8", "123456789", "", "10", "", 0, 1, "336-0"},
         {341, "itau", "1234", "", "12345", "6", "12345", "", "109", "", 0, 1, "341-7"},
         {353, "santander-353", "3421", "0", "130001234", "5", "1234567", "", "102", "", 0, 1, "353-0"},
         {389, "mercantil", "1234", "5", "1234567", "8", "123456789", "", "09", "", 0, 1, "389-1"},
@@ -168,8 +168,10 @@ inline const std::vector<TLoja>& Lojas() {
         {457, "uy3", "0001", "9", "1234567", "8", "", "", "09", "123456", 0, 1, "457-2"},
         {604, "industrial", "0001", "9", "1234567", "8", "123456", "", "110", "1234567", 0, 1, "604-1"},
         {633, "rendimento", "0001", "9", "1234567", "8", "", "", "12", "", 0, 1, "633-2"},
-        {637, "sofisa", "0057", "", "12345", "6", "12345", "", "109", "", 0, 1, "341-7"},
+        {637, "sofisa-santander", "0001", "5", "1234567", "8", "1234567", "", "101", "", 0, 1, "033-7"},
+        {637, "sofisa-itau", "0057", "", "12345", "6", "12345", "", "109", "", 0, 1, "341-7"},
         {643, "pine", "0001", "9", "123456", "7", "123456", "", "112", "1234567", 0, 1, "643-2"},
+        {643, "pine-bradesco", "0321", "9", "4567", "8", "1234567", "", "09", "", 0, 1, "237-2"},
         {655, "votorantim", "1234", "5", "1234567", "8", "", "", "500", "1234567890", 0, 1, "655-6"},
         {707, "daycoval", "0001", "9", "1234567", "8", "123456", "", "121", "1234567", 0, 1, "707-2"},
         {745, "citibank", "12345", "", "123456789", "0", "", "", "112", "", 0, 1, "745-5"},
@@ -179,9 +181,12 @@ inline const std::vector<TLoja>& Lojas() {
     return lojas;
 }
 
-inline const TLoja* Loja(int banco) {
+// The shop of the bank whose wallet (or standard) is the one given, where
+// the bank collects a wallet on another bank's scheme; else the bank's first.
+inline const TLoja* Loja(int banco, const char* carteira = nullptr, int padrao = -1) {
     for (const TLoja& l : Lojas())
-        if (l.banco == banco) return &l;
+        if (l.banco == banco && (!carteira || Num(l.carteira) == Num(carteira)) && (padrao < 0 || l.padrao == padrao))
+            return &l;
     return nullptr;
 }
 
@@ -337,8 +342,15 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             const std::string base = Esq(l.convenio, 7) + "9" + Esq(n, 11);
             return "01" + Esq(base + std::to_string(Modulo10(base)), 23);
         }
-        case 341:
-        case 637: {
+        case 637:
+            if (Num(cart) != "109") {
+                // On Santander's scheme: the beneficiary code, the number
+                // (twelve) and its digit, the modality (the wallet).
+                const std::string nn = Esq(n, 12);
+                return "9" + Esq(Dig(l.cedente), 7) + nn + Dv11(nn, 9) + "0" + Esq(cart, 3);
+            }
+            [[fallthrough]];  // wallet 109: Itaú's scheme
+        case 341: {
             const std::string nn = Esq(n, 8);
             const std::string dac = std::to_string(Modulo10(std::string(l.agencia) + l.numero + cart + nn));
             return cart + nn + dac + l.agencia + l.numero + l.numeroDigito + "000";
@@ -362,6 +374,8 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return "7" + Ult(Guardado(l.agencia, 4), 5) + Esq(l.numero, 8) + l.numeroDigito + Ult(Esq(n, 9), 9) + "2";
         case 633: return Esq(Dig(l.agencia), 4) + cart + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) + "0";
         case 643: {
+            // Wallet 9 through Bradesco: Bradesco's scheme, the account held in six.
+            if (Num(cart) == "9") return LivreBradesco(l, n, 6);
             const std::string nn = Esq(n, 10);
             const std::string dv = std::to_string(Modulo10(std::string(l.agencia) + Esq(cart, 3) + nn));
             return Esq(Dig(l.agencia), 4) + Esq(cart, 3) + Ult(l.convenio, 7) + nn + dv;

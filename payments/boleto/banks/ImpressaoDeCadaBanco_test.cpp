@@ -5,6 +5,7 @@
 // FEBRABAN's rules; a bank neither knows is refused by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "payments/boleto/ImpBoleto.h"
@@ -55,13 +56,14 @@ TEST(ImpressaoDeCadaBanco, CadaBancoDaSelecaoImprimeOCodigoQueSeuLeiauteDiz) {
     const std::vector<int> bancos = BancosDaSelecao();
     EXPECT_GE(bancos.size(), 45u);
     const rtl::TDateTime hoje = std::floor(rtl::Date());
-    for (const int banco : bancos) {
-        SCOPED_TRACE(banco);
-        const imp::TLoja* l = imp::Loja(banco);
-        if (!l) {
-            ADD_FAILURE() << "nenhuma loja do banco " << banco;
-            continue;
-        }
+    for (const int banco : bancos)
+        EXPECT_TRUE(imp::Loja(banco)) << "nenhuma loja do banco " << banco;
+    // Every shop of a bank of the selection: a bank's wallets on another
+    // bank's scheme each have theirs.
+    for (const imp::TLoja& loja : imp::Lojas()) {
+        if (std::find(bancos.begin(), bancos.end(), loja.banco) == bancos.end()) continue;
+        SCOPED_TRACE(loja.nome);
+        const imp::TLoja* l = &loja;
         const TContaCobranca conta = Conta(*l);
         EXPECT_EQ(RecusaDaImpressao(conta, std::to_string(l->primeiro)), "") << "the account's wallet prints";
         for (const auto& [nosso, valor] : {std::pair<long long, long long>{l->primeiro, 15075},
