@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 
 namespace quarv {
 
@@ -19,7 +20,7 @@ std::string TEdicaoData::TextoData() const { return Vazia() ? std::string() : rt
 bool TEdicaoData::TentarData(rtl::TDateTime& data) const {
     if (Vazia()) return false;
     rtl::TDateTime d = 0;
-    if (!rtl::TryStrToDate(TextoData(), d)) return false;
+    if (!rtl::TryTypedToDate(TextoData(), d)) return false;
     data = d;
     return true;
 }

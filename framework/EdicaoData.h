@@ -1,5 +1,7 @@
 #pragma once
-// The date box of the filter frames: "dd/mm/aaaa" typed into a mask; an
+// The date box of the filter frames: "dd/mm/aaaa" typed into a mask (a "/"
+// typed after a day or month of one digit moves to the next part), read by
+// the rule of typed dates (rtl::TryTypedToDate: "1/2/27" is 01/02/2027); an
 // empty date shows blank and reads as 0.
 #include <array>
 #include <string>

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "framework/filtroDataIniFimHLabelTop.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/UiTest.h"
 
 using namespace quarv;
@@ -99,6 +103,41 @@ TEST_F(FiltroData, DatasDefinidasEAvisoDeMudanca) {
     frame->SetTitulo("Emissão");
     EXPECT_EQ(frame->lblData->Caption(), "Emissão");
     EXPECT_EQ(frame->GetCaption(), "Emissão");
+}
+
+// A date typed key by key into the focused box, or pasted there, reads as
+// the rule of typed dates reads its text (each part chosen apart, the date
+// worked out from the rule's statement): a "/" typed after a day or month
+// of one digit moves to the next part, "1/2/27" is 01/02/2027 and
+// "01102027" 01/10/2027, never the digits shifted into another part.
+TEST_F(FiltroData, EveryFormOfADateTypedOrPastedIntoTheFocusedBoxReadsByTheRule) {
+    form->Show();
+    TEdicaoData* ed = frame->edDataINI;
+    ed->SetFocus();
+    ASSERT_EQ(form->ActiveControl(), ed);
+    std::mt19937 gerador(20270108);
+    for (int i = 0; i < 600; ++i) {
+        const rtl::teste::TDataDigitada c = rtl::teste::DataDigitadaAoAcaso(gerador);
+        for (const bool colado : {false, true}) {
+            ed->SetText("");
+            ed->SelectAll();
+            if (colado) {
+                ui::Clipboard().SetAsText(c.Texto);
+                ui::SendKeyDown(form, 'V', ui::ssCtrl);
+            } else {
+                ui::TypeText(form, c.Texto);
+            }
+            rtl::TDateTime d = -1;
+            ASSERT_EQ(ed->TentarData(d), c.Valida) << c.Texto << (colado ? " colado" : " digitado") << ": " << ed->Text();
+            if (c.Valida) {
+                ASSERT_EQ(d, c.Data) << c.Texto << (colado ? " colado" : " digitado") << ": " << ed->Text();
+            }
+        }
+    }
+    // As shown: the parts typed short, zeros before them.
+    ed->SetText("");
+    ui::TypeText(form, "1/2/27");
+    EXPECT_EQ(ed->Text(), "01/02/27  ");
 }
 
 TEST_F(FiltroData, VariantesDeUmaLinha) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/PoolBlocos.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/rtl/TypedNumber.h"
 
 namespace db {
@@ -583,6 +584,18 @@ void TField::SetText(std::string_view text) {
             if (type_ == TFieldType::ftFloat) return SetAsFloat(v);
         }
         return SetAsCurrency(rtl::TypedToCurr(t, DisplayLabel()));
+    }
+    // A date typed as a user means it ("1/10/27"); a date and time, its date
+    // so and the time after a blank.
+    if (!inStr_ && (type_ == TFieldType::ftDate || type_ == TFieldType::ftDateTime) && !rtl::Trim(text).empty()) {
+        const std::string t = rtl::Trim(text);
+        const size_t branco = type_ == TFieldType::ftDateTime ? t.find(' ') : std::string::npos;
+        const rtl::TDateTime dia = rtl::TypedToDate(t.substr(0, branco), DisplayLabel());
+        if (branco == std::string::npos) return SetAsDateTime(dia);
+        rtl::TDateTime hora = 0;
+        if (!rtl::TryStrToTime(rtl::Trim(std::string_view(t).substr(branco)), hora))
+            throw rtl::EConvertError(rtl::TypedDateRefusal(t, DisplayLabel()));
+        return SetAsDateTime(dia + hora);
     }
     SetAsString(text);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/rtl/TypedNumber.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StockGlyphs.h"
@@ -37,6 +38,16 @@ void SetTypedText(TField& f, const std::string& text, std::string_view campo, bo
         if (!lido || (!negativo && rtl::TypedNegative(t)))
             throw rtl::EConvertError(rtl::TypedRefusal(digitado.empty() ? std::string_view(text) : digitado,
                                                        campo.empty() ? f.DisplayLabel() : std::string(campo)));
+    }
+    if ((f.DataType() == TFieldType::ftDate || f.DataType() == TFieldType::ftDateTime) && !f.OnSetText &&
+        !rtl::Trim(text).empty()) {
+        try {
+            f.SetText(text);
+        } catch (const rtl::EConvertError&) {
+            throw rtl::EConvertError(rtl::TypedDateRefusal(digitado.empty() ? std::string_view(text) : digitado,
+                                                           campo.empty() ? f.DisplayLabel() : std::string(campo)));
+        }
+        return;
     }
     f.SetText(text);
 }

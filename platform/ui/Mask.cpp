@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/CharCase.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Internal.h"
 
@@ -216,6 +217,27 @@ void TMaskEdit::TypeChar(char32_t c) {
         setEditText(std::move(t), static_cast<int>(pos + 1));
         return;
     }
+    // A date or time separator where a digit belongs ends the part when the
+    // part's digits were typed before the caret and the part ends at that
+    // separator: they move to the part's end, zeros before them.
+    if ((c == U'/' || c == U':') && pos < slots.size() && slots[pos].kind != TMaskSlot::Literal) {
+        size_t ini = pos, fim = pos;
+        while (ini > 0 && slots[ini - 1].kind != TMaskSlot::Literal) --ini;
+        while (fim < slots.size() && slots[fim].kind != TMaskSlot::Literal) ++fim;
+        bool digitos = pos > ini, vazioDepois = true;
+        for (size_t i = ini; i < fim; ++i) {
+            if (slots[i].kind != TMaskSlot::Digit) digitos = false;
+            if (i < pos && t[i] == parsed_.Blank()) digitos = false;
+            if (i >= pos && t[i] != parsed_.Blank()) vazioDepois = false;
+        }
+        if (fim >= slots.size() || slots[fim].literal != c || !digitos || !vazioDepois) return;
+        const std::u32string parte = t.substr(ini, pos - ini);
+        for (size_t i = ini; i < fim; ++i) t[i] = U'0';
+        t.replace(fim - parte.size(), parte.size(), parte);
+        Modified = true;
+        setEditText(std::move(t), static_cast<int>(fim + 1));
+        return;
+    }
     while (pos < slots.size() && slots[pos].kind == TMaskSlot::Literal) ++pos;
     if (pos >= slots.size() || !parsed_.Accepts(pos, c)) return;
     t[pos] = c;
@@ -223,6 +245,47 @@ void TMaskEdit::TypeChar(char32_t c) {
     while (pos < slots.size() && slots[pos].kind == TMaskSlot::Literal) ++pos;
     Modified = true;
     setEditText(std::move(t), static_cast<int>(pos));
+}
+
+void TMaskEdit::typeText(std::u32string_view s) {
+    for (char32_t c : s) {
+        if (c == U'\r' || c == U'\n') break;
+        if (c >= 32) TypeChar(c);
+    }
+}
+
+void TMaskEdit::DefaultKeyDown(TKey& Key, TShiftState Shift) {
+    if (IsMasked() && ((Shift == ssCtrl && Key == 'V') || (Shift == ssShift && Key == VK_INSERT))) {
+        Key = 0;
+        if (!ReadOnly()) typeText(rtl::ToUtf32(Clipboard().TextoColado()));
+        return;
+    }
+    TCustomEdit::DefaultKeyDown(Key, Shift);
+}
+
+void TMaskEdit::UserSetEditText(std::string_view s) {
+    if (!IsMasked()) {
+        UserSetText(s, SelStart());
+        return;
+    }
+    // What changed: the text between what the two share at their start and
+    // at their end (the window system may have cut the end off at the
+    // mask's length).
+    const std::u32string antes = text32(), depois = rtl::ToUtf32(s);
+    size_t p = 0, q = 0;
+    while (p < antes.size() && p < depois.size() && antes[p] == depois[p]) ++p;
+    while (q < antes.size() - p && q < depois.size() - p &&
+           antes[antes.size() - 1 - q] == depois[depois.size() - 1 - q])
+        ++q;
+    const std::u32string inserido = depois.substr(p, depois.size() - p - q);
+    const auto& slots = parsed_.Slots();
+    std::u32string t = antes;
+    t.resize(slots.size(), parsed_.Blank());
+    for (size_t i = p; i < antes.size() - q && i < slots.size(); ++i)
+        if (slots[i].kind != TMaskSlot::Literal) t[i] = parsed_.Blank();
+    Modified = true;
+    setEditText(std::move(t), static_cast<int>(p));
+    typeText(inserido);
 }
 
 void TMaskEdit::DeleteChars(bool forward) {

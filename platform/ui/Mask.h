@@ -9,6 +9,11 @@
 // else a literal. With save-literals 0, Text holds only the typed characters.
 // A Text shorter than the mask fills it from the start, or from the end
 // when the mask has "!".
+// Typed into a masked edit, a date or time separator ("/", ":") where a
+// digit belongs ends that part: the digits typed in it move to its end,
+// zeros before them ("1/" is "01/"), and the caret goes to the next part. A
+// paste (Ctrl+V, Shift+Insert, or the window system's own) reads as the same
+// text typed key by key at the caret ("01102027" into a date is 01/10/2027).
 #include <string>
 #include <string_view>
 
@@ -71,6 +76,9 @@ public:
     // The text as shown: literals and blank chars included.
     std::string EditText() const { return TCustomEdit::Text(); }
     void SetEditText(std::string_view s);
+    // The edit text as the window system left it after editing the user did
+    // there (a paste, a cut): what it put in is typed at its place key by key.
+    void UserSetEditText(std::string_view s);
     // The value: see the save-literals flag above.
     std::string Text() const override;
     void SetText(std::string_view s) override;
@@ -88,6 +96,9 @@ protected:
     void TypeChar(char32_t c) override;
     void DeleteChars(bool forward) override;
     void DoExit() override;
+    void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+    // Types the text at the caret as keys, up to its first line's end.
+    void typeText(std::u32string_view s);
 
 private:
     std::string mask_;

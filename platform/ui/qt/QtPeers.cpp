@@ -754,7 +754,7 @@ std::unique_ptr<Peer> editPeer(QtBackend& b, TCustomEdit& edit, QWidget* parent)
     QObject::connect(w, &QLineEdit::textEdited, [peer, w, e, mascara](const QString& t) {
         if (peer->updating) return;
         peer->backend.guard([&] {
-            if (mascara && mascara->IsMasked()) mascara->SetEditText(u(t));
+            if (mascara && mascara->IsMasked()) mascara->UserSetEditText(u(t));
             else e->UserSetText(u(t), w->cursorPosition());
         });
     });

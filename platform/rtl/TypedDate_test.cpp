@@ -1,0 +1,73 @@
+#include "platform/rtl/TypedDate.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/rtl/testing/DatasDigitadas.h"
+
+using namespace rtl;
+
+namespace {
+
+TEST(TypedDate, TheFormsAUserTypesReadAsTheDayTheyName) {
+    const int ano = YearOf(Date());
+    struct Caso {
+        const char* texto;
+        int a, m, d;   // a 0: refused
+    } const casos[] = {
+        {"1/10/2027", 2027, 10, 1},  {"2/10/27", 2027, 10, 2},     {"1/2/27", 2027, 2, 1},
+        {"01/2/2027", 2027, 2, 1},   {"29/2/2028", 2028, 2, 29},   {"01102027", 2027, 10, 1},
+        {"011027", 2027, 10, 1},     {" 01/10/2027 ", 2027, 10, 1}, {"01/10/    ", ano, 10, 1},
+        {"1/10", ano, 10, 1},        {"01/10/99", 1999, 10, 1},    {"01/01/1900", 1900, 1, 1},
+        {"31/2/2027", 0, 0, 0},      {"0/0/0", 0, 0, 0},           {"29/2/2027", 0, 0, 0},
+        {"1/10/027", 0, 0, 0},       {"1/10/7", 0, 0, 0},          {"1 0/10/2027", 0, 0, 0},
+        {"1-10-2027", 0, 0, 0},      {"0110202", 0, 0, 0},         {"", 0, 0, 0},
+        {"/10/2027", 0, 0, 0},       {"1/10/2027/", 0, 0, 0},      {"+1/10/2027", 0, 0, 0},
+        {"01/13/2027", 0, 0, 0},     {"00/00/0000", 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        TDateTime d = -1;
+        const bool lido = TryTypedToDate(c.texto, d);
+        if (c.a == 0) {
+            EXPECT_FALSE(lido) << c.texto;
+            EXPECT_EQ(d, -1) << c.texto;
+        } else {
+            EXPECT_TRUE(lido) << c.texto;
+            EXPECT_EQ(d, EncodeDate(c.a, c.m, c.d)) << c.texto;
+        }
+    }
+    try {
+        TypedToDate("31/2/2027", "Vencimento");
+        FAIL() << "read";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'31/2/2027' não é uma data válida para o campo 'Vencimento'");
+    }
+}
+
+// Texts made of a day, a month and a year each chosen apart with the form
+// it is typed in, against the date the rule's statement gives.
+TEST(TypedDate, EveryFormOfADateAgainstTheRule) {
+    std::mt19937 gerador(20270104);
+    for (int i = 0; i < 20000; ++i) {
+        const teste::TDataDigitada c = teste::DataDigitadaAoAcaso(gerador);
+        TDateTime d = -1;
+        const bool lido = TryTypedToDate(c.Texto, d);
+        ASSERT_EQ(lido, c.Valida) << c.Texto;
+        if (lido) {
+            ASSERT_EQ(d, c.Data) << c.Texto;
+        }
+    }
+}
+
+TEST(TypedDate, TheCenturyRuleCountsFromTheCurrentYear) {
+    TFormatSettings fs = FormatSettings();
+    const TDateTime hoje = EncodeDate(2027, 1, 4);
+    EXPECT_EQ(CenturyYear(27, hoje, fs), 2027);
+    EXPECT_EQ(CenturyYear(77, hoje, fs), 1977);
+    EXPECT_EQ(CenturyYear(76, hoje, fs), 2076);
+    fs.TwoDigitYearCenturyWindow = 0;
+    EXPECT_EQ(CenturyYear(99, hoje, fs), 2099);
+}
+
+}  // namespace
