@@ -628,7 +628,7 @@ TEST_F(CTeServicosFalsos, GeneratedEventAndStatusAnswersAreReadByValue) {
         EXPECT_EQ(x.tpEvento, teCancelamento);
         EXPECT_EQ(x.nSeqEvento, 1);
         EXPECT_EQ(x.xEvento, ValorGerado(doc, "xEvento"));
-        EXPECT_EQ(x.dhRegEvento, t::DataGerada(ValorGerado(doc, "dhRegEvento")));
+        EXPECT_NEAR(x.dhRegEvento, t::InstanteGeradoNoEstado(ValorGerado(doc, "dhRegEvento"), x.chCTe), 1e-8);
         EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
         const auto& ri = cte.EventoCTe().Evento[0].RetInfEvento;
         if (registrado) {

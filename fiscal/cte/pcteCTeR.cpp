@@ -1062,7 +1062,7 @@ void TCTeR::LerProtCTe() {
     p.tpAmb = f.cod(StrParaTipoAmbiente, "tpAmb");
     p.verAplic = f.s("verAplic");
     p.chCTe = f.s("chCTe");
-    p.dhRecbto = f.dh("dhRecbto");
+    p.dhRecbto = L.rCampoInstante("dhRecbto", TLeitor::UFDaChave(p.chCTe));
     p.nProt = f.s("nProt");
     p.digVal = f.s("digVal");
     p.cStat = f.i("cStat");

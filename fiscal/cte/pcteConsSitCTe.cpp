@@ -30,7 +30,7 @@ bool TRetConsSitCTe::LerXml() {
         nRec = lx::Texto(r, "nRec");
         cStat = lx::Inteiro(r, "cStat");
         xMotivo = lx::Texto(r, "xMotivo");
-        dhRecbto = lx::DataHora(r, "dhRecbto");
+        dhRecbto = lx::Instante(r, "dhRecbto", cUF);
         chCTe = lx::Texto(r, "chCTe");
         const bool comProtocolo =
             cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
@@ -42,7 +42,7 @@ bool TRetConsSitCTe::LerXml() {
                     protCTe.tpAmb = lx::Ambiente(i);
                     protCTe.verAplic = lx::Texto(i, "verAplic");
                     protCTe.chDFe = lx::Texto(i, "chCTe");
-                    protCTe.dhRecbto = lx::DataHora(i, "dhRecbto");
+                    protCTe.dhRecbto = lx::Instante(i, "dhRecbto", TLeitor::UFDaChave(protCTe.chDFe));
                     protCTe.nProt = lx::Texto(i, "nProt");
                     protCTe.digVal = lx::Texto(i, "digVal");
                     protCTe.cStat = lx::Inteiro(i, "cStat");
@@ -62,7 +62,7 @@ bool TRetConsSitCTe::LerXml() {
                 retCancCTe.xMotivo = lx::Texto(c, "xMotivo");
                 retCancCTe.cUF = lx::Inteiro(c, "cUF");
                 retCancCTe.chCTe = lx::Texto(c, "chCTe");
-                retCancCTe.dhRecbto = lx::DataHora(c, "dhRecbto");
+                retCancCTe.dhRecbto = lx::Instante(c, "dhRecbto", TLeitor::UFDaChave(retCancCTe.chCTe));
                 retCancCTe.nProt = lx::Texto(c, "nProt");
             }
         procEventoCTe.Clear();

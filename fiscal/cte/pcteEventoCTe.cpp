@@ -28,6 +28,9 @@ double Decimal(const xml::TXmlNode& n, std::string_view nome) {
 rtl::TDateTime DataHora(const xml::TXmlNode& n, std::string_view nome) {
     return TLeitor::ParaData(tcDatHor, Texto(n, nome));
 }
+rtl::TDateTime Instante(const xml::TXmlNode& n, std::string_view nome, int cUF) {
+    return TLeitor::ParaInstanteNoEstado(Texto(n, nome), cUF, nome);
+}
 TpcnTipoAmbiente Ambiente(const xml::TXmlNode& n) {
     bool ok = false;
     return StrParaTipoAmbiente(ok, Texto(n, "tpAmb"));
@@ -191,7 +194,7 @@ void LerRetInfEvento(const xml::TXmlNode& inf, TRetInfEvento& r) {
     r.CNPJDest = lx::Texto(inf, "CNPJDest");
     if (r.CNPJDest.empty()) r.CNPJDest = lx::Texto(inf, "CPFDest");
     r.emailDest = lx::Texto(inf, "emailDest");
-    r.dhRegEvento = lx::DataHora(inf, "dhRegEvento");
+    r.dhRegEvento = lx::Instante(inf, "dhRegEvento", TLeitor::UFDaChave(r.chCTe));
     r.nProt = lx::Texto(inf, "nProt");
     r.XML = inf ? inf.StandaloneXml() : std::string();
 }

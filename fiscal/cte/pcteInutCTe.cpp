@@ -6,6 +6,7 @@
 #include "fiscal/cte/pcteLeituraXml.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/pcnLeitor.h"
 #include "platform/rtl/DocumentosBR.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -93,7 +94,7 @@ bool TRetInutCTe::LerXml() {
             Serie = lx::Inteiro(dados, "serie");
             nCTIni = lx::Inteiro(dados, "nCTIni");
             nCTFin = lx::Inteiro(dados, "nCTFin");
-            dhRecbto = lx::DataHora(dados, "dhRecbto");
+            dhRecbto = lx::Instante(dados, "dhRecbto", cUF);
             nProt = lx::Texto(dados, "nProt");
         }
         if (infInut) xJust = lx::Texto(infInut, "xJust");

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/rtl/Utf8.h"
 
 namespace quarv {
@@ -291,6 +293,27 @@ void TCamposLeitor::grupoObrig(int nivel, std::string_view tag, std::string_view
 
 rtl::TDateTime TLeitor::rCampoData(TpcnTipoCampo tipo, std::string_view tag) const {
     return ParaData(tipo, rCampoTexto(tag), tag);
+}
+
+rtl::TDateTime TLeitor::rCampoInstante(std::string_view tag, int cUF) const {
+    return ParaInstanteNoEstado(rCampoTexto(tag), cUF, tag);
+}
+
+rtl::TDateTime TLeitor::ParaInstanteNoEstado(std::string_view texto, int cUF, std::string_view tag) {
+    const std::string_view t = ApararEspacos(texto);
+    const rtl::TDateTime relogio = ParaData(tcDatHor, t, tag);
+    if (relogio == 0) return 0;
+    int minutos = 0;
+    if (t.size() > 19 && (t.back() == 'Z' || t.back() == 'z')) minutos = 0;
+    else if (t.size() < 25 || !MinutosDoOffset(t.substr(t.size() - 6), minutos)) return relogio;
+    const std::string uf = cUF > 0 ? CodigoUFParaUF(cUF) : std::string();
+    return DataHoraUTCNoFuso(relogio - double(minutos) / (24.0 * 60.0), uf.empty() ? "DF" : uf, TTimeZoneConf());
+}
+
+int TLeitor::UFDaChave(std::string_view chave) {
+    const std::string_view c = ApararEspacos(chave);
+    if (c.size() < 2 || c[0] < '0' || c[0] > '9' || c[1] < '0' || c[1] > '9') return 0;
+    return (c[0] - '0') * 10 + (c[1] - '0');
 }
 
 std::string TLeitor::rCampoCNPJCPF() const {

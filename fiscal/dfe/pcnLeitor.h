@@ -86,6 +86,8 @@ public:
     int64_t rCampoInt(std::string_view tag) const;
     double rCampoDec(std::string_view tag) const;
     rtl::TDateTime rCampoData(TpcnTipoCampo tipo, std::string_view tag) const;   // tcDat, tcDatHor, tcHor
+    // The field as an instant an authority gave (ParaInstanteNoEstado).
+    rtl::TDateTime rCampoInstante(std::string_view tag, int cUF) const;
     // CNPJ, or CPF when that is blank.
     std::string rCampoCNPJCPF() const;
     std::string rAtributo(std::string_view atributo, std::string_view grupo = {}) const;
@@ -112,6 +114,17 @@ public:
     // layout's form.
     static double VersaoOuPadrao(std::string_view texto, double padrao);
     static rtl::TDateTime ParaData(TpcnTipoCampo tipo, std::string_view texto, std::string_view tag = {});
+    // An instant an authority gave (an authorisation, an event's
+    // registration, a voiding, a closing) on the clock of the state cUF,
+    // the issuer's, which the shop's day counts (its zone as the documents
+    // write it, tzPCN): the instant the text stands for by its offset
+    // ("2027-02-01T01:50:00-03:00" for a note of Acre is 31/01/2027 23:50;
+    // "Z" is UTC), one without an offset taken as it stands. 0 for an
+    // empty text; an unreadable one refused as ParaData refuses it.
+    static rtl::TDateTime ParaInstanteNoEstado(std::string_view texto, int cUF, std::string_view tag = {});
+    // The state (its code) of the issuer of a document by its access key;
+    // 0 when the text is no key.
+    static int UFDaChave(std::string_view chave);
     static std::string DecodificarEntidades(std::string_view texto);
     // A text that must be an integer as a whole (EREZoException otherwise).
     static int ParaInteiroEstrito(std::string_view texto);

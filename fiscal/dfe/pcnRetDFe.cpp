@@ -31,7 +31,7 @@ bool TretEnvDFe::LerXml() {
         xMotivo = l.rCampo(tcStr, "xMotivo");
         if (l.rExtrai(2, "infRec")) {
             infRec.nRec = l.rCampo(tcStr, "nRec");
-            infRec.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
+            infRec.dhRecbto = l.rCampoInstante("dhRecbto", cUF);
             infRec.tMed = InteiroRetorno(l, "tMed");
         }
         return true;
@@ -59,7 +59,7 @@ bool TRetConsReciDFe::LerXml() {
                 p.tpAmb = AmbienteRetorno(l);
                 p.verAplic = l.rCampo(tcStr, "verAplic");
                 p.chDFe = l.rCampo(tcStr, "ch" + FTag);
-                p.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
+                p.dhRecbto = l.rCampoInstante("dhRecbto", TLeitor::UFDaChave(p.chDFe));
                 p.nProt = l.rCampo(tcStr, "nProt");
                 p.digVal = l.rCampo(tcStr, "digVal");
                 p.cStat = InteiroRetorno(l, "cStat");

@@ -460,7 +460,7 @@ TEST_F(MDFeServicosFalsos, GeneratedEventAndStatusAnswersAreReadByValue) {
         EXPECT_EQ(x.chMDFe, ValorGerado(doc, "chMDFe"));
         EXPECT_EQ(x.nSeqEvento, t::CodigoGerado(ValorGerado(doc, "nSeqEvento")));
         EXPECT_EQ(x.xEvento, ValorGerado(doc, "xEvento"));
-        EXPECT_EQ(x.dhRegEvento, t::DataGerada(ValorGerado(doc, "dhRegEvento")));
+        EXPECT_NEAR(x.dhRegEvento, t::InstanteGeradoNoEstado(ValorGerado(doc, "dhRegEvento"), x.chMDFe), 1e-8);
         EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
         const auto& ri = mdfe.EventoMDFe().Evento[0].RetInfEvento;
         if (registrado) {

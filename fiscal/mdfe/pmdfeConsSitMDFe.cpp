@@ -61,7 +61,7 @@ bool TRetConsSitMDFe::LerXml() {
             p.tpAmb = lx::Ambiente(inf);
             p.verAplic = lx::Texto(inf, "verAplic");
             p.chDFe = lx::Texto(inf, "chMDFe");
-            p.dhRecbto = lx::DataHora(inf, "dhRecbto");
+            p.dhRecbto = lx::Instante(inf, "dhRecbto", TLeitor::UFDaChave(p.chDFe));
             p.nProt = lx::Texto(inf, "nProt");
             p.digVal = lx::Texto(inf, "digVal");
             p.cStat = lx::Inteiro(inf, "cStat");

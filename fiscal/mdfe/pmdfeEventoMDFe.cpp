@@ -166,7 +166,7 @@ void LerRetInfEvento(const xml::TXmlNode& inf, TRetInfEvento& r) {
     r.tpEvento = StrToTpEventoMDFe(ok, lx::Texto(inf, "tpEvento"));
     r.xEvento = lx::Texto(inf, "xEvento");
     r.nSeqEvento = lx::Inteiro(inf, "nSeqEvento");
-    r.dhRegEvento = lx::DataHora(inf, "dhRegEvento");
+    r.dhRegEvento = lx::Instante(inf, "dhRegEvento", TLeitor::UFDaChave(r.chMDFe));
     r.nProt = lx::Texto(inf, "nProt");
 }
 

@@ -434,7 +434,7 @@ void TMDFeR::LerFinais() {
         p.tpAmb = f.cod(StrParaTipoAmbiente, "tpAmb");
         p.verAplic = f.s("verAplic");
         p.chMDFe = f.s("chMDFe");
-        p.dhRecbto = f.dh("dhRecbto");
+        p.dhRecbto = L.rCampoInstante("dhRecbto", TLeitor::UFDaChave(p.chMDFe));
         p.nProt = f.s("nProt");
         p.digVal = f.s("digVal");
         p.cStat = f.i("cStat");

@@ -1037,6 +1037,7 @@ std::string NaForma(const teste::TConstrutorResposta& b, const std::string& doc,
 }
 using teste::CodigoGerado;
 using teste::DataGerada;
+using teste::InstanteGeradoNoEstado;
 
 // The manifestation's return schema as published holds Latin-1 bytes in a
 // comment under its UTF-8 declaration, which no parser takes: a copy in the
@@ -1132,7 +1133,7 @@ TEST_F(NFeServicosFalsos, GeneratedEventAnswersAreReadByValue) {
             EXPECT_EQ(x.nSeqEvento, 1);
             EXPECT_EQ(x.CNPJDest, ValorGerado(doc, "CNPJDest") + ValorGerado(doc, "CPFDest"));
             EXPECT_EQ(x.emailDest, ValorGerado(doc, "emailDest"));
-            EXPECT_EQ(x.dhRegEvento, g::DataGerada(ValorGerado(doc, "dhRegEvento")));
+            EXPECT_NEAR(x.dhRegEvento, g::InstanteGeradoNoEstado(ValorGerado(doc, "dhRegEvento"), x.chNFe), 1e-8);
             EXPECT_EQ(x.nProt, ValorGerado(doc, "nProt"));
             const TRetInfEvento& ri = nfe.EventoNFe().Evento[0].RetInfEvento;
             if (registrado) {

@@ -488,7 +488,8 @@ void LerParteResposta(const xml::TXmlNode& raiz, TRetEventoNFe& r) {
         if (x.CNPJDest.empty()) x.CNPJDest = Texto(inf, "CPFDest");
         x.emailDest = Texto(inf, "emailDest");
         x.cOrgaoAutor = Inteiro(inf, "cOrgaoAutor");
-        x.dhRegEvento = DataHora(inf, "dhRegEvento");
+        x.dhRegEvento = TLeitor::ParaInstanteNoEstado(Texto(inf, "dhRegEvento"), TLeitor::UFDaChave(x.chNFe),
+                                                      "dhRegEvento");
         x.nProt = Texto(inf, "nProt");
         for (const xml::TXmlNode& p : inf.Children("chNFePend")) x.chNFePend.New().ChavePend = rtl::Trim(p.Text());
     }

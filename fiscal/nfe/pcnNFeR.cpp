@@ -962,7 +962,7 @@ void TNFeR::LerFinais() {
         p.tpAmb = f.cod(StrParaTipoAmbiente, "tpAmb");
         p.verAplic = f.s("verAplic");
         p.chNFe = f.s("chNFe");
-        p.dhRecbto = f.dh("dhRecbto");
+        p.dhRecbto = L.rCampoInstante("dhRecbto", TLeitor::UFDaChave(p.chNFe));
         p.nProt = f.s("nProt");
         p.digVal = f.s("digVal");
         p.cStat = f.i("cStat");

@@ -39,8 +39,8 @@ bool TRetConsSitNFe::LerXml() {
         nRec = l.rCampo(tcStr, "nRec");
         cStat = Inteiro(l, "cStat");
         xMotivo = l.rCampo(tcStr, "xMotivo");
-        dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
         chNFe = l.rCampo(tcStr, "chNFe");
+        dhRecbto = l.rCampoInstante("dhRecbto", cUF);
         const bool comProtocolo =
             cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
         if (comProtocolo && l.rExtrai(2, "protNFe")) {
@@ -49,7 +49,7 @@ bool TRetConsSitNFe::LerXml() {
             protNFe.tpAmb = Ambiente(l);
             protNFe.verAplic = l.rCampo(tcStr, "verAplic");
             protNFe.chDFe = l.rCampo(tcStr, "chNFe");
-            protNFe.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
+            protNFe.dhRecbto = l.rCampoInstante("dhRecbto", TLeitor::UFDaChave(protNFe.chDFe));
             protNFe.nProt = l.rCampo(tcStr, "nProt");
             protNFe.digVal = l.rCampo(tcStr, "digVal");
             protNFe.cStat = Inteiro(l, "cStat");
@@ -65,7 +65,7 @@ bool TRetConsSitNFe::LerXml() {
             retCancNFe.xMotivo = l.rCampo(tcStr, "xMotivo");
             retCancNFe.cUF = Inteiro(l, "cUF");
             retCancNFe.chNFE = l.rCampo(tcStr, "chNFe");
-            retCancNFe.dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
+            retCancNFe.dhRecbto = l.rCampoInstante("dhRecbto", TLeitor::UFDaChave(retCancNFe.chNFE));
             retCancNFe.nProt = l.rCampo(tcStr, "nProt");
         }
         procEventoNFe = std::make_unique<TRetEventoNFeCollection>();
@@ -156,7 +156,7 @@ bool TRetInutNFe::LerXml() {
         Serie = Inteiro(l, "serie");
         nNFIni = Inteiro(l, "nNFIni");
         nNFFin = Inteiro(l, "nNFFin");
-        dhRecbto = l.rCampoData(tcDatHor, "dhRecbto");
+        dhRecbto = l.rCampoInstante("dhRecbto", cUF);
         nProt = l.rCampo(tcStr, "nProt");
         xJust = l.rCampo(tcStr, "xJust");
         return true;

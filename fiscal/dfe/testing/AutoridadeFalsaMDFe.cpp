@@ -71,6 +71,11 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
         bool cancelado = false, encerrado = false;
     };
     std::map<std::string, TAutorizado> autorizados;
+    // The state the request being answered is about, whose code its answer
+    // carries (every state's MDF-e is answered by one authority, on
+    // Brasília's clock).
+    int ufPedido = 35;
+    std::string CUF() const { return std::to_string(ufPedido); }
     std::vector<std::pair<std::string, std::string>> distribuicao;   // schema, document
 
     std::string Responder(const TServicoMDFe& s, const std::string& corpo, const TPasso& passo) {
@@ -88,7 +93,7 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
             const auto v = xml::VerificarAssinaturaXml(corpo);
             if (!v.Valida) erros.push_back("assinatura do MDF-e: " + v.Erro);
             std::string r = "<retMDFe xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab +
-                            "<cUF>35</cUF><verAplic>RS-MDFe-FALSA</verAplic>";
+                            "<cUF>" + CUF() + "</cUF><verAplic>RS-MDFe-FALSA</verAplic>";
             int cStat = passo.cStat ? passo.cStat : 100;
             if (autorizados.count(chave)) cStat = 204;
             if (cStat != 100)
@@ -109,15 +114,15 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
             auto it = autorizados.find(chave);
             if (passo.cStat)
                 return r + "<cStat>" + std::to_string(passo.cStat) + "</cStat><xMotivo>Rejeicao: codigo " +
-                       std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF></retConsSitMDFe>";
+                       std::to_string(passo.cStat) + "</xMotivo><cUF>" + CUF() + "</cUF></retConsSitMDFe>";
             if (it == autorizados.end())
                 return r + "<cStat>217</cStat><xMotivo>Rejeicao: MDF-e nao consta na base de dados da SEFAZ</xMotivo>"
-                           "<cUF>35</cUF></retConsSitMDFe>";
+                           "<cUF>" + CUF() + "</cUF></retConsSitMDFe>";
             const auto& a = it->second;
             r += a.cancelado   ? "<cStat>101</cStat><xMotivo>Cancelamento de MDF-e homologado</xMotivo>"
                  : a.encerrado ? "<cStat>132</cStat><xMotivo>Encerramento de MDF-e homologado</xMotivo>"
                                : "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo>";
-            r += "<cUF>35</cUF>" + a.protocolo;
+            r += "<cUF>" + CUF() + "</cUF>" + a.protocolo;
             if (!a.eventoFinal.empty()) r += "<procEventoMDFe versao=\"3.00\">" + a.eventoFinal + "</procEventoMDFe>";
             return r + "</retConsSitMDFe>";
         }
@@ -175,8 +180,8 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
                     itens += "<infMDFe><chMDFe>" + chave + "</chMDFe><nProt>" + a.nProt + "</nProt></infMDFe>";
             return "<retConsMDFeNaoEnc xmlns=\"" + NSMDFe + "\" versao=\"3.00\">" + cab +
                    "<verAplic>RS-MDFe-FALSA</verAplic>" +
-                   (itens.empty() ? "<cStat>112</cStat><xMotivo>Nao existe MDF-e nao encerrado</xMotivo><cUF>35</cUF>"
-                                  : "<cStat>111</cStat><xMotivo>Consulta com MDF-e nao encerrado</xMotivo><cUF>35</cUF>" +
+                   (itens.empty() ? "<cStat>112</cStat><xMotivo>Nao existe MDF-e nao encerrado</xMotivo><cUF>" + CUF() + "</cUF>"
+                                  : "<cStat>111</cStat><xMotivo>Consulta com MDF-e nao encerrado</xMotivo><cUF>" + CUF() + "</cUF>" +
                                         itens) +
                    "</retConsMDFeNaoEnc>";
         }
@@ -233,6 +238,7 @@ struct TAutoridadeFalsaMDFe::Impl : TServidorFiscalFalso {
         }
         std::string retorno;
         try {
+            ufPedido = UFDoPedido(corpo);
             retorno = Responder(*s, corpo, passo);
         } catch (const std::exception& e) {
             erros.push_back(std::string(s->Nome) + ": " + e.what());

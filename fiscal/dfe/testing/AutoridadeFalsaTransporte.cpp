@@ -92,6 +92,11 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
     int pendente = 0;
+    // The state the request being answered is about: its answer carries that
+    // state's code and the clock of the authority that serves it.
+    int ufPedido = 35;
+    std::string Agora(int adiantarSegundos = 0) const { return AgoraDaAutoridade(ufPedido, {51, 50}, adiantarSegundos); }
+    std::string CUF() const { return std::to_string(ufPedido); }
     struct TAutorizada {
         std::string nProt, digVal, protocolo, documento, cancelamento;
     };
@@ -142,7 +147,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
         if (nome == "CTeStatusServicoV4")
             return "<retConsStatServCTe xmlns=\"" + NS + "\" versao=\"4.00\">" + cab +
                    "<verAplic>SP-CTe-FALSA</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo>"
-                   "<cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
+                   "<cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() + "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
         if (*s.Documento && s.Zipado) {
             const std::string p = ProtocoloDoDocumento(corpo, passo.cStat, passo.Falha == TFalha::DigValErrado);
             const std::string raiz = nome == "CTeRecepcaoSincV4"   ? "retCTe"
@@ -150,7 +155,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
                                      : nome == "CTeRecepcaoGTVeV4" ? "retGTVe"
                                                                    : "retCTeSimp";
             return "<" + raiz + " xmlns=\"" + NS + "\" versao=\"4.00\">" + cab +
-                   "<cUF>35</cUF><verAplic>SP-CTe-FALSA</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>" +
+                   "<cUF>" + CUF() + "</cUF><verAplic>SP-CTe-FALSA</verAplic><cStat>104</cStat><xMotivo>Lote processado</xMotivo>" +
                    p + "</" + raiz + ">";
         }
         if (nome == "CteRecepcao") {
@@ -168,7 +173,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             const std::string nRec = Digitos(15, proximoRecibo++);
             lotes[nRec] = lote;
             return "<retEnviCte xmlns=\"" + NS + "\" versao=\"3.00\">" + cab +
-                   "<cUF>35</cUF><verAplic>SP-CTe-FALSA</verAplic><cStat>103</cStat><xMotivo>Lote recebido com "
+                   "<cUF>" + CUF() + "</cUF><verAplic>SP-CTe-FALSA</verAplic><cStat>103</cStat><xMotivo>Lote recebido com "
                    "sucesso</xMotivo><infRec><nRec>" + nRec + "</nRec><dhRecbto>" + Agora() +
                    "</dhRecbto><tMed>1</tMed></infRec></retEnviCte>";
         }
@@ -179,7 +184,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             const int cStat = passo.cStat ? passo.cStat : 102;
             std::string r = "<retInutCTe xmlns=\"" + NS + "\" versao=\"3.00\"><infInut>" + cab +
                             "<verAplic>SP-CTe-FALSA</verAplic><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" +
-                            (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao") + "</xMotivo><cUF>35</cUF>";
+                            (cStat == 102 ? "Inutilizacao de numero homologado" : "Rejeicao") + "</xMotivo><cUF>" + CUF() + "</cUF>";
             if (cStat == 102)
                 for (const char* campo : {"ano", "CNPJ", "mod", "serie", "nCTIni", "nCTFin"})
                     r += std::string("<") + campo + ">" + Campo(pedido, campo) + "</" + campo + ">";
@@ -191,7 +196,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             const std::string cnpj = Campo(corpo, "CNPJ");
             return "<retConsCad xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\"><infCons>"
                    "<verAplic>SP-CAD-FALSA</verAplic><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrencia"
-                   "</xMotivo><UF>SP</UF><CNPJ>" + cnpj + "</CNPJ><dhCons>" + Agora() + "</dhCons><cUF>35</cUF>"
+                   "</xMotivo><UF>SP</UF><CNPJ>" + cnpj + "</CNPJ><dhCons>" + Agora() + "</dhCons><cUF>" + CUF() + "</cUF>"
                    "<infCad><IE>123456789110</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit>"
                    "<xNome>TRANSPORTES TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
@@ -202,12 +207,12 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             std::string r = "<retConsReciCTe xmlns=\"" + NS + "\" versao=\"3.00\">" + cab +
                             "<verAplic>SP-CTe-FALSA</verAplic><nRec>" + nRec + "</nRec>";
             if (it == lotes.end())
-                return r + "<cStat>248</cStat><xMotivo>Rejeicao: UF do Recibo diverge</xMotivo><cUF>35</cUF></retConsReciCTe>";
+                return r + "<cStat>248</cStat><xMotivo>Rejeicao: UF do Recibo diverge</xMotivo><cUF>" + CUF() + "</cUF></retConsReciCTe>";
             if (it->second.pendente > 0) {
                 --it->second.pendente;
-                return r + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF></retConsReciCTe>";
+                return r + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>" + CUF() + "</cUF></retConsReciCTe>";
             }
-            r += "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>";
+            r += "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>" + CUF() + "</cUF>";
             int k = 0;
             for (const auto& [chave, digVal] : it->second.documentos) {
                 const int codigo = (k++ == 1 && it->second.cStatSegundo) ? it->second.cStatSegundo : 0;
@@ -229,11 +234,11 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             auto it = autorizadas.find(chave);
             if (it == autorizadas.end())
                 return r + "<cStat>217</cStat><xMotivo>Rejeicao: CT-e nao consta na base de dados da SEFAZ</xMotivo>"
-                           "<cUF>35</cUF></retConsSitCTe>";
+                           "<cUF>" + CUF() + "</cUF></retConsSitCTe>";
             const bool cancelada = !it->second.cancelamento.empty();
             r += cancelada ? "<cStat>101</cStat><xMotivo>Cancelamento de CT-e homologado</xMotivo>"
                            : "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>";
-            r += "<cUF>35</cUF>" + it->second.protocolo;
+            r += "<cUF>" + CUF() + "</cUF>" + it->second.protocolo;
             if (cancelada) r += it->second.cancelamento;
             return r + "</retConsSitCTe>";
         }
@@ -246,7 +251,7 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             const std::string tipo = rtl::Trim(inf.ChildText("tpEvento"));
             const std::string seq = rtl::Trim(inf.ChildText("nSeqEvento"));
             std::string r = "<retEventoCTe xmlns=\"" + NS + "\" versao=\"4.00\"><infEvento>" + cab +
-                            "<verAplic>SP-CTe-FALSA</verAplic><cOrgao>35</cOrgao>";
+                            "<verAplic>SP-CTe-FALSA</verAplic><cOrgao>" + CUF() + "</cOrgao>";
             auto it = autorizadas.find(chave);
             if (it == autorizadas.end() || passo.cStat)
                 return r + "<cStat>" + std::to_string(passo.cStat ? passo.cStat : 236) +
@@ -338,9 +343,10 @@ struct TAutoridadeFalsaTransporte::Impl : TServidorFiscalFalso {
             }
         }
         std::string retorno;
+        ufPedido = UFDoPedido(corpo);
         if (passo.Falha == TFalha::Rejeitar656) {
             retorno = "<retConsStatServCTe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
-                      "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF><dhRecbto>" +
+                      "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" +
                       Agora() + "</dhRecbto></retConsStatServCTe>";
         } else if (passo.Falha != TFalha::Http500) {
             retorno = Responder(*s, corpo, passo);

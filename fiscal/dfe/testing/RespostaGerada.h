@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/dfe/pcnConversao.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/xml/Schema.h"
@@ -239,6 +241,21 @@ inline rtl::TDateTime DataGerada(const std::string& t) {
                                std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)), 0);
 }
 inline int CodigoGerado(const std::string& t) { return t.empty() ? 0 : std::stoi(t); }
+// An authority's instant as the program keeps it: the wall clock the text
+// writes, moved by its offset ("-03:00", "+12:00", "Z") to UTC and from there
+// to the clock of the state of the key given (its first two digits), the
+// documents' (DataHoraUTCNoFuso); a text without an offset as it writes it.
+inline rtl::TDateTime InstanteGeradoNoEstado(const std::string& t, const std::string& chave) {
+    const rtl::TDateTime relogio = DataGerada(t);
+    if (relogio == 0) return 0;
+    int minutos = 0;
+    if (t.size() >= 25 && (t[19] == '+' || t[19] == '-'))
+        minutos = (t[19] == '-' ? -1 : 1) * (std::stoi(t.substr(20, 2)) * 60 + std::stoi(t.substr(23, 2)));
+    else if (t.size() < 20 || t[19] != 'Z')
+        return relogio;
+    const std::string uf = CodigoUFParaUF(chave.size() >= 2 ? std::stoi(chave.substr(0, 2)) : 0);
+    return DataHoraUTCNoFuso(relogio - minutos / (24.0 * 60.0), uf.empty() ? "DF" : uf, TTimeZoneConf());
+}
 
 // The next request of the service answered by a fake authority with that body.
 template <class A>

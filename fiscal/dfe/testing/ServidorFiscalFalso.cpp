@@ -28,6 +28,35 @@ std::string Agora(int adiantarSegundos) {
     return b;
 }
 
+std::string AgoraDaAutoridade(int cUF, std::initializer_list<int> amazonicos, int adiantarSegundos) {
+    const bool amazonico = std::find(amazonicos.begin(), amazonicos.end(), cUF) != amazonicos.end();
+    const int horas = amazonico ? 4 : 3;
+    const std::time_t t = std::time(nullptr) + adiantarSegundos - horas * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char b[40];
+    std::strftime(b, sizeof b, amazonico ? "%Y-%m-%dT%H:%M:%S-04:00" : "%Y-%m-%dT%H:%M:%S-03:00", &tm);
+    return b;
+}
+
+int UFDoPedido(std::string_view pedido, int padrao) {
+    auto digitos = [&](size_t i) {
+        return i + 2 <= pedido.size() && pedido[i] >= '0' && pedido[i] <= '9' && pedido[i + 1] >= '0' &&
+               pedido[i + 1] <= '9';
+    };
+    for (std::string_view marca : {"Id=\"NFe", "Id=\"CTe", "Id=\"MDFe", "<chNFe>", "<chCTe>", "<chMDFe>"}) {
+        const size_t i = pedido.find(marca);
+        if (i != std::string_view::npos && digitos(i + marca.size()))
+            return (pedido[i + marca.size()] - '0') * 10 + (pedido[i + marca.size() + 1] - '0');
+    }
+    for (std::string_view marca : {"<cUF>", "<cOrgao>", "<cUFAutor>"}) {
+        const size_t i = pedido.find(marca);
+        if (i != std::string_view::npos && digitos(i + marca.size()))
+            return (pedido[i + marca.size()] - '0') * 10 + (pedido[i + marca.size() + 1] - '0');
+    }
+    return padrao;
+}
+
 std::string Digitos(std::size_t n, long long v) {
     char b[40];
     std::snprintf(b, sizeof b, "%0*lld", static_cast<int>(n), v);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,16 @@ namespace quarv::teste {
 // "2026-12-17T10:20:30-03:00", now (plus some seconds): the fake
 // authorities' clock, Brasília's whatever the machine's zone.
 std::string Agora(int adiantarSegundos = 0);
+// The clock of the authority that answers for the state cUF, as a real one
+// writes it: "-04:00" where that state's own authority sits in the Amazon's
+// zone (the states of `amazonicos`: AM, MT and MS for the NF-e, MT and MS for
+// the CT-e), Brasília's "-03:00" for the others (the other states' own and
+// the virtual authorities, which serve Acre).
+std::string AgoraDaAutoridade(int cUF, std::initializer_list<int> amazonicos, int adiantarSegundos = 0);
+// The state a request is about: its first access key's (an Id or a chNFe,
+// chCTe, chMDFe), else its cUF, cOrgao or cUFAutor; `padrao` when it names
+// none.
+int UFDoPedido(std::string_view pedido, int padrao = 35);
 // v in n digits, zero-padded.
 std::string Digitos(std::size_t n, long long v);
 // An answer's SOAP 1.2 envelope: the result element in the service's namespace.

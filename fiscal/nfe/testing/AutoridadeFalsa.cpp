@@ -108,6 +108,13 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
     long long proximoProtocolo = 135000000000001;
     long long proximoRecibo = 351000000000001;
     bool bloqueado = false;   // after a 656, every request is refused
+    // The state the request being answered is about: its answer carries that
+    // state's code and the clock of the authority that serves it.
+    int ufPedido = 35;
+    std::string Agora(int adiantarSegundos = 0) const {
+        return AgoraDaAutoridade(ufPedido, {13, 51, 50}, adiantarSegundos);
+    }
+    std::string CUF() const { return std::to_string(ufPedido); }
 
     struct TAutorizada {
         std::string nProt, digVal, dhRecbto;
@@ -292,6 +299,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         std::string retorno;
         {
             std::lock_guard l(trava);
+            ufPedido = UFDoPedido(corpo);
             if (bloqueado || passo.Falha == TFalha::Rejeitar656) {
                 bloqueado = true;
                 retorno = Rejeicao656(*s);
@@ -357,15 +365,15 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         const std::string raiz = std::string(s.SchemaResposta).substr(0, std::string(s.SchemaResposta).find('_'));
         if (raiz == "retEnviNFe")
             return "<retEnviNFe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>"
-                   "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF><dhRecbto>" +
+                   "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" +
                    Agora() + "</dhRecbto></retEnviNFe>";
         if (raiz == "retConsSitNFe")
             return "<retConsSitNFe xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
-                   "</verAplic><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF>"
+                   "</verAplic><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>" + CUF() + "</cUF>"
                    "<dhRecbto>" + Agora() + "</dhRecbto><chNFe>35000000000000000000000000000000000000000000"
                    "</chNFe></retConsSitNFe>";
         return "<" + raiz + " xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic>"
-               "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>35</cUF></" + raiz + ">";
+               "<cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo><cUF>" + CUF() + "</cUF></" + raiz + ">";
     }
 
     std::string Responder(const TServico& s, const std::string& corpo, const TPasso& passo, const std::string& caminho) {
@@ -374,7 +382,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
         const std::string nome = s.Nome;
         if (nome == "NFeStatusServico4")
             return "<retConsStatServ xmlns=\"" + NS + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA"
-                   "</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF><dhRecbto>" +
+                   "</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" +
                    Agora(passo.Falha == TFalha::RelogioAdiantado ? 3600 : 0) + "</dhRecbto><tMed>1</tMed></retConsStatServ>";
         if (nome == "NFeAutorizacao4") {
             std::vector<std::pair<std::string, std::string>> notas;
@@ -400,12 +408,12 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             if (!sincrono || passo.cStat == 103) {
                 const std::string nRec = Digitos(15, proximoRecibo++);
                 lotes[nRec] = {notas, pendente};
-                return cab + "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>35</cUF>"
+                return cab + "<cStat>103</cStat><xMotivo>Lote recebido com sucesso</xMotivo><cUF>" + CUF() + "</cUF>"
                              "<dhRecbto>" + Agora() + "</dhRecbto><infRec><nRec>" + nRec +
                        "</nRec><tMed>1</tMed></infRec></retEnviNFe>";
             }
             const auto& n = notas.front();
-            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() +
                    "</dhRecbto>" + ProtocoloDaNota(n.first, n.second, passo.cStat, passo.Falha == TFalha::DigValErrado) +
                    "</retEnviNFe>";
         }
@@ -415,12 +423,14 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                                     "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_FALSA</verAplic><nRec>" +
                                     nRec + "</nRec>";
             auto it = lotes.find(nRec);
+            if (it != lotes.end() && !it->second.notas.empty())
+                ufPedido = std::stoi(it->second.notas.front().first.substr(0, 2));
             if (it == lotes.end())
-                return cab + "<cStat>106</cStat><xMotivo>Lote nao localizado</xMotivo><cUF>35</cUF><dhRecbto>" +
+                return cab + "<cStat>106</cStat><xMotivo>Lote nao localizado</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" +
                        Agora() + "</dhRecbto></retConsReciNFe>";
             if (it->second.pendente > 0 || passo.cStat == 105) {
                 if (it->second.pendente > 0) --it->second.pendente;
-                return cab + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>35</cUF><dhRecbto>" +
+                return cab + "<cStat>105</cStat><xMotivo>Lote em processamento</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" +
                        Agora() + "</dhRecbto></retConsReciNFe>";
             }
             std::string prots;
@@ -432,7 +442,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                                          passo.Falha == TFalha::DigValErrado ||
                                              (passo.Falha == TFalha::DigValErradoNoPrimeiro && n.first == primeira));
             lotes.erase(it);
-            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+            return cab + "<cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() +
                    "</dhRecbto>" + prots + "</retConsReciNFe>";
         }
         if (nome == "NFeRecepcaoEvento4") {
@@ -471,12 +481,13 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                     motivo = "Rejeicao: scripted " + std::to_string(cStat);
                 }
                 std::string ret = "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO"
-                                  "</verAplic><cOrgao>" + std::string(manifestacao ? "91" : "35") + "</cOrgao><cStat>" +
+                                  "</verAplic><cOrgao>" + std::string(manifestacao ? "91" : CUF()) + "</cOrgao><cStat>" +
                                   std::to_string(cStat) + "</cStat><xMotivo>" + motivo + "</xMotivo><chNFe>" + chave +
                                   "</chNFe><tpEvento>" + tipo + "</tpEvento><xEvento>" +
                                   (manifestacao ? "Manifestacao registrada" : "Cancelamento registrado") +
                                   "</xEvento><nSeqEvento>" + seq +
-                                  "</nSeqEvento><dhRegEvento>" + Agora() + "</dhRegEvento>";
+                                  "</nSeqEvento><dhRegEvento>" +
+                                  (manifestacao ? AgoraDaAutoridade(91, {}) : Agora()) + "</dhRegEvento>";
                 if (manifestacao && cStat == 135) {
                     auto liberar = aposManifestacao.find(chave);
                     if (liberar != aposManifestacao.end()) {
@@ -494,7 +505,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             std::reverse(lista.begin(), lista.end());   // not in the order sent
             for (const auto& r : lista) rets += r;
             return "<retEnvEvento xmlns=\"" + NS + "\" versao=\"1.00\"><idLote>" + rtl::Trim(raiz.ChildText("idLote")) +
-                   "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO</verAplic><cOrgao>35</cOrgao><cStat>128"
+                   "</idLote><tpAmb>2</tpAmb><verAplic>SP_EVENTO_FALSO</verAplic><cOrgao>" + CUF() + "</cOrgao><cStat>128"
                    "</cStat><xMotivo>Lote de Evento Processado</xMotivo>" + rets + "</retEnvEvento>";
         }
         if (nome == "NFeInutilizacao4") {
@@ -512,7 +523,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                    (cStat == 102   ? "Inutilizacao de numero homologado"
                     : cStat == 563 ? "Rejeicao: Ja existe pedido de inutilizacao"
                                    : "Rejeicao: scripted " + std::to_string(cStat)) +
-                   "</xMotivo><cUF>35</cUF><ano>" + inf.ChildText("ano") + "</ano>" + doc + "<mod>" +
+                   "</xMotivo><cUF>" + CUF() + "</cUF><ano>" + inf.ChildText("ano") + "</ano>" + doc + "<mod>" +
                    inf.ChildText("mod") + "</mod><serie>" + inf.ChildText("serie") + "</serie><nNFIni>" +
                    inf.ChildText("nNFIni") + "</nNFIni><nNFFin>" + inf.ChildText("nNFFin") + "</nNFFin><dhRecbto>" +
                    Agora() + "</dhRecbto>" + (cStat == 102 ? "<nProt>" + Digitos(15, proximoProtocolo++) + "</nProt>" : "") +
@@ -531,7 +542,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             if (!inf.ChildText("CPF").empty()) id = "<CPF>" + inf.ChildText("CPF") + "</CPF>";
             return "<retConsCad xmlns=\"" + NS + "\" versao=\"2.00\"><infCons><verAplic>SP_CAD_FALSO</verAplic><cStat>"
                    "111</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>" + uf + "</UF>" + id +
-                   "<dhCons>" + Agora() + "</dhCons><cUF>35</cUF><infCad><IE>110042490114</IE><CNPJ>12345678000195"
+                   "<dhCons>" + Agora() + "</dhCons><cUF>" + CUF() + "</cUF><infCad><IE>110042490114</IE><CNPJ>12345678000195"
                    "</CNPJ><UF>" + uf + "</UF><cSit>1</cSit><indCredNFe>1</indCredNFe><indCredCTe>4</indCredCTe>"
                    "<xNome>EMPRESA TESTE LTDA</xNome></infCad></infCons></retConsCad>";
         }
@@ -569,7 +580,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             // as cancelled.
             if (passo.cStat && passo.cStat != 101)
                 return cab + "<cStat>" + std::to_string(passo.cStat) + "</cStat><xMotivo>Rejeicao: scripted " +
-                       std::to_string(passo.cStat) + "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() +
+                       std::to_string(passo.cStat) + "</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() +
                        "</dhRecbto><chNFe>" + chave + "</chNFe></retConsSitNFe>";
             auto it = autorizadas.find(chave);
             // The number is authorised under another key: the key differs
@@ -577,11 +588,11 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
             auto outra = chavePorNumero.find(Numero(chave));
             if (it == autorizadas.end() && outra != chavePorNumero.end() && outra->second != chave)
                 return cab + "<cStat>613</cStat><xMotivo>Rejeicao: Chave de Acesso difere da existente em BD</xMotivo>"
-                             "<cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
+                             "<cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
                        "</chNFe></retConsSitNFe>";
             if (it == autorizadas.end())
                 return cab + "<cStat>217</cStat><xMotivo>Rejeicao: NF-e nao consta na base de dados da SEFAZ"
-                             "</xMotivo><cUF>35</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
+                             "</xMotivo><cUF>" + CUF() + "</cUF><dhRecbto>" + Agora() + "</dhRecbto><chNFe>" + chave +
                        "</chNFe></retConsSitNFe>";
             const auto& a = it->second;
             const bool cancelada = !a.procEventoCancelamento.empty() || passo.cStat == 101;
@@ -589,7 +600,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                 passo.Falha == TFalha::DigValErrado ? std::string("ZXJyYWRvZXJyYWRvZXJyYWRvZXI=") : a.digVal;
             return cab + (cancelada ? "<cStat>101</cStat><xMotivo>Cancelamento de NF-e homologado</xMotivo>"
                                     : "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>") +
-                   "<cUF>35</cUF><dhRecbto>" +
+                   "<cUF>" + CUF() + "</cUF><dhRecbto>" +
                    Agora() + "</dhRecbto><chNFe>" + chave + "</chNFe><protNFe versao=\"4.00\"><infProt><tpAmb>2"
                    "</tpAmb><verAplic>SP_NFE_FALSA</verAplic><chNFe>" + chave + "</chNFe><dhRecbto>" + a.dhRecbto +
                    "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + digVal + "</digVal><cStat>100</cStat>"
