@@ -135,9 +135,9 @@ sql() {
 # One value of a query (the column $2 of its first row).
 valor_sql() { sql "$1" | awk -v c="$2" '$1 == c { $1 = ""; sub(/^ +/, ""); print; exit }'; }
 # Starts an installed program ($2) on the step file read from the input; $1
-# the run's name; $3 (optional) a clock offset for faketime in days ("+1d"),
-# counted from the clock the run itself reads (a suite already on a faked
-# clock gives its offset in seconds in FAKETIME).
+# the run's name; $3 (optional) a clock offset in days ("+1d"), counted from
+# the clock the run itself reads (date +%s: a suite already on a faked
+# clock, whatever the spelling of its FAKETIME, moves it too).
 iniciar() {
   local nome="$1" programa="$instalado/$2" desvio="${3:-}" conta="${4:-}"
   sed "s|@RAIZ@|$raiz|g" > "$raiz/$nome.roteiro"
@@ -146,9 +146,9 @@ iniciar() {
   chmod 666 "$raiz/$nome.log"
   local -a relogio_dia=()
   if [ -n "$desvio" ]; then
-    local dias="${desvio//[^0-9]/}" fora=0
-    [[ "${FAKETIME:-}" =~ ^[+-]?[0-9]+$ ]] && fora="$FAKETIME"
-    relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME="+$(( fora + dias * 86400 ))" FAKETIME_DONT_FAKE_MONOTONIC=1)
+    local dias="${desvio//[^0-9]/}"
+    relogio_dia=(LD_PRELOAD="$libfaketime" FAKETIME_FMT=%s FAKETIME="@$(( $(date +%s) + dias * 86400 ))"
+      FAKETIME_DONT_FAKE_MONOTONIC=1)
   fi
   if [ "$conta" = caixa ]; then
     como_caixa "${ambiente_caixa[@]}" "${relogio_dia[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" \

@@ -1126,19 +1126,19 @@ TEST_F(EmailBoletos, ANotaLevaOsPDFsDosSeusBoletos) {
         EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[0]), "Boleto_1_T1.pdf");
         EXPECT_EQ(rtl::ExtractFileName(anexos.Arquivos()[1]), "Boleto_2_T2.pdf");
         rtl::teste::GuardarAmostraArquivo("boleto", "Boleto_1_T1.pdf", anexos.Arquivos()[0]);
-        if (std::system("command -v pdftotext > /dev/null") == 0) {
-            const std::string texto = SemEspacos(Saida("pdftotext '" + anexos.Arquivos()[0] + "' - 2>/dev/null"));
-            auto b = dm->CriarBoletoImpressao(dm->BoletosGerados()[0]);
-            EXPECT_NE(texto.find(SemEspacos(b->DadosGerados().LinhaDigitavel)), std::string::npos) << texto;
-            EXPECT_NE(texto.find("JOAOTITULARDACONTA"), std::string::npos) << "the holder as beneficiary";
-            EXPECT_NE(texto.find("COMERCIOAVILA"), std::string::npos) << "the company as guarantor";
-            if (std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null") == 0) {
-                const std::string png = anexos.Pasta() + "/pagina";
-                Saida("pdftoppm -r 200 -png -singlefile '" + anexos.Arquivos()[0] + "' '" + png + "'");
-                const std::string lido = Saida("zbarimg -q '" + png + ".png' 2>/dev/null");
-                EXPECT_NE(lido.find("I2/5:" + b->DadosGerados().CodigoBarras), std::string::npos) << lido;
-            }
-        }
+        // Without the tools (scripts/deps.txt) the comparisons fail.
+        EXPECT_EQ(std::system("command -v pdftotext > /dev/null"), 0) << "pdftotext ausente (pacote poppler-utils)";
+        const std::string texto = SemEspacos(Saida("pdftotext '" + anexos.Arquivos()[0] + "' - 2>/dev/null"));
+        auto b = dm->CriarBoletoImpressao(dm->BoletosGerados()[0]);
+        EXPECT_NE(texto.find(SemEspacos(b->DadosGerados().LinhaDigitavel)), std::string::npos) << texto;
+        EXPECT_NE(texto.find("JOAOTITULARDACONTA"), std::string::npos) << "the holder as beneficiary";
+        EXPECT_NE(texto.find("COMERCIOAVILA"), std::string::npos) << "the company as guarantor";
+        EXPECT_EQ(std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null"), 0)
+            << "pdftoppm ou zbarimg ausente (pacotes poppler-utils, zbar-tools)";
+        const std::string png = anexos.Pasta() + "/pagina";
+        Saida("pdftoppm -r 200 -png -singlefile '" + anexos.Arquivos()[0] + "' '" + png + "'");
+        const std::string lido = Saida("zbarimg -q '" + png + ".png' 2>/dev/null");
+        EXPECT_NE(lido.find("I2/5:" + b->DadosGerados().CodigoBarras), std::string::npos) << lido;
     }
     // Past the booklet threshold: one booklet named after the sales.
     Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
@@ -2013,12 +2013,14 @@ public:
         RegistrarSaidaPaginaTexto({});
         Boletos::TearDown();
     }
+    // Without the tools (scripts/deps.txt) the comparisons fail.
     std::string TextoPdf() {
-        if (std::system("command -v pdftotext > /dev/null") != 0) return {};
+        EXPECT_EQ(std::system("command -v pdftotext > /dev/null"), 0) << "pdftotext ausente (pacote poppler-utils)";
         return SemEspacos(Saida("pdftotext '" + pdf + "' - 2>/dev/null"));
     }
     std::string CodigosLidos() {
-        if (std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null") != 0) return {};
+        EXPECT_EQ(std::system("command -v pdftoppm > /dev/null && command -v zbarimg > /dev/null"), 0)
+            << "pdftoppm ou zbarimg ausente (pacotes poppler-utils, zbar-tools)";
         const std::string png = db::test::TempFolder() + "/pagina";
         Saida("pdftoppm -r 200 -png '" + pdf + "' '" + png + "'");
         return Saida("zbarimg -q '" + png + "'*.png 2>/dev/null");
@@ -2042,7 +2044,7 @@ TEST_F(ImpressaoBoletos, BoletosECarneEmPDFComCodigosDeBarras) {
         EXPECT_EQ(ImprimirBoletos(p), 4);
         ASSERT_EQ(impressos.size(), 4u);
         const std::string texto = TextoPdf();
-        if (texto.empty()) continue;
+        ASSERT_FALSE(texto.empty()) << pdf;
         std::vector<int> ids = idsBB;
         ids.push_back(idCaixa);
         for (int id : ids) {

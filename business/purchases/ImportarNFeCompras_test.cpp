@@ -452,16 +452,13 @@ TEST_F(ImportacaoNFe, ASupplierNFeBecomesAnEntryThatMovesStockAndMakesPayables) 
     const std::string proc = NFeProc(nfe, CertificadoFornecedor());
     const std::string arquivo = Gravar("nfe.xml", proc);
     // What the official schema and an independent signature check say of the fixture.
+    // Without the tools (scripts/deps.txt) the checks fail.
     EXPECT_EQ(Executa("command -v xmllint"), 0) << "xmllint ausente (pacote libxml2-utils)";
-    if (Executa("command -v xmllint") == 0) {
-        EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
-                          "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
-                  0);
-    }
+    EXPECT_EQ(Executa("xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
+                      "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "'"),
+              0);
     EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
-    if (Executa("command -v xmlsec1") == 0) {
-        EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"), 0);
-    }
+    EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" + arquivo + "'"), 0);
 
     const std::string estoque = Texto("select coalesce(ESTOQUEC, 0) from PRODUTOS where CODIGO = 'X1'");
     dm->Novo();
@@ -1186,7 +1183,8 @@ TEST_F(ImportacaoNFe, AWrappedDigestIsReadAsBase64Allows) {
         .SetText(rtl::Base64Encode(certificado.Assinar(si.Canonical(), xml::TAlgoritmoDigest::SHA1)));
     const std::string texto = doc.ToString(true);
     ASSERT_NE(texto.find(valor.substr(0, 12) + "\n"), std::string::npos);
-    if (Executa("command -v xmlsec1") == 0) {
+    EXPECT_EQ(Executa("command -v xmlsec1"), 0) << "xmlsec1 ausente (pacote xmlsec1)";
+    {
         EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                           Gravar("conferir.xml", texto) + "'"),
                   0);
@@ -1426,7 +1424,7 @@ TEST_F(ImportacaoNFe, AnyEncodingIsReadAndTheBytesReceivedAreKept) {
         const std::string numero = T("NUMPEDIDO").AsString();
         const std::string guardado = Texto("select XML_DFE from COMPRAS where NUMPEDIDO = " + numero);
         EXPECT_EQ(guardado, c.bytes) << "byte for byte";
-        if (Executa("command -v xmlsec1") == 0) {
+        {
             EXPECT_EQ(Executa("xmlsec1 --verify --insecure --id-attr:Id http://www.portalfiscal.inf.br/nfe:infNFe '" +
                               Gravar(std::string("guardado-") + c.nome, guardado) + "'"),
                       0);

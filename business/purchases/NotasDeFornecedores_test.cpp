@@ -103,21 +103,15 @@ std::string Formatado(const std::string& d) {
     return d.substr(0, 2) + "." + d.substr(2, 3) + "." + d.substr(5, 3) + "/" + d.substr(8, 4) + "-" + d.substr(12);
 }
 
-// faketime's offset for a certificate issued that long ago ("-30d", "-1h"),
-// counted from the clock the test itself reads: a suite already run on a
-// faked clock gives its own offset in seconds in FAKETIME, which the inner
-// faketime would otherwise replace by the machine's clock.
-std::string Deslocamento(const std::string& desde) {
+// The command's prefix that runs it on a clock that long ago ("-30d",
+// "-1h"), counted from the clock the test itself reads (time()): a suite
+// already run on a faked clock, whatever its spelling, moves it too, where
+// the inner faketime's offset would count from the machine's clock.
+std::string RelogioDesde(const std::string& desde) {
     const long long n = std::stoll(desde.substr(0, desde.size() - 1));
     const char u = desde.back();
-    long long segundos = u == 'd' ? n * 86400 : u == 'h' ? n * 3600 : u == 'm' ? n * 60 : n;
-    const char* fora = std::getenv("FAKETIME");
-    if (fora && *fora) {
-        char* fim = nullptr;
-        const long long f = std::strtoll(fora, &fim, 10);
-        if (fim && *fim == '\0') segundos += f;
-    }
-    return (segundos < 0 ? "" : "+") + std::to_string(segundos);
+    const long long segundos = u == 'd' ? n * 86400 : u == 'h' ? n * 3600 : u == 'm' ? n * 60 : n;
+    return "FAKETIME_FMT=%s faketime -f @" + std::to_string(static_cast<long long>(std::time(nullptr)) + segundos) + " ";
 }
 
 // The authority and its certificates, made once in the run's folder.
@@ -134,7 +128,7 @@ struct TAutoridade {
         const bool ok =
             Rodar("openssl req -new -newkey rsa:2048 -nodes -keyout '" + base + ".key' -out '" + base +
                   ".csr' -subj '/C=BR/O=ICP-Brasil/OU=AC TESTE FORNECEDORES/OU=RFB e-CNPJ A1/CN=" + cn + "'") == 0 &&
-            Rodar("faketime -f " + Deslocamento(desde) + " openssl x509 -req -in '" + base + ".csr' -CA '" + pasta + "/ac/ac.crt' -CAkey '" + pasta +
+            Rodar(RelogioDesde(desde) + "openssl x509 -req -in '" + base + ".csr' -CA '" + pasta + "/ac/ac.crt' -CAkey '" + pasta +
                   "/ac.key' -set_serial " + std::to_string(serial) + " -days " + std::to_string(dias) + " -sha256 -extfile '" + base +
                   ".ext' -out '" + base + ".crt'") == 0;
         EXPECT_TRUE(ok) << nome;
@@ -143,7 +137,7 @@ struct TAutoridade {
     void Criar(const std::string& p) {
         pasta = p;
         std::filesystem::create_directories(pasta + "/ac");
-        pronta = Rodar("faketime -f " + Deslocamento("-30d") + " openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 400 -keyout '" + pasta +
+        pronta = Rodar(RelogioDesde("-30d") + "openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 400 -keyout '" + pasta +
                        "/ac.key' -out '" + pasta + "/ac/ac.crt' -subj '/C=BR/O=ICP-Brasil/CN=AC TESTE FORNECEDORES' "
                        "-addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign") == 0;
         EXPECT_TRUE(pronta) << "openssl";

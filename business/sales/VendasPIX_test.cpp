@@ -15,6 +15,7 @@
 #include "business/sales/VendasTeste.h"
 #include "common/ContasIntegracao.h"
 #include "common/MenuPrincipalTeste.h"
+#include "common/UnitDados.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
@@ -254,11 +255,13 @@ TEST_F(CobrancaPIXVenda, ARefundedPIXPaysNothingWhicheverRoadWritesIt) {
 // credit; the closed day keeps the balance it was closed with, and the sale
 // its own movement.
 TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) {
-    const rtl::TDateTime ontem = rtl::IncDay(rtl::Date(), -1);
+    // Today read once: the day the program books on.
+    const rtl::TDateTime hoje = DiaLoja(bd), ontem = rtl::IncDay(hoje, -1);
+    const std::string diaHoje = teste::DataSQL(hoje), diaOntem = teste::DataSQL(ontem);
     auto movimentos = [&](const std::string& n) {
         return Texto("select list(trim(TIPOLANCTO) || ':' || iif(CONTA_CREDITO is null, 'D', 'C') || ':' || "
                      "coalesce(CONTA_CREDITO, CONTA_DEBITO) || ':' || cast(VALOR as integer) || ':' || "
-                     "iif(DATA = current_date, 'hoje', iif(DATA = current_date - 1, 'ontem', DATA)), ' ') "
+                     "iif(DATA = " + diaHoje + ", 'hoje', iif(DATA = " + diaOntem + ", 'ontem', DATA)), ' ') "
                      "from (select * from MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)");
     };
     fake.RoteiroStatus = {"ATIVA", "CONCLUIDA"};
@@ -307,7 +310,7 @@ TEST_F(CobrancaPIXVenda, MoneyMovedAfterItsDayWasClosedIsBookedOnTheDayItMoves) 
 
     EXPECT_EQ(Texto(fechamento), saldoFechado);
     EXPECT_EQ(m.CalcularSaldo(501, 0, ontem), Currency(std::stoi(saldoFechado)));
-    EXPECT_EQ(m.CalcularSaldo(501, 0, rtl::Date()) - m.CalcularSaldo(501, 0, ontem), Currency());
+    EXPECT_EQ(m.CalcularSaldo(501, 0, hoje) - m.CalcularSaldo(501, 0, ontem), Currency());
 }
 
 // A counter sale recorded with its charge unpaid (the counter stores the

@@ -104,7 +104,8 @@ TEST_F(Acoes, ASaleBecomesAnAuthorisedPrintedMailedAndCancelledNFe) {
     EXPECT_EQ(spooler.jobs.size(), 1u);
     const std::string pdf = pastas.raiz + "/pdf/" + chave + "-nfe.pdf";
     ASSERT_TRUE(rtl::FileExists(pdf)) << arquivosPasta(pastas.raiz + "/pdf");
-    if (Executa("command -v pdftotext") == 0) {
+    EXPECT_EQ(Executa("command -v pdftotext"), 0) << "pdftotext ausente (pacote poppler-utils)";
+    {
         const std::string texto = teste::TextoPDF(pdf);
         EXPECT_NE(texto.find(chave), std::string::npos) << texto.substr(0, 400);
         EXPECT_NE(texto.find(protocolo), std::string::npos);

@@ -272,7 +272,8 @@ void FluxoNotas::GerarImprimirDaVenda(const TFotos& foto) {
     EXPECT_EQ(nota(id, "NFE_PROTOCOLO_AUTORIZACAO"), protocolo);
     EXPECT_FALSE(notas->BtAlterar->Enabled()) << "an authorised note is not edited";
     ASSERT_TRUE(rtl::FileExists(pdf));
-    if (Executa("command -v pdftotext") == 0) {
+    EXPECT_EQ(Executa("command -v pdftotext"), 0) << "pdftotext ausente (pacote poppler-utils)";
+    {
         const std::string texto = teste::TextoPDF(pdf);
         EXPECT_NE(texto.find(chave), std::string::npos) << texto.substr(0, 400);
         EXPECT_NE(texto.find(protocolo), std::string::npos);
