@@ -80,6 +80,7 @@ public:
     // a window layer).
     std::function<void(TDMBackup&)> MostrarJanela;
     // The moment used for file names and reports (replaceable by tests).
+    // station's clock: the backup runs on the station's schedule (cron's) and names its files so
     std::function<rtl::TDateTime()> Agora = [] { return rtl::Now(); };
     // The program log: beside the program, named after it with ".log".
     std::string ArquivoLog;

@@ -16,7 +16,8 @@
 # refused. Qt headers are included only under platform/ui/qt, and only its
 # CMakeLists.txt names the Qt packages. No system source rolls back a
 # transaction by hand in a catch (the guard does). No business module
-# declares a money-named double (money is rtl::Currency).
+# declares a money-named double (money is rtl::Currency). No source of the
+# business code reads the station's clock unmarked.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
@@ -165,6 +166,30 @@ endmacro()
 # Tests are no system code. Calls in comments and strings are none.
 set(marca_transacao "transaction by hand:")
 string(ASCII 1 marca_transacao_vista)
+set(regex_transacao "StartTransaction[ \t\r]*(\\(|$)")
+
+# Each line of `codigo_sem_textos` (the file's code with no comments nor
+# strings, see codigo_de) that matches the regular expression held by the
+# variable `regex` and carries, neither on it nor on the line before, the
+# sign of a marked comment `vista`, is an error of the file:
+# "<f>: <o_que> (<the line>); <porque>".
+macro(linhas_sem_marca f regex vista o_que porque)
+  string(REPLACE "\n" ";" linhas_codigo "${codigo_sem_textos}")
+  set(anterior "")
+  foreach(linha IN LISTS linhas_codigo)
+    if(linha MATCHES "${${regex}}" AND NOT linha MATCHES "${vista}" AND NOT anterior MATCHES "${vista}")
+      string(STRIP "${linha}" l)
+      string(ASCII 2 pv)
+      string(ASCII 3 ca)
+      string(ASCII 4 cf)
+      string(REPLACE "${pv}" ";" l "${l}")
+      string(REPLACE "${ca}" "[" l "${l}")
+      string(REPLACE "${cf}" "]" l "${l}")
+      string(APPEND erros "\n  ${f}: ${o_que} (${l}); ${porque}")
+    endif()
+    set(anterior "${linha}")
+  endforeach()
+endmacro()
 
 # `codigo_sem_textos` holds the file's code with no comments nor strings
 # (see codigo_de).
@@ -172,24 +197,36 @@ macro(verificar_transacao f pasta)
   if(NOT "${pasta}" STREQUAL pasta_guarda AND NOT "${pasta}" MATCHES "^${pasta_guarda}/" AND f MATCHES "\\.(cpp|h)$"
      AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.h)$" AND NOT f MATCHES "/testing/"
      AND codigo_sem_textos MATCHES "StartTransaction[ \t\r\n]*\\(")
-    string(REPLACE "\n" ";" linhas_codigo "${codigo_sem_textos}")
-    set(anterior "")
-    foreach(linha IN LISTS linhas_codigo)
-      if(linha MATCHES "StartTransaction[ \t\r]*(\\(|$)"
-         AND NOT linha MATCHES "${marca_transacao_vista}" AND NOT anterior MATCHES "${marca_transacao_vista}")
-        string(STRIP "${linha}" l)
-        string(ASCII 2 pv)
-        string(ASCII 3 ca)
-        string(ASCII 4 cf)
-        string(REPLACE "${pv}" ";" l "${l}")
-        string(REPLACE "${ca}" "[" l "${l}")
-        string(REPLACE "${cf}" "]" l "${l}")
-        string(APPEND erros "\n  ${f}: starts a transaction by hand (${l}); work on a transaction of its own goes "
-               "through the transaction guard (db::TTransactionGuard or NaTransacaoPropria), and a start that is "
-               "the work itself says why in a \"// ${marca_transacao} ...\" comment on its line or the one before")
-      endif()
-      set(anterior "${linha}")
-    endforeach()
+    linhas_sem_marca("${f}" regex_transacao "${marca_transacao_vista}"
+      "starts a transaction by hand" "work on a transaction of its own goes through the transaction guard \
+(db::TTransactionGuard or NaTransacaoPropria), and a start that is the work itself says why in a \
+\"// ${marca_transacao} ...\" comment on its line or the one before")
+  endif()
+endmacro()
+
+# The shop's day: money, tax and every date a user reads are on the shop's
+# clock (DiaLoja, AgoraLoja; DIA_LOJA() in SQL), never the station's. No
+# source of the business code (the folders of `pastas_relogio`) reads the
+# station's clock (rtl::Date(), rtl::Now(), rtl::Time(), time(nullptr),
+# std::chrono::system_clock::now()) but where the station's own clock is
+# meant (a time-out or an elapsed time, a log's line or a file's name, a
+# station's own record, a document's clock of its own), saying why in a
+# comment on the line of the read or the one before:
+#   // station's clock: <why>
+# Tests are no system code. Reads in comments and strings are none.
+set(pastas_relogio "^(business|erp|pos|ore|backup|registers|common|framework)(/|$)")
+set(marca_relogio "station's clock:")
+string(ASCII 5 marca_relogio_vista)
+set(regex_relogio
+    "((^|[^A-Za-z0-9_.>:])|rtl::)(Date|Now|Time)[ \t]*\\([ \t]*\\)|((^|[^A-Za-z0-9_.>:])|std::)time[ \t]*\\([ \t]*(nullptr|NULL|0)?[ \t]*\\)|system_clock[ \t]*::[ \t]*now")
+
+# `codigo_sem_textos` holds the file's code with no comments nor strings
+# (see codigo_de); `ler_relogio` whether the file is one to check.
+macro(verificar_relogio f pasta)
+  if(ler_relogio)
+    linhas_sem_marca("${f}" regex_relogio "${marca_relogio_vista}" "reads the station's clock"
+      "money, tax and the dates a user reads are on the shop's day (DiaLoja, AgoraLoja), and a read meant of the \
+station's own clock says why in a \"// ${marca_relogio} ...\" comment on its line or the one before")
   endif()
 endmacro()
 
@@ -208,7 +245,7 @@ function(codigo_de texto out)
   string(ASCII 3 ca)
   string(ASCII 4 cf)
   string(REPLACE ";" "${pv}" t "${t}")
-  if(t MATCHES "/\\*" OR t MATCHES "StartTransaction")
+  if(t MATCHES "/\\*" OR t MATCHES "StartTransaction" OR ler_relogio)
     string(REPLACE "[" "${ca}" t "${t}")
     string(REPLACE "]" "${cf}" t "${t}")
     string(REGEX MATCHALL
@@ -221,6 +258,9 @@ function(codigo_de texto out)
         if(p MATCHES "${marca_transacao}[ \t]*[^ \t\r\n*]")
           string(APPEND t " ${marca_transacao_vista} ")
           string(APPEND s " ${marca_transacao_vista} ")
+        elseif(p MATCHES "${marca_relogio}[ \t]*[^ \t\r\n*]")
+          string(APPEND t " ${marca_relogio_vista} ")
+          string(APPEND s " ${marca_relogio_vista} ")
         else()
           string(APPEND t " ")
           string(APPEND s " ")
@@ -312,8 +352,15 @@ macro(verificar_fonte f pasta)
   verificar_rollback("${f}" "${pasta}")
   verificar_conexao("${f}")
   verificar_moeda("${f}" "${pasta}")
+  set(ler_relogio OFF)
+  if("${pasta}" MATCHES "${pastas_relogio}" AND f MATCHES "\\.(cpp|h)$"
+     AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.(h|cpp))$" AND NOT f MATCHES "/testing/"
+     AND texto MATCHES "${regex_relogio}")
+    set(ler_relogio ON)
+  endif()
   codigo_de("${texto}" codigo)
   verificar_transacao("${f}" "${pasta}")
+  verificar_relogio("${f}" "${pasta}")
   string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "\n${codigo}")
   modulo_de_dados("${f}" dados)
   if(dados AND "${f}" IN_LIST janelas_em_dados)

@@ -9,8 +9,9 @@
 # root or continued on the next line, fails naming both folders; so does an
 # include through a macro, a Qt header outside platform/ui/qt, a data module
 # that includes a window's header, a catch that rolls back by hand, a
-# money-named double in "business" (the business modules) and a transaction
-# started by hand; comments are skipped and an include with a comment
+# money-named double in "business" (the business modules), a transaction
+# started by hand and a read of the station's clock in "business";
+# comments are skipped and an include with a comment
 # inside it is read.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED SCRATCH)
@@ -172,6 +173,25 @@ caso(dinheiro_em_moeda ok business
 caso(dinheiro_em_double_fora_dos_negocios ok alto "double ValorTotal = 0;")
 set(arquivo_caso Caso_test.cpp)
 caso(dinheiro_em_double_no_teste ok business "double ValorTotal = 0;")
+unset(arquivo_caso)
+# The business code reads the shop's clock: a read of the station's clock
+# fails, however it is spelled; one marked with its reason on its line or
+# the one before holds, as do a read in a comment or a string, a method or
+# another name of the same words, a folder outside the business code and
+# the tests. A mark with no reason is none.
+caso(relogio_da_estacao falha business
+     "void f() {\n  const auto d = rtl::Date();\n  g(Now ( ));\n  long t = std::time(nullptr);\n  auto a = std::chrono::system_clock::now();\n}"
+     "business/Caso.cpp: reads the station's clock (const auto d = rtl::Date();)" "(g(Now ( ));)"
+     "(long t = std::time(nullptr);)" "(auto a = std::chrono::system_clock::now();)")
+caso(relogio_marca_sem_motivo falha business "void f() {\n  // station's clock:\n  x = rtl::Now();\n}"
+     "reads the station's clock")
+caso(relogio_marcado ok business
+     "void f() {\n  // station's clock: the log's line\n  log(rtl::Now());\n  x = rtl::Date();   // station's clock: a file's name\n  /* station's clock: a time-out */ t = time(nullptr);\n}")
+caso(relogio_em_comentario_e_texto ok business
+     "// rtl::Date() is the station's\nconst char* s = \"Now()\";\nvoid f() { d = DiaLoja(bd); x = f.Date(); y = p->Now(); z = DateOf(t); w = q::Now(); v = DataHora(); }")
+caso(relogio_fora_dos_negocios ok alto "void f() { x = rtl::Date(); }")
+set(arquivo_caso Caso_test.cpp)
+caso(relogio_no_teste ok business "void f() { x = rtl::Date(); }")
 unset(arquivo_caso)
 
 if(NOT falhas STREQUAL "")

@@ -67,7 +67,7 @@ std::string NomeConfiguracaoBackup(const TBancoBackup& banco) {
 }
 
 bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar) {
-    return BackupAutomatico(banco, momento, verificar, Now());
+    return BackupAutomatico(banco, momento, verificar, Now());   // station's clock: the station's own schedule
 }
 
 bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TDateTime agora) {
@@ -90,12 +90,12 @@ bool BackupAutomatico(const TBancoBackup& banco, int momento, bool verificar, TD
             const std::string cnpj =
                 ManterCaracteres(LerCNPJBanco(banco.Caminho, banco.Usuario, banco.Senha),
                                  "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-            EnviarLogBackup(cnpj, banco.NomeSistema, pasta, Now(), resultado);
+            EnviarLogBackup(cnpj, banco.NomeSistema, pasta, Now(), resultado);   // station's clock: the run's instant
         } catch (const rtl::Exception& e) {
             LogFalha("GravarLogBackup", fbk, e.Message());
             if (resultado) throw;
             // A failed backup is reported even when the database cannot be read.
-            EnviarLogBackup("", banco.NomeSistema, pasta, Now(), false);
+            EnviarLogBackup("", banco.NomeSistema, pasta, Now(), false);   // station's clock: the run's instant
         }
     };
     // Whatever fails (the folder out of reach, its log that cannot be

@@ -131,6 +131,7 @@ void TDMBackup::ConsultarBackups() {
     }
     Carregado = true;
     UltimaVerificacaoAnterior = UltimaVerificacao();
+    // station's clock: the station's own record of its last check
     TIniFile(ArquivoIniUsuario()).WriteDateTime("Backup." + NomeBase, ChaveVerificacao(CodigoUsuario), Now());
 }
 

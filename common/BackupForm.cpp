@@ -209,6 +209,7 @@ void TFormBackup::GravarConfiguracao() {
 bool IniComumGravavel() {
     try {
         rtl::TIniFile ini(ArquivoIniComum());
+        // station's clock: a probe's text, read by nobody
         ini.WriteString("UpdateTest", "CurrenTimestamp", rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", rtl::Now()));
         ini.UpdateFile();
         return true;
@@ -220,7 +221,7 @@ bool IniComumGravavel() {
 void TFormBackup::Atualizar() {
     lblCNPJ->SetCaption("CNPJ/CPF: " + FormatarCPFCNPJ(FModulo.CNPJ));
     lblRazao->SetCaption("RAZÃO SOCIAL/NOME: " + FModulo.RazaoSocial);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = rtl::Now();   // station's clock: the ages of the station's own records
     lblUltimoBackup->SetCaption("ÚLTIMO BACKUP SEM AVISOS: " + DataHora(FModulo.UltimoBackupSemAvisos));
     Vermelho(lblUltimoBackup, FModulo.SemBackupRecente());
     lblUltimaTransferencia->SetCaption("ÚLTIMA TRANSFERÊNCIA: " + DataHora(FModulo.Config.UltimaTransferencia));
@@ -262,7 +263,7 @@ void TFormBackup::btnTransferirClick() {
     std::string pasta = FModulo.Config.PastaTransferencia;
     if (!ui::SelectDirectory("Selecione o diretório para cópia dos backups", pasta, pasta)) return;
     CopiarBackups(FBanco.NomeBase, pasta, NomeConfiguracao());
-    FModulo.RegistrarTransferencia(pasta, rtl::Now());
+    FModulo.RegistrarTransferencia(pasta, rtl::Now());   // station's clock: the station's own record
     Atualizar();
 }
 
@@ -306,7 +307,7 @@ void VerificarBackups(const ui::TMenuItem* itemBackup) {
     const TBancoBackup banco = BancoBackupDoModulo();
     TDMBackup modulo;
     if (!PrepararModulo(modulo, banco) || modulo.CNPJ.empty() || !modulo.Config.NotificarAvisos) return;
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = rtl::Now();   // station's clock: the age of the station's own record
     if (rtl::HoursBetween(agora, modulo.UltimaVerificacao()) < modulo.Config.FrequenciaNotificacao) return;
     modulo.MostrarJanela = [&banco](TDMBackup& m) { MostrarJanela(m, banco); };
     modulo.ConsultarBackups();

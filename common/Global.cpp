@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Exception.h"
@@ -47,7 +48,7 @@ std::string DobrarLinhas(std::string_view mensagem) {
 }  // namespace
 
 void GravarLog(std::string_view mensagem, const TOpcoesLog& opcoes) {
-    GravarLog(mensagem, opcoes, Now());
+    GravarLog(mensagem, opcoes, Now());   // station's clock: the log's line
 }
 
 namespace {
@@ -117,7 +118,7 @@ std::string CalcularMD5(std::string_view texto) { return MD5Hex(texto, true); }
 // ---- Numbers, dates and texts ----------------------------------------------
 
 void CalcularIdade(TDateTime nascimento, int& anos, int& meses, int& dias) {
-    CalcularIdade(nascimento, Date(), anos, meses, dias);
+    CalcularIdade(nascimento, DiaLojaPadrao(), anos, meses, dias);
 }
 
 void CalcularIdade(TDateTime nascimento, TDateTime hoje, int& anos, int& meses, int& dias) {

@@ -44,7 +44,7 @@ bool TDMMensagens::EnviarMensagem(int destino, const std::string& texto) {
             "values (gen_id(GEN_MENSAGENS_ID, 1), :EMISSOR, :DESTINO, :DATAHORAEMISSAO, :MENSAGEM)");
         q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
         q.ParamByName("DESTINO")->SetAsInteger(destino);
-        q.ParamByName("DATAHORAEMISSAO")->SetAsDateTime(rtl::Now());
+        q.ParamByName("DATAHORAEMISSAO")->SetAsDateTime(AgoraLojaPadrao(Banco()));
         q.ParamByName("MENSAGEM")->SetAsString(texto);
         q.ExecQuery();
         guarda.Commit();
@@ -77,7 +77,7 @@ bool TDMMensagens::LerProximaMensagem(TMensagemRecebida& m) {
     // Read before it is shown: a second "novamsg" meanwhile does not show it
     // again.
     q.SQL().SetText("update MENSAGENS set DATAHORAREC = :DATAHORAREC where ID = :ID");
-    q.ParamByName("DATAHORAREC")->SetAsDateTime(rtl::Now());
+    q.ParamByName("DATAHORAREC")->SetAsDateTime(AgoraLojaPadrao(Banco()));
     q.ParamByName("ID")->SetAsInteger(m.ID);
     q.ExecQuery();
     guarda.Commit();

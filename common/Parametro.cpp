@@ -495,7 +495,7 @@ std::string ExpandirPastas(const std::string& Caminho) {
 }
 
 std::string ExpandirCaminho(const std::string& Caminho) {
-    const TDateTime hoje = Date();
+    const TDateTime hoje = Date();   // station's clock: a folder's name
     const auto flags = rfReplaceAll | rfIgnoreCase;
     std::string r = ExpandirPastas(Caminho);
     r = StringReplace(r, "{anomes}", FormatDateTime("yyyymm", hoje), flags);

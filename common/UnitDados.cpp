@@ -530,6 +530,7 @@ std::function<rtl::TDateTime(TIBDatabase&)>& relogioLoja() {
 // The station's clock in UTC, from the system's clock.
 rtl::TDateTime AgoraUTCSistema() {
     using namespace std::chrono;
+    // station's clock: what the server's clock is compared with
     const double segundos = duration<double>(system_clock::now().time_since_epoch()).count();
     return segundos / 86400.0 + 25569.0;
 }
@@ -624,14 +625,16 @@ rtl::TDateTime AgoraLoja(TIBDatabase* bd) {
 
 rtl::TDateTime DiaLoja(TIBDatabase* bd) { return std::floor(AgoraLoja(bd)); }
 
-rtl::TDateTime DiaLojaPadrao(TIBDatabase* bd) {
+rtl::TDateTime DiaLojaPadrao(TIBDatabase* bd) { return std::floor(AgoraLojaPadrao(bd)); }
+
+rtl::TDateTime AgoraLojaPadrao(TIBDatabase* bd) {
     try {
         TIBDatabase* banco = BancoOuPrincipal(bd);
-        if (banco && banco->Connected()) return DiaLoja(banco);
+        if (banco && banco->Connected()) return AgoraLoja(banco);
     } catch (const std::exception& e) {
-        Log(std::string("[E] DiaLojaPadrao: ") + e.what());
+        Log(std::string("[E] AgoraLojaPadrao: ") + e.what());
     }
-    return rtl::Date();
+    return rtl::Now();   // station's clock: no database to ask
 }
 
 std::string VersaoBanco(TIBDatabase* bd) {

@@ -251,6 +251,8 @@ rtl::TDateTime DiaLoja(db::TIBDatabase* bd = nullptr);
 // The shop's day for a new document's default date: the station's date when
 // the database cannot be asked (no connection yet).
 rtl::TDateTime DiaLojaPadrao(db::TIBDatabase* bd = nullptr);
+// The shop's date and time so (a record's moment, a printout's time).
+rtl::TDateTime AgoraLojaPadrao(db::TIBDatabase* bd = nullptr);
 // GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
 std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed

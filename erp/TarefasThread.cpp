@@ -96,7 +96,7 @@ bool TTarefasThread::Iniciar(TContexto contexto) {
     try {
         std::thread([c = std::move(contexto)] {
             try {
-                Executar(c, rtl::Now());
+                Executar(c, rtl::Now());   // station's clock: the station's own schedule of its tasks
             } catch (const std::exception& e) {
                 Registrar("Tarefas", e.what());
             } catch (...) {

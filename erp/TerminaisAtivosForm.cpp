@@ -120,13 +120,16 @@ void TFormTerminaisAtivos::abrir() {
         qyTerminais.SetDatabase(bd);
     }
     NovaLeitura(trTerminais);
-    qyTerminais.ParamByName("DATA")->SetAsDate(static_cast<int>(DataHoraServidor(bd)) - 30);
+    // The accesses are kept on the shop's clock: the last one's age is counted
+    // from the shop's time of the reading.
+    const rtl::TDateTime agora = AgoraLojaPadrao(bd);
+    qyTerminais.ParamByName("DATA")->SetAsDate(static_cast<int>(agora) - 30);
     qyTerminais.Open();
     for (const auto& c : Colunas)
         if (db::TField* f = qyTerminais.FindField(c.Campo)) f->SetDisplayLabel(c.Rotulo);
     if (db::TField* f = qyTerminais.FindField("ULTIMO_ACESSO"))
-        f->OnGetText = [](db::TField& campo, std::string& texto, bool) {
-            texto = campo.IsNull() ? std::string() : TempoDecorrido(campo.AsDateTime(), rtl::Now());
+        f->OnGetText = [agora](db::TField& campo, std::string& texto, bool) {
+            texto = campo.IsNull() ? std::string() : TempoDecorrido(campo.AsDateTime(), agora);
         };
     AjustarColunaNome();
 }

@@ -585,7 +585,7 @@ void TFormPrincipal::abrirAgendaServicos() {
     bool tem = false;
     ExecutarPrincipal(
         "select IIF(EXISTS(select ID from AGENDA_SERVICOS where DATA = :DATA), 1, 0) from RDB$DATABASE",
-        [](db::TIBSQL& q) { q.ParamByName("DATA")->SetAsDateTime(rtl::Date()); },
+        [](db::TIBSQL& q) { q.ParamByName("DATA")->SetAsDateTime(DiaLojaPadrao()); },
         [&](db::TIBSQL& q) { tem = q.Fields(0)->AsInteger() == 1; });
     if (!tem) return;
     if (visivel("AgendadeServios1")) MostrarModalELiberar(tela->Criar(nullptr));
@@ -759,7 +759,7 @@ void TFormPrincipal::ContarTempoOcioso() {
 }
 
 void TFormPrincipal::AtualizarBarraStatus() {
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = rtl::Now();   // station's clock: the status bar's clock, the station's own
     sbPrincipal->SetPanelText(0, rtl::FormatDateTime("dd/mm/yyyy", agora));
     sbPrincipal->SetPanelText(1, rtl::FormatDateTime("hh:nn", agora));
     sbPrincipal->SetPanelText(2, GetNomeBaseSelecionada());

@@ -194,7 +194,7 @@ void TDMRelatorio::prepararParametros(const std::string& nome, const TParametroA
     motor_->SetVariable("AppVersion", rtl::Variant(VersaoAplicacaoRelatorios()));
     // The title and the day of the run, for the base's page header and footer.
     motor_->SetVariable("TituloRelatorio", rtl::Variant(tituloModelo_));
-    motor_->SetVariable("Date", rtl::Variant::FromDate(rtl::Date()));
+    motor_->SetVariable("Date", rtl::Variant::FromDate(DiaLojaPadrao()));
     for (const auto& p : parametros) motor_->SetParameter(p.Nome, p.Valor);
     // The user functions: the amount in words first, then the store's
     // callback, then the functions of this run.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/TransacaoPropria.h"
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -148,7 +149,7 @@ void TDMAnalise::PostarDataSets() {
 void TDMAnalise::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMLacre::TabelaPrincipalNewRecord(DataSet);
     DataSet.FieldByName("CALCULAR")->SetAsInteger(1);
-    DataSet.FieldByName("DATA_ANALISE")->SetAsDateTime(std::floor(rtl::Date()));
+    DataSet.FieldByName("DATA_ANALISE")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
 }
 
 void TDMAnalise::Calcular() {

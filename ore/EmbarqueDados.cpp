@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/UnitDados.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
 #include "ore/UnitDados.h"
@@ -389,7 +390,7 @@ std::string TDMEmbarque::Recalcular() {
 
 void TDMEmbarque::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMLacre::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("PERC_LME")->SetAsFloat(100);
     DataSet.FieldByName("SOBREPOR_INDEXADORES")->SetAsInteger(0);
 }

@@ -420,7 +420,7 @@ void TFormPrincipal::AplicarPermissoesMenu() {
 // ---- Status bar and timer ------------------------------------------------------------
 
 void TFormPrincipal::AtualizarBarraStatus() {
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = rtl::Now();   // station's clock: the status bar's clock, the station's own
     sbPrincipal->SetPanelText(0, rtl::FormatDateTime("dd/mm/yyyy", agora));
     sbPrincipal->SetPanelText(1, rtl::FormatDateTime("hh:nn", agora));
     sbPrincipal->SetPanelText(2, "VOVOZEZ");

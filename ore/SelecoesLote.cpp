@@ -1,5 +1,6 @@
 #include "ore/SelecoesLote.h"
 
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/RelatorioDados.h"
@@ -46,7 +47,7 @@ TFormBoletimAnaliseSelecao::TFormBoletimAnaliseSelecao(ui::TComponent* AOwner) :
 }
 
 void TFormBoletimAnaliseSelecao::NovaSelecao() {
-    edData->SetText(TextoData(rtl::Date()));
+    edData->SetText(TextoData(DiaLojaPadrao()));
     edLoteInicial->SetText("");
     edLoteFinal->SetText("");
     FrameDestinatario->Limpar();

@@ -122,7 +122,7 @@ const char* const SQLConsultaPrecos =
 TDMVenda::TDMVenda(TDMDados& dados, ui::TComponent* owner) : ui::TComponent(owner), FDados(dados) {
     SetName("DMVenda");
     if (!DMVenda) DMVenda = this;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(std::time(nullptr)));   // station's clock: a random seed
     for (auto* q : {&FqryProdutos, &FqryConsultaPrecos, &FqryPrecos, &FqryVenda2Via, &FqryPrazos, &FqryFormaPagto,
                     &FqryConvenios, &FqryClientes, &FqryTransportador, &FqryPedido, &FqryItensPedido, &FqryPacote,
                     &FqryItensPacote, &FqryContas})

@@ -52,6 +52,7 @@ void TDMVenda::AdicionarItensShipay(TREZoPIXCobSolicitada& s) {
     // the cash number and the sale number make the reference one's own.
     TREZoPIXInfoAdicional* ref = s.infoAdicionais.New();
     ref->Setnome("order_ref");
+    // station's clock: a reference's digits
     ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()) + "-" +
                   std::to_string(Configuracoes().DocFiscal_NumCaixa) + "-" + V("NUMERO").AsString());
     const db::TBookmark marca = cdsItemVenda.GetBookmark();

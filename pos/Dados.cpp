@@ -416,11 +416,13 @@ std::string TDMDados::CaminhoArquivoLog() {
     std::string nome = "PDVQUARV";
     // The server's date: the terminal's clock does not choose the file,
     // unless the server cannot be reached (the line is not lost then).
+    // station's clock: the log's file name while the server cannot be asked
     if (porDia) nome += "-" + rtl::FormatDateTime("yyyy-mm-dd", conectado ? DataAtual() : rtl::Date());
     return pasta + nome + ".log";
 }
 
 void TDMDados::GravarLog(const std::string& texto) {
+    // station's clock: the log's line
     const std::string linha = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " - " + DobrarQuebras(texto);
     try {
         const std::string arquivo = CaminhoArquivoLog();

@@ -326,6 +326,7 @@ void TDMDadosLocais::LimparRecupera() {
 }
 
 void TDMDadosLocais::GravarLog(const std::string& msg) {
+    // station's clock: the log's line
     const std::string linha = rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " - " + DobrarQuebras(msg);
     std::FILE* f = std::fopen(ArquivoLog().c_str(), "ab");
     const std::string bytes = linha + "\r\n";   // UTF-8, as the other programs' logs

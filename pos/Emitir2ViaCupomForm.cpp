@@ -55,6 +55,7 @@ TFormEmitir2ViaCupom::TFormEmitir2ViaCupom(ui::TComponent* AOwner, TDMVenda& Ven
     OnShow = [this](ui::TObject*) {
         if (grdVendas->CanFocus()) grdVendas->SetFocus();
     };
+    // station's clock: only without the counter's data module to ask
     edData->SetData(DMDados ? DMDados->DataAtual() : rtl::Date());
     FVenda.SetData2Via(edData->Data());
     RestaurarPosicaoForm(*this);

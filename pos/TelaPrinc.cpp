@@ -766,6 +766,7 @@ void TFTelaPrinc::tmrTarefasTimer() {
 }
 
 void TFTelaPrinc::AtualizarDataHora() {
+    // station's clock: the counter's clock, the station's own
     lblDataHora->SetCaption(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()));
 }
 

@@ -255,6 +255,7 @@ void TFTelaPrinc::AbrirGaveta() {
     if (Usuario.Codigo == 0) throw rtl::Exception("Operação não permitida");
     const std::string texto = rtl::Format("*** Comando de abertura de gaveta acionado por %d-%s às %s",
                                           {Usuario.Codigo, TruncarNaPalavra(Usuario.Nome, 20),
+                                           // station's clock: only without the data module
                                            rtl::DateTimeToStr(DMDados ? DMDados->DataAtual() : rtl::Now())});
     Log(texto);
     if (Configuracoes().GetINF_IsModeloGrafico()) {

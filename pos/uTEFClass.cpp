@@ -101,6 +101,7 @@ void TTEF::Inicializar() {
     tefd_->SetAutoFinalizarCupom(false);
     tefd_->ImprimirViaClienteReduzida = true;
     tefd_->ConfirmarAntesDosComprovantes = true;
+    // station's clock: the log's file name
     tefd_->SetArqLOG(PastaLogs() + "CliSiTef-" + rtl::FormatDateTime("yyyy-mm-dd", rtl::Now()) + ".log");
     tempoDeEspera_ = 0;
     // What an earlier run left is settled from the records, and only when

@@ -1,5 +1,6 @@
 #include "registers/CentroCustoDados.h"
 
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/rtl/DateTime.h"
 
@@ -20,7 +21,7 @@ std::string TDMCentroCusto::GetSQLPrincipal() { return "select CODIGO, DESCRICAO
 
 void TDMCentroCusto::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA_INCLUSAO")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA_INCLUSAO")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
 }
 
 }  // namespace quarv

@@ -273,10 +273,13 @@ void TDMContatos::definirPrincipal() {
         campo(t, c, TFieldType::ftFixedChar, 3, c, std::string("AN.") + c);
     TField* idade = t.AddField("IDADE", TFieldType::ftInteger, 0, db::TFieldKind::fkCalculated);
     idade->SetDisplayLabel("Idade");
-    t.OnCalcFields = [](TDataSet& d) {
+    t.OnCalcFields = [this](TDataSet& d) {
         int anos = 0, meses = 0, dias = 0;
         const TField* n = d.FieldByName("DATA_NASCIMENTO");
-        if (!n->IsNull() && n->AsDateTime() <= rtl::Date()) CalcularIdade(n->AsDateTime(), anos, meses, dias);
+        if (!n->IsNull()) {
+            const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
+            if (n->AsDateTime() <= hoje) CalcularIdade(n->AsDateTime(), hoje, anos, meses, dias);
+        }
         d.FieldByName("IDADE")->SetAsInteger(std::max(0, anos));
     };
     // Only the person's own columns are written; the role columns go
@@ -461,10 +464,11 @@ void TDMContatos::definirCamposCliente() {
     c.AddField("TEMPO_CIDADE", TFieldType::ftString, 60, db::TFieldKind::fkCalculated)->SetDisplayLabel("Tempo Cidade");
     c.AddField("TEMPO_EMPRESA", TFieldType::ftString, 60, db::TFieldKind::fkCalculated)
         ->SetDisplayLabel("Tempo de Empresa");
-    c.OnCalcFields = [](TDataSet& d) {
+    c.OnCalcFields = [this](TDataSet& d) {
         for (const auto& [de, para] : {std::pair{"INICIORESID", "TEMPO_CIDADE"}, {"EMPDATAADM", "TEMPO_EMPRESA"}}) {
             const TField* f = d.FieldByName(de);
-            d.FieldByName(para)->SetAsString(f->IsNull() ? std::string() : DiferencaDatasTexto(f->AsDateTime(), rtl::Date()));
+            d.FieldByName(para)->SetAsString(
+                f->IsNull() ? std::string() : DiferencaDatasTexto(f->AsDateTime(), DiaLojaPadrao(FBancoDados)));
         }
     };
     std::vector<std::string> colunas;
@@ -1527,7 +1531,7 @@ void TDMContatos::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     FNovaSenha.clear();
     DataSet.FieldByName("TIPO_PESSOA")->SetAsString("M");
     DataSet.FieldByName("SITUACAO")->SetAsInteger(0);
-    DataSet.FieldByName("DATA_CADASTRO")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA_CADASTRO")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("ESTADO_CIVIL")->Clear();
     {
         // The country's name comes with the code.

@@ -248,6 +248,8 @@ private:
     void calcularHistoricoCliente(db::TDataSet& DataSet);
     bool FMostrarRecebimentos = false;
     bool FConcederDescontoAntecipado = false;
+    // The shop's day the history was read on: what each title owes is of that day.
+    rtl::TDateTime FDiaHistorico = 0;
     bool FCobrarComissaoCliente = true;
     void definirDataSets();
     void definirPrincipal();

@@ -3,6 +3,7 @@
 // data.
 #include "common/EncargosReceber.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -136,7 +137,7 @@ void TDMContatos::calcularHistoricoCliente(TDataSet& d) {
         d.FieldByName("VALORDEVIDO")->SetAsCurrency(Currency());
         return;
     }
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = FDiaHistorico;
     const int carencia = d.FieldByName("CARENCIA")->AsInteger();
     const rtl::TDateTime vencimento = d.FieldByName("VENCTO")->AsDateTime();
     const bool quitado = estado == "QUITADA" || estado == "RENEGOCIADA";
@@ -165,6 +166,7 @@ void TDMContatos::AbrirHistoricoCliente() {
     FCobrarComissaoCliente = p.GetCobrarComissaoCobrancaDoCliente();
     QyHistorico.ParamByName("CLIENTE")->SetAsInteger(codigoPessoa());
     QyHistorico.ParamByName("MOSTRAR_RECEBIMENTOS")->SetAsString(FMostrarRecebimentos ? "S" : "N");
+    FDiaHistorico = DiaLojaPadrao(FBancoDados);
     QyHistorico.Open();
 }
 

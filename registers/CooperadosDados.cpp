@@ -57,7 +57,7 @@ TDMCooperados::TDMCooperados(ui::TComponent* AOwner, db::TIBDatabase* BancoDados
     DefinirPapel(dstCooperados, "COOPERADOS", {"CODIGO", "MATRICULA", "DATA_ADMISSAO", "DATA_SAIDA", "MOTIVO_SAIDA"});
     dstCooperados.OnNewRecord = [this](db::TDataSet& d) {
         d.FieldByName("CODIGO")->SetAsInteger(TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
-        d.FieldByName("DATA_ADMISSAO")->SetAsDateTime(rtl::Date());
+        d.FieldByName("DATA_ADMISSAO")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     };
 
     AdicionarCampo(dstClientes, "CODIGO", TFieldType::ftInteger, 0, "Cliente", 1);
@@ -130,7 +130,7 @@ void TDMCooperados::GetDataSets(TADataSets& DataSets) {
 
 void TDMCooperados::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMPessoas::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA_CADASTRO")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA_CADASTRO")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("ESTADO_CIVIL")->Clear();
     for (db::TIBDataSet* d : {&dstCooperados, &dstClientes, &dstFornecedores}) EditarPapel(*d);
 }

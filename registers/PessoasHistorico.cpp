@@ -3,6 +3,7 @@
 // date, and the typed entries through the statement-entry register.
 #include "common/Funcoes.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/InterfacesFinanceiro.h"
@@ -84,7 +85,7 @@ void TDMPessoas::definirHistorico() {
     };
     h.OnNewRecord = [this](TDataSet& d) {
         d.FieldByName("PESSOA")->SetAsInteger(codigoPessoa());
-        d.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+        d.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
         d.FieldByName("DC")->SetAsString("D");
         d.FieldByName("VALOR")->SetAsCurrency(Currency());
     };

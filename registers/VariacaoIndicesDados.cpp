@@ -1,5 +1,6 @@
 #include "registers/VariacaoIndicesDados.h"
 
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -75,7 +76,7 @@ void TDMVariacaoIndices::DataModuleDestroy() {
 
 void TDMVariacaoIndices::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("VALOR")->SetAsFloat(0);
     FSiglaAtual.clear();
 }

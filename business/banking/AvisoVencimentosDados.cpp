@@ -166,7 +166,7 @@ void TDMAvisoVencimentos::MostrarAvisos(bool Pagar, bool Receber, bool ChequesEm
     db::TIBDatabase* bd = GetBancoDados();
     if (!bd || !bd->Connected()) return;
     if (!TParametros(bd).GetMostrarAvisoDeVencimentos()) return;
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(bd);
     auto* dm = ui::New<TDMAvisoVencimentos>(nullptr, bd);
     try {
         dm->Consultar(Pagar, Receber, ChequesEmitidos, ChequesRecebidos, InicioAvisoVencimentos(hoje), hoje);

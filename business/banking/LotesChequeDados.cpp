@@ -102,7 +102,7 @@ void TDMLotesCheque::AoAlterarBancoDados() {
 
 void TDMLotesCheque::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     AtribuirCalculado(*DataSet.FieldByName("VALORTOTAL"), rtl::Variant(Currency()));
     AtribuirCalculado(*DataSet.FieldByName("QUANTIDADE"), rtl::Variant(0));
     abrirCheques();
@@ -188,7 +188,7 @@ void TDMLotesCheque::validarCheque(db::TField& Campo) {
         },
         FBancoDados);
     if (!achou) throw rtl::Exception("Cheque não cadastrado");
-    if (vencimento > rtl::Date() &&
+    if (vencimento > DiaLojaPadrao(FBancoDados) &&
         ui::MessageDlg("Cheque com vencimento para " + rtl::FormatDateTime("dd/mm/yyyy", vencimento),
                        ui::mtWarning, ui::mbOKCancel) != ui::mrOk)
         throw rtl::Exception("Inclusão cancelada");

@@ -127,10 +127,10 @@ TDMMovContas::TDMMovContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, 
     t.FieldByName("NUMCONTA_CREDITO")->OnValidate = [this](db::TField& f) { numeroContaAlterado(f, false); };
     for (const char* lado : {"DEBITO", "CREDITO"}) {
         const std::string data = std::string(lado) + "_DATA_CONCILIACAO";
-        t.FieldByName(std::string(lado) + "_CONCILIADO")->OnChange = [data](db::TField& f) {
+        t.FieldByName(std::string(lado) + "_CONCILIADO")->OnChange = [this, data](db::TField& f) {
             db::TField& d = *f.DataSet().FieldByName(data);
             if (!f.IsNull() && f.AsInteger() != 0) {
-                if (d.IsNull()) d.SetAsDateTime(rtl::Date());
+                if (d.IsNull()) d.SetAsDateTime(DiaLojaPadrao(FBancoDados));
             } else if (!d.IsNull()) {
                 d.Clear();
             }
@@ -193,7 +193,7 @@ void TDMMovContas::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
 
 void TDMMovContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
     DataSet.FieldByName("DEBITO_CONCILIADO")->SetAsInteger(0);
     DataSet.FieldByName("CREDITO_CONCILIADO")->SetAsInteger(0);

@@ -48,6 +48,7 @@ public:
     void Quitar(rtl::TDateTime Data, const std::string& Favorecido, const std::string& Telefone,
                 ui::TProgressBar* Barra = nullptr, ui::TLabel* Rotulo = nullptr);
     const std::string& Estacao() const { return FEstacao; }
+    db::TIBDatabase* BancoDados() const { return FBancoDados; }
     // After each row posted or removed (the window's total).
     std::function<void()> AoAlterar;
 

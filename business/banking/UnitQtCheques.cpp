@@ -118,7 +118,7 @@ void TFormQtCheques::montar() {
 }
 
 void TFormQtCheques::NovaQuitacao() {
-    edDataQuitacao->SetData(rtl::Date());
+    edDataQuitacao->SetData(DiaLojaPadrao(FDM ? FDM->BancoDados() : nullptr));
     cbFavorecido->Items().Clear();
     ConsultarLinhas(
         "select distinct FAVORECIDO from CHEQUES where FAVORECIDO is not null order by 1", [](db::TIBSQL&) {},

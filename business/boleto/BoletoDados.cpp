@@ -267,7 +267,7 @@ void TDMBoleto::DataModuleCreate() {
 void TDMBoleto::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     auto f = [&](const char* n) -> db::TField& { return *DataSet.FieldByName(n); };
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(cobranca::Banco(FBancoDados));
     f("SITUACAO").SetAsInteger(0);
     f("LOCAL_PAGAMENTO").SetAsString("Pagável em qualquer banco até o vencimento");
     f("DATA_DOCUMENTO").SetAsDateTime(hoje);
@@ -670,7 +670,6 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
     recusarCNPJAlfanumerico(Carteira);
     conferirIdentificadoresDaRemessa(Carteira, bd);
     const rtl::TDateTime hoje = DiaLoja(bd);
-    const rtl::TDateTime dataEstacao = rtl::Date();
     auto tr = NovaTransacao(bd);
     db::TTransactionGuard guarda(*tr);
 
@@ -789,7 +788,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         p("DATA_DOCUMENTO")->SetAsDate(primeiraEmissao);
         p("NUMERO_DOCUMENTO")->SetAsString(numero.substr(0, 11));
         p("ESPECIE_DOCUMENTO")->SetAsString(Especie);
-        p("DATA_PROCESSAMENTO")->SetAsDate(dataEstacao);
+        p("DATA_PROCESSAMENTO")->SetAsDate(hoje);
         p("NOSSO_NUMERO")->SetAsLargeInt(proximo);
         p("CONTA")->SetAsInteger(Carteira.Conta);
         p("CARTEIRA")->SetAsString(Carteira.Carteira);

@@ -287,6 +287,7 @@ void TDMBoleto::ConfigurarBoletoWS() {
     ws.Banco.SetLocalPagamento("");
     TREZoArquivos& arq = ws.Configuracoes.Arquivos;
     arq.PathGravarRegistro = rtl::ExcludeTrailingPathDelimiter(PastaLogs());
+    // station's clock: the log's file name
     arq.NomeArquivoLog = "BOLETO_" + rtl::FormatDateTime("yyyymmdd", rtl::Date()) + ".log";
     arq.LogNivel = logParanoico;
 }

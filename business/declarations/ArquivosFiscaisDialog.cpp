@@ -217,7 +217,7 @@ TdlgArquivosFiscais::TdlgArquivosFiscais(ui::TComponent* AOwner) : ui::TForm(AOw
     // FormCreate: the month before the current one.
     for (const char* m : meses) cbMes->Items().Add(m);
     int ano, mes, dia;
-    DecodeDate(Date(), ano, mes, dia);
+    DecodeDate(DiaLojaPadrao(), ano, mes, dia);
     if (mes == 1) {
         cbMes->SetItemIndex(11);
         seAno->SetValue(ano - 1);

@@ -8,6 +8,7 @@
 #include "business/products/UnitProdutos.h"
 #include "business/tax/UnitImpFiscais.h"
 #include "common/MenuPrincipal.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "platform/rtl/DateTime.h"
@@ -117,7 +118,8 @@ void TFormCupomFiscal::montar() {
 }
 
 void TFormCupomFiscal::ExecutarPeriodo(bool Ratear) {
-    rtl::TDateTime datas[2] = {rtl::Date(), rtl::Date()};
+    const rtl::TDateTime hoje = DiaLojaPadrao();
+    rtl::TDateTime datas[2] = {hoje, hoje};
     const char* titulos[2] = {"Data Inicial", "Data Final"};
     const char* rotulos[2] = {"Informe a data inicial:", "Informe a data final:"};
     for (int i = 0; i < 2; ++i) {

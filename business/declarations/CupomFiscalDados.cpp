@@ -7,6 +7,7 @@
 #include "business/tax/ImpFiscaisDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
@@ -285,8 +286,9 @@ TDMImpFiscais& TDMCupomFiscal::impFiscais() { return ModuloPesquisa(FImpFiscais,
 
 void TDMCupomFiscal::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA_MOVIMENTO")->SetAsDateTime(rtl::Date());
-    DataSet.FieldByName("DATAHORA_EMISSAO")->SetAsDateTime(rtl::Now());
+    const rtl::TDateTime agora = AgoraLojaPadrao(FBancoDados);
+    DataSet.FieldByName("DATA_MOVIMENTO")->SetAsDateTime(std::floor(agora));
+    DataSet.FieldByName("DATAHORA_EMISSAO")->SetAsDateTime(agora);
     DataSet.FieldByName("MODELO")->SetAsString("2D");
     DataSet.FieldByName("SITUACAO")->SetAsInteger(0);
     rtl::TFlagGuard m(FAtualizandoCupom);

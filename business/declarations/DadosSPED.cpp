@@ -26,6 +26,7 @@ using quarv::spedfiscal::TDeclaracaoSPED;
 namespace quarv {
 
 namespace {
+// station's clock: the log's lines
 std::string Agora() { return FormatDateTime("dd/mm/yyyy hh:nn:ss", Now()); }
 
 void Registrar(const std::string& texto) { TDeclaracaoSPED::GravarLogSped(texto); }

@@ -159,8 +159,10 @@ void TDeclaracaoSPED::GerarBloco9() {
     r.Gravar();
 }
 
+// station's clock: an elapsed time
 void TDeclaracaoSPED::IniciarCronometro() { inicioCronometro = Now(); }
 
+// station's clock: an elapsed time
 TDateTime TDeclaracaoSPED::TempoDecorrido() { return Now() - inicioCronometro; }
 
 std::string TDeclaracaoSPED::ArquivoLogSped() { return PastaLogs() + "SpedFiscal.log"; }

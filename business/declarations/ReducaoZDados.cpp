@@ -1,6 +1,7 @@
 #include "business/declarations/ReducaoZDados.h"
 
 #include "business/tax/ImpFiscaisDados.h"
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
@@ -125,7 +126,7 @@ void TDMReducaoZ::TabelaPrincipalNewRecord(TDataSet& DataSet) {
     FImpFiscalLido = 0;
     FDataLida = 0;
     FDescricaoECF.clear();
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("VENDA_BRUTA")->SetAsCurrency(rtl::Currency());
     DataSet.FieldByName("GRANDE_TOTAL")->SetAsCurrency(rtl::Currency());
     abrirTotais();

@@ -182,7 +182,7 @@ TFormExportar::TFormExportar(ui::TComponent* AOwner) : ui::TForm(AOwner) {
     chkSCIProdutos->SetChecked(true);
     chkSCIInventario->SetChecked(true);
     int ano, mes, dia;
-    DecodeDate(Date(), ano, mes, dia);
+    DecodeDate(DiaLojaPadrao(), ano, mes, dia);
     edSCIDataInventario->SetDateTime(EncodeDate(ano - 1, 12, 31));
     std::string conta;
     LerConfiguracao("efd_icms_ipi.conta_analitica_H010", "", true, conta);
@@ -204,7 +204,7 @@ void TFormExportar::CBSistemaChange() {
     pnSCI->SetVisible(d == deSCI);
     pnDFe->SetVisible(d == deDFe);
     if (d == deYamaha) {
-        DataInicial = DataFinal = Date() - 1;
+        DataInicial = DataFinal = DiaLojaPadrao() - 1;
         FramePeriodo->SetDataInicial(DataInicial);
         FramePeriodo->SetDataFinal(DataFinal);
     }

@@ -53,7 +53,7 @@ TFormAgendaCobranca::TFormAgendaCobranca(ui::TComponent* AOwner) : ui::TForm(AOw
     FAlturaObservacoes = std::max(30, ini.ReadInteger(Name(), "ObservacoesHeight", FAlturaObservacoes));
     montar();
     RestaurarPosicaoForm(*this);
-    SetData(rtl::Date());
+    SetData(DiaLojaPadrao(FDM->FBancoDados));
     OnClose = [this](ui::TObject*, ui::TCloseAction& acao) {
         SalvarPosicaoForm(*this);
         rtl::TIniFile ini(ArquivoIniUsuario());
@@ -259,7 +259,7 @@ void TFormAgendaCobranca::btnReagendarClick() {
 void TFormAgendaCobranca::btnQuitarClick() {
     if (!ClasseFormDoMenu("Quitao2")) throw rtl::Exception(MsgSemPermissao);
     TQuitacaoPreparada q;
-    q.DM = PrepararQuitacao(LinhasMarcadas(), TitulosMarcados(), rtl::Date());
+    q.DM = PrepararQuitacao(LinhasMarcadas(), TitulosMarcados(), DiaLojaPadrao(FDM->FBancoDados));
     MostrarModalELiberar(new TFormQtReceber(nullptr, q.Entregar()));
     recarregar();
 }

@@ -285,7 +285,7 @@ void TDMCheques::reabrirDetalhes() {
 
 void TDMCheques::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
     ++FInterno;
     for (const char* n : {"DATAEMISSAO", "DATAENTRADA", "DATAVENCTO"}) DataSet.FieldByName(n)->SetAsDateTime(hoje);
     DataSet.FieldByName("TIPO")->SetAsString("R");

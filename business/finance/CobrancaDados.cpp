@@ -6,6 +6,7 @@
 #include "common/EncargosReceber.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
@@ -293,16 +294,16 @@ int TDMCobranca::numero() const {
 }
 
 TDateTime TDMCobranca::dataCobranca() const {
-    if (!TabelaPrincipal.Active()) return rtl::Date();
+    if (!TabelaPrincipal.Active()) return DiaLojaPadrao(FBancoDados);
     db::TField* f = TabelaPrincipal.FieldByName("DATACOB");
-    return f->IsNull() ? rtl::Date() : f->AsDateTime();
+    return f->IsNull() ? DiaLojaPadrao(FBancoDados) : f->AsDateTime();
 }
 
 void TDMCobranca::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     ++FInterno;
     try {
-        FDataCobranca = rtl::Date();
+        FDataCobranca = DiaLojaPadrao(FBancoDados);
         DataSet.FieldByName("DATA")->SetAsDateTime(FDataCobranca);
         DataSet.FieldByName("DATACOB")->SetAsDateTime(FDataCobranca);
         DataSet.FieldByName("TIPO")->SetAsInteger(0);
@@ -618,9 +619,10 @@ void TDMCobranca::AdicionarTitulos(int Devedor, int Vendedor, TDateTime Vencimen
         [&](db::TIBSQL& q) {
             q.ParamByName("CLIENTE")->SetAsInteger(Devedor);
             q.ParamByName("TEM_INICIAL")->SetAsInteger(VencimentoInicial == 0 ? 0 : 1);
-            q.ParamByName("VENCTO_INICIAL")->SetAsDateTime(VencimentoInicial == 0 ? rtl::Date() : VencimentoInicial);
+            const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
+            q.ParamByName("VENCTO_INICIAL")->SetAsDateTime(VencimentoInicial == 0 ? hoje : VencimentoInicial);
             q.ParamByName("TEM_FINAL")->SetAsInteger(VencimentoFinal == 0 ? 0 : 1);
-            q.ParamByName("VENCTO_FINAL")->SetAsDateTime(VencimentoFinal == 0 ? rtl::Date() : VencimentoFinal);
+            q.ParamByName("VENCTO_FINAL")->SetAsDateTime(VencimentoFinal == 0 ? hoje : VencimentoFinal);
             q.ParamByName("TEM_CIDADE")->SetAsInteger(Cidade.empty() ? 0 : 1);
             q.ParamByName("CIDADE")->SetAsString(Cidade);
             q.ParamByName("TEM_REGIAO")->SetAsInteger(Regiao.empty() ? 0 : 1);

@@ -263,7 +263,7 @@ void TDMCompensacaoContas::abrirLinhas() {
 void TDMCompensacaoContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
     FAtualizando = true;
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     FAtualizando = false;
     FNomePessoa.clear();
     abrirLinhas();

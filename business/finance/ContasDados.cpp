@@ -318,7 +318,7 @@ void TDMContas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     atribuir(*DataSet.FieldByName("TIPO"), std::string("B"));
     atribuir(*DataSet.FieldByName("SALDO_CONTABIL"), 0);
     atribuir(*DataSet.FieldByName("SALDO_CONCILIADO"), 0);
-    atribuir(*DataSet.FieldByName("DATA"), rtl::Date());
+    atribuir(*DataSet.FieldByName("DATA"), DiaLojaPadrao(FBancoDados));
     atribuir(*DataSet.FieldByName("GRAU"), 1);
     atribuir(*DataSet.FieldByName("NATUREZA"), 1);
     atribuir(*DataSet.FieldByName("CONCILIAR"), 0);

@@ -3,6 +3,7 @@
 #include "business/finance/ChequesDados.h"
 #include "business/finance/ContasDados.h"
 #include "business/finance/TipoDocumentoDados.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
@@ -114,7 +115,7 @@ void TDMFichaPessoa::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastroQUARV::TabelaPrincipalNewRecord(DataSet);
     FDescricaoTipo.clear();
     FNumeroConta.clear();
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     AtribuirCalculado(*DataSet.FieldByName("DC"), std::string("D"));
     DataSet.FieldByName("VALOR")->SetAsCurrency(rtl::Currency());
     DataSet.FieldByName("RESPONSAVEL")->SetAsInteger(ResponsavelUsuario());

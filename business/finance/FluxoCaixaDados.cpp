@@ -63,7 +63,7 @@ TDMFluxoCaixa::TDMFluxoCaixa(db::TIBDatabase* BancoDados) : FBancoDados(BancoDad
     FPeriodoMaximoDias = LerConfiguracaoInt("fluxo_caixa.periodo_maximo_dias", 400, true, FBancoDados);
     FDiasCarenciaReceitas = LerConfiguracaoInt("fluxo_caixa.dias_carencia_receitas", 0, true, FBancoDados);
     CriarView("VW_MOVCONTAS", kCamposView, kCorpoView, false);
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
     FDataAtual = FDataInicial = FDataFinal = hoje;
     FAno = rtl::YearOf(hoje);
     FMes = rtl::MonthOf(hoje);

@@ -90,7 +90,7 @@ void TFormFluxoCaixa::montar() {
     rgTipoFluxoCaixa->OnClick = [this](ui::TObject*) { rgTipoFluxoCaixaClick(); };
     ui::Place<ui::TLabel>(this, this, {}, 316, 6, 40, 13, "Ano:");
     cbAno = ui::Place<ui::TComboBox>(this, this, "cbAno", 316, 22, 64, 21);
-    const int ano = rtl::YearOf(rtl::Date());
+    const int ano = rtl::YearOf(DiaLojaPadrao(GetBancoDados()));
     for (int a = ano + 79; a >= ano - 20; --a) cbAno->Items().Add(rtl::IntToStr(a));
     cbAno->OnChange = [this](ui::TObject*) { cbAnoChange(); };
     ui::Place<ui::TLabel>(this, this, {}, 388, 6, 40, 13, "Mês:");
@@ -240,7 +240,7 @@ void TFormFluxoCaixa::mostrarPeriodo() {
 
 void TFormFluxoCaixa::rgTipoFluxoCaixaClick() {
     const int tipo = rgTipoFluxoCaixa->ItemIndex();
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(GetBancoDados());
     cbAno->SetEnabled(tipo >= 0 && tipo <= 2);
     cbMes->SetEnabled(tipo == 1 || tipo == 2);
     cbSemana->SetEnabled(tipo == 2);
@@ -290,7 +290,7 @@ void TFormFluxoCaixa::btnAtualizarClick() {
         dm.SetConta(FrameConta->CodigoConta);
         dm.SetContasExcluidas(ContasExcluidas);
         dm.SetCentroCusto(FrameCCusto->GetCentroCusto());
-        dm.SetDataAtual(DataHoraServidor(GetBancoDados()));
+        dm.SetDataAtual(AgoraLojaPadrao(GetBancoDados()));
         dm.SetAno(anoEscolhido());
         dm.SetMes(cbMes->ItemIndex() + 1);
         if (cbSemana->ItemIndex() >= 0) dm.SetSemana(rtl::StrToInt(cbSemana->Text()));

@@ -278,7 +278,7 @@ void desenharDuplicata(TPaginaTexto& pg, const TLinhaDuplicata& l, const TEmpres
                  64))
         escrever("|           | " + pad(s, 64) + " |");
     escrever("|           |                                                                  |");
-    escrever("|           | Data Aceite: " + DataImpressa(rtl::Date()) + "      _________________________________   |");
+    escrever("|           | Data Aceite: " + DataImpressa(DiaLojaPadrao()) + "      _________________________________   |");
     escrever("|           |                                     Assinatura do Sacado         |");
     escrever("+-----------+------------------------------------------------------------------+");
 }

@@ -37,7 +37,7 @@ std::string TLucroResumoAnualSelecaoForm::Secao() const { return Name() + "." + 
 
 void TLucroResumoAnualSelecaoForm::NovaSelecao() {
     int ano = 0, mes = 0, dia = 0;
-    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    rtl::DecodeDate(DiaLojaPadrao(), ano, mes, dia);
     cbAno->Items().Clear();
     for (int a = ano; a > ano - 100; --a) cbAno->Items().Add(std::to_string(a));
     cbAno->SetItemIndex(0);

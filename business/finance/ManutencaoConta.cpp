@@ -2,6 +2,7 @@
 
 #include "business/finance/ManutencaoContaDados.h"
 #include "business/finance/filtroConta.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/filtroFuncionario.h"
@@ -47,7 +48,7 @@ TFormManutencaoConta::TFormManutencaoConta(ui::TComponent* AOwner, db::TIBDataba
     BTFechar = ui::Place<ui::TButton>(this, this, "BTFechar", 296, 214, 84, 27, "&Fechar");
     BTFechar->Cancel = true;
     BTFechar->ModalResult = ui::mrCancel;
-    OnShow = [this](ui::TObject*) { edData->SetData(rtl::Date()); };
+    OnShow = [this](ui::TObject*) { edData->SetData(DiaLojaPadrao()); };
     // Enter moves to the next control.
     OnKeyPress = [this](ui::TObject*, char32_t& Key) {
         if (Key == U'\r' && ActiveControl() != BTOK) {
@@ -55,7 +56,7 @@ TFormManutencaoConta::TFormManutencaoConta(ui::TComponent* AOwner, db::TIBDataba
             SelectNext(ActiveControl(), true, true);
         }
     };
-    edData->SetData(rtl::Date());
+    edData->SetData(DiaLojaPadrao());
     AplicarRegras();
 }
 

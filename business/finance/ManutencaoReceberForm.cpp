@@ -4,6 +4,7 @@
 
 #include "business/finance/ReceberDados.h"
 #include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "framework/EdicaoData.h"
 #include "framework/filtroCliente.h"
 #include "framework/filtroDataIniFin.h"
@@ -58,7 +59,7 @@ TdlgSituacaoReceber::TdlgSituacaoReceber(ui::TComponent* AOwner) : ui::TForm(AOw
     lbDataSituacao = colocar<ui::TLabel>(this, this, "lbDataSituacao", 176, 12, 60, 15);
     lbDataSituacao->SetCaption("Data");
     edDataSituacao = colocar<TEdicaoData>(this, this, "edDataSituacao", 176, 30, 110, 23);
-    edDataSituacao->SetData(rtl::Date());
+    edDataSituacao->SetData(DiaLojaPadrao());
     btnOk = botao(this, this, "btnOk", "OK", 112, 88, 84);
     btnOk->SetDefault(true);
     btnOk->OnClick = [this](ui::TObject*) { btnOkClick(); };

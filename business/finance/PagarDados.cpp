@@ -8,6 +8,7 @@
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
 #include "common/IndicadorProgresso.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
@@ -78,7 +79,7 @@ void TDMPagar::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     // The search grid: due (green), overdue (red), settled (silver; the
     // later rule wins).
-    const rtl::Variant hoje = rtl::Variant::FromDate(rtl::Date());
+    const rtl::Variant hoje = rtl::Variant::FromDate(DiaLojaPadrao(FBancoDados));
     AdicionarRegistroDestacado("DATAVENCTO", 4, hoje, ui::clGreen, "A Vencer");
     AdicionarRegistroDestacado("DATAVENCTO", 1, hoje, ui::clRed, "Vencida");
     AdicionarRegistroDestacado("QUITADO", 0, std::string("S"), ui::clSilver, "Quitada");
@@ -294,7 +295,8 @@ std::string TDMPagar::GetTabelaLog() { return "PAGAR"; }
 void TDMPagar::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     definir(*DataSet.FieldByName("EMPRESA"), 1);
-    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DATAVENCTO"}) definir(*DataSet.FieldByName(c), rtl::Date());
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
+    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DATAVENCTO"}) definir(*DataSet.FieldByName(c), hoje);
     for (const char* c : {"VALOR", "JUROS", "DESCONTO", "VALORPAGO", "VALOR_BASE_ANTERIOR"})
         definir(*DataSet.FieldByName(c), 0);
     definir(*DataSet.FieldByName("QUITADO"), std::string("N"));
@@ -327,7 +329,7 @@ void TDMPagar::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaDetalheNewRecord(DataSet);
     definir(*DataSet.FieldByName("ID"), TabelaPrincipal.FieldByName("ID")->AsVariant());
     definir(*DataSet.FieldByName("NUMPAG"), FMaiorNumPag + 1);
-    definir(*DataSet.FieldByName("DATAPAGTO"), rtl::Date());
+    definir(*DataSet.FieldByName("DATAPAGTO"), DiaLojaPadrao(FBancoDados));
     for (const char* c : {"JUROPAGO", "DESCONTO", "VALORPAGO"}) definir(*DataSet.FieldByName(c), 0);
     responsavelPadrao(DataSet);
     definir(*DataSet.FieldByName("CONTA"), ContaCaixa);

@@ -210,7 +210,7 @@ void TDMReceber::prepararAgenda() {
         r.TaxaMulta = d.FieldByName("TAXAMULTA")->AsFloat();
         r.TaxaJuros = d.FieldByName("TAXAJUROS")->AsFloat();
         const TDateTime dia = static_cast<double>(static_cast<int64_t>(dataAG(d, "AGENDA_COBRANCA")));
-        const TDateTime hoje = rtl::Date();
+        const TDateTime hoje = FDiaAgenda;
         d.FieldByName("CPROMOCIONAL")->SetAsCurrency(hoje <= r.Vencimento + r.Carencia ? r.Promocional : Currency());
         const Currency taxa = valorAG(d, "TAXA_COBRANCA_ATUAL");
         const TEncargosReceber e = CalcularEncargos(r, dia, FConcederDesconto, FCobrarComissaoCliente,
@@ -230,6 +230,7 @@ void TDMReceber::abrirTitulosAgendados() {
     t.SetDatabase(FBancoDados);
     t.ParamByName("DATA_HORA")->SetAsDateTime(QyAgenda.FieldByName("AGENDA_COBRANCA")->AsDateTime());
     t.ParamByName("CLIENTE")->SetAsInteger(QyAgenda.FieldByName("CLIENTE")->AsInteger());
+    FDiaAgenda = DiaLojaPadrao(FBancoDados);
     t.Open();
 }
 

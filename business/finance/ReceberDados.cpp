@@ -295,7 +295,7 @@ void TDMReceber::prepararTitulos() {
                t.FieldByName("VALOR_COMISSAO_ATUAL"), t.FieldByName("DEVIDO")};
     t.OnCalcFields = [this](db::TDataSet&) {
         const TCamposTitulo& c = FCampos;
-        const TEncargosReceber e = CalcularEncargos(TituloAtual(), rtl::Date(), FConcederDesconto, FCobrarComissaoCliente,
+        const TEncargosReceber e = CalcularEncargos(TituloAtual(), DiaLojaPadrao(FBancoDados), FConcederDesconto, FCobrarComissaoCliente,
                                                     c.PercComissaoAtual->AsFloat(), c.TaxaCobrancaAtual->AsCurrency());
         c.CPromocional->SetAsCurrency(c.Promocional->AsCurrency());
         c.ValorComissaoAtual->SetAsCurrency(e.Comissao);
@@ -600,7 +600,7 @@ void TDMReceber::validarCliente(db::TField& Campo) {
 
 void TDMReceber::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
     for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DATAVENCTO"}) definir(*DataSet.FieldByName(c), hoje);
     definir(*DataSet.FieldByName("SITUACAO"), 0);
     for (const char* c : {"VALOR", "VALOR_MULTA", "JUROS", "DESCONTO", "VALORREC", "TAXA_COBRANCA", "VALOR_COMISSAO",
@@ -817,7 +817,7 @@ void TDMReceber::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     FLidos = TValores();
     FAceitos = TValores();
     FDataAceita = 0;
-    DataSet.FieldByName("DATAREC")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATAREC")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     if (t.FieldByName("FORMAPAGTO")->AsInteger() > 0)
         DataSet.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(t.FieldByName("FORMAPAGTO")->AsInteger());
     definir(*DataSet.FieldByName("TAXA_COBRANCA"), t.FieldByName("TAXA_COBRANCA_ATUAL")->AsVariant());
@@ -1028,7 +1028,7 @@ TDMReceber::~TDMReceber() { liberarPesquisas(); }
 void TDMReceber::DataModuleCreate() {
     TDMCadastro1xNQUARV::DataModuleCreate();
     // The last rule a row matches gives its colour.
-    const rtl::Variant hoje = rtl::Variant(rtl::Date());
+    const rtl::Variant hoje = rtl::Variant(DiaLojaPadrao(FBancoDados));
     AdicionarRegistroDestacado("DATA_CARENCIA", 4, hoje, ui::clOlive, "Carência");
     AdicionarRegistroDestacado("DATAVENCTO", 4, hoje, ui::clGreen, "A Vencer");
     AdicionarRegistroDestacado("PROMOCIONAL", 3, rtl::Variant(0), ui::clPurple, "Promoção");
@@ -1264,7 +1264,8 @@ void TDMReceber::recalcularComissao() {
         const db::TField* data = TabelaDetalhe.FieldByName("DATAREC");
         const Currency saldo = CalcularSaldoAtualizado(
             t.Carencia, t.Quitado, t.Valor, t.ValorMulta, t.Juros, t.Desconto, t.Promocional, t.TaxaCobranca,
-            t.ValorComissao, t.ValorRec, t.ValorRenegociado, t.Vencimento, data->IsNull() ? rtl::Date() : data->AsDateTime());
+            t.ValorComissao, t.ValorRec, t.ValorRenegociado, t.Vencimento,
+            data->IsNull() ? DiaLojaPadrao(FBancoDados) : data->AsDateTime());
         comissao = CalcularPercentualSaldo(true, saldo, r.Multa->AsCurrency(), r.Juros->AsCurrency(),
                                            r.Desconto->AsCurrency(), perc);
     } else {

@@ -189,6 +189,9 @@ private:
     bool FMostrarPerdidas = false;
     // The shop's day the selection was read on: what each title costs is of that day.
     rtl::TDateTime FDiaSelecao = 0;
+    // The shop's day the scheduled titles were read on (their promotional
+    // price is of that day).
+    rtl::TDateTime FDiaAgenda = 0;
     void prepararSelecao();
     void abrirSelecao();
     // The title's fields the charge chain reads, found once (the chain runs

@@ -288,7 +288,7 @@ ui::TColor TDMReceber::CorLinhaSelecao() {
     db::TIBQuery& q = qrySelecao;
     if (!q.Active() || q.IsEmpty()) return ui::clWindowText;
     if (q.FieldByName("SITUACAO")->AsInteger() == 4) return ui::clGray;
-    const TDateTime hoje = rtl::Date();
+    const TDateTime hoje = FDiaSelecao > 0 ? FDiaSelecao : DiaLojaPadrao(FBancoDados);
     if (!q.FieldByName("DATA_CARENCIA")->IsNull() && q.FieldByName("DATA_CARENCIA")->AsDateTime() < hoje)
         return ui::clRed;
     if (!q.FieldByName("PROMOCIONAL")->IsNull() && q.FieldByName("PROMOCIONAL")->AsCurrency() > Currency())

@@ -491,8 +491,8 @@ void TDMRenegociacaoReceber::log(char Nivel, const char* Operacao, const std::st
 
 void TDMRenegociacaoReceber::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    const TDateTime agora = rtl::Now();
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    const TDateTime agora = AgoraLojaPadrao(FBancoDados);
+    DataSet.FieldByName("DATA")->SetAsDateTime(std::floor(agora));
     DataSet.FieldByName("HORA")->SetAsDateTime(agora - static_cast<int64_t>(agora));
     DataSet.FieldByName("QTD_PARCELAS")->SetAsInteger(0);
     definir(*DataSet.FieldByName("VALOR_TOTAL"), Currency());
@@ -608,7 +608,7 @@ void TDMRenegociacaoReceber::valorarTitulo(db::TField& Campo) {
     t.TaxaJuros = q.FieldByName("TAXAJUROS")->AsFloat();
     const Currency taxa = m("TAXA_COBRANCA_ATUAL");
     const TDateTime referencia = TabelaPrincipal.FieldByName("DATA")->IsNull()
-                                     ? rtl::Date()
+                                     ? DiaLojaPadrao(FBancoDados)
                                      : TabelaPrincipal.FieldByName("DATA")->AsDateTime();
     const TEncargosReceber e = CalcularEncargos(t, referencia, FConcederDesconto, FCobrarComissaoCliente,
                                                 q.FieldByName("PERC_COMISSAO_ATUAL")->AsFloat(), taxa);
@@ -1093,7 +1093,7 @@ std::string textoConfiguracaoRN(const char* chave, const char* padrao, db::TIBDa
 
 TDateTime TDMRenegociacaoReceber::PrimeiroVencimento() {
     db::TField& data = *TabelaPrincipal.FieldByName("DATA");
-    const TDateTime base = data.IsNull() ? rtl::Date() : data.AsDateTime();
+    const TDateTime base = data.IsNull() ? DiaLojaPadrao(FBancoDados) : data.AsDateTime();
     return base + inteiroConfiguracaoRN("receber.renegociacao.dias_vencimento", FBancoDados);
 }
 int TDMRenegociacaoReceber::DiasIntervalo() {
@@ -1113,7 +1113,7 @@ ui::TColor TDMRenegociacaoReceber::CorTitulo() {
     db::TDataSet& d = TabelaDetalhe;
     if (!d.Active() || d.IsEmpty() || d.FieldByName("DATAVENCTO")->IsNull()) return ui::clWindowText;
     const TDateTime data = TabelaPrincipal.FieldByName("DATA")->IsNull()
-                               ? rtl::Date()
+                               ? DiaLojaPadrao(FBancoDados)
                                : TabelaPrincipal.FieldByName("DATA")->AsDateTime();
     const TDateTime vencimento = d.FieldByName("DATAVENCTO")->AsDateTime();
     if (data > vencimento + d.FieldByName("CARENCIA")->AsInteger()) return ui::clRed;

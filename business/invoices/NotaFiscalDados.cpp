@@ -1173,6 +1173,7 @@ void TDMNotaFiscal::TPassosGeracao::GravarCabecalho() {
     // that clock, so the books and the document agree on the day and month.
     const rtl::TDateTime agora = AgoraNoFuso(ufEmpresa, TTimeZoneConf());
     auto hoje = [&](rtl::TDateTime data) {
+        // station's clock: the day the window offered as the station's today
         return rtl::SameDate(data, agora) || rtl::SameDate(data, rtl::Now()) || rtl::SameDate(data, servidor);
     };
     auto gravar = [&](db::TParam& dia, db::TParam& hora, rtl::TDateTime data) {

@@ -1369,6 +1369,7 @@ void TDMProdutos::ConfigurarGTIN() {
 std::string TDMProdutos::PastaArquivosGTIN() const {
     if (!FConfig->SalvarArquivosGTIN || rtl::Trim(FConfig->PastaArquivosGTIN).empty()) return {};
     std::string pasta = rtl::ToNativePath(ExpandirCaminho(rtl::Trim(FConfig->PastaArquivosGTIN)));
+    // station's clock: a folder's name
     if (FConfig->PastaMensalGTIN) pasta = rtl::PathCombine(pasta, rtl::FormatDateTime("yyyymm", rtl::Date()));
     return pasta;
 }
@@ -1423,6 +1424,7 @@ bool TDMProdutos::ConsultarGTIN(const std::string& Codigo, bool Exibir, db::TFie
     try {
         net::TClienteGTIN& cliente = ClienteGTIN();
         // The files are named by the code and the moment of the query.
+        // station's clock: a file's name
         const std::string prefixo = gtin + "-" + rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
         const std::string arquivos = PastaArquivosGTIN(), envelopes = PastaEnvelopesGTIN();
         gravarArquivoGTIN(arquivos, prefixo + "-cons-gtin.xml", net::TClienteGTIN::MontarConsulta(gtin));

@@ -302,7 +302,7 @@ void TDMTransformacao::GetDataSets(TADataSets& DataSets) {
 
 void TDMTransformacao::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro::TabelaPrincipalNewRecord(DataSet);
-    const rtl::TDateTime hoje = rtl::Date();
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
     DataSet.FieldByName("DATA_INICIAL")->SetAsDateTime(hoje);
     DataSet.FieldByName("DATA_FINAL")->SetAsDateTime(hoje);
     DataSet.FieldByName("TIPO")->SetAsInteger(0);
@@ -570,7 +570,7 @@ void TDMTransformacao::CustoInsumo() {
     db::TField* data = d.FieldByName("DATA");
     if (produto.empty() || data->IsNull()) return;
     rtl::TDateTime dia = data->AsDateTime();
-    const bool atual = FUsarCustoAtual || std::floor(dia) == std::floor(rtl::Date());
+    const bool atual = FUsarCustoAtual || std::floor(dia) == DiaLojaPadrao(FBancoDados);
     if (FCustoInsumo == 2) {
         if (FUsarCustoAtual) dia = DataHoraServidor(FBancoDados);
         else if (dia == 0) dia = TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime();

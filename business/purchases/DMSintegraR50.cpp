@@ -6,6 +6,7 @@
 
 #include "business/purchases/ComprasInterno.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -606,7 +607,7 @@ void TDMSintegraR50::abrirClassesConsumo() {
     const std::string modelo = dstR50M.Active() ? aparar(dstR50M.FieldByName("MODELO")->AsString()) : std::string();
     qryClasseConsumo.Close();
     qryClasseConsumo.ParamByName("TIPO")->SetAsInteger(modelo == "06" ? 0 : modelo == "28" ? 1 : modelo == "29" ? 2 : -1);
-    qryClasseConsumo.ParamByName("DATA")->SetAsDateTime(FDataEntrada > 0 ? FDataEntrada : rtl::Date());
+    qryClasseConsumo.ParamByName("DATA")->SetAsDateTime(FDataEntrada > 0 ? FDataEntrada : DiaLojaPadrao(FBancoDados));
     qryClasseConsumo.Open();
 }
 

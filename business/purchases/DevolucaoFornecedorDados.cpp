@@ -304,7 +304,7 @@ int TDMDevolucaoFornecedor::ProximoNumero() {
 
 void TDMDevolucaoFornecedor::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     DataSet.FieldByName("TIPO")->SetAsInteger(7);
     FNumeroProposto = ProximoNumero();
     AtribuirCalculado(*DataSet.FieldByName("NUMERO"), FNumeroProposto);

@@ -215,7 +215,7 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     };
 
     int ano = 0, mes = 0, dia = 0;
-    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    rtl::DecodeDate(DiaLojaPadrao(FDM.FBancoDados), ano, mes, dia);
     cbMes->SetItemIndex(mes);
     edAno->SetValue(ano);
     RestaurarPosicaoForm(*this);
@@ -387,7 +387,7 @@ void TFormManifestacaoDestinatarioDFe::Download() {
 
 void TDMCompras::AbrirManifestacaoDestinatario() {
     int ano = 0, mes = 0, dia = 0;
-    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    rtl::DecodeDate(DiaLojaPadrao(FBancoDados), ano, mes, dia);
     FiltrarDFeDestinados("55", mes, -1, -1, "", 0, ano, false);
     auto* f = new TFormManifestacaoDestinatarioDFe(nullptr, *this);
     ui::TModalResult r = ui::mrNone;

@@ -111,7 +111,7 @@ void TFormSelecaoRetencoesEntrada::VisualizaImprime(ui::TObject* Sender) {
 // ---- Purchase history ----
 
 TFormHistoricoComprasSelecao::TFormHistoricoComprasSelecao(ui::TComponent* AOwner)
-    : TFormMSelecRel(AOwner), Hoje(rtl::Date()) {
+    : TFormMSelecRel(AOwner), Hoje(DiaLojaPadrao()) {
     SetName("FormHistoricoComprasSelecao");
     SetCaption("Histórico de compras - Seleção");
     SetClientWidth(560);

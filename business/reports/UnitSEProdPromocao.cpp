@@ -2,6 +2,7 @@
 
 #include "business/products/filtroSecao.h"
 #include "business/reports/FiltrosRelatorios.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/UnitMRelatorio.h"
 #include "framework/filtroProduto.h"
@@ -129,7 +130,7 @@ void TFormSEProdPromocao::VisualizaImprime(ui::TObject* Sender) {
             r->SetParamValor("PERC_FINAL", db::TFieldType::ftFloat, rtl::Variant(final));
             r->SetParamString("PRODUTO_INICIAL", prodIni);
             r->SetParamString("PRODUTO_FINAL", prodFin);
-            r->SetParamValor("DATA_HORA", db::TFieldType::ftDateTime, rtl::Variant::FromDate(rtl::Now()));
+            r->SetParamValor("DATA_HORA", db::TFieldType::ftDateTime, rtl::Variant::FromDate(AgoraLojaPadrao()));
             r->Executar(visualizar, true);
         } catch (...) {
             ui::Free(r);

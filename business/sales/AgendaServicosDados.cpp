@@ -74,7 +74,7 @@ bool ExisteAgendamentoHoje(db::TIBDatabase* bd) {
     bool tem = false;
     ConsultarLinhas(
         "select IIF(EXISTS(select ID from AGENDA_SERVICOS where DATA = :DATA), 1, 0) from RDB$DATABASE",
-        [](db::TIBSQL& q) { q.ParamByName("DATA")->SetAsDate(rtl::Date()); },
+        [banco](db::TIBSQL& q) { q.ParamByName("DATA")->SetAsDate(DiaLoja(banco)); },
         [&](db::TIBSQL& q) { tem = q.Fields(0)->AsInteger() == 1; }, banco);
     return tem;
 }

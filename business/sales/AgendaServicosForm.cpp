@@ -6,6 +6,7 @@
 #include "common/Funcoes.h"
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/SelecaoGridDialog.h"
@@ -169,7 +170,7 @@ TFormAgendaServicos::TFormAgendaServicos(ui::TComponent* AOwner, db::TIBDatabase
         // start-up check) its caller frees it.
         if (!Modal()) Action = ui::caFree;
     };
-    SetData(rtl::Date());
+    SetData(DiaLojaPadrao(FDM->BancoDados()));
 }
 
 TFormAgendaServicos::~TFormAgendaServicos() { delete FDM; }
@@ -216,7 +217,7 @@ bool TFormAgendaServicos::agendar(rtl::TDateTime Data, rtl::TDateTime Hora, int 
 
 void TFormAgendaServicos::NovoAgendamento() {
     FDM->Limpar();
-    agendar(rtl::Date(), 0, 0);
+    agendar(DiaLojaPadrao(FDM->BancoDados()), 0, 0);
     DataAlterada();
 }
 
@@ -336,7 +337,7 @@ TFormAgendamentoServicos::TFormAgendamentoServicos(ui::TComponent* AOwner, TDMAg
     dsAgendamentos.OnDataChange = [this](db::TDataSource&, db::TField*) { AtualizarEstado(); };
     OnShow = [this](ui::TObject*) { RestaurarPosicaoForm(*this); };
     OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };
-    edData->SetData(rtl::Date());
+    edData->SetData(DiaLojaPadrao());
     edHora->SetText("00:00");
     AtualizarEstado();
 }

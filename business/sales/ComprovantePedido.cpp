@@ -598,7 +598,7 @@ TConfigComprovante LerConfigComprovante(db::TIBDatabase* bd) {
     c.MensagemCondicional = p.GetMensagemCondicional();
     c.MensagemVenda = p.GetMensagemComprovante();
     c.Versao = LerVersaoArquivo({}).FileVersion;
-    c.Agora = rtl::Now();
+    c.Agora = AgoraLojaPadrao();
     c.Colunas = p.GetCamposComprovante().Avaliados();
     return c;
 }

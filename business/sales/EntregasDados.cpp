@@ -255,7 +255,7 @@ int TDMEntregas::idAtual() {
 
 void TDMEntregas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraLojaPadrao(FBancoDados);
     AtribuirCalculado(*DataSet.FieldByName("TIPO"), 0);
     AtribuirCalculado(*DataSet.FieldByName("SITUACAO"), EntregaEmEntrega);
     DataSet.FieldByName("DATAHORA_EMISSAO")->SetAsDateTime(agora);

@@ -2,6 +2,7 @@
 
 #include "business/sales/VendasDados.h"
 #include "common/FuncoesSQL.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -78,7 +79,7 @@ std::string TDMLotesPedido::GetSQLPrincipal() {
 
 void TDMLotesPedido::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATASAIDA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATASAIDA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     for (const char* c : {"VALORTOTAL", "PESOBRUTOTOTAL", "PESOLIQTOTAL"}) DataSet.FieldByName(c)->SetAsInteger(0);
     abrirPedidos();
 }

@@ -118,7 +118,7 @@ void TFrameDisplayMesa::Mostrar() {
     const bool ocupada = FMesa.Situacao == SituacaoMesaOcupada;
     if (ocupada) {
         lblComanda->SetCaption(FMesa.Identificacao);
-        const rtl::TDateTime decorrido = std::max(0.0, rtl::Now() - FMesa.DataHoraChegada);
+        const rtl::TDateTime decorrido = std::max(0.0, AgoraLojaPadrao(FDM->BancoDados()) - FMesa.DataHoraChegada);
         lblTempo->SetCaption(rtl::FormatDateTime("hh:nn:ss", decorrido));
         lblAtendente->SetCaption(FMesa.NomeAtendente);
         lblValor->SetCaption(rtl::FormatCurr(",0.00", FMesa.ValorItens));

@@ -154,7 +154,7 @@ int TDMPacotes::TipoPrecificacao() {
 void TDMPacotes::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     AtribuirCalculado(*DataSet.FieldByName("VALORTOTAL"), Currency());
-    AtribuirCalculado(*DataSet.FieldByName("DATA"), rtl::Variant::FromDate(rtl::Date()));
+    AtribuirCalculado(*DataSet.FieldByName("DATA"), rtl::Variant::FromDate(DiaLojaPadrao(FBancoDados)));
     AtribuirCalculado(*DataSet.FieldByName("PERMITIR_EDICAO"), 0);
     {
         db::TField& tipo = *DataSet.FieldByName("TIPO_PRECIFICACAO");

@@ -277,6 +277,7 @@ void TFormPreVendas::CapturarPedidos() {
                 info.SetSenha(q.Fields(1)->AsString());
             },
             FVendas->FBancoDados);
+        // station's clock: an expiry the capture program of this station reads on its own
         info.SetDataHora(rtl::Now() + validade / 86400000.0);
         arquivo = info.GravarArquivo();
         ExecutarShellEAguardar(caminho, {"/capturar", "/s", std::to_string(NumeroAcesso)});

@@ -270,7 +270,7 @@ void TDMTrocas::AntesGravar(bool& Cancelar) {
 
 void TDMTrocas::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     AtribuirCalculado(*DataSet.FieldByName("SITUACAO"), std::string("P"));
     AtribuirCalculado(*DataSet.FieldByName("VALORTOTAL"), Currency());
     AtribuirCalculado(*DataSet.FieldByName("TOTALCOMISSAO"), Currency());

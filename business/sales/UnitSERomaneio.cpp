@@ -106,10 +106,11 @@ void MontarRomaneio(TPaginaTexto& Pagina, int Lote, bool Carregamento, bool Agru
     const std::string empresa = TParametros(bd).GetNome();
     int pagina = 1, linha = 1;
     auto cabecalho = [&] {
-        Pagina.Escrever(1, 1, "DATA: " + rtl::FormatDateTime("dd/mm/yyyy", rtl::Date()));
+        const rtl::TDateTime agora = AgoraLojaPadrao();
+        Pagina.Escrever(1, 1, "DATA: " + rtl::FormatDateTime("dd/mm/yyyy", agora));
         Pagina.Escrever(1, 19, centrado(empresa, Largura - 36));
         Pagina.Escrever(1, Largura - 18, direita("PÁGINA: " + std::to_string(pagina), 18));
-        Pagina.Escrever(2, 1, "HORA: " + rtl::FormatDateTime("hh:nn:ss", rtl::Now()));
+        Pagina.Escrever(2, 1, "HORA: " + rtl::FormatDateTime("hh:nn:ss", agora));
         Pagina.Escrever(2, 19, centrado("R O M A N E I O   D E   P R O D U T O S", Largura - 36));
         const std::string moldura = "+" + tracos(16) + "+" + tracos(17) + "+" + tracos(16) + "+" + tracos(Largura - 54) + "+";
         Pagina.Escrever(4, 1, moldura);

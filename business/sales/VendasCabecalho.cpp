@@ -185,7 +185,7 @@ void TDMVendas::cabTipoAlterado(db::TField&) {
 // ---- Date ----
 
 rtl::TDateTime TDMVendas::agoraLoja() const {
-    return FBancoDados && FBancoDados->Connected() ? AgoraLoja(FBancoDados) : rtl::Now();
+    return AgoraLojaPadrao(FBancoDados);
 }
 
 void TDMVendas::cabValidarData(db::TField& f) {

@@ -7,6 +7,7 @@
 #include "business/sales/VendasDados.h"
 #include "business/products/ProdutosDados.h"
 #include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -450,7 +451,7 @@ bool TDMVendas::VerificarEstoque() {
         "order by C.DATAENTRADA",
         [&](db::TIBSQL& q) {
             q.ParamByName("PRODUTO")->SetAsString(p.Codigo);
-            q.ParamByName("HOJE")->SetAsDateTime(rtl::Date());
+            q.ParamByName("HOJE")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
         },
         [&](db::TIBSQL& q) {
             entrada = rtl::Format("Próxima entrada prevista: %s (%s %s)",

@@ -946,6 +946,7 @@ void TDMVendas::CobrarPIX() {
                 ref->Setnome("order_ref");
                 // The date and time alone would repeat across stations in one
                 // second: the sale's number makes the reference the sale's own.
+                // station's clock: a reference's digits
                 ref->Setvalor(rtl::FormatDateTime("yymmddhhnnss", rtl::Now()) + "-" + Cab("NUMERO").AsString());
                 const db::TBookmark marca = TabelaDetalhe.GetBookmark();
                 for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next()) {

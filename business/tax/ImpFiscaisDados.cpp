@@ -1,5 +1,6 @@
 #include "business/tax/ImpFiscaisDados.h"
 
+#include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "platform/db/IBSQL.h"
@@ -238,7 +239,7 @@ void TDMImpFiscais::abrirDetalhes() {
 
 void TDMImpFiscais::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xN::TabelaPrincipalNewRecord(DataSet);
-    DataSet.FieldByName("DATA_AQUISICAO")->SetAsDateTime(rtl::Date());
+    DataSet.FieldByName("DATA_AQUISICAO")->SetAsDateTime(DiaLojaPadrao(FBancoDados));
     for (const char* c : {"COO_INICIAL", "CRO_INICIAL"}) DataSet.FieldByName(c)->SetAsInteger(0);
     DataSet.FieldByName("GT_INICIAL")->SetAsFloat(0);
     DataSet.FieldByName("NR_CAIXA")->SetAsInteger(1);

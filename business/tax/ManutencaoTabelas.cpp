@@ -582,7 +582,7 @@ TFormManutencaoTabelas::TFormManutencaoTabelas(ui::TComponent* AOwner)
     btnFechar->OnClick = [this](ui::TObject*) { Close(); };
     OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };
 
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(std::time(nullptr)));   // station's clock: a random seed
     RestaurarPosicaoForm(*this);
     lbTabelas->Items().Clear();
     lbTabelas->Items().Add(TextoLinha("Identificador", "Descrição", "Atual", "Disponível"));

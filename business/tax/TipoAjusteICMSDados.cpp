@@ -30,12 +30,7 @@ TDMTipoAjusteICMS::TDMTipoAjusteICMS(ui::TComponent* AOwner, db::TIBDatabase* Ba
 void TDMTipoAjusteICMS::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
     // Codes that ended before the shop's day, in silver.
-    rtl::TDateTime hoje = rtl::Date();
-    try {
-        if (db::TIBDatabase* bd = FBancoDados ? FBancoDados : GetBancoDados())
-            if (bd->Connected()) hoje = DiaLoja(bd);
-    } catch (const rtl::Exception&) {
-    }
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados ? FBancoDados : GetBancoDados());
     AdicionarRegistroDestacado("DATA_FINAL", menorQue, rtl::Variant::FromDate(hoje), prata, "Expirado");
 }
 

@@ -1,6 +1,7 @@
 #include "common/mailmerge/MalaDireta.h"
 
 #include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "platform/db/DB.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
@@ -52,7 +53,7 @@ bool comeca(const U& e, const char* nome) { return estreita(e).rfind(nome, 0) ==
 double numeroLido(const std::string& valor) { return rtl::StrToFloat(ManterCaracteres(valor, "0123456789,")); }
 
 std::string dataExtenso(const U& e, db::TDataSet* ds) {
-    rtl::TDateTime d = rtl::Date();
+    rtl::TDateTime d = DiaLojaPadrao();
     if (e.size() > 12) d = rtl::StrToDate(SubstituirMarcadores(trecho(e, 14, static_cast<int>(e.size()) - 1), ds));
     return rtl::FormatDateTime("dd' de 'mmmm' de 'yyyy", d);
 }
@@ -147,7 +148,7 @@ std::string AvaliarMarcador(const std::string& Marcador, db::TDataSet* DataSet) 
     if (grupo == "Funcoes" || grupo == "Funções") return funcao(e, DataSet);
     if (grupo == "Sistema") {
         if (comeca(e, "DATA_EXTENSO")) return dataExtenso(e, DataSet);
-        if (comeca(e, "DATA")) return rtl::FormatDateTime("dd/mm/yyyy", rtl::Date());
+        if (comeca(e, "DATA")) return rtl::FormatDateTime("dd/mm/yyyy", DiaLojaPadrao());
         return {};
     }
     if (grupo == "Personalizacao") return personalizacao(estreita(e));

@@ -68,6 +68,7 @@ Currency Percentual(Currency base, double taxa) { return base * (taxa / 100.0); 
 
 TDMNFCe::TDMNFCe(db::TIBDatabase* bd)
     : FBanco(bd ? bd : GetBancoDados()), FParametros(std::make_unique<TParametros>(FBanco)) {
+    // station's clock: the instant in UTC a certificate's end is compared with
     Agora = [] { return rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr))); };
     TestarConexao = [this](const std::string& url) {
         return net::TestarConexaoURL(url, std::max(1000, FParametros->GetNFeTimeout()));

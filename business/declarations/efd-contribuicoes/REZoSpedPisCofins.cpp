@@ -109,9 +109,12 @@ void TREZoSPEDPisCofins::IniciaGeracao() {
     FArquivoTXT.Validar(DayOf(FDT_INI) == 1,
                         "CHECAGEM INICIAL: A data inicial deve corresponder ao primeiro dia do mês informado!");
     FArquivoTXT.Validar(FDT_FIN >= FDT_INI, "CHECAGEM INICIAL: A data final deve se maior que a data inicial!");
-    FArquivoTXT.ValidarFmt(Date() >= FDT_FIN,
+    // A period ending after the day the file is written is refused, a zone's
+    // hours either way.
+    const TDateTime hoje = Date();   // station's clock: the component has no database
+    FArquivoTXT.ValidarFmt(hoje >= FDT_FIN,
                            "CHECAGEM INICIAL: A data final \"%s\" não pode ser superior a data atual \"%s\"!",
-                           {DateToStr(FDT_FIN), DateToStr(Date())});
+                           {DateToStr(FDT_FIN), DateToStr(hoje)});
     const TDateTime fim = DateOf(FDT_FIN);
     FArquivoTXT.Validar(DayOf(fim) == DaysInAMonth(YearOf(fim), MonthOf(fim)),
                         "CHECAGEM INICIAL: A data final deve corresponder ao último dia do mês informado!");

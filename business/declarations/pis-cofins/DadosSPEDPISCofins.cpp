@@ -208,8 +208,10 @@ std::string TDMSPEDPISCofins::ArquivoLog() { return PastaLogs() + "EFDContribuic
 
 void TDMSPEDPISCofins::RegistrarLog(const std::string& Texto) {
     std::ofstream f(ArquivoLog(), std::ios::app | std::ios::binary);
-    f << FormatDateTime(FormatSettings().LongTimeFormat, Now()) << " - "
-      << FormatDateTime(FormatSettings().LongTimeFormat, Now() - inicioCronometro) << ": " << Texto << "\r\n";
+    // station's clock: the log's line and an elapsed time
+    const TDateTime agora = Now();
+    f << FormatDateTime(FormatSettings().LongTimeFormat, agora) << " - "
+      << FormatDateTime(FormatSettings().LongTimeFormat, agora - inicioCronometro) << ": " << Texto << "\r\n";
 }
 
 void TDMSPEDPISCofins::Progredir(const std::string& Status, int Maximo) {
@@ -238,7 +240,7 @@ void TDMSPEDPISCofins::ConstruirBloco(char Bloco) {
 }
 
 bool TDMSPEDPISCofins::Gerar(IProgressoGeracao* Progresso) {
-    inicioCronometro = Now();
+    inicioCronometro = Now();   // station's clock: an elapsed time
     RegistrarLog("----- Geração iniciada ------");
     {
         // The progress ends with the building, on every way out.

@@ -53,6 +53,7 @@ const std::string& PastaLog() {
 }
 
 std::string ArquivoLog() {
+    // station's clock: the log's file name
     return rtl::IncludeTrailingPathDelimiter(PastaLog()) + "SIEG" + rtl::FormatDateTime("yyyymm", rtl::Now()) +
            ".log";
 }
@@ -84,6 +85,7 @@ void TIntegracaoSIEG::Enviar(const std::string& AXML, const std::string& AModelo
         sucesso = false;
     }
     auto campo = [](const std::string& v) { return "\"" + v + "\""; };
+    // station's clock: the log's line
     const std::string linha = campo(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", rtl::Now())) + ";" +
                               campo(sucesso ? "1" : "0") + ";" + campo(AModelo) + ";" + campo(AChaveDFe) + ";" +
                               campo(std::to_string(c.StatusCode())) + ";" + campo(c.Status()) + ";" +

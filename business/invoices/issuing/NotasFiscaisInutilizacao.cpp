@@ -174,7 +174,7 @@ void TDMNotasFiscais::InutilizarNumeros(const TListaInutilizarArray& Lista, int 
         const int tamanho = static_cast<int>(j - i);
         i = j;
 
-        rtl::TDateTime momento = rtl::Now();
+        rtl::TDateTime momento = AgoraLojaPadrao(FBancoDados);
         if (VerificarProximo && final_ >= proximoNumero() &&
             !Confirmar(rtl::Format("ATENÇÃO\r\n\r\nIntervalo de numeração a inutilizar contém número ainda não "
                                    "gerado no QUARV\r\n\r\nNúmero inicial: %d\r\nNúmero final: %d\r\nPróximo "
@@ -290,7 +290,7 @@ void TDMNotasFiscais::InutilizarNumeros(const TListaInutilizarArray& Lista, int 
 
     if (Imprimir) {
         TPaginaTexto pagina(66, 132, 17, 6);
-        MontarRelatorioInutilizacao(pagina, par.GetNome(), rtl::Date(), Ano, Modelo, Serie, Justificativa,
+        MontarRelatorioInutilizacao(pagina, par.GetNome(), DiaLojaPadrao(FBancoDados), Ano, Modelo, Serie, Justificativa,
                                     FLinhasInutilizacao);
         ImprimirPaginaTexto(pagina, "Inutilização de NF-e", true);
     }

@@ -595,8 +595,9 @@ void TdlgGerarNotaFiscal::FormShow() {
         }
     }
     ProximoNumero();
-    edDataEmissao->SetData(rtl::Date());
-    edDataSaida->SetData(rtl::Date());
+    const rtl::TDateTime hoje = DiaLojaPadrao(FBancoDados);
+    edDataEmissao->SetData(hoje);
+    edDataSaida->SetData(hoje);
     FTipoOrigem = 0;
     FNumeroOrigem = 0;
     if (cbTipoNF->CanFocus()) cbTipoNF->SetFocus();

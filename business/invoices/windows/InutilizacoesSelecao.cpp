@@ -1,6 +1,7 @@
 #include "business/invoices/windows/InutilizacoesSelecao.h"
 
 #include "business/invoices/windows/GerarNotaFiscalDialog.h"
+#include "common/UnitDados.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/filtroDataIniFin.h"
 #include "framework/filtroFuncionario.h"
@@ -48,7 +49,7 @@ void TFormInutilizacoesSelecao::NovaSelecao() {
     FramePeriodo->Limpar();
     cbAno->Items().Clear();
     cbAno->Items().Add("");
-    const int ano = rtl::YearOf(rtl::Date());
+    const int ano = rtl::YearOf(DiaLojaPadrao());
     for (int a = ano; a >= ano - 99; --a) cbAno->Items().Add(std::to_string(a));
     cbAno->SetItemIndex(0);
     cbModelo->SetItemIndex(0);

@@ -6,6 +6,7 @@
 #include "business/invoices/windows/GerarNotaFiscalDialog.h"
 #include "common/Funcoes.h"
 #include "common/Progresso.h"
+#include "common/UnitDados.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -117,7 +118,7 @@ TdlgInutilizarNfe::TdlgInutilizarNfe(ui::TComponent* AOwner, const std::string& 
     RestaurarPosicaoForm(*this);
     // The month before today's.
     int ano = 0, mes = 0, dia = 0;
-    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    rtl::DecodeDate(DiaLojaPadrao(FBancoDados), ano, mes, dia);
     if (--mes == 0) {
         mes = 12;
         --ano;

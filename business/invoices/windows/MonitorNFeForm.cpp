@@ -169,7 +169,7 @@ void TFormMonitorNFe::ConfigurarNFe() {
 
 void TFormMonitorNFe::registrar(const std::string& Linha) {
     quarv::GravarLog(Linha);
-    mmLog->Lines().Add(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " " + Linha);
+    mmLog->Lines().Add(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", rtl::Now()) + " " + Linha);   // station's clock: the log's line
 }
 
 bool TFormMonitorNFe::contingencia() {

@@ -501,7 +501,7 @@ void ImprimirNotasFiscais(int IdNotaFiscal, const std::string& Modelo, const std
         return;
     }
     TPaginaTexto pagina = PaginaNotaPapel(Layout);
-    const rtl::TDateTime agora = rtl::Now();
+    const rtl::TDateTime agora = AgoraLojaPadrao();
     for (size_t i = 0; i < notas.size(); ++i) {
         if (i) pagina.NovaPagina();
         MontarNotaPapel(pagina, notas[i], Layout, agora);
