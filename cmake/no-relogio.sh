@@ -2,7 +2,8 @@
 # usage: no-relogio.sh <instant> <command> [args...]
 #
 # Runs the command, and every program it starts, on a faked clock that starts
-# at the instant given (faketime). The wrapper keeps that clock in shared
+# at the instant given (faketime); with the run's private server of the
+# multi-station tests started, a server of its own on that clock (below). The wrapper keeps that clock in shared
 # memory named after its own process id and removes it when it ends; one that
 # was killed (a test's time-out, an interrupted run) leaves it behind, and a
 # later wrapper given the same id could not start ("sem_open: File exists").
@@ -43,4 +44,28 @@ for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
     rm -f "$f" 2>/dev/null
   fi
 done
+# A private server of the multi-station tests on this clock, when the run
+# has one (scripts/test-services.sh): the run's own is on another clock, and
+# a station a day off its server books no money. Made in the test's own
+# temporary folder, named to the tests by QUARV_FB_ENV, ended with the run.
+if [ -f "${QUARV_TEST_OUTPUT_DIR:-}/firebird-server.env" ]; then
+  servidor="$(mktemp -d "${TMPDIR:-/tmp}/quarv-servidor-XXXXXX")"
+  # One at a time per run: two servers starting together would take one port.
+  if QUARV_TEST_OUTPUT_DIR="$servidor" QUARV_FB_TEST_SECONDS=7200 \
+      flock "$QUARV_TEST_OUTPUT_DIR/firebird-server.env" \
+      faketime "$1" "$(dirname "${BASH_SOURCE[0]}")/../scripts/test-services.sh" >"$servidor/inicio.log" 2>&1; then
+    export QUARV_FB_ENV="$servidor/firebird-server.env"
+  else
+    echo "no-relogio.sh: the private server on this clock did not start:" >&2
+    cat "$servidor/inicio.log" >&2
+  fi
+  faketime "$@"
+  rc=$?
+  pid="$(cat "$servidor/firebird-server/pid" 2>/dev/null)"
+  [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" 2>/dev/null
+  vigia="$(cat "$servidor/firebird-server/vigia" 2>/dev/null)"
+  [ -n "$vigia" ] && kill -KILL "$vigia" $(pgrep -P "$vigia" 2>/dev/null) 2>/dev/null
+  rm -rf "$servidor" 2>/dev/null
+  exit $rc
+fi
 exec faketime "$@"

@@ -124,6 +124,7 @@ const std::vector<TRecusaBanco>& RecusasDoBanco() {
     static const std::vector<TRecusaBanco> recusas = {
         {"E_MOVIMENTO_FECHADO", "Movimento do dia já está fechado!"},
         {"E_ESTOQUE", "Erro de estoque"},
+        {"E_RELOGIO_ESTACAO", "O relógio desta estação está a mais de 30 minutos do relógio do servidor"},
         {"E_RENEGOCIACAO_RECEBIDA",
          "Renegociação com recebimentos lançados não pode ser excluída. Exclua os recebimentos antes."},
     };

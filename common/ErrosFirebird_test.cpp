@@ -190,6 +190,12 @@ TEST_F(RecusasDoEsquema, CadaRecusaDoEsquemaChegaEmTextoSimples) {
           "('RN990801', 1, current_date, 10, 1, 99999)",
           "delete from RENEGOCIACAO_RECEBER where NUMERO = 990801"},
          "Renegociação com recebimentos lançados não pode ser excluída."},
+        // A station told 31 minutes ahead of its server, a payable typed there.
+        {"CONFERIR_RELOGIO_ESTACAO",
+         {"select rdb$set_context('USER_TRANSACTION', 'RELOGIO_ERRO', '1860') from RDB$DATABASE",
+          "insert into PAGAR (ID, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) values (990801, "
+          "'ENERGIA', current_date, current_date, current_date, 10)"},
+         "O relógio desta estação ("},
     };
     const std::vector<std::string> objetos =
         Lista("select RDB$PROCEDURE_NAME from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "

@@ -1,6 +1,7 @@
 #include "common/UnitDados.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -541,29 +542,104 @@ std::function<rtl::TDateTime()>& relogioEstacao() {
 }
 
 // Tells the transaction (or the session) how many seconds the shop's clock
-// is ahead of the server's: the shop's offset from UTC less the server's.
-// The server's is found from the station's clock in UTC: the station's own
-// zone's offset when the server's clock is within half an hour of it (the
-// server in the station's zone, whatever minutes the station is off, in a
-// zone of half or quarter hours too), else the whole hour nearest (a server
-// in another zone, from a station less than half an hour off); so a server
-// that changes its summer time is followed at the next transaction.
-void ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
+// is ahead of the server's (RELOGIO_LOJA: the shop's offset from UTC less
+// the server's) and how many the station's clock is ahead of the server's
+// (RELOGIO_ERRO, which the rows of money read); returns the latter. The
+// server's offset is found from the station's clock in UTC: the station's
+// own zone's when the server's clock is less than an hour from the
+// station's (the server in the station's zone, whatever minutes the station
+// is off, in a zone of half or quarter hours too); else the quarter hour
+// nearest the gap, a zone's (a server in another zone, the half-hour and
+// the three-quarter zones as they are, the station then at most seven and a
+// half minutes off); a gap that is no zone's (beyond 12 hours behind UTC or
+// 14 ahead: a station a day off) is all the station's error. A server that
+// changes its summer time is followed at the next transaction.
+int ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
+    const std::string c = contexto;
     TIBSQL& q = db::InstrucaoCacheada(
         bd, tr,
-        std::string("select rdb$set_context('") + contexto +
-            "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - iif(abs(datediff(second from cast(:UTC as timestamp) "
-            "to localtimestamp) - cast(:ESTACAO as integer)) <= 1800, cast(:ESTACAO as integer), cast(round("
-            "datediff(second from cast(:UTC as timestamp) to localtimestamp) / 3600e0) as integer) * 3600)) from "
-            "RDB$DATABASE");
+        "select rdb$set_context('" + c + "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - O), rdb$set_context('" +
+            c + "', 'RELOGIO_ERRO', O - G), O - G from (select G, iif(abs(G - E) < 3600 or Q < -43200 or Q > 50400, "
+            "E, Q) O from (select datediff(second from cast(:UTC as timestamp) to localtimestamp) G, cast(:ESTACAO as "
+            "integer) E, cast(round(datediff(second from cast(:UTC as timestamp) to localtimestamp) / 900e0) as "
+            "integer) * 900 Q from RDB$DATABASE))");
     const rtl::TDateTime agora = AgoraUTCSistema();
     q.ParamByName("FUSO")->SetAsInteger(fusoMinutos);
     q.ParamByName("UTC")->SetAsDateTime(relogioEstacao()());
     q.ParamByName("ESTACAO")->SetAsInteger(static_cast<int>(std::llround((rtl::UTCToLocal(agora) - agora) * 86400.0)));
     q.ExecQuery();
+    const int erro = q.Fields(2)->AsInteger();
     q.Close();
+    return erro;
+}
+
+// The station's clock as the user reads it (its own zone's).
+rtl::TDateTime AgoraEstacao() {
+    const rtl::TDateTime real = AgoraUTCSistema();
+    return relogioEstacao()() + (rtl::UTCToLocal(real) - real);
+}
+
+std::string TextoRelogio(rtl::TDateTime d) { return rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", d); }
+
+// After the commit of a transaction that wrote money on a station past the
+// warning's limit (the rows of money mark it), the user is told.
+void AvisarAposGravarDinheiro(TIBDatabase& bd, TIBTransaction& tr, int erro) {
+    if (std::abs(erro) <= LimiteAvisoRelogio) return;
+    TIBSQL& q = db::InstrucaoCacheada(
+        bd, tr, "select rdb$get_context('USER_TRANSACTION', 'MOVEU_DINHEIRO'), localtimestamp from RDB$DATABASE");
+    q.ExecQuery();
+    const bool moveu = !q.Fields(0)->IsNull();
+    const rtl::TDateTime servidor = q.Fields(1)->AsDateTime();
+    q.Close();
+    if (!moveu) return;
+    const std::string aviso = AvisoRelogioEstacao({true, erro, AgoraEstacao(), servidor});
+    ui::Application().Post([aviso] { ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK); });
 }
 }  // namespace
+
+std::string AvisoRelogioEstacao(const TRelogioEstacao& r) {
+    if (!r.Contado || std::abs(r.Segundos) <= LimiteAvisoRelogio) return {};
+    const std::string estacao = TextoRelogio(r.Estacao), servidor = TextoRelogio(r.Servidor);
+    if (std::abs(r.Segundos) > LimiteRecusaRelogio)
+        return "O relógio desta estação (" + estacao + ") está a mais de 30 minutos do relógio do servidor (" +
+               servidor + "): nada que mova dinheiro é gravado nesta estação até que seu relógio seja acertado "
+               "(ou siga a hora da rede).";
+    return "O relógio desta estação (" + estacao + ") está " + std::to_string(std::abs(r.Segundos) / 60) +
+           " minutos " + (r.Segundos > 0 ? "adiantado" : "atrasado") + " em relação ao relógio do servidor (" +
+           servidor + "). Acerte o relógio da estação (ou faça-o seguir a hora da rede): a mais de 30 minutos, nada "
+           "que mova dinheiro será gravado nela.";
+}
+
+TRelogioEstacao RelogioDaEstacao(TIBDatabase* bd) {
+    TIBDatabase* banco = BancoOuPrincipal(bd);
+    TRelogioEstacao r;
+    if (!banco || !banco->Connected()) return r;
+    const std::unique_ptr<TIBTransaction> tr = NovaTransacao(banco);
+    TTransactionGuard guarda(*tr);
+    TIBSQL& q = db::InstrucaoCacheada(
+        *banco, *tr,
+        "select coalesce(rdb$get_context('USER_TRANSACTION', 'RELOGIO_ERRO'), rdb$get_context('USER_SESSION', "
+        "'RELOGIO_ERRO')), localtimestamp from RDB$DATABASE");
+    q.ExecQuery();
+    r.Contado = !q.Fields(0)->IsNull();
+    r.Segundos = r.Contado ? q.Fields(0)->AsInteger() : 0;
+    r.Servidor = q.Fields(1)->AsDateTime();
+    r.Estacao = AgoraEstacao();
+    q.Close();
+    guarda.Commit();
+    return r;
+}
+
+void AvisarRelogioEstacao(TIBDatabase* bd) {
+    try {
+        const std::string aviso = AvisoRelogioEstacao(RelogioDaEstacao(bd));
+        if (aviso.empty()) return;
+        Log("[A] " + aviso);
+        ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
+    } catch (const db::EIBError& e) {
+        Log(std::string("[E] AvisarRelogioEstacao: ") + e.what());
+    }
+}
 
 void RegistrarRelogioLoja(std::function<rtl::TDateTime(TIBDatabase&)> RelogioLoja) {
     relogioLoja() = std::move(RelogioLoja);
@@ -580,17 +656,26 @@ void AcertarRelogioLoja(TIBDatabase& bd, TIBDatabase& Empresa) {
     try {
         // The shop's offset from UTC now: its clock less the system's in UTC.
         const int fuso = static_cast<int>(std::llround((relogioLoja()(Empresa) - AgoraUTCSistema()) * 24.0 * 60.0));
+        // The station's error as the last transaction counted it.
+        auto erro = std::make_shared<std::atomic<int>>(0);
         {
             const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
             TTransactionGuard guarda(*tr);
-            ContarRelogio(bd, *tr, "USER_SESSION", fuso);
+            *erro = ContarRelogio(bd, *tr, "USER_SESSION", fuso);
             guarda.Commit();
         }
-        bd.AfterStartTransaction = [&bd, fuso](TIBTransaction& tr) {
+        bd.AfterStartTransaction = [&bd, fuso, erro](TIBTransaction& tr) {
             try {
-                ContarRelogio(bd, tr, "USER_TRANSACTION", fuso);
+                *erro = ContarRelogio(bd, tr, "USER_TRANSACTION", fuso);
             } catch (const std::exception& e) {
                 Log(std::string("[E] AcertarRelogioLoja (transação): ") + e.what());
+            }
+        };
+        bd.BeforeCommit = [&bd, erro](TIBTransaction& tr) {
+            try {
+                AvisarAposGravarDinheiro(bd, tr, *erro);
+            } catch (const std::exception& e) {
+                Log(std::string("[E] AcertarRelogioLoja (gravação): ") + e.what());
             }
         };
     } catch (const std::exception& e) {
@@ -599,15 +684,18 @@ void AcertarRelogioLoja(TIBDatabase& bd, TIBDatabase& Empresa) {
 }
 
 void AcertarRelogioLoja(TIBDatabase& bd, rtl::TDateTime Agora) {
-    // A clock given: the session keeps it, its transactions told nothing.
+    // A clock given: the session keeps it, its transactions told nothing
+    // (nor of the station's clock).
     bd.AfterStartTransaction = nullptr;
+    bd.BeforeCommit = nullptr;
     const rtl::TDateTime servidor = ValorUnico(&bd, "select LOCALTIMESTAMP from RDB$DATABASE",
                                                [](const TField& f) { return f.AsDateTime(); });
     const long long segundos = std::llround((Agora - servidor) * 86400.0);
     const std::unique_ptr<TIBTransaction> tr = NovaTransacao(&bd);
     TTransactionGuard guarda(*tr);
-    TIBSQL& q = db::InstrucaoCacheada(
-        bd, *tr, "select rdb$set_context('USER_SESSION', 'RELOGIO_LOJA', :SEGUNDOS) from RDB$DATABASE");
+    TIBSQL& q = db::InstrucaoCacheada(bd, *tr,
+                                      "select rdb$set_context('USER_SESSION', 'RELOGIO_LOJA', :SEGUNDOS), "
+                                      "rdb$set_context('USER_SESSION', 'RELOGIO_ERRO', null) from RDB$DATABASE");
     q.ParamByName("SEGUNDOS")->SetAsString(std::to_string(segundos));
     q.ExecQuery();
     q.Close();

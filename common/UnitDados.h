@@ -253,6 +253,25 @@ rtl::TDateTime DiaLoja(db::TIBDatabase* bd = nullptr);
 rtl::TDateTime DiaLojaPadrao(db::TIBDatabase* bd = nullptr);
 // The shop's date and time so (a record's moment, a printout's time).
 rtl::TDateTime AgoraLojaPadrao(db::TIBDatabase* bd = nullptr);
+// The station's clock against its server's: a station whose clock is more
+// than LimiteAvisoRelogio seconds off is told so at login and after each
+// save of money; one more than LimiteRecusaRelogio off books no money (the
+// rows of money refuse it, naming both clocks) until its clock is set. What
+// the connection's session was told (RELOGIO_ERRO: the seconds the station
+// is ahead, the zones' difference taken out; Contado false for a connection
+// told nothing), with both clocks now.
+inline constexpr int LimiteAvisoRelogio = 5 * 60;
+inline constexpr int LimiteRecusaRelogio = 30 * 60;
+struct TRelogioEstacao {
+    bool Contado = false;
+    int Segundos = 0;
+    rtl::TDateTime Estacao = 0, Servidor = 0;
+};
+TRelogioEstacao RelogioDaEstacao(db::TIBDatabase* bd = nullptr);
+// What the user is told, naming both clocks; "" within the warning's limit.
+std::string AvisoRelogioEstacao(const TRelogioEstacao& Relogio);
+// Tells it (a warning, and the log), as the programs do at login.
+void AvisarRelogioEstacao(db::TIBDatabase* bd = nullptr);
 // GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
 std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed

@@ -10,6 +10,7 @@
 
 #include "common/BackupAutomatico.h"
 #include "common/BaseTesteParametros.h"
+#include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Inicializacao.h"
 #include "common/PastasTeste.h"
@@ -608,3 +609,130 @@ TEST(RelogioLoja, UmaEstacaoMinutosForaDoServidorContaOMomentoDaLojaEOHistoricoT
         for (const int minutos : {10, 20, -20, 25})
             ConferirRelogioLoja(bd, fuso, minutos);
 }
+
+namespace {
+
+// The two clocks a message names, in its order ("dd/mm/yyyy hh:nn:ss").
+std::vector<double> RelogiosDaMensagem(const std::string& m) {
+    std::vector<double> r;
+    for (size_t i = m.find('('); i != std::string::npos; i = m.find('(', i + 1)) {
+        rtl::TDateTime d = 0;
+        if (rtl::TryStrToDateTime(m.substr(i + 1, 19), d)) r.push_back(d);
+    }
+    return r;
+}
+
+class RelogioEstacao : public ui::UiTest {
+protected:
+    void SetUp() override {
+        ui::UiTest::SetUp();
+        teste::AbrirBaseNova(bd, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".fdb");
+        RegistrarRelogioLoja([](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() - 3.0 / 24); });
+    }
+    void TearDown() override {
+        RegistrarRelogioEstacao(nullptr);
+        RegistrarRelogioLoja({});
+        bd.AfterStartTransaction = nullptr;
+        bd.BeforeCommit = nullptr;
+        ui::UiTest::TearDown();
+    }
+    // The station's clock `segundos` off the server's (the embedded engine:
+    // the machine's clock), the connection told as a program's is.
+    void Estacao(double segundos) {
+        RegistrarRelogioEstacao([segundos] { return rtl::TDateTime(AgoraUTC() + segundos / 86400.0); });
+        AcertarRelogioLoja(bd);
+    }
+    // A payable typed at the station: the error of the database, "" when stored.
+    std::string Lancar(int id) {
+        try {
+            LinhaDe(bd, "insert into PAGAR (ID, NUMERO_DOCUMENTO, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, "
+                        "VALOR) values (" + std::to_string(id) + ", 'NF-" + std::to_string(id) + "', 'ENERGIA', "
+                        "DIA_LOJA(), DIA_LOJA(), DIA_LOJA() + 10, 50)");
+        } catch (const db::EIBError& e) {
+            const auto recusa = RecusaDoBanco(e);
+            return recusa ? *recusa : std::string("?") + e.what();
+        }
+        return {};
+    }
+    std::string Contagem() { return LinhaDe(bd, "select count(*) from PAGAR")[0]; }
+    db::TIBDatabase bd;
+};
+
+// A station more than five minutes off its server is told so, naming both
+// clocks, at login and after each save of money, which it keeps; one more
+// than thirty minutes off, or a day off, books no money: the row of money
+// refuses it, naming both clocks, and nothing is stored. Two minutes off
+// are told nothing.
+TEST_F(RelogioEstacao, UmaEstacaoForaDoServidorEhAvisadaEAlemDoLimiteNadaGravaDeDinheiro) {
+    const double segundo = 1.0 / 86400;
+    Estacao(120);
+    EXPECT_EQ(AvisoRelogioEstacao(RelogioDaEstacao(&bd)), "");
+    EXPECT_EQ(Lancar(1), "");
+    ui::Application().ProcessMessages();
+
+    Estacao(6 * 60);
+    const TRelogioEstacao seis = RelogioDaEstacao(&bd);
+    EXPECT_TRUE(seis.Contado);
+    EXPECT_NEAR(seis.Segundos, 360, 2);
+    const std::string aviso = AvisoRelogioEstacao(seis);
+    EXPECT_NE(aviso.find("6 minutos adiantado em relação ao relógio do servidor"), std::string::npos) << aviso;
+    std::vector<double> relogios = RelogiosDaMensagem(aviso);
+    ASSERT_EQ(relogios.size(), 2u) << aviso;
+    EXPECT_NEAR(relogios[0], rtl::Now() + 360 * segundo, 3 * segundo) << aviso;
+    EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << aviso;
+    dialogs->ExpectMessage("6 minutos adiantado", ui::mrOk, ui::mtWarning);
+    AvisarRelogioEstacao(&bd);
+    // Saved, and told after the save.
+    dialogs->ExpectMessage("6 minutos adiantado", ui::mrOk, ui::mtWarning);
+    EXPECT_EQ(Lancar(2), "");
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(Contagem(), "2");
+    Estacao(-7 * 60);
+    EXPECT_NE(AvisoRelogioEstacao(RelogioDaEstacao(&bd)).find("7 minutos atrasado"), std::string::npos);
+
+    for (const double fora : {31.0 * 60, -31.0 * 60, 86400.0, -86400.0}) {
+        SCOPED_TRACE(fora);
+        Estacao(fora);
+        const std::string recusa = AvisoRelogioEstacao(RelogioDaEstacao(&bd));
+        EXPECT_NE(recusa.find("está a mais de 30 minutos do relógio do servidor"), std::string::npos) << recusa;
+        relogios = RelogiosDaMensagem(recusa);
+        ASSERT_EQ(relogios.size(), 2u) << recusa;
+        EXPECT_NEAR(relogios[0], rtl::Now() + fora * segundo, 3 * segundo) << recusa;
+        EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << recusa;
+        const std::string erro = Lancar(3);
+        EXPECT_NE(erro.find("nada que mova dinheiro é gravado nesta estação"), std::string::npos) << erro;
+        relogios = RelogiosDaMensagem(erro);
+        ASSERT_EQ(relogios.size(), 2u) << erro;
+        EXPECT_NEAR(relogios[0], rtl::Now() + fora * segundo, 3 * segundo) << erro;
+        EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << erro;
+        EXPECT_EQ(Contagem(), "2") << "nothing booked";
+    }
+    // Its clock set, it books again.
+    Estacao(0);
+    EXPECT_EQ(Lancar(3), "");
+    EXPECT_EQ(Contagem(), "3");
+    // A connection told nothing (a tool's) is refused nothing.
+    bd.AfterStartTransaction = nullptr;
+    bd.BeforeCommit = nullptr;
+    AcertarRelogioLoja(bd, DataHoraServidor(&bd));
+    RegistrarRelogioEstacao([] { return rtl::TDateTime(AgoraUTC() + 1); });
+    EXPECT_EQ(Lancar(4), "");
+}
+
+// A server in a zone of half an hour (India's, five and a half hours from a
+// station whose clock is right) is taken as it is: the shop's clock is the
+// shop's instant, not half an hour off, and the station is told nothing.
+TEST_F(RelogioEstacao, UmServidorNumFusoDeMeiaHoraEhTomadoComoEh) {
+    int id = 10;
+    for (const double meia : {5.5 * 3600, -3.5 * 3600, 5.75 * 3600}) {
+        SCOPED_TRACE(meia);
+        // The server's clock as the station sees it: `meia` from its own.
+        Estacao(-meia);
+        const double loja = AgoraUTC() - meia / 86400.0 - 3.0 / 24;
+        EXPECT_NEAR(double(AgoraLoja(&bd)), loja, 2.0 / 86400);
+        EXPECT_EQ(AvisoRelogioEstacao(RelogioDaEstacao(&bd)), "");
+        EXPECT_EQ(Lancar(++id), "");
+    }
+}
+
+}  // namespace

@@ -466,6 +466,9 @@ void TFormPrincipal::EfetuarLogin() {
         Usuario.Nome = "(desconectado)";
         Usuario.Master = 0;
     }
+    // A station far off its server's clock is told so (and books no money
+    // past its limit).
+    if (Conectado()) AvisarRelogioEstacao(GetBancoDados());
     mostrarMensagensPendentes();
     informarNovoUsuario();
 }

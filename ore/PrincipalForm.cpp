@@ -8,6 +8,7 @@
 #include "common/FAtualizador.h"
 #include "common/Funcoes.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "common/UnitSobre.h"
 #include "common/Usuario.h"
 #include "framework/CarregarRelatorio.h"
@@ -327,6 +328,7 @@ void TFormPrincipal::EfetuarLogin() {
             throw;
         }
         ui::Free(dlg);
+        if (Usuario.Codigo != 0) AvisarRelogioEstacao(&bd);
     } else {
         LimparUsuario(Usuario);
         Usuario.Codigo = -1;

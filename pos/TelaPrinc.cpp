@@ -4,6 +4,7 @@
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -632,6 +633,7 @@ bool TFTelaPrinc::TrocarOperador() {
     Usuario.Codigo = codigo;
     Usuario.Nome = nome;
     if (DMDados) DMDados->CarregarPermissoes(Usuario, codigo);
+    if (DMDados && DMDados->ConexaoQUARV.Connected()) AvisarRelogioEstacao(&DMDados->ConexaoQUARV);
     lblOperador->SetCaption("OPERADOR: " + nome);
     AtualizarSituacaoCaixa();
     return true;

@@ -353,11 +353,12 @@ TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) 
 // taxation kept, the day a cost held) counts the shop's, DIA_LOJA(): the
 // server's clock is read only by the shop's clock itself and by stamps that
 // decide no day (the order of a person's versions, how long
-// a wait for a stock balance has lasted). Listed from the database's own
-// catalogue: triggers, procedures and functions.
+// a wait for a stock balance has lasted, the server's clock a station far
+// off it is told of). Listed from the database's own catalogue: triggers,
+// procedures and functions.
 TEST_F(EsquemaTest, NoRuleOfTheDatabaseCountsTheServersDay) {
-    const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "ENDERECOS_HISTORICO", "PESSOAS_HISTORICO",
-                                                       "SP_MOVER_ESTOQUE"};
+    const std::vector<std::string> doServidorSemDia = {"AGORA_LOJA", "CONFERIR_RELOGIO_ESTACAO",
+                                                       "ENDERECOS_HISTORICO", "PESSOAS_HISTORICO", "SP_MOVER_ESTOQUE"};
     std::vector<std::string> doServidor, lidos;
     for (const auto& [nome, fonte] : fontesDoCatalogo(true)) {
         lidos.push_back(nome);

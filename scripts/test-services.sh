@@ -83,6 +83,8 @@ iniciar_servidor() {
       pid="$(cat "$dir/pid")"
       ( sleep "${QUARV_FB_TEST_SECONDS:-10800}"; [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" ) \
         >/dev/null 2>&1 < /dev/null &
+      # Whoever ends the server before then ends its watch too.
+      echo $! > "$dir/vigia"
       return 0
     fi
     sleep 0.1

@@ -514,6 +514,7 @@ namespace {
 
 void TIBTransaction::Commit() {
     if (!tra_) notActive();
+    if (db_ && db_->BeforeCommit) db_->BeforeCommit(*this);
     ended();
     fb::Status st;
     tra_->commit(&st);
@@ -523,6 +524,7 @@ void TIBTransaction::Commit() {
 
 void TIBTransaction::CommitRetaining() {
     if (!tra_) notActive();
+    if (db_ && db_->BeforeCommit) db_->BeforeCommit(*this);
     fb::Status st;
     tra_->commitRetaining(&st);
     st.Check(&db_->Codec());

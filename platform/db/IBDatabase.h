@@ -112,6 +112,9 @@ public:
     // Called on every transaction of this connection right after it starts,
     // before anything runs on it (it may run statements on it).
     std::function<void(TIBTransaction&)> AfterStartTransaction;
+    // Called on every transaction of this connection right before it
+    // commits (or commits retaining), while its statements may still run.
+    std::function<void(TIBTransaction&)> BeforeCommit;
 
     TIBTransaction* DefaultTransaction = nullptr;
 

@@ -176,12 +176,16 @@ inline void ExecuteSharedScript(const std::string& script) {
 
 // How to reach the private server of the multi-station tests
 // (scripts/test-services.sh): QUARV_FB_SERVER, QUARV_FB_DATA, QUARV_FB_USER,
-// QUARV_FB_PASSWORD; empty when it was not started. QUARV_FB_DATA is a
-// folder of this run's own there (made here): a program run twice at once
-// (on another clock) never makes, nor removes, the other run's databases.
+// QUARV_FB_PASSWORD; empty when it was not started. A run on a clock of its
+// own has a server of its own on that clock (cmake/no-relogio.sh), named by
+// QUARV_FB_ENV. QUARV_FB_DATA is a folder of this run's own there (made
+// here): a program run twice at once (on another clock) never makes, nor
+// removes, the other run's databases.
 inline std::map<std::string, std::string> ServerSettings() {
     std::map<std::string, std::string> s;
-    std::ifstream in(rtl::amostras::PastaSaidaDosTestes() / "firebird-server.env");
+    const char* proprio = std::getenv("QUARV_FB_ENV");
+    std::ifstream in(proprio && *proprio ? std::filesystem::path(proprio)
+                                          : rtl::amostras::PastaSaidaDosTestes() / "firebird-server.env");
     std::string line;
     while (std::getline(in, line)) {
         size_t eq = line.find('=');
