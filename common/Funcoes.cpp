@@ -1,5 +1,6 @@
 #include "common/Funcoes.h"
 
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -562,6 +563,16 @@ bool Feriado(TDateTime data) {
     for (int deslocamento : {-47, -2, 0, 60})
         if (dataSemHora == pascoa + deslocamento) return true;
     return false;
+}
+
+bool DataDeDinheiroAceita(TDateTime data) {
+    static const TDateTime minima = EncodeDate(1900, 1, 1), maxima = EncodeDate(2099, 12, 31);
+    return std::floor(data) >= minima && std::floor(data) <= maxima;
+}
+
+std::string RecusaDataDeDinheiro(TDateTime data, std::string_view campo) {
+    return "A data " + FormatDateTime("dd/mm/yyyy", data) + " do campo '" + std::string(campo) +
+           "' está fora das datas aceitas (de 01/01/1900 a 31/12/2099)";
 }
 
 TDateTime DataCredito(TDateTime dia, int diasCredito, bool proximoDiaUtil) {

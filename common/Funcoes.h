@@ -219,6 +219,12 @@ std::string DiferencaDatasTexto(rtl::TDateTime anterior, rtl::TDateTime posterio
 rtl::TDateTime DomingoPascoa(int ano);
 // National holidays, fixed and movable.
 bool Feriado(rtl::TDateTime data);
+// A date that books money or tax (a payment, a receipt, a due date, an
+// account's movement, a note's issue) lies between 01/01/1900 and
+// 31/12/2099: one outside (a year typed short, "27" read as 0027) is
+// refused naming its field (RecusaDataDeDinheiro).
+bool DataDeDinheiroAceita(rtl::TDateTime data);
+std::string RecusaDataDeDinheiro(rtl::TDateTime data, std::string_view campo);
 // The day a payment's money reaches its account: the day it was taken plus
 // its method's credit days (DIAS_CREDITO), moved on past Saturdays, Sundays
 // and holidays to the next working day when the method says so

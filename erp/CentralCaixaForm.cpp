@@ -172,6 +172,7 @@ void TFormCentralCaixa::montar() {
     topo->SetAlign(ui::alTop);
     ui::Place<ui::TLabel>(topo, this, "lbData", 8, 4, 40, 15, "Data");
     edData = ui::Place<TEdicaoData>(topo, this, "edData", 8, 20, 90, 21, "");
+    edData->DataDeDinheiro = true;
     edData->OnChange = [this](ui::TObject*) {
         rtl::TDateTime d;
         if (edData->TentarData(d) && static_cast<int>(d) != static_cast<int>(FDia)) SetDia(d);

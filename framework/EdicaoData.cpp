@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/Funcoes.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypedDate.h"
@@ -21,6 +23,7 @@ bool TEdicaoData::TentarData(rtl::TDateTime& data) const {
     if (Vazia()) return false;
     rtl::TDateTime d = 0;
     if (!rtl::TryTypedToDate(TextoData(), d)) return false;
+    if (DataDeDinheiro && !DataDeDinheiroAceita(d)) return false;
     data = d;
     return true;
 }
@@ -28,6 +31,15 @@ bool TEdicaoData::TentarData(rtl::TDateTime& data) const {
 rtl::TDateTime TEdicaoData::Data() const {
     rtl::TDateTime d = 0;
     return TentarData(d) ? d : 0;
+}
+
+void ExigirDataDeDinheiro(db::TField& Campo) {
+    auto proprio = Campo.OnValidate;
+    Campo.OnValidate = [proprio](db::TField& f) {
+        if (!f.IsNull() && !DataDeDinheiroAceita(f.AsDateTime()))
+            throw rtl::EConvertError(RecusaDataDeDinheiro(f.AsDateTime(), f.DisplayLabel()));
+        if (proprio) proprio(f);
+    };
 }
 
 void TEdicaoData::SetData(rtl::TDateTime data) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "platform/db/DB.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Mask.h"
 
@@ -19,6 +20,9 @@ public:
     bool Vazia() const;
     // The typed text, trimmed ("" when empty).
     std::string TextoData() const;
+    // A box of a date that books money or tax: a date outside those accepted
+    // (DataDeDinheiroAceita) is no valid date of it.
+    bool DataDeDinheiro = false;
     // The date typed; false when the box is empty or holds no valid date.
     bool TentarData(rtl::TDateTime& data) const;
     // The date typed, 0 when empty or not a date.
@@ -29,5 +33,10 @@ public:
     // Hints of the drop-down calendar's buttons.
     std::array<std::string, 4> DicasCalendario{"Ano anterior", "Mês anterior", "Mês seguinte", "Ano seguinte"};
 };
+
+// A data module's field of a date that books money or tax: a date outside
+// those accepted (DataDeDinheiroAceita) is refused naming the field, before
+// the field's own check.
+void ExigirDataDeDinheiro(db::TField& Campo);
 
 }  // namespace quarv

@@ -138,6 +138,15 @@ TEST_F(FiltroData, EveryFormOfADateTypedOrPastedIntoTheFocusedBoxReadsByTheRule)
     ed->SetText("");
     ui::TypeText(form, "1/2/27");
     EXPECT_EQ(ed->Text(), "01/02/27  ");
+    // A box of a date that books money takes the dates from 1900 to 2099.
+    ed->DataDeDinheiro = true;
+    for (const auto& [texto, aceita] : {std::pair{"01/01/1900", true}, std::pair{"31/12/2099", true},
+                                        std::pair{"31/12/1899", false}, std::pair{"01/10/0027", false},
+                                        std::pair{"01/01/2100", false}}) {
+        ed->SetText(texto);
+        rtl::TDateTime d = 0;
+        EXPECT_EQ(ed->TentarData(d), aceita) << texto;
+    }
 }
 
 TEST_F(FiltroData, VariantesDeUmaLinha) {

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace quarv::vovozez {
@@ -58,8 +59,10 @@ void TFormBoletimAnaliseSelecao::NovaSelecao() {
 void TFormBoletimAnaliseSelecao::VisualizaImprime(ui::TObject* Sender) {
     const int destinatario = FrameDestinatario->GetCodigo();
     if (exigirDestinatario_ && destinatario == 0) throw rtl::Exception("Informe o destinatário");
-    rtl::TDateTime data = 0;
-    if (!rtl::TryStrToDate(rtl::Trim(edData->Text()), data)) data = 0;
+    // The day as typed (rtl::TypedToDate): a text that is no date is refused
+    // naming the field, never read as 0.
+    if (rtl::Trim(edData->Text()).empty()) throw rtl::Exception("Informe a data");
+    const rtl::TDateTime data = rtl::TypedToDate(edData->Text(), "Data");
     TParametroArray p;
     AdicionarParametro(p, "DATA", rtl::Variant::FromDate(data));
     AdicionarParametro(p, "LOTE_INICIAL", rtl::Variant(Inteiro(edLoteInicial, "Lote")));

@@ -11,9 +11,11 @@
 #include "common/UnitDados.h"
 #include "framework/EdicaoData.h"
 #include "platform/db/IBSQL.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtUiTest.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -108,6 +110,44 @@ TEST_F(JanelasCheques, TheChequeSettlement) {
     ui::Application().ProcessMessages();
     EXPECT_EQ(teste::Valor(*bd, "select count(*) from QTCHEQUES"), "0") << "closing empties the station's list";
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+}
+
+// The settlement's date typed key by key or pasted is the day it names, and
+// so is the cheque's situation date as stored (a day and month without
+// zeros went into the cheque shifted); a date that is none is refused naming
+// the field ("não pode ser nula" was said of it), nothing settled.
+TEST_F(JanelasCheques, TheSettlementsDateTypedOrPastedIsTheDayItNames) {
+    menu->Item("Quitao3")->Click();
+    auto* f = ui::Screen().FindForm<TFormQtCheques>();
+    ASSERT_NE(f, nullptr);
+    auto adicionar = [&] {
+        Executar(*bd, {"update CHEQUES set SITUACAO = 0, DATA_SITUACAO = null where NUMLANCTO = 1"});
+        f->edCheque->SetText("301");
+        f->BtAdicionar->Click();
+        ASSERT_FALSE(f->Modulo().Vazia());
+    };
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            adicionar();
+            ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);
+            f->BtQuitar->Click();
+            EXPECT_EQ(teste::Valor(*bd, "select SITUACAO || ' ' || DATA_SITUACAO from CHEQUES where NUMLANCTO = 1"),
+                      "1 " + rtl::FormatDateTime("yyyy-mm-dd", rtl::EncodeDate(c.Ano, c.Mes, c.Dia)));
+        }
+    for (const char* recusada : rtl::teste::DatasRecusadas) {
+        SCOPED_TRACE(recusada);
+        adicionar();
+        ui::teste::Digitar(f->edDataQuitacao, recusada, false);
+        dialogs->ExpectMessage("Data de quitação inválida", ui::mrOk, ui::mtError);
+        f->BtQuitar->Click();
+        EXPECT_EQ(teste::Valor(*bd, "select SITUACAO || ' ' || coalesce(DATA_SITUACAO, '-') from CHEQUES where "
+                                    "NUMLANCTO = 1"),
+                  "0 -");
+    }
+    dialogs->ExpectMessage("A quitação atual será cancelada.", ui::mrYes, ui::mtConfirmation);
+    f->Close();
+    ui::Application().ProcessMessages();
 }
 
 // "Lotes de cheques..." (register and selection) from the menu, and the

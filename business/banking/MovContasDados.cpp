@@ -7,6 +7,7 @@
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/EdicaoData.h"
 #include "framework/Interfaces.h"
 #include "framework/RelatorioDados.h"
 #include "platform/db/IBSQL.h"
@@ -76,7 +77,7 @@ TDMMovContas::TDMMovContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, 
         return AdicionarCampoOrigem(t, nome, tipo, tamanho, rotulo, origem, tag, obrigatorio);
     };
     campo("NUMLANCTO", TFieldType::ftInteger, 0, "Lancto. nº", "MC.NUMLANCTO", 1)->DisplayFormat = "0000000";
-    campo("DATA", TFieldType::ftDate, 0, "Data", "MC.DATA", 0, true);
+    ExigirDataDeDinheiro(*campo("DATA", TFieldType::ftDate, 0, "Data", "MC.DATA", 0, true));
     campo("CONTA_DEBITO", TFieldType::ftInteger, 0, "Conta (D)", "MC.CONTA_DEBITO");
     campo("NUMCONTA_DEBITO", TFieldType::ftString, 10, "Número da conta (D)", "CD.NUMERO");
     campo("BANCO_DEBITO", TFieldType::ftString, 30, "Banco (D)", "BD.NOME");

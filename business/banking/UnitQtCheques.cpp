@@ -63,6 +63,7 @@ TFormQtCheques::~TFormQtCheques() {
 void TFormQtCheques::montar() {
     ui::Place<ui::TLabel>(this, this, {}, 8, 8, 110, 13, "Data da quitação");
     edDataQuitacao = ui::Place<TEdicaoData>(this, this, "edDataQuitacao", 8, 24, 100, 21);
+    edDataQuitacao->DataDeDinheiro = true;
     ui::Place<ui::TLabel>(this, this, {}, 116, 8, 100, 13, "Favorecido");
     cbFavorecido = ui::Place<ui::TComboBox>(this, this, "cbFavorecido", 116, 24, 300, 21);
     ui::Place<ui::TLabel>(this, this, {}, 424, 8, 100, 13, "Telefone");
@@ -157,7 +158,13 @@ void TFormQtCheques::BtAdicionarClick() {
 
 void TFormQtCheques::BtQuitarClick() {
     rtl::TDateTime data = 0;
-    if (!edDataQuitacao->TentarData(data)) data = 0;
+    // An empty date the module refuses ("não pode ser nula"); one that
+    // cannot be a date is refused here, naming the field.
+    if (!edDataQuitacao->Vazia() && !edDataQuitacao->TentarData(data)) {
+        ui::MessageDlg("Data de quitação inválida", ui::mtError, ui::mbOK);
+        if (edDataQuitacao->CanFocus()) edDataQuitacao->SetFocus();
+        return;
+    }
     try {
         FDM->Quitar(data, cbFavorecido->Text(), edTelefone->Text(), Barra, LbAguarde);
     } catch (const std::exception& e) {

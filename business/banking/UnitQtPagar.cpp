@@ -98,6 +98,7 @@ void TFormQtPagar::montar() {
     db::TIBDatabase* bd = FDM->BancoDados();
     rotulo(this, this, "&Data da quitação", 8, 8, 120);
     edDataQuitacao = ui::Place<TEdicaoData>(this, this, "edDataQuitacao", 8, 24, 100, 21);
+    edDataQuitacao->DataDeDinheiro = true;
     edDataQuitacao->OnExit = [this](ui::TObject*) { edDataQuitacaoChange(); };
 
     gbFiltro = ui::Place<ui::TGroupBox>(this, this, "gbFiltro", 8, 52, 964, 188, "Filtro");

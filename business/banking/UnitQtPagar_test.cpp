@@ -15,12 +15,14 @@
 #include "framework/filtroDataIniFin.h"
 #include "business/purchases/filtroCompra.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtUiTest.h"
+#include "platform/ui/testing/Digitar.h"
 #include "registers/GruposDados.h"
 
 using namespace quarv;
@@ -124,6 +126,49 @@ TEST_F(QtPagarJanela, FromTheMenu) {
     const std::string pasta = OutputDir() + "/banco";
     std::filesystem::create_directories(pasta);
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, pasta + "/FormQtPagar.png"));
+}
+
+// A settlement's date typed key by key or pasted is the day it names, and
+// so are the payment and its movement as stored ("2/10/27" became
+// 21/02/2007, "29/2/2028" was refused); a date that is none is refused
+// naming the field, and nothing is paid.
+TEST_F(QtPagarJanela, ASettlementDateTypedOrPastedIsTheDayItNames) {
+    ASSERT_NE(f, nullptr);
+    f->chkImprimirRecibos->SetChecked(false);
+    int id = 9200;
+    auto adicionar = [&] {
+        Executar(*bd, {rtl::Format("insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, "
+                                   "VALOR, FORNECEDOR, NOME_CREDOR, QUITADO) values (%d, 'D%d', '2026-03-01', "
+                                   "'2026-03-01', '2029-06-01', 10, 502, 'FORNECEDOR DOIS', 'N')",
+                                   {++id, id})});
+        f->FrameCredor->SetCodigo(502);
+        f->BtAdicionar->Click();
+    };
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);
+            f->edDataQuitacaoChange();
+            adicionar();
+            f->BtQuitar->Click();
+            const std::string dia = rtl::FormatDateTime("dd/mm/yyyy", EncodeDate(c.Ano, c.Mes, c.Dia));
+            EXPECT_EQ(teste::Valor(*bd, "select DATAPAGTO from PAGAMENTOS where ID = " + std::to_string(id)), dia);
+            EXPECT_EQ(teste::Valor(*bd, "select DATA from MOVCONTAS where PAGAR_ID = " + std::to_string(id)), dia);
+        }
+    for (const char* recusada : rtl::teste::DatasRecusadas) {
+        SCOPED_TRACE(recusada);
+        ui::teste::Digitar(f->edDataQuitacao, recusada, false);
+        f->edDataQuitacaoChange();
+        adicionar();
+        try {
+            f->BtQuitar->Click();
+            ADD_FAILURE() << "paid on " << recusada;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Data de quitação inválida");
+        }
+        EXPECT_EQ(teste::Valor(*bd, "select count(*) from PAGAMENTOS where ID = " + std::to_string(id)), "0");
+        f->Modulo().cdsSelecao.EmptyDataSet();
+    }
 }
 
 // The split window from the amount's column (F4), a payment larger than

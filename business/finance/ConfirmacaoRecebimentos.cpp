@@ -29,6 +29,7 @@ TFormConfirmacaoRecebimentos::TFormConfirmacaoRecebimentos(ui::TComponent* AOwne
     SetClientHeight(520);
     ui::Place<ui::TLabel>(this, this, {}, 8, 8, 60, 13, "Data");
     edData = ui::Place<TEdicaoData>(this, this, "edData", 8, 24, 100, 21);
+    edData->DataDeDinheiro = true;
     gbSelecao = ui::Place<ui::TGroupBox>(this, this, "gbSelecao", 8, 52, 744, 150, "Seleção");
     FrameCliente = new TFrameFiltroCliente(this);
     FrameCliente->Dispor(gbSelecao, "FrameCliente", 8, 4, 330);

@@ -28,6 +28,7 @@ TFormManutencaoConta::TFormManutencaoConta(ui::TComponent* AOwner, db::TIBDataba
                                                      "Reabrir movimento");
     lbData = ui::Place<ui::TLabel>(this, this, "lbData", 12, 42, 40, 15, "Data:");
     edData = ui::Place<TEdicaoData>(this, this, "edData", 60, 38, 96, 23);
+    edData->DataDeDinheiro = true;
     FrameConta = ui::Place<TframeFiltroConta>(this, this, "FrameConta", 12, 70, 368, 24);
     FrameConta->BancoDados = BancoDados;
     FrameConta->SetIncluirContaCaixa(true);

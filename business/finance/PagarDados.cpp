@@ -13,6 +13,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
 #include "framework/DadosMCadastroQUARV.h"
+#include "framework/EdicaoData.h"
 #include "framework/Interfaces.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -143,6 +144,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool Mod
                                            {rtl::FormatDateTime("dd/mm/yyyy", d), std::string("FERIADO")}),
                                ui::mtWarning, ui::mbOK);
         };
+    for (const char* c : {"DATAEMISSAO", "DATALANCTO", "DATAVENCTO"}) ExigirDataDeDinheiro(*t.FieldByName(c));
     ConfigurarMesReferencia(*campo("MES_REFERENCIA", TFieldType::ftFixedChar, 6, "Mês ref.", "PG.MES_REFERENCIA"));
     for (const char* n : {"VALOR", "JUROS", "DESCONTO", "VALORPAGO"}) {
         db::TField* f = campo(n, TFieldType::ftBCD, 4, n, std::string("PG.") + n);
@@ -206,6 +208,7 @@ TDMPagar::TDMPagar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool Mod
     AdicionarCampo(d, "DATAPAGTO", TFieldType::ftDate, 0, "Data Pagto.")->OnValidate =
         [this](db::TField&) { verificarLimite(true); };
     d.FieldByName("DATAPAGTO")->EditMask = "!99/99/9999;1;_";
+    ExigirDataDeDinheiro(*d.FieldByName("DATAPAGTO"));
     for (const char* n : {"JUROPAGO", "VALORPAGO", "DESCONTO"}) {
         db::TField* f = AdicionarCampo(d, n, TFieldType::ftBCD, 4, n);
         f->DisplayFormat = ",0.00";

@@ -542,6 +542,27 @@ TEST_F(Pagar, CreditorCostCentreAndResponsibleAreLookedUp) {
     dm->Desistir();
 }
 
+// A date of money typed outside those accepted (a year of four digits that
+// is no year of the shop's: 0027, 2207) is refused naming the field, the
+// field left as it was; 1900 and 2099 are taken.
+TEST_F(Pagar, ADateOfMoneyOutsideTheYearsAcceptedIsRefusedNamingTheField) {
+    dm->Novo();
+    for (const char* texto : {"01/10/0027", "01/10/2207", "31/12/1899"}) {
+        try {
+            T("DATAEMISSAO").SetText(texto);
+            ADD_FAILURE() << texto << " taken";
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_EQ(e.what(), "A data " + std::string(texto) +
+                                    " do campo 'Emissão' está fora das datas aceitas (de 01/01/1900 a 31/12/2099)");
+        }
+    }
+    for (const char* texto : {"01/01/1900", "31/12/2099"}) {
+        T("DATAEMISSAO").SetText(texto);
+        EXPECT_EQ(T("DATAEMISSAO").AsString(), texto);
+    }
+    dm->Desistir();
+}
+
 TEST_F(Pagar, ADocumentNumberAlreadyUsedForTheCreditorIsWarnedAbout) {
     Executar(*bd, {"insert into PAGAR (ID, NUMERO_DOCUMENTO, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) "
                    "values (910, 'NF-9', 'ENERGIA', current_date, current_date, current_date, 10)",

@@ -27,6 +27,7 @@
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/filtroCliente.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
@@ -180,6 +181,15 @@ protected:
         cfg.Gravar(8, bd);
         LiberarDMIntegracaoPIX();
         DMIntegracaoPIX(bd).Sicredi.HttpSend().AddTrustedAuthorities(testepix::TPSPFalso::AutoridadePem());
+    }
+    // The settlement window from the main menu, on the fixture's database,
+    // opened by a user with every right.
+    TFormQtReceber* JanelaDoMenu(TMenuPrincipal*& menu) {
+        RegistrarBancoPrincipal([this] { return bd; });
+        Usuario.Master = 1;
+        menu = teste::NovoMenuPrincipal(RegistrarQuitacaoReceber);
+        menu->Item("Quitao2")->Click();
+        return ui::Screen().FindForm<TFormQtReceber>();
     }
     void Filtrar(TFiltroQuitacao f = {}) {
         if (f.Vazio()) f.Cliente = 501;
@@ -915,6 +925,57 @@ TEST_F(Quitacao, SchedulingCollections) {
     Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'receber.agenda_cobranca.'"});
 }
 
+// A settlement's date typed key by key or pasted into the window is the day
+// it names, and so are its receipt and its cash movement as stored ("1/10/2027"
+// became 11/02/0027, "01/2/2027" was refused); a date that is none is refused
+// naming the field, on leaving the box and at the settlement, and nothing is
+// stored.
+TEST_F(Quitacao, ASettlementDateTypedOrPastedIsTheDayItNames) {
+    TMenuPrincipal* menu = nullptr;
+    auto* f = JanelaDoMenu(menu);
+    ASSERT_NE(f, nullptr);
+    f->chkImprimirListagem->SetChecked(false);
+    f->chkImprimirRecibos->SetChecked(false);
+    int n = 0;
+    auto adicionar = [&](const std::string& doc) {
+        Titulo(doc, 100, 1200);   // due after every date typed: no charge
+        f->FrameDevedor->SetCodigo(501);
+        f->BtAdicionar->Click();
+        ASSERT_GE(f->Modulo().cdsSelecao.RecordCount(), 1) << doc;
+    };
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            const std::string doc = "TD" + std::to_string(++n);
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);
+            f->edDataQuitacaoChange();
+            adicionar(doc);
+            f->BtQuitar->Click();
+            const std::string dia = rtl::FormatDateTime("dd/mm/yyyy", EncodeDate(c.Ano, c.Mes, c.Dia));
+            EXPECT_EQ(Texto("select DATAREC from RECEBIMENTOS where NUMDOC = '" + doc + "'"), dia);
+            EXPECT_EQ(Texto("select DATA from MOVCONTAS where RECNUMDOC = '" + doc + "'"), dia);
+        }
+    for (const char* recusada : rtl::teste::DatasRecusadas) {
+        SCOPED_TRACE(recusada);
+        const std::string doc = "TD" + std::to_string(++n);
+        ui::teste::Digitar(f->edDataQuitacao, recusada, false);
+        // Told on leaving the box.
+        dialogs->ExpectMessage("Data de quitação inválida", ui::mrOk, ui::mtError);
+        f->FrameDevedor->SetFocus();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        adicionar(doc);
+        dialogs->ExpectMessage("Data de quitação inválida", ui::mrOk, ui::mtError);
+        f->BtQuitar->Click();
+        EXPECT_EQ(Texto("select count(*) from RECEBIMENTOS where NUMDOC = '" + doc + "'"), "0");
+        EXPECT_EQ(Texto("select count(*) from MOVCONTAS where RECNUMDOC = '" + doc + "'"), "0");
+        f->Modulo().RemoverTodos();
+    }
+    f->Close();
+    LimparRegistrosMenu();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+}
+
 // The window from the main menu: three overdue titles of the debtor added,
 // a total discount typed by a user without the right and authorised by a
 // supervisor, settled in cash; a term method and a missing date refused.
@@ -922,11 +983,8 @@ TEST_F(Quitacao, TheSettlementWindow) {
     Titulo("J1", 100, -10);
     Titulo("J2", 100, -20);
     Titulo("J3", 100, -30);
-    RegistrarBancoPrincipal([this] { return bd; });
-    Usuario.Master = 1;
-    auto* menu = teste::NovoMenuPrincipal(RegistrarQuitacaoReceber);
-    menu->Item("Quitao2")->Click();
-    auto* f = ui::Screen().FindForm<TFormQtReceber>();
+    TMenuPrincipal* menu = nullptr;
+    auto* f = JanelaDoMenu(menu);
     ASSERT_NE(f, nullptr);
     Usuario.Master = 0;
     EXPECT_EQ(f->Caption(), "Quitação de contas a receber");

@@ -17,6 +17,7 @@
 #include "framework/AbrirCadastro.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/EdicaoData.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
@@ -337,6 +338,7 @@ void TDMReceber::prepararRecebimentos() {
     rec("NUMREC", TFieldType::ftInteger, 0, "#", 1, true);
     db::TField* data = rec("DATAREC", TFieldType::ftDate, 0, "Data Rec.");
     data->EditMask = "!99/99/9999;1;_";
+    ExigirDataDeDinheiro(*data);
     data->OnChange = [this](db::TField& f) {
         regraDataRecebimento(f);
         atualizarDataCredito();

@@ -155,6 +155,7 @@ void TFormRenegociacaoReceber::montar() {
                                       ClasseFormFormaPagamento());
     rotuloRenegociacao(*this, gbParcelamento, "lbVencimento", "1º Vencimento", 8, 60);
     edVencimento = ui::Place<TEdicaoData>(gbParcelamento, this, "edVencimento", 8, 76, 100, 21);
+    edVencimento->DataDeDinheiro = true;
     rotuloRenegociacao(*this, gbParcelamento, "lbDias", "Dias Int.", 116, 60);
     edDias = ui::Place<ui::TSpinEdit>(gbParcelamento, this, "edDias", 116, 76, 70, 21);
     edDias->SetMinValue(0);
@@ -309,9 +310,14 @@ void TFormRenegociacaoReceber::AtualizarParcelas() {
     if (!dm) return;
     // What is being typed in a panel box counts.
     if (db::InEditModes(dm->PainelParcelamento.State())) dm->PainelParcelamento.UpdateRecord();
+    rtl::TDateTime vencimento = 0;
+    if (!edVencimento->TentarData(vencimento)) {
+        if (edVencimento->CanFocus()) edVencimento->SetFocus();
+        throw rtl::Exception("1º Vencimento inválido");
+    }
     dm->GerarParcelas(dm->FormaPagamentoPainel(), edQtdParcelas->Value(), dm->CentroCustoPainel(),
                       ReceitaGrupoPrazo.Grupo->Text(), ReceitaGrupoPrazo.Despesa->Text(), edDias->Value(),
-                      edVencimento->Data());
+                      vencimento);
 }
 
 void TFormRenegociacaoReceber::teclaReceitaGrupo(bool Receita, ui::TKey& Key) {

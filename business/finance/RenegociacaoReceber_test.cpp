@@ -38,6 +38,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/ui/testing/Digitar.h"
 #include "schema/EsquemaTeste.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 
 using namespace quarv;
 using quarv::teste::Erro;
@@ -613,6 +614,48 @@ TEST_F(Renegociacao, TheWindowFromTheMenuAndFromTheSelection) {
                     "RR.NUMERO) from RENEGOCIACAO_RECEBER RR where RR.NUMERO = (select max(NUMERO) from "
                     "RENEGOCIACAO_RECEBER)"),
               "0");
+    LimparRegistrosMenu();
+}
+
+// The first due date typed key by key or pasted is the day it names, and
+// so is the instalment's due date as stored; a date that is none is refused
+// naming the field and no instalment is made (it became 0, the instalments
+// falling due from 30/12/1899).
+TEST_F(Renegociacao, TheFirstDueDateTypedOrPastedIsTheDayItNames) {
+    TMenuPrincipal* menu = Menu();
+    menu->Item("Renegociao1")->Click();
+    auto* f = ui::Screen().FindForm<TFormRenegociacaoReceber>();
+    ASSERT_NE(f, nullptr);
+    int n = 0;
+    auto nova = [&](const std::string& titulo) {
+        Titulo(titulo, 100, -3);
+        f->BtNovo->Click();
+        P("PESSOA").SetAsInteger(501);
+        f->btnAddTitulo->Click();
+        ASSERT_GE(dm->TabelaDetalhe.RecordCount(), 1) << titulo;
+    };
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            nova("V" + std::to_string(++n));
+            ui::teste::Digitar(f->edVencimento, c.Texto, colado);
+            f->btnAtualizarParcelas->Click();
+            ASSERT_EQ(dm->dstParcelamento.RecordCount(), 1);
+            f->BtGravar->Click();
+            EXPECT_EQ(Texto("select DATAVENCTO from RECEBER where RENEGOCIACAO_NUMERO = (select max(NUMERO) from "
+                            "RENEGOCIACAO_RECEBER)"),
+                      rtl::FormatDateTime("dd/mm/yyyy", rtl::EncodeDate(c.Ano, c.Mes, c.Dia)));
+        }
+    for (const char* recusada : rtl::teste::DatasRecusadas) {
+        SCOPED_TRACE(recusada);
+        nova("V" + std::to_string(++n));
+        ui::teste::Digitar(f->edVencimento, recusada, false);
+        EXPECT_EQ(Erro([&] { f->btnAtualizarParcelas->Click(); }), "1º Vencimento inválido");
+        EXPECT_EQ(dm->dstParcelamento.RecordCount(), 0) << "no instalment made";
+        f->BtDesistir->Click();
+    }
+    EXPECT_EQ(Texto("select count(*) from RENEGOCIACAO_RECEBER"), std::to_string(n - 2));
+    ui::Free(f);
     LimparRegistrosMenu();
 }
 

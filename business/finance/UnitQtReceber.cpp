@@ -39,6 +39,8 @@ using rtl::Currency;
 
 namespace {
 
+constexpr const char* MsgDataQuitacaoInvalida = "Data de quitação inválida";
+
 constexpr int kContaCaixa = 99999;
 
 ui::TLabel* rotulo(ui::TComponent* dono, ui::TWinControl* pai, const char* texto, int x, int y, int w = 110) {
@@ -122,6 +124,7 @@ void TFormQtReceber::montar() {
     cbFiltro->OnChange = [this](ui::TObject*) { cbFiltroChange(); };
     rotulo(this, this, "&Data", 200, 8);
     edDataQuitacao = ui::Place<TEdicaoData>(this, this, "edDataQuitacao", 200, 24, 100, 21);
+    edDataQuitacao->DataDeDinheiro = true;
     edDataQuitacao->OnExit = [this](ui::TObject*) { edDataQuitacaoChange(); };
 
     GBFiltroREC = ui::Place<ui::TGroupBox>(this, this, "GBFiltroREC", 8, 52, 964, 160, "Filtro");
@@ -377,6 +380,13 @@ void TFormQtReceber::BtQuitarClick() {
         ui::MessageDlg("Data da quitação não pode ser nula", ui::mtError, ui::mbOK);
         return;
     }
+    rtl::TDateTime digitada = 0;
+    if (!edDataQuitacao->TentarData(digitada)) {
+        ui::MessageDlg(MsgDataQuitacaoInvalida, ui::mtError, ui::mbOK);
+        return;
+    }
+    // Typed and not left yet: the date the box holds is the settlement's.
+    if (std::floor(digitada) != FDM->DataQuitacao()) edDataQuitacaoChange();
     const int forma = FrameFP->GetCodigo();
     if (forma <= 0 || !FDMFormaPagamento->Localizar("CODIGO", std::to_string(forma)) ||
         FDMFormaPagamento->GetTipo() != 0)
@@ -440,7 +450,14 @@ void TFormQtReceber::atualizarDataCredito() {
 
 void TFormQtReceber::edDataQuitacaoChange() {
     rtl::TDateTime d = 0;
-    if (edDataQuitacao->TentarData(d)) FDM->ValidarDataQuitacao(d);
+    // A date that cannot be one is told, and stays to be mended: nothing is
+    // settled on it, nor on the one before it.
+    if (!edDataQuitacao->Vazia() && !edDataQuitacao->TentarData(d)) {
+        atualizarDataCredito();
+        ui::MessageDlg(MsgDataQuitacaoInvalida, ui::mtError, ui::mbOK);
+        return;
+    }
+    if (!edDataQuitacao->Vazia()) FDM->ValidarDataQuitacao(d);
     if (!edDataQuitacao->Vazia()) edDataQuitacao->SetData(FDM->DataQuitacao());
     atualizarDataCredito();
 }

@@ -230,6 +230,7 @@ TFormValeTroco::TFormValeTroco(ui::TComponent* AOwner, db::TIBDatabase* BancoDad
     edDestinatario->SetMaxLength(60);
     rotulo("lbData", "Data:", 42);
     edData = ui::Place<TEdicaoData>(this, this, "edData", 100, 42, 96, 23);
+    edData->DataDeDinheiro = true;
     edData->SetData(DataHoraServidor(BancoDados));
     edData->SetEnabled(false);
     rotulo("lbValor", "Valor:", 72);

@@ -24,6 +24,8 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/filtroFornecedor.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
+#include "platform/ui/testing/Digitar.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -331,6 +333,41 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
 // each receipt's part computed here: the principal received, the item's
 // part of it (its total over the items' total) to the cent, then the rate,
 // to the cent.
+// A report's period typed key by key or pasted is the days it names, as the
+// report prints them ("2/10/2027 a 31/12/2027" printed "Período: 21/02/0027
+// a 31/12/2027"); a date that is none is refused naming the field.
+TEST_F(RelatoriosComissao, APeriodTypedOrPastedIsTheDaysItNames) {
+    Modelos({"ComissaoVenda1"});
+    auto* f = PeloMenu<TFormSEComissao>("Comisso1", "Comissão - Seleção");
+    ASSERT_NE(f, nullptr);
+    f->cbTipoRelatorio->SetItemIndex(2);
+    f->cbTipoRelatorioChange();
+    // A sale inside every period typed (they all end on 31/12/2028).
+    const std::string dataVenda = teste::Valor(*bd, "select cast(DATA as varchar(10)) from VENDAS where NUMERO = 91001");
+    Executar(*bd, {"update VENDAS set DATA = '2028-06-01' where NUMERO = 91001"});
+    struct TVolta {
+        db::TIBDatabase& bd;
+        std::string data;
+        ~TVolta() { Executar(bd, {"update VENDAS set DATA = '" + data + "' where NUMERO = 91001"}); }
+    } volta{*bd, dataVenda};
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            ui::teste::Digitar(f->FramePeriodo->edDataINI, c.Texto, colado);
+            ui::teste::Digitar(f->FramePeriodo->edDataFIN, "31/12/28", !colado);
+            const std::string texto = Visualizar(*f, "ComissaoVendaMista");
+            const std::string periodo = rtl::FormatDateTime("dd/mm/yyyy", rtl::EncodeDate(c.Ano, c.Mes, c.Dia)) +
+                                        "a31/12/2028";
+            EXPECT_NE(texto.find(periodo), std::string::npos) << periodo << "\n" << texto;
+        }
+    for (const char* recusada : rtl::teste::DatasRecusadas) {
+        SCOPED_TRACE(recusada);
+        ui::teste::Digitar(f->FramePeriodo->edDataINI, recusada, false);
+        dialogs->ExpectMessage("Data inicial inválida!", ui::mrOk, ui::mtError);
+        f->BtVisualizar->Click();
+    }
+}
+
 TEST_F(RelatoriosComissao, ComissoesEmCentavosComoSePagam) {
     Modelos({"ComissaoVenda1", "ComissaoRecbto1"});
     using I = long long;

@@ -254,6 +254,16 @@ void TMaskEdit::typeText(std::u32string_view s) {
     }
 }
 
+void TMaskEdit::SetSelText(std::string_view s) {
+    if (!IsMasked()) {
+        TCustomEdit::SetSelText(s);
+        return;
+    }
+    if (ReadOnly()) return;
+    if (SelLength() > 0) DeleteChars(true);
+    typeText(rtl::ToUtf32(s));
+}
+
 void TMaskEdit::DefaultKeyDown(TKey& Key, TShiftState Shift) {
     if (IsMasked() && ((Shift == ssCtrl && Key == 'V') || (Shift == ssShift && Key == VK_INSERT))) {
         Key = 0;

@@ -97,6 +97,8 @@ protected:
     void DeleteChars(bool forward) override;
     void DoExit() override;
     void DefaultKeyDown(TKey& Key, TShiftState Shift) override;
+    // A masked edit's paste: the selection emptied, then the text typed.
+    void SetSelText(std::string_view s) override;
     // Types the text at the caret as keys, up to its first line's end.
     void typeText(std::u32string_view s);
 

@@ -39,7 +39,7 @@ public:
     void SetSelStart(int p);
     void SetSelLength(int n);
     std::string SelText() const;
-    void SetSelText(std::string_view s);   // replaces the selection
+    virtual void SetSelText(std::string_view s);   // replaces the selection (a paste)
     void SelectAll();
     void Clear() { SetText(""); }
     int TextLength() const;   // characters

@@ -183,6 +183,7 @@ void TdlgGerarNotaFiscal::montar() {
     edDataEmissao = DataNota(*this, cab, "edDataEmissao", "Emissão", 280, 96);
     lbDataSaida = RotuloNota(*this, cab, "Saída", 378, 96, 80);
     edDataSaida = DataNota(*this, cab, "edDataSaida", "", 378, 112);
+    edDataEmissao->DataDeDinheiro = edDataSaida->DataDeDinheiro = true;
 
     // The CFOP on a line of its own, under the others: its nature of
     // operation is a text of any length.
@@ -922,6 +923,17 @@ void TdlgGerarNotaFiscal::Gerar() {
     const std::string modelo = Modelo();
     const std::string serie = edSerie->Text();
     const int numero = static_cast<int>(edNumero->Valor());
+    // The issue date is required; the exit date may be left empty, not
+    // typed wrong.
+    rtl::TDateTime emissao = 0, saida = 0;
+    if (!edDataEmissao->TentarData(emissao)) {
+        ui::MessageDlg("Data de emissão inválida", ui::mtError, ui::mbOK);
+        return;
+    }
+    if (!edDataSaida->Vazia() && !edDataSaida->TentarData(saida)) {
+        ui::MessageDlg("Data de saída inválida", ui::mtError, ui::mbOK);
+        return;
+    }
     if (!FDMNotaFiscal->VerificarUltimoNumero(modelo, serie, numero, 0)) return;
     habilitar(false);
     struct Reabilitar {
@@ -968,7 +980,7 @@ void TdlgGerarNotaFiscal::Gerar() {
         FIdNotaFiscal = FDMNotaFiscal->GerarNotaFiscal(
             modelo, serie, std::max(0, cbTipoNF->ItemIndex()), frameCFOP->GetCodigo(), frameCFOP->Descricao(), origens,
             numero, std::max(0, cbDestinacao->ItemIndex()), GetTipoOperacao(), presenca,
-            std::max(0, cbFrete->ItemIndex()), 0, edDataEmissao->Data(), edDataSaida->Data(), dados, opcoes);
+            std::max(0, cbFrete->ItemIndex()), 0, emissao, saida, dados, opcoes);
     } catch (const std::exception& e) {
         ui::MessageDlg(rtl::Format("Erro na geração da nota fiscal.\r\rMensagem: %s", {std::string(e.what())}),
                        ui::mtError, ui::mbOK);

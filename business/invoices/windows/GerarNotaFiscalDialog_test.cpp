@@ -15,6 +15,7 @@
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "business/sales/filtroPedido.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/testing/Digitar.h"
@@ -252,6 +253,43 @@ TEST_F(DialogoGeracao, GeneratesRemembersFixedItemsAndRefusesASecondNote) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Observação fiscal '9877' não encontrado");
     }
+}
+
+// The issue and exit dates typed key by key or pasted are the days they
+// name, and so are the note's as stored (a day and month without zeros
+// reached the note as 0 or a year 0027); a date that is none is refused
+// naming the field, and no note is made.
+TEST_F(DialogoGeracao, TheDatesTypedOrPastedAreTheDaysTheyName) {
+    int venda = 7310;
+    for (const bool colado : {false, true})
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
+            teste::VendaTeste(*bd, ++venda, 9201, {{"NF1", "UN", 1, 1, "10"}});
+            auto* d = Novo(venda, 0);
+            ui::teste::Digitar(d->edDataEmissao, c.Texto, colado);
+            ui::teste::Digitar(d->edDataSaida, c.Texto, !colado);
+            d->Gerar();
+            ASSERT_EQ(d->ModalResult(), ui::mrOk);
+            const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", rtl::EncodeDate(c.Ano, c.Mes, c.Dia));
+            EXPECT_EQ(Valor(*bd, "select DATAEMISSAO || ' ' || DATASAIDA from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                     std::to_string(d->IdNotaFiscal())),
+                      dia + " " + dia);
+            ui::Free(d);
+        }
+    const int notas = Notas();
+    teste::VendaTeste(*bd, ++venda, 9201, {{"NF1", "UN", 1, 1, "10"}});
+    for (const char* recusada : rtl::teste::DatasRecusadas)
+        for (const bool saida : {false, true}) {
+            SCOPED_TRACE(std::string(recusada) + (saida ? " saída" : " emissão"));
+            auto* d = Novo(venda, 0);
+            ui::teste::Digitar(saida ? d->edDataSaida : d->edDataEmissao, recusada, false);
+            dialogs->ExpectMessage(saida ? "Data de saída inválida" : "Data de emissão inválida", ui::mrOk,
+                                   ui::mtError);
+            d->Gerar();
+            EXPECT_EQ(d->ModalResult(), ui::mrNone);
+            EXPECT_EQ(Notas(), notas);
+            ui::Free(d);
+        }
 }
 
 // A declined sequence warning leaves the dialog open and nothing made.

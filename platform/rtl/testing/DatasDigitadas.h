@@ -56,4 +56,15 @@ inline TDataDigitada DataDigitadaAoAcaso(std::mt19937& g) {
     return r;
 }
 
+// The forms a user types a date in that each window of dates is held to, with
+// the day each names, and two that are no date.
+struct TDataExemplar {
+    const char* Texto;
+    int Ano, Mes, Dia;
+};
+inline const TDataExemplar DatasExemplares[] = {{"1/10/2027", 2027, 10, 1}, {"2/10/27", 2027, 10, 2},
+                                                {"1/2/27", 2027, 2, 1},     {"01/2/2027", 2027, 2, 1},
+                                                {"29/2/2028", 2028, 2, 29}, {"01102027", 2027, 10, 1}};
+inline const char* const DatasRecusadas[] = {"31/2/2027", "0/0/0"};
+
 }  // namespace rtl::teste
