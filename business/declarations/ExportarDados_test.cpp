@@ -11,12 +11,15 @@
 #include "business/declarations/ConfigDominioDados.h"
 #include "business/declarations/LayoutSCI.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/invoices/issuing/CartaCorrecaoDados.h"
+#include "business/invoices/issuing/EmissaoTeste.h"
 #include "business/finance/PagarDados.h"
 #include "business/finance/ReceberDados.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
@@ -911,6 +914,127 @@ TEST_F(ExportacaoDFe, CorrectionLettersAsEvents) {
     TDMExportar::ExportarDFe(bd, pasta + "/dezembro", rtl::EncodeDate(2024, 12, 1), rtl::EncodeDate(2024, 12, 31), o);
     EXPECT_EQ(LerArquivo(pasta + "/dezembro/EventoNFe/110110" + chaves[0] + "02-procEventoNFe.xml"),
               "<procEventoNFe>31/12</procEventoNFe>");
+}
+
+}  // namespace
+
+namespace {
+
+// The company moved to Rio Branco (Acre, five hours behind UTC; its notes
+// are authorised by the virtual authority, on Brasília's clock), with a
+// client there, for as long as the test lives.
+class EventosNoAcre : public teste::TEmissaoTeste {
+protected:
+    void SetUp() override {
+        teste::TEmissaoTeste::SetUp();
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 1200401), "
+                      "CEP = '69900-000' where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
+                      "update PARAMETROS set INSCEST = '0100482300112' where EMPRESA = 1",
+                      "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9203, "
+                      "'RUA DO ACRE', '10', 'CENTRO', '69900-010', (select first 1 CODIGO from CIDADES where IBGE = "
+                      "1200401)) matching (ID)",
+                      "update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA, CPF_CNPJ, TIPO_IE, SITUACAO, "
+                      "ENDERECO) values (9203, 'MARIA DO ACRE', 'F', '111.444.777-35', '9', 0, 9203) matching (CODIGO)",
+                      "update or insert into CLIENTES (CODIGO) values (9203) matching (CODIGO)",
+                      "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF1', 'AC', 9101) "
+                      "matching (PRODUTO, UF)"});
+        teste::Configurar(bd, "nfe.webservice.uf", "AC");
+        const std::string modelos = std::string(QUARV_SOURCE_DIR) + "/fiscal/printouts/Report/";
+        teste::Configurar(bd, "danfe.path_fr3", modelos + "DANFE.fr3");
+        teste::Configurar(bd, "danfe.path_evento_fr3", modelos + "EVENTOS.fr3");
+        teste::Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
+        RegistrarBancoPrincipal([this] { return &bd; });
+        LiberarParametros();
+        novoModulo();
+    }
+    void TearDown() override {
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3550308), "
+                      "CEP = '01001-000' where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
+                      "delete from PRODUTOS_TRIBUTACOES where PRODUTO = 'NF1' and UF = 'AC'",
+                      "delete from NF_CC"});
+        RegistrarBancoPrincipal({});
+        LiberarParametros();
+        teste::TEmissaoTeste::TearDown();
+    }
+};
+
+// A note of a company in Acre authorised, corrected and cancelled: the
+// authority registers each event on Brasília's clock, and the note keeps
+// each on Acre's; the month's pack of the accountant takes both in the month
+// of the shop's day they were registered on, and their printouts say so.
+// The test runs at 23:50 of 31 January in Acre too (faketime), when Brasília
+// is already on 1 February: the events were kept on the next day, and
+// January's pack held the note without them.
+TEST_F(EventosNoAcre, ACancellationAndACorrectionAreInThePackOfTheShopsMonth) {
+    const TTimeZoneConf estado;
+    const double minuto = 1.0 / (24 * 60);
+    const int id = teste::NotaDeVenda(bd, "55", 9601, 9203, {{"NF1", "UN", 1, 1, "10"}}, 70);
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    ASSERT_EQ(nota(id, "SITUACAO"), "0");
+    const std::string chave = nota(id, "NFE_CHAVE");
+    ASSERT_EQ(chave.substr(0, 2), "12");
+
+    auto cartas = teste::NovoModulo<TDMCartaCorrecao>(bd);
+    cartas->SetNotaFiscal(id);
+    cartas->Novo();
+    cartas->TabelaPrincipal.FieldByName("TEXTO_CORRECAO")->SetAsString("Onde se le RUA DO ACRE leia-se RUA DO ACRE, 10");
+    ASSERT_TRUE(cartas->Gravar());
+    teste::AbrirNota(*dm, id);
+    ASSERT_TRUE(dm->dstCC.Locate("NUMERO", rtl::Variant(1)));
+    dialogs->ExpectMessage("135 - ", ui::mrOk, ui::mtInformation);
+    const rtl::TDateTime correcao = AgoraNoFuso("AC", estado);
+    ASSERT_EQ(dm->EnviarCartaCorrecao().cStat, 135);
+    teste::AbrirNota(*dm, id);
+    const rtl::TDateTime cancelamento = AgoraNoFuso("AC", estado);
+    dm->CancelarNFe("Cancelamento por erro de digitacao", false);
+    ASSERT_EQ(nota(id, "SITUACAO"), "1");
+
+    // Each kept on Acre's clock, the instant the authority registered it.
+    auto guardado = [&](const std::string& sql) {
+        rtl::TDateTime d = 0;
+        EXPECT_TRUE(rtl::TryStrToDateTime(Valor(bd, sql), d)) << sql;
+        return d;
+    };
+    const rtl::TDateTime cc = guardado("select DATAHORA_AUTORIZACAO from NF_CC where ID_NOTAFISCAL = " +
+                                       std::to_string(id));
+    const rtl::TDateTime canc = guardado("select NFE_DATAHORA_CANCELAMENTO from NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                         std::to_string(id));
+    EXPECT_NEAR(cc, correcao, 2 * minuto);
+    EXPECT_NEAR(canc, cancelamento, 2 * minuto);
+
+    // The pack of the shop's month holds the note and both events, with the
+    // events' printouts; the next month's holds none of them.
+    const rtl::TDateTime dia = std::floor(canc);
+    int ano = 0, mes = 0, d = 0;
+    rtl::DecodeDate(dia, ano, mes, d);
+    const rtl::TDateTime inicio = rtl::EncodeDate(ano, mes, 1), fim = rtl::IncMonth(inicio, 1) - 1;
+    TOpcoesExportarDFe o;
+    o.NFCe = o.CTe = o.MDFe = o.NFSe = o.DFeDestinados = false;
+    o.PDF = true;
+    dialogs->ExpectMessage("arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(&bd, pastas.raiz + "/mes", inicio, fim, o);
+    const std::string eventos = pastas.raiz + "/mes/EventoNFe/";
+    for (const std::string& tipo : {std::string("110110"), std::string("110111")}) {
+        const std::string xml = eventos + tipo + chave + "01-procEventoNFe.xml";
+        EXPECT_TRUE(rtl::FileExists(xml)) << xml;
+        EXPECT_TRUE(rtl::FileExists(rtl::ChangeFileExt(xml, ".pdf"))) << xml;
+    }
+    EXPECT_TRUE(rtl::FileExists(pastas.raiz + "/mes/NFe/" + chave + "-nfe.xml"));
+    int codigo = 0;
+    const std::string impresso = teste::ExecutarComando(
+        "pdftotext -raw '" + eventos + "110111" + chave + "01-procEventoNFe.pdf' -", codigo);
+    EXPECT_EQ(codigo, 0) << "pdftotext (poppler-utils)";
+    EXPECT_NE(impresso.find(rtl::FormatDateTime("dd/mm/yyyy hh:nn", canc)), std::string::npos)
+        << rtl::FormatDateTime("dd/mm/yyyy hh:nn", canc) << "\n" << impresso;
+    rtl::teste::GuardarAmostraArquivo("contabil", "cancelamento-acre.pdf",
+                                      eventos + "110111" + chave + "01-procEventoNFe.pdf");
+    dialogs->ExpectMessage("arquivos exportados", ui::mrOk, ui::mtInformation);
+    TDMExportar::ExportarDFe(&bd, pastas.raiz + "/seguinte", fim + 1, rtl::IncMonth(fim + 1, 1) - 1, o);
+    for (const std::string& tipo : {std::string("110110"), std::string("110111")})
+        EXPECT_FALSE(rtl::FileExists(pastas.raiz + "/seguinte/EventoNFe/" + tipo + chave + "01-procEventoNFe.xml"))
+            << tipo;
+    semErros();
 }
 
 }  // namespace
