@@ -18,8 +18,11 @@
 #                       YEAR and the next, the first that falls on each
 #                       weekday, at the last time given
 #   --day YYYY-MM-DD    instead of a span, that day (may repeat)
-#   -R REGEX            the tests (default: the test programs whose tests
-#                       read the clock, found from their sources)
+#   -R REGEX            the tests (default: the programs of dates and money,
+#                       those the build runs again at a month's last evening:
+#                       the <program>_fim_do_mes tests' programs)
+#   --all               every test program whose tests read the clock, found
+#                       from their sources, instead
 #   --out DIR           where each run's log and the summary go (default
 #                       <build>/test-output/calendario)
 #
@@ -38,7 +41,7 @@ if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
   exit 2
 fi
 
-de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida=""
+de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0
 declare -a avulsos=() extras=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -49,6 +52,7 @@ while [ $# -gt 0 ]; do
     --month-ends) fins="$2"; shift 2 ;;
     --day) avulsos+=("$2"); shift 2 ;;
     -R) regex="$2"; shift 2 ;;
+    --all) todos=1; shift ;;
     --out) saida="$2"; shift 2 ;;
     --) shift; extras=("$@"); break ;;
     *) echo "test-calendar: unknown option $1 (see the head of $0)" >&2; exit 2 ;;
@@ -96,9 +100,15 @@ else
   done
 fi
 
-# The tests: each test program (a CTest test running a program of the
-# build, not a whole-program script nor one on a clock of its own) whose
-# test sources read the clock.
+# The tests: the programs of dates and money (each <program>_fim_do_mes
+# test's program); with --all each test program (a CTest test running a
+# program of the build, not a whole-program script nor one on a clock of
+# its own) whose test sources read the clock.
+if [ -z "$regex" ] && [ "$todos" = 0 ]; then
+  regex="$(cd "$b" && ctest -N | sed -n 's/^ *Test *#[0-9]*: \(quarv_[A-Za-z0-9_]*\)_fim_do_mes$/\1_test/p' | sort -u |
+    paste -sd'|')"
+  [ -n "$regex" ] && regex="^($regex)\$"
+fi
 if [ -z "$regex" ]; then
   regex="$(cd "$b" && ctest --show-only=json-v1 | python3 -c '
 import json, os, re, sys
