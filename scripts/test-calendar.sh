@@ -25,6 +25,7 @@
 #                       from their sources, instead
 #   --out DIR           where each run's log and the summary go (default
 #                       <build>/test-output/calendario)
+#   --no-build          runs what the build folder holds, building nothing
 #
 # It builds as the test command does, into build/ (QUARV_CALENDAR_BUILD
 # names another folder, configured like build/). Like any ctest run, it
@@ -41,7 +42,7 @@ if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
   exit 2
 fi
 
-de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0
+de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0 construir=1
 declare -a avulsos=() extras=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -53,6 +54,7 @@ while [ $# -gt 0 ]; do
     --day) avulsos+=("$2"); shift 2 ;;
     -R) regex="$2"; shift 2 ;;
     --all) todos=1; shift ;;
+    --no-build) construir=0; shift ;;
     --out) saida="$2"; shift 2 ;;
     --) shift; extras=("$@"); break ;;
     *) echo "test-calendar: unknown option $1 (see the head of $0)" >&2; exit 2 ;;
@@ -62,7 +64,9 @@ done
 
 "$root/scripts/install-deps.sh"
 b="${QUARV_CALENDAR_BUILD:-$root/build}"
-if [ "$b" = "$root/build" ]; then
+if [ "$construir" = 0 ]; then
+  [ -f "$b/CTestTestfile.cmake" ] || { echo "test-calendar: nothing built in $b" >&2; exit 2; }
+elif [ "$b" = "$root/build" ]; then
   "$root/scripts/build.sh"
 else
   werror=OFF
@@ -174,7 +178,7 @@ for instante in "${instantes[@]}"; do
     falhas="$(awk '
       /^[ \t]*[0-9]+ - .* \((Failed|Timeout|Not Run|SEGFAULT|Subprocess aborted|Exception)/ {
         sub(/^[ \t]*[0-9]+ - /, ""); print "  " $0 }' "$log")"
-    casos="$(grep -ho '^\[  FAILED  \] [A-Za-z0-9_./]*' "$log" | sed 's/^\[  FAILED  \] //' | sort -u | tr '\n' ' ')"
+    casos="$(grep -ho '^\[  FAILED  \] [A-Za-z0-9_/]*\.[A-Za-z0-9_./]*' "$log" | sed 's/^\[  FAILED  \] //' | sort -u | tr '\n' ' ')"
     linha="$instante $zona $semana FALHA:"$'\n'"$falhas"$'\n'"  casos: ${casos:-?}"
   fi
   echo "$linha" | tee -a "$resumo"
