@@ -651,11 +651,30 @@ void RegistrarRelogioEstacao(std::function<rtl::TDateTime()> AgoraUTC) {
 
 void AcertarRelogioLoja(TIBDatabase& bd) { AcertarRelogioLoja(bd, bd); }
 
+namespace {
+// The shop's offset from UTC now, in minutes: its clock less the system's in
+// UTC (a shop's clock registered).
+int FusoLojaMinutos(TIBDatabase& Empresa) {
+    return static_cast<int>(std::llround((relogioLoja()(Empresa) - AgoraUTCSistema()) * 24.0 * 60.0));
+}
+}  // namespace
+
+rtl::TDateTime NoRelogioLoja(rtl::TDateTime utc, TIBDatabase* bd) {
+    TIBDatabase* banco = BancoOuPrincipal(bd);
+    if (relogioLoja() && banco && banco->Connected()) {
+        try {
+            return utc + FusoLojaMinutos(*banco) / (24.0 * 60.0);
+        } catch (const std::exception& e) {
+            Log(std::string("[E] NoRelogioLoja: ") + e.what());
+        }
+    }
+    return rtl::UTCToLocal(utc);
+}
+
 void AcertarRelogioLoja(TIBDatabase& bd, TIBDatabase& Empresa) {
     if (!relogioLoja()) return;
     try {
-        // The shop's offset from UTC now: its clock less the system's in UTC.
-        const int fuso = static_cast<int>(std::llround((relogioLoja()(Empresa) - AgoraUTCSistema()) * 24.0 * 60.0));
+        const int fuso = FusoLojaMinutos(Empresa);
         // The station's error as the last transaction counted it.
         auto erro = std::make_shared<std::atomic<int>>(0);
         {

@@ -248,6 +248,10 @@ void AcertarRelogioLoja(db::TIBDatabase& bd, rtl::TDateTime AgoraLoja);
 // server's where the session was told nothing), and the shop's day.
 rtl::TDateTime AgoraLoja(db::TIBDatabase* bd = nullptr);
 rtl::TDateTime DiaLoja(db::TIBDatabase* bd = nullptr);
+// An instant in UTC (a certificate's end) on the shop's clock, as the user
+// reads it: the company's state's; the station's zone's where no shop's
+// clock is registered or the database cannot be asked.
+rtl::TDateTime NoRelogioLoja(rtl::TDateTime utc, db::TIBDatabase* bd = nullptr);
 // The shop's day for a new document's default date: the station's date when
 // the database cannot be asked (no connection yet).
 rtl::TDateTime DiaLojaPadrao(db::TIBDatabase* bd = nullptr);

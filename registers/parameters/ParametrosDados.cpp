@@ -804,7 +804,8 @@ xml::TCertificado certificadoEstacao(const std::string& arquivo, const std::stri
     return c;
 }
 
-std::string resumo(const xml::TCertificado& c) {
+// Its end on the shop's clock (a certificate ends at an instant in UTC).
+std::string resumo(const xml::TCertificado& c, db::TIBDatabase* bd) {
     const std::string modelo =
         "Informações do certificado digital:\\n\\nNº de série: %s\\nCN: %s\\n%s: %s\\nValidade: %s\\n\\n"
         "Biblioteca: %s";
@@ -813,7 +814,7 @@ std::string resumo(const xml::TCertificado& c) {
     return rtl::StringReplace(
         rtl::Format(modelo, {c.NumeroSerie(), cnFormatado(c), std::string(cpf ? "CPF" : "CNPJ"),
                              FormatarCPFCNPJ(c.Documento()),
-                             rtl::DateTimeToStr(c.ValidoAte()), std::string("OpenSSL")}),
+                             rtl::DateTimeToStr(NoRelogioLoja(c.ValidoAte(), bd)), std::string("OpenSSL")}),
         "\\n", "\r\n", rtl::rfReplaceAll);
 }
 
@@ -830,7 +831,7 @@ std::string TDMParametros::EscolherCertificado(int Biblioteca) {
     if (!ui::PasswordQuery("Certificado digital", "Informe a senha", senha)) return {};
     const std::string bytes = rtl::ReadFileBytes(dialogo.FileName);
     const xml::TCertificado c = xml::TCertificado::CarregarDados(bytes, senha);
-    if (!Confirmar(resumo(c) + "\r\n\r\nConfirma o carregamento do arquivo?")) return {};
+    if (!Confirmar(resumo(c, TabelaPrincipal.Database()) + "\r\n\r\nConfirma o carregamento do arquivo?")) return {};
     // In an edit the file goes with the row (and the password the form
     // stores with it): a cancel leaves the stored certificate as it was.
     const bool comALinha = EmEdicao();
@@ -880,10 +881,11 @@ std::string TDMParametros::dadosCertificadoEstacao(const std::string& NumeroSeri
 
 std::string TDMParametros::ResumoCertificado(int Biblioteca, const std::string& NumeroSerie,
                                              const std::string& Senha) {
-    if (Biblioteca == biOpenSSL) return resumo(xml::TCertificado::CarregarDados(certificadoA1(), Senha));
+    if (Biblioteca == biOpenSSL)
+        return resumo(xml::TCertificado::CarregarDados(certificadoA1(), Senha), TabelaPrincipal.Database());
     std::string origem;
     const std::string dados = dadosCertificadoEstacao(NumeroSerie, origem);
-    return resumo(certificadoEstacao(origem, dados, NumeroSerie, Senha));
+    return resumo(certificadoEstacao(origem, dados, NumeroSerie, Senha), TabelaPrincipal.Database());
 }
 
 void TDMParametros::MostrarInformacoesCertificado(int Biblioteca, const std::string& NumeroSerie,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "common/BinarioDados.h"
@@ -10,6 +11,7 @@
 #include "common/Credenciais.h"
 #include "common/Parametro.h"
 #include "common/Senhas.h"
+#include "common/UnitDados.h"
 #include "framework/Interfaces.h"
 #include "framework/JanelasCadastro.h"
 #include "framework/UnitSenha.h"
@@ -17,9 +19,12 @@
 #include "platform/net/Http.h"
 #include "platform/net/testing/ConsultaCNPJFalsa.h"
 #include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/xml/Certificate.h"
 #include "platform/xml/testing/TestCertificates.h"
 #include "registers/CidadesDados.h"
 #include "registers/PessoasTeste.h"
@@ -323,6 +328,30 @@ protected:
     std::string pasta, arquivo;
     xml::teste::TCertificadoTeste cert;
 };
+
+// A certificate ends at an instant in UTC, and its summary shows it on the
+// shop's clock: the company's state's (one five hours behind UTC here, as
+// Acre is), the station's zone's where no shop's clock is known.
+TEST_F(Certificado, ItsEndIsShownOnTheShopsClock) {
+    auto dm = Modulo<TDMParametros>();
+    Escolher(arquivo, "segredo");
+    dialogs->ExpectMessage("Confirma o carregamento do arquivo?", ui::mrYes);
+    ASSERT_EQ(dm->EscolherCertificado(biOpenSSL), "1234|segredo");
+    const rtl::TDateTime fim = xml::TCertificado::CarregarDados(cert.Pkcs12, "segredo").ValidoAte();
+    auto validade = [&] {
+        const std::string r = dm->ResumoCertificado(biOpenSSL, "1234", "segredo");
+        const size_t i = r.find("Validade: ");
+        return i == std::string::npos ? r : r.substr(i + 10, r.find("\r\n", i) - i - 10);
+    };
+    EXPECT_EQ(validade(), rtl::DateTimeToStr(rtl::UTCToLocal(fim)));
+    struct TVolta {
+        ~TVolta() { RegistrarRelogioLoja({}); }
+    } volta;
+    RegistrarRelogioLoja([](db::TIBDatabase&) {
+        return rtl::UnixToDateTime(static_cast<int64_t>(std::time(nullptr))) - 5.0 / 24;
+    });
+    EXPECT_EQ(validade(), rtl::DateTimeToStr(fim - 5.0 / 24));
+}
 
 TEST_F(Certificado, EscolhidoResumidoGuardadoUmaVez) {
     auto dm = Modulo<TDMParametros>();
