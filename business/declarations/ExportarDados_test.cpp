@@ -23,6 +23,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/printouts/ImpressaoDANFEDados.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -945,6 +946,9 @@ protected:
         teste::Configurar(bd, "nfe.usar_modo_assincrono", "0", 1);
         RegistrarBancoPrincipal([this] { return &bd; });
         LiberarParametros();
+        // The printouts' module of the program is made once, with the
+        // models of the database it was first asked on (another test's).
+        LiberarImpressaoDANFE();
         novoModulo();
     }
     void TearDown() override {
@@ -954,6 +958,7 @@ protected:
                       "delete from NF_CC"});
         RegistrarBancoPrincipal({});
         LiberarParametros();
+        LiberarImpressaoDANFE();
         teste::TEmissaoTeste::TearDown();
     }
 };

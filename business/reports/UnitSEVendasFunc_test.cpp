@@ -324,15 +324,6 @@ TEST_F(RelatoriosComissao, SeisTiposDeComissao) {
     ui::Free(f);
 }
 
-// Commissions in cents, as the sellers and executors are paid. The sale's
-// report of generated commissions of four decimals (half cents among them)
-// against each sale's commission to the cent as its payable takes it
-// (rounded, halves away from zero, or cut with "comissao.lancar_comissao_
-// por_valor"), a sale with a payable by the payable's value; the receipt
-// report's seller and the executors of the sale's service items against
-// each receipt's part computed here: the principal received, the item's
-// part of it (its total over the items' total) to the cent, then the rate,
-// to the cent.
 // A report's period typed key by key or pasted is the days it names, as the
 // report prints them ("2/10/2027 a 31/12/2027" printed "Período: 21/02/0027
 // a 31/12/2027"); a date that is none is refused naming the field.
@@ -368,6 +359,15 @@ TEST_F(RelatoriosComissao, APeriodTypedOrPastedIsTheDaysItNames) {
     }
 }
 
+// Commissions in cents, as the sellers and executors are paid. The sale's
+// report of generated commissions of four decimals (half cents among them)
+// against each sale's commission to the cent as its payable takes it
+// (rounded, halves away from zero, or cut with "comissao.lancar_comissao_
+// por_valor"), a sale with a payable by the payable's value; the receipt
+// report's seller and the executors of the sale's service items against
+// each receipt's part computed here: the principal received, the item's
+// part of it (its total over the items' total) to the cent, then the rate,
+// to the cent.
 TEST_F(RelatoriosComissao, ComissoesEmCentavosComoSePagam) {
     Modelos({"ComissaoVenda1", "ComissaoRecbto1"});
     using I = long long;
