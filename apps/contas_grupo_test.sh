@@ -262,7 +262,7 @@ janela FormPrincipal
 fim
 PASSOS
 conferir_mensagens status-caio "$(cat "$raiz/status-caio.log")" \
-  "Status: 107 - Servico em Operacao / UF: SP / Ambiente: 2 / Versão do aplicativo: SP_NFE_FALSA / Recebimento: @DATAHORA@ / Tempo médio: 1 s
+  "Status: 107 - Servico em Operacao / UF: DF / Ambiente: 2 / Versão do aplicativo: SP_NFE_FALSA / Recebimento: @DATAHORA@ / Tempo médio: 1 s
 Confirma alterações?"
 # (ana's run refused bia's entry on purpose.)
 erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta")
