@@ -9,6 +9,7 @@
 #include "platform/net/Soap.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/DocumentosBR.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -375,7 +376,13 @@ std::string TDFeSSL::Enviar(const std::string& conteudoXML, const std::string& u
         if (!falha.empty()) msg += ": " + falha;
         throw EREZoDFeException(msg);
     }
-    return resp.Body;
+    // The answer as text of its declared charset: an authority's Latin-1
+    // answer read, and its documents kept, as UTF-8.
+    try {
+        return resp.TextoDeclaradoUtf8();
+    } catch (const rtl::EEncodingError& e) {
+        throw EREZoDFeException("Resposta ilegível de " + net::UrlParaLog(url) + ": " + e.Message());
+    }
 }
 
 }  // namespace quarv

@@ -13,6 +13,7 @@
 #include "fiscal/dfe/REZoDFe.h"
 #include "fiscal/dfe/REZoIntegrador.h"
 #include "fiscal/dfe/DFeSSL.h"
+#include "fiscal/dfe/pcnLeitor.h"
 #include "platform/net/Soap.h"
 #include "platform/net/testing/ServidorTransporte.h"
 #include "platform/net/testing/TestServer.h"
@@ -20,6 +21,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/testing/VariavelAmbiente.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
 #include "platform/xml/Xml.h"
 #include "platform/xml/testing/TestCertificates.h"
@@ -633,6 +635,54 @@ TEST_F(DFeWebService, SigningLayerSignsValidatesAndChecksTheIssuer) {
                   std::string::npos)
             << e.Message();
         EXPECT_NE(e.Message().find("Parâmetros › Fiscal"), std::string::npos) << e.Message();
+    }
+}
+
+// An answer is text of the charset it declares, in its XML declaration or
+// else in its Content-Type: a Latin-1 answer is read, and kept, as UTF-8;
+// one whose bytes are not of the charset it declares is refused as
+// unreadable, never kept as bytes under another declaration. A CDATA
+// section reads as its text.
+TEST_F(DFeWebService, AnswersAreReadInTheirDeclaredCharset) {
+    TServidorTeste servidor;
+    const std::string latin1 = "Autoriza\xE7\xE3o conclu\xED" "da";   // ISO-8859-1 bytes
+    struct TCaso {
+        std::string caminho, contentType, corpo, esperado;
+    };
+    const std::string envelope = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                                 "<nfeResultMsg><retConsStatServ><cStat>107</cStat><xMotivo>";
+    const std::string fim = "</xMotivo></retConsStatServ></nfeResultMsg></soap:Body></soap:Envelope>";
+    const std::vector<TCaso> casos{
+        {"/declarado", "application/soap+xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + envelope + latin1 + fim,
+         "Autorização concluída"},
+        {"/cabecalho", "application/soap+xml; charset=iso-8859-1", "<?xml version=\"1.0\"?>" + envelope + latin1 + fim,
+         "Autorização concluída"},
+        {"/utf8", "application/soap+xml; charset=utf-8", envelope + "Autorização concluída" + fim,
+         "Autorização concluída"},
+        {"/cdata", "application/soap+xml", envelope + "<![CDATA[Rejeição: <cNF> & cUF]]>" + fim, "Rejeição: <cNF> & cUF"},
+        {"/mentira", "application/soap+xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + envelope + latin1 + fim, ""},
+    };
+    for (const TCaso& c : casos)
+        servidor.Rota("POST", c.caminho, [c](const TRequisicaoTeste&) {
+            TRespostaTeste a;
+            a.ContentType = c.contentType;
+            a.Corpo = c.corpo;
+            return a;
+        });
+    UsarCertificado(Cliente());
+    TPedidoTeste r(dfe);
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        r.Endereco = servidor.Url(c.caminho);
+        if (c.esperado.empty()) {
+            EXPECT_NE(ErroDe([&] { r.Executar(); }).find("Resposta ilegível"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(r.Executar());
+        EXPECT_TRUE(rtl::IsValidUtf8(r.RetWS)) << r.RetWS;
+        TLeitor l;
+        l.SetArquivo(r.RetWS);
+        EXPECT_EQ(l.rCampo(tcStr, "xMotivo"), c.esperado);
     }
 }
 

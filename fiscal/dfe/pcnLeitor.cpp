@@ -263,7 +263,20 @@ bool TLeitor::Existe(std::string_view tag) const { return Procurar(FAtual, tag, 
 
 std::string TLeitor::rCampo(TpcnTipoCampo tipo, std::string_view tag) const {
     const std::string_view t = rCampoTexto(tag);
-    return tipo == tcEsp ? std::string(t) : DecodificarEntidades(t);
+    if (tipo == tcEsp) return std::string(t);
+    // A CDATA section is text as written, markers left out; the text around
+    // it has its entities.
+    if (t.find("<![CDATA[") == std::string_view::npos) return DecodificarEntidades(t);
+    std::string r;
+    for (size_t p = 0; p < t.size();) {
+        const size_t a = t.find("<![CDATA[", p);
+        r += DecodificarEntidades(t.substr(p, a == std::string_view::npos ? std::string_view::npos : a - p));
+        if (a == std::string_view::npos) break;
+        const size_t b = t.find("]]>", a + 9);
+        r.append(t.substr(a + 9, b == std::string_view::npos ? std::string_view::npos : b - a - 9));
+        p = b == std::string_view::npos ? t.size() : b + 3;
+    }
+    return std::string(ApararEspacos(r));
 }
 
 int64_t TLeitor::rCampoInt(std::string_view tag) const { return ParaInteiro(rCampoTexto(tag)); }

@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "fiscal/dfe/pcnConversaoTeste.h"
+#include "fiscal/nfse/REZoNFSeXLerXml.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/xml/testing/TestCertificates.h"
 
 namespace quarv::nfse {
@@ -208,4 +210,27 @@ TEST(NFSeConversao, ServiceDescriptionFile) {
 }
 
 }  // namespace
+// A city's instant with its offset is read on the company's state's clock
+// while a reading names it: a note the city dates "2024-04-01T02:30:00Z"
+// was issued at 23:30 of 31 March in São Paulo, in that month's book; a time
+// without an offset is the clock time written, and so is every time read
+// with no reading's clock.
+TEST(NFSeConversao, AnInstantWithItsOffsetIsOnTheCompanysClock) {
+    const rtl::TDateTime noite = rtl::EncodeDate(2024, 3, 31) + rtl::EncodeTime(23, 30, 0, 0);
+    TTimeZoneConf fuso;
+    fuso.ModoDeteccao = tzManual;
+    fuso.TimeZoneStr = "-03:00";
+    {
+        const TRelogioDaLeitura relogio("SP", fuso);
+        for (const char* texto : {"2024-04-01T02:30:00Z", "2024-04-01T02:30:00+00:00", "2024-03-31T23:30:00-03:00",
+                                  "2024-03-31T23:30:00.250-03:00", "2024-04-01T04:30:00+0200", "2024-03-31T23:30:00"}) {
+            SCOPED_TRACE(texto);
+            EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", TNFSeRClass::TextoParaDataHora(texto)),
+                      rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", noite));
+        }
+    }
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn", TNFSeRClass::TextoParaDataHora("2024-04-01T02:30:00Z")),
+              "01/04/2024 02:30");
+}
+
 }  // namespace quarv::nfse

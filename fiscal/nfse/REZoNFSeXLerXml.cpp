@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "fiscal/dfe/REZoException.h"
+#include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Files.h"
@@ -196,7 +197,16 @@ xml::TXmlDocument TNFSeRClass::AbrirDocumento() {
 
 namespace {
 thread_local TEscopoTabServicos* EscopoAtual = nullptr;
+thread_local TRelogioDaLeitura* RelogioAtual = nullptr;
 }  // namespace
+
+TRelogioDaLeitura::TRelogioDaLeitura(std::string uf, const TTimeZoneConf& fuso)
+    : FUF(std::move(uf)), FFuso(fuso), FAnterior(RelogioAtual) {
+    RelogioAtual = this;
+}
+TRelogioDaLeitura::~TRelogioDaLeitura() { RelogioAtual = FAnterior; }
+const TRelogioDaLeitura* TRelogioDaLeitura::Atual() { return RelogioAtual; }
+rtl::TDateTime TRelogioDaLeitura::NoRelogio(rtl::TDateTime utc) const { return DataHoraUTCNoFuso(utc, FUF, FFuso); }
 
 TEscopoTabServicos::TEscopoTabServicos() : FAnterior(EscopoAtual) { EscopoAtual = this; }
 TEscopoTabServicos::~TEscopoTabServicos() { EscopoAtual = FAnterior; }
@@ -563,7 +573,28 @@ rtl::TDateTime TNFSeRClass::TextoParaDataHora(std::string_view s) {
                 LerInt(s, i, 2, seg);
             }
             rtl::TDateTime hora = 0;
-            if (rtl::TryEncodeTime(h, n, seg, 0, hora)) data += hora;
+            if (!rtl::TryEncodeTime(h, n, seg, 0, hora)) return data;
+            data += hora;
+            // An instant with its offset: on the reading's clock.
+            if (i < s.size() && s[i] == '.')
+                for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9';) ++i;
+            const TRelogioDaLeitura* relogio = TRelogioDaLeitura::Atual();
+            if (!relogio || i >= s.size()) return data;
+            int minutos = 0;
+            if (s[i] == 'Z' || s[i] == 'z') {
+                minutos = 0;
+            } else if (s[i] == '-' || s[i] == '+') {
+                const int sinal = s[i] == '-' ? -1 : 1;
+                ++i;
+                int oh = 0, om = 0;
+                if (!LerInt(s, i, 2, oh)) return data;
+                if (i < s.size() && s[i] == ':') ++i;
+                if (!LerInt(s, i, 2, om)) return data;
+                minutos = sinal * (oh * 60 + om);
+            } else {
+                return data;
+            }
+            return relogio->NoRelogio(data - double(minutos) / (24.0 * 60.0));
         }
     }
     return data;

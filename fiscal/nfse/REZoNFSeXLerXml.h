@@ -10,8 +10,9 @@
 // wins); an absent element reads as "", 0 or the zero date; texts are
 // trimmed; numbers are digits, decimals digits with at most one decimal
 // mark ("." or ","), neither with a sign, an exponent or a thousands mark;
-// dates are read year first, with or without a time part (an offset is
-// ignored). A number, a decimal or a date that is there and does not read
+// dates are read year first, with or without a time part; a time with an
+// offset ("Z", "-03:00") is an instant, kept on the clock of the reading's
+// state (TRelogioDaLeitura), one without is kept as written. A number, a decimal or a date that is there and does not read
 // so (an empty amount or decimal included) raises ENFSeLeitura naming the
 // element: it is never read as 0. An empty number or date is none.
 #include <memory>
@@ -45,6 +46,26 @@ public:
 
 private:
     TEscopoTabServicos* FAnterior;
+};
+
+// While one lives on a thread, a date-time read there with an offset is the
+// instant it names on the clock of the state given (the company's): a city
+// answering "2024-04-01T02:30:00Z" issued at 23:30 of the 31st in São
+// Paulo. Without one, such a time keeps the clock time written.
+class TRelogioDaLeitura {
+public:
+    TRelogioDaLeitura(std::string uf, const TTimeZoneConf& fuso);
+    ~TRelogioDaLeitura();
+    TRelogioDaLeitura(const TRelogioDaLeitura&) = delete;
+    TRelogioDaLeitura& operator=(const TRelogioDaLeitura&) = delete;
+    static const TRelogioDaLeitura* Atual();
+    // The clock of the state at the UTC instant given.
+    rtl::TDateTime NoRelogio(rtl::TDateTime utc) const;
+
+private:
+    std::string FUF;
+    TTimeZoneConf FFuso;
+    TRelogioDaLeitura* FAnterior;
 };
 
 // A value of the document that does not read by the layout's form.

@@ -459,6 +459,7 @@ bool TREZoNFSeXProvider::InterpretarXml(const std::string& xml, TNFSe& nfse, std
     r->Ambiente = c.WebServices().AmbienteCodigo() == 1 ? 0 : 1;
     r->ProvedorConfigurado = c.Geral().Provedor;
     r->IniParams = &c.Geral().PIniParams();
+    const TRelogioDaLeitura relogio(c.WebServices().UF(), c.WebServices().TimeZoneConf);
     const bool resultado = r->LerXml();
     tipo = r->tpXML;
     xmlTratado = r->Arquivo;
@@ -1318,6 +1319,20 @@ bool TREZoNFSeXProvider::NaturezaAceita(TnfseNaturezaOperacao v) {
 }
 
 namespace {
+// ": " and the start of a body as one line (nothing for an empty one).
+std::string ResumoDoCorpo(const std::string& corpo) {
+    std::string linha;
+    for (const char c : corpo) {
+        const bool branco = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+        if (branco && (linha.empty() || linha.back() == ' ')) continue;
+        linha += branco ? ' ' : c;
+    }
+    while (!linha.empty() && linha.back() == ' ') linha.pop_back();
+    if (linha.empty()) return {};
+    if (rtl::Length(linha) > 200) linha = rtl::Copy(linha, 1, 200) + "…";
+    return ": " + linha;
+}
+
 std::string RecusaCNPJComLetras(const std::string& documento, std::string_view parte, const std::string& provedor) {
     return "O CNPJ " + MascararCnpjCpf(documento) + " do " + std::string(parte) +
            " é alfanumérico, e o leiaute do provedor " + provedor +
@@ -1437,7 +1452,10 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
     if (resposta.Sucesso) {
         DefinirStatus(sxTratandoRetorno);
         // The city answered: what cannot be read of its answer is said so,
-        // whichever member's reader met it.
+        // whichever member's reader met it. Its instants are the company's
+        // state's clock.
+        const TConfiguracoesNFSe& c = FAOwner->Configuracoes();
+        const TRelogioDaLeitura relogio(c.WebServices().UF(), c.WebServices().TimeZoneConf);
         try {
             passos.Ler();
         } catch (const rtl::EAbort&) {
@@ -1448,7 +1466,8 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
             FSucessoProprio = 0;
         }
         // An answer of an HTTP failure that does not read says its status.
-        if (ws && ws->CodigoHttp != 0 && (ws->CodigoHttp < 200 || ws->CodigoHttp > 299)) {
+        const bool falhaHttp = ws && ws->CodigoHttp != 0 && (ws->CodigoHttp < 200 || ws->CodigoHttp > 299);
+        if (falhaHttp) {
             const std::string inicio(erros::RespostaIlegivel.Descricao);
             for (int i = 0; i < resposta.Erros.Count(); ++i) {
                 TNFSeEventoCollectionItem& e = resposta.Erros.GetItem(i);
@@ -1462,6 +1481,20 @@ void TREZoNFSeXProvider::Executar(TNFSeWebserviceResponse& resposta, const TPass
         // that gives its own verdict of the answer is taken at its word.
         resposta.Sucesso =
             FSucessoProprio < 0 ? resposta.Sucesso && resposta.Erros.Empty() : FSucessoProprio == 1;
+        // An HTTP failure is never a success, whatever its body holds (a
+        // JSON "{}" of a 404, a proxy's page of a 429); one that gave no
+        // message of the service (only what this side found missing) says
+        // its status.
+        if (falhaHttp) {
+            bool doServico = false;
+            for (int i = 0; i < resposta.Erros.Count(); ++i)
+                doServico = doServico || resposta.Erros.GetItem(i).Codigo.rfind('X', 0) != 0;
+            if (!doServico)
+                resposta.Erros.Adicionar(std::string(erros::StatusHttp.Codigo),
+                                         std::string(erros::StatusHttp.Descricao) + std::to_string(ws->CodigoHttp) +
+                                             ResumoDoCorpo(ws->MascararCredenciais(ws->Retorno)));
+            resposta.Sucesso = false;
+        }
     } else {
         DefinirStatus(sxOcioso);
     }

@@ -454,7 +454,14 @@ void TREZoNFSeXWebservice::TransmitirHttp(int& codigoHttp, int& codigoInterno) {
             throw;
         }
         codigoHttp = resp.StatusCode;
-        Retorno = resp.Body;
+        // Text of its declared charset (a PDF as it came); a city whose text
+        // is not of the charset it declares (or declares none) is read as
+        // Windows-1252, as its older systems write.
+        try {
+            Retorno = resp.TextoDeclaradoUtf8();
+        } catch (const rtl::EEncodingError&) {
+            Retorno = ParaUTF8(resp.Body);
+        }
         if (Retorno.empty()) throw EREZoDFeException("WebService retornou um XML vazio.");
         if (Retorno.find('<') != std::string::npos && Retorno.find('>') != std::string::npos)
             VerificarErroHttp(codigoHttp);

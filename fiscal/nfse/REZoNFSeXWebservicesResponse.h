@@ -154,6 +154,11 @@ inline constexpr TMensagemErro NenhumEventoRetornado{"X211", "Não foi retornado
 // of it: the reason follows, naming the field (never a connection error: the
 // city answered).
 inline constexpr TMensagemErro RespostaIlegivel{"X220", "A resposta do provedor não pôde ser lida: "};
+// An answer under an HTTP status of failure that named no error of its own
+// (the status and the start of its body follow).
+inline constexpr TMensagemErro StatusHttp{"X221", "O provedor não atendeu o pedido: resposta HTTP "};
+// An answer of another document than the one asked for (what differs follows).
+inline constexpr TMensagemErro RespostaDeOutroDocumento{"X213", "A resposta não é do documento pedido: "};
 }  // namespace erros
 
 // ---- Responses ------------------------------------------------------------------

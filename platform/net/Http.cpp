@@ -24,6 +24,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Certificate.h"
+#include "platform/xml/Xml.h"
 
 namespace net {
 
@@ -216,6 +217,29 @@ std::string THttpResponse::TextoUtf8() const {
     if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"') nome = nome.substr(1, nome.size() - 2);
     const rtl::TEncoding codificacao = rtl::EncodingFromName(nome);
     return codificacao == rtl::TEncoding::UTF8 ? Body : rtl::ToUtf8(Body, codificacao);
+}
+
+std::string THttpResponse::TextoDeclaradoUtf8() const {
+    const std::string tipo = rtl::LowerCase(Header("Content-Type"));
+    const bool texto = tipo.empty() || tipo.find("xml") != std::string::npos ||
+                       tipo.find("json") != std::string::npos || tipo.rfind("text/", 0) == 0;
+    if (!texto || Body.rfind("%PDF-", 0) == 0) return Body;
+    // An XML document says its encoding itself; its declaration without one
+    // leaves it to the Content-Type.
+    std::string_view t = Body;
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    while (!t.empty() && (t[0] == ' ' || t[0] == '\t' || t[0] == '\r' || t[0] == '\n')) t.remove_prefix(1);
+    const bool declarado = t.rfind("<?xml", 0) == 0 && t.substr(0, t.find("?>")).find("encoding") != std::string_view::npos;
+    std::string r;
+    try {
+        r = declarado || Body.rfind("\xFF\xFE", 0) == 0 || Body.rfind("\xFE\xFF", 0) == 0 ? xml::TextoXmlEmUtf8(Body)
+                                                                                        : TextoUtf8();
+    } catch (const xml::EXmlError& e) {
+        throw rtl::EEncodingError(e.Message());
+    }
+    if (!rtl::IsValidUtf8(r))
+        throw rtl::EEncodingError("A resposta não está na codificação que declara (UTF-8)");
+    return r;
 }
 
 // ---------------------------------------------------------------- headers

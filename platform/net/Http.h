@@ -109,6 +109,13 @@ struct THttpResponse {
     // The body in UTF-8, decoded by the charset its Content-Type declares
     // (none: UTF-8). Raises rtl::EEncodingError for a charset unknown here.
     std::string TextoUtf8() const;
+    // The body of a text answer (XML, JSON, a page) in UTF-8 by the charset
+    // it declares: an XML document's own declaration (which is then made
+    // UTF-8's), else the Content-Type's, else UTF-8; a body of another kind
+    // (a PDF) as it came. A text that is not of its charset, or a charset
+    // unknown here, raises rtl::EEncodingError naming it: it is never kept
+    // as bytes under another declaration.
+    std::string TextoDeclaradoUtf8() const;
 };
 
 // Progress of a transfer: bytes so far and expected (0 when unknown). Return

@@ -625,6 +625,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
     const nfse::TNFSeConsultaNFSeResponse& r = comp.WebService().ConsultaNFSe;
     std::string xml, numeroSubstituta;
     bool cancelada = false, substituida = false;
+    rtl::TDateTime canceladaEm = 0;   // the national service's registration of the event
     const bool ok = executarNFSe("ConsultarNFSe [ID=%d; NFSE=%d; RPS=%d]: %s", true, r, [&] {
         if (comp.Configuracoes().Geral().Provedor == nfse::proPadraoNacional) {
             // The national service finds an NFS-e by its access key.
@@ -637,11 +638,15 @@ void TDMNotasFiscais::ConsultarNFSe() {
             comp.ConsultarComFiltro();
             DescreverRespostaNFSe(r);
             // Its cancellation is an event of the key: the NFS-e is cancelled
-            // when the service lists one.
+            // when the service lists its cancellation of this key, at the
+            // instant the service registered it.
             comp.ConsultarEvento(i.ChaveNFSe, nfse::tevCancelamento);
             const nfse::TNFSeConsultarEventoResponse& ev = comp.WebService().ConsultarEvento;
-            if (ev.Sucesso && ev.Resumos.Count() > 0 && comp.NotasFiscais().Count() > 0)
+            if (ev.Sucesso && ev.Resumos.Count() > 0 && comp.NotasFiscais().Count() > 0 &&
+                ev.tpEvento == nfse::tevCancelamento && rtl::Trim(ev.idNota) == i.ChaveNFSe && ev.Data > 0) {
                 comp.NotasFiscais()[0].NFSe().SituacaoNfse = nfse::snCancelado;
+                canceladaEm = ev.Data;
+            }
         } else {
             // (the note's day: the period of a city that lists a period's notes)
             comp.NotasFiscais().Clear();
@@ -695,6 +700,7 @@ void TDMNotasFiscais::ConsultarNFSe() {
         db::TField* quando = N.FieldByName("NFE_DATAHORA_CANCELAMENTO");
         if (canceladaNaCidade && quando->IsNull())
             quando->SetAsDateTime(lida.NfseCancelamento.DataHora > 0 ? lida.NfseCancelamento.DataHora
+                                  : canceladaEm > 0                  ? canceladaEm
                                                                      : AgoraLoja(FBancoDados));
         if (!Gravar()) return;
     }
@@ -876,7 +882,9 @@ void TDMNotasFiscais::cancelarNFSeNacional(const std::string& Codigo, const std:
         comp.EnviarEvento();
         DescreverRespostaNFSe(r);
     });
-    if (!ok || !r.Sucesso) return;
+    // (the provider holds the answer to the event of this key and type,
+    // registered at its dhProc: anything else is no cancellation)
+    if (!ok || !r.Sucesso || r.DataHora <= 0) return;
     registrarCancelamentoNFSe(r.Protocolo.empty() ? r.idEvento : r.Protocolo, r.DataHora);
 }
 

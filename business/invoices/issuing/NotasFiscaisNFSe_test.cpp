@@ -122,8 +122,49 @@ TEST_F(EmissaoNFSe, TheQueryFollowsTheServiceAndTheCancellationIsRecorded) {
     EXPECT_NE(pedido.find("<cMotivo>1</cMotivo><xMotivo>Erro na emissão</xMotivo>"), std::string::npos) << pedido;
     EXPECT_EQ(nota(id, "SITUACAO"), "1");
     EXPECT_EQ(nota(id, "NFE_PROTOCOLO_CANCELAMENTO"), Chave + "101101001");
-    EXPECT_FALSE(nota(id, "NFE_DATAHORA_CANCELAMENTO").empty());
+    // At the instant the service registered the event (its dhProc).
+    EXPECT_EQ(nota(id, "NFE_DATAHORA_CANCELAMENTO"), "06/03/2024 09:00:00");
     rtl::teste::GuardarAmostra("nfse", "pedido-cancelamento-nota-servico.xml", pedido);
+}
+
+// A cancellation is recorded only when the national service gives back its
+// event of the type and key asked for: an empty answer, one without the
+// event, a failure status whatever its body, and the event of another note
+// or of another type each leave the note authorised, the user told why.
+TEST_F(EmissaoNFSe, ACancellationTheServiceDoesNotConfirmLeavesTheNoteAuthorised) {
+    ASSERT_EQ(emitida(), "3E");
+    const std::string outraChave = Chave.substr(0, Chave.size() - 1) + "1";
+    const auto evento = [](const std::string& chave, const char* tipo) {
+        return "{\"eventoXmlGZipB64\":\"" +
+               TPacote::Empacotar(nfse::teste::EventoNacionalTeste(nfse::teste::PedidoEventoNacionalTeste(chave, tipo))) +
+               "\"}";
+    };
+    struct TCaso {
+        int status;
+        std::string corpo, mostrado;
+    };
+    for (const TCaso& c : std::vector<TCaso>{
+             {200, "{}", "Não foi retornado"},
+             {201, "{\"tipoAmbiente\":2,\"versaoAplicativo\":\"1.0\"}", "Não foi retornado"},
+             {404, "{\"erro\":{\"codigo\":\"E404\",\"descricao\":\"NFS-e não encontrada\"}}", "NFS-e não encontrada"},
+             {429, "{\"message\":\"Too Many Requests\"}", "resposta HTTP 429"},
+             {500, "{}", "resposta HTTP 500"},
+             {503, evento(Chave, "101101"), "resposta HTTP 503"},
+             {201, evento(outraChave, "101101"), "é da NFS-e " + outraChave + ", não da " + Chave},
+             {201, evento(Chave, "105102"), "não o 101101 pedido"}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.corpo.substr(0, 40));
+        cidade.Rota("POST", "/SefinNacional/nfse/" + Chave + "/eventos",
+                    [&](const TRequisicaoTeste&) { return TServidorCidade::Json(c.corpo, c.status); });
+        teste::AbrirNota(*dm, id);
+        dialogs->ExpectInput("Informe o código de cancelamento:", std::string("1"))
+            .ExpectInput("Justificativa para o cancelamento:", std::string("Erro na emissão"))
+            .ExpectMessage("Confirma o cancelamento da NFS-e com as informações acima?", ui::mrYes)
+            .ExpectMessage(c.mostrado, ui::mrOk, ui::mtError);
+        dm->CancelarNotaEletronica();
+        EXPECT_EQ(nota(id, "SITUACAO"), "0");
+        EXPECT_EQ(nota(id, "coalesce(NFE_PROTOCOLO_CANCELAMENTO, '')"), "");
+        EXPECT_EQ(nota(id, "iif(NFE_DATAHORA_CANCELAMENTO is null, 'sem', 'com')"), "sem");
+    }
 }
 
 // The NFS-e the service returns may carry text of its own outside the

@@ -14,6 +14,7 @@
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "fiscal/nfse/testing/ServidorCidade.h"
+#include "platform/rtl/Encoding.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/xml/Xml.h"
@@ -142,15 +143,17 @@ std::string SoftPlan(const std::string& conteudo) { return E("xmlNfpse", conteud
 
 // IPM's "retorno": its messages ("codigo" of five digits, " - ", the
 // text) and the notes it gives back.
+// Written as IPM writes it, in the ISO-8859-1 it declares.
 std::string IPM(const std::string& codigo, const std::string& numero = {}) {
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno>" +
+    return rtl::FromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><retorno>" +
            (codigo.empty() ? "" : E("mensagem", E("codigo", codigo))) +
            (numero.empty() ? ""
                            : E("nfse", E("nf", E("numero_nfse", numero) + E("serie_nfse", "1") +
                                                    E("data_nfse", "02/03/2024") + E("hora_nfse", "10:40:00") +
                                                    E("situacao_codigo_nfse", "2")) +
                                            E("rps", E("nro_recibo_provisorio", "15")))) +
-           "</retorno>";
+                             "</retorno>",
+                         rtl::TEncoding::ISO8859_1);
 }
 
 // CTA's "GerarNfseResposta": its messages under "a", or the notes it

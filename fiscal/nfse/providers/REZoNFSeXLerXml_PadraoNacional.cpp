@@ -87,10 +87,11 @@ void TNFSeR_PadraoNacional::LerInfNFSe(const TNo& inf) {
     n.Numero = i.nNFSe;
     n.CodigoVerificacao = i.ID;
     TValores& v = s.Valores;
-    v.BaseCalculo = v.ValorServicos - v.ValorDeducoes - v.DescontoIncondicionado;
+    // The base and the net value are the service's, as it computed them (no
+    // base where the service levies no ISSQN); the DPS only asked for them.
+    v.BaseCalculo = i.valores.BaseCalculo;
     v.SomaRetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-    v.ValorLiquidoNfse = v.ValorServicos - v.SomaRetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                         v.DescontoIncondicionado - v.DescontoCondicionado;
+    v.ValorLiquidoNfse = i.valores.ValorLiquidoNfse;
     v.TotalNota = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
 

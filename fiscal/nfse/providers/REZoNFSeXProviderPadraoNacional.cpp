@@ -189,22 +189,73 @@ void TREZoNFSeProviderPadraoNacional::LerJson(TNFSeWebserviceResponse& r, F&& le
     }
 }
 
-void TREZoNFSeProviderPadraoNacional::CarregarNFSe(const std::string& xml, TNFSeWebserviceResponse* r) {
+namespace {
+
+// An identifier's characters after its prefix of letters ("NFS", "EVT").
+std::string SemPrefixo(const std::string& id) {
+    const size_t d = id.find_first_of("0123456789");
+    return d == std::string::npos ? std::string() : rtl::Trim(id.substr(d));
+}
+
+// A number of the layout without its leading zeros.
+std::string SemZerosAEsquerda(const std::string& n) {
+    const std::string t = rtl::Trim(n);
+    const size_t p = t.find_first_not_of('0');
+    return p == std::string::npos ? std::string() : t.substr(p);
+}
+
+}  // namespace
+
+void TREZoNFSeProviderPadraoNacional::CarregarNFSe(const std::string& xml, TNFSeWebserviceResponse& r,
+                                                   const std::string& chave, bool emissao) {
     const xml::TXmlDocument d = xml::TXmlDocument::Parse(xml);
     const xml::TXmlNode raiz = d.Root();
     const xml::TXmlNode inf = raiz.Child("infNFSe");
     const xml::TXmlNode dps = inf.IsNull() ? xml::TXmlNode() : inf.Child("DPS");
     const xml::TXmlNode infDps = dps.IsNull() ? xml::TXmlNode() : dps.Child("infDPS");
-    if (r) {
-        r->NumeroNota = TNFSeRClass::Texto(inf, "nNFSe");
-        r->Data = TNFSeRClass::DataHora(inf, "dhProc");
+    const xml::TXmlNode prest = infDps.IsNull() ? xml::TXmlNode() : infDps.Child("prest");
+    // The NFS-e of the key the service named (or the one asked for).
+    const std::string daNFSe = SemPrefixo(inf.IsNull() ? std::string() : inf.Attribute("Id"));
+    if (!chave.empty() && daNFSe != chave) {
+        r.Erros.Adicionar(std::string(erros::RespostaDeOutroDocumento.Codigo),
+                          std::string(erros::RespostaDeOutroDocumento.Descricao) + "a NFS-e da resposta tem a chave " +
+                              (daNFSe.empty() ? std::string("(nenhuma)") : daNFSe) + ", não a " + chave +
+                              "; nada foi guardado.");
+        return;
     }
-    TNotaFiscal* nota = FAOwner->NotasFiscais().FindByRps(TNFSeRClass::Texto(infDps, "nDPS"));
+    const std::string numero = TNFSeRClass::Texto(infDps, "nDPS"), serie = TNFSeRClass::Texto(infDps, "serie");
+    std::string prestador = TNFSeRClass::Texto(prest, "CNPJ");
+    if (prestador.empty()) prestador = TNFSeRClass::Texto(prest, "CPF");
+    TNotaFiscal* nota = nullptr;
+    // (an NFS-e without its DPS is refused by its layout's groups below)
+    if (emissao && !infDps.IsNull()) {
+        // The NFS-e of the DPS sent: its number, series and issuer.
+        TNotasFiscais& notas = FAOwner->NotasFiscais();
+        for (int i = 0; i < notas.Count() && !nota; ++i) {
+            const TNFSe& n = notas[i].NFSe();
+            if (SemZerosAEsquerda(n.IdentificacaoRps.Numero) == SemZerosAEsquerda(numero) &&
+                SemZerosAEsquerda(n.IdentificacaoRps.Serie) == SemZerosAEsquerda(serie) &&
+                rtl::CaracteresCPFCNPJ(n.Prestador.IdentificacaoPrestador.CpfCnpj) == rtl::CaracteresCPFCNPJ(prestador))
+                nota = &notas[i];
+        }
+        if (!nota) {
+            r.Erros.Adicionar(std::string(erros::RespostaDeOutroDocumento.Codigo),
+                              std::string(erros::RespostaDeOutroDocumento.Descricao) + "a NFS-e " +
+                                  TNFSeRClass::Texto(inf, "nNFSe") + " da resposta é da DPS " + numero + " (série " +
+                                  serie + ", prestador " + prestador + "), que não foi a enviada; nada foi guardado.");
+            return;
+        }
+    } else {
+        nota = FAOwner->NotasFiscais().FindByRps(numero);
+    }
+    r.NumeroNota = TNFSeRClass::Texto(inf, "nNFSe");
+    r.Data = TNFSeRClass::DataHora(inf, "dhProc");
     nota = CarregarXmlNfse(nota, raiz.OuterXml());
     SalvarXmlNfse(*nota);
 }
 
-void TREZoNFSeProviderPadraoNacional::LerDocumentoEvento(const std::string& xml, TNFSeWebserviceResponse& r) {
+void TREZoNFSeProviderPadraoNacional::LerDocumentoEvento(const std::string& xml, TNFSeWebserviceResponse& r,
+                                                         bool salvar) {
     const xml::TXmlDocument d = xml::TXmlDocument::Parse(xml);
     const xml::TXmlNode inf = d.Root().Child("infEvento");
     const std::string id = rtl::SomenteNumeros(inf.Attribute("Id"));
@@ -213,9 +264,10 @@ void TREZoNFSeProviderPadraoNacional::LerDocumentoEvento(const std::string& xml,
     r.idEvento = id;
     bool ok = false;
     r.tpEvento = StrToTipoEventoNFSe(ok, "e" + (id.size() > 50 ? id.substr(50, 6) : std::string()));
+    if (!ok) r.tpEvento = tevNenhum;
     const xml::TXmlNode ped = inf.IsNull() ? xml::TXmlNode() : inf.Child("pedRegEvento");
     r.idNota = TNFSeRClass::Texto(ped.IsNull() ? xml::TXmlNode() : ped.Child("infPedReg"), "chNFSe");
-    SalvarXmlEvento(id + "-procEveNFSe", xml);
+    if (salvar) SalvarXmlEvento(id + "-procEveNFSe", xml);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,7 +305,7 @@ void TREZoNFSeProviderPadraoNacional::LerRespostaEmite(TNFSeEmiteResponse& r) {
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
-        CarregarNFSe(xml, &r);
+        CarregarNFSe(xml, r, r.Link, true);
     });
 }
 
@@ -303,7 +355,12 @@ void TREZoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorChave(TNFSeConsu
             r.Erros.Adicionar(erros::NenhumaNFSe);
             return;
         }
-        CarregarNFSe(xml, nullptr);
+        // (the number and date of the note asked for are not the answer's)
+        const std::string numero = r.NumeroNota;
+        const rtl::TDateTime data = r.Data;
+        CarregarNFSe(xml, r, rtl::Trim(r.InfConsultaNFSe->ChaveNFSe), false);
+        r.NumeroNota = numero;
+        r.Data = data;
     });
 }
 
@@ -358,15 +415,36 @@ void TREZoNFSeProviderPadraoNacional::MontarPedidoEnviarEvento(TNFSeEnviarEvento
 
 void TREZoNFSeProviderPadraoNacional::LerRespostaEnviarEvento(TNFSeEnviarEventoResponse& r) {
     LerJson(r, [&](const json::TJSONObject& o) {
-        if (!Membro(o, "eventoXmlGZipB64")) return;
+        // The event is registered only when the service gives it back: an
+        // answer without it ("{}", a 201 with no event) registered nothing.
         const std::string pacote = Texto(o, "eventoXmlGZipB64");
-        if (pacote.empty()) return;
-        const std::string xml = Desempacotar(pacote);
+        const std::string xml = pacote.empty() ? std::string() : Desempacotar(pacote);
         if (xml.empty()) {
             r.Erros.Adicionar(erros::NenhumEventoRetornado);
             return;
         }
-        LerDocumentoEvento(xml, r);
+        LerDocumentoEvento(xml, r, false);
+        // And it is the event asked for: of the key and the type sent, with
+        // the instant the service registered it.
+        const TpedRegEvento& p = r.InfEvento->pedRegEvento;
+        const std::string pedido = TipoEventoNFSeToStr(p.tpEvento);
+        const std::string recebido = r.tpEvento == tevNenhum ? std::string("(nenhum)") : TipoEventoNFSeToStr(r.tpEvento);
+        auto recusar = [&](const std::string& motivo) {
+            r.Erros.Adicionar(std::string(erros::RespostaDeOutroDocumento.Codigo),
+                              std::string(erros::RespostaDeOutroDocumento.Descricao) + motivo +
+                                  "; nada foi registrado.");
+        };
+        if (rtl::Trim(r.idNota) != rtl::Trim(p.chNFSe))
+            recusar("o evento da resposta é da NFS-e " + (r.idNota.empty() ? std::string("(nenhuma)") : r.idNota) +
+                    ", não da " + p.chNFSe + " pedida");
+        else if (r.tpEvento != p.tpEvento)
+            recusar("o evento da resposta é o " + recebido.substr(recebido.empty() ? 0 : 1) + ", não o " +
+                    pedido.substr(pedido.empty() ? 0 : 1) + " pedido");
+        else if (r.Data <= 0)
+            recusar("o evento da resposta não traz o instante do seu registro (dhProc)");
+        if (!r.Erros.Empty()) return;
+        r.DataHora = r.Data;
+        SalvarXmlEvento(r.idEvento + "-procEveNFSe", xml);
     });
 }
 

@@ -75,10 +75,13 @@ private:
     // date-time, then ler; "X999" for anything that cannot be read.
     template <class F>
     void LerJson(TNFSeWebserviceResponse& r, F&& ler);
-    // An NFS-e returned by the service loaded into its note (or a new one).
-    void CarregarNFSe(const std::string& xml, TNFSeWebserviceResponse* r);
-    // A registered-event document into the response and its file.
-    void LerDocumentoEvento(const std::string& xml, TNFSeWebserviceResponse& r);
+    // An NFS-e returned by the service loaded into its note: of the key
+    // given (unless empty), and at an emission of the DPS sent (its number,
+    // series and issuer), else refused ("X213") and nothing kept; the
+    // number and processing instant into the response.
+    void CarregarNFSe(const std::string& xml, TNFSeWebserviceResponse& r, const std::string& chave, bool emissao);
+    // A registered-event document into the response (and its file).
+    void LerDocumentoEvento(const std::string& xml, TNFSeWebserviceResponse& r, bool salvar = true);
 };
 
 }  // namespace quarv::nfse

@@ -38,6 +38,9 @@ std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, 
     std::string cnpj = Campo(dps, "<prest>", "CNPJ"), im = Campo(dps, "<prest>", "IM");
     if (cnpj.empty()) cnpj = "12345678000195";
     const std::string inscricao = im.empty() ? std::string() : "<IM>" + im + "</IM>";
+    // The net value: the service's less the ISSQN the taker or the
+    // intermediary retains (tpRetISSQN 2 or 3).
+    const std::string liquido = dps.find("<tpRetISSQN>1</tpRetISSQN>") == std::string::npos ? "98.00" : "100.00";
     const std::string x =
         std::string("<NFSe versao=\"1.00\" xmlns=\"") + NsNacionalTeste + "\"><infNFSe Id=\"NFS" + chave +
         "\"><xLocEmi>" + municipio + "</xLocEmi><xLocPrestacao>" + municipio + "</xLocPrestacao><nNFSe>" + numero +
@@ -47,7 +50,7 @@ std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, 
         "<nDFSe>456</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ>" + inscricao + "<xNome>" + emitente + "</xNome><enderNac>"
         "<xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro><cMun>" + ibge + "</cMun><UF>SP</UF><CEP>01001000"
         "</CEP></enderNac></emit><valores><vBC>100.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>2.00</vISSQN>"
-        "<vLiq>100.00</vLiq></valores>" + RemoverDeclaracaoXml(dps) + "</infNFSe></NFSe>";
+        "<vLiq>" + liquido + "</vLiq></valores>" + RemoverDeclaracaoXml(dps) + "</infNFSe></NFSe>";
     return Assinado(x, "NFSe", "infNFSe");
 }
 
