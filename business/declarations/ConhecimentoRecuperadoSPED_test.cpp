@@ -17,6 +17,7 @@
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/AutoridadeAParte.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/printouts/REZoCTeDACTEFR.h"
@@ -24,6 +25,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/testing/TestCertificates.h"
 
@@ -100,6 +102,61 @@ protected:
         Executar(bd, {"delete from CONHECIMENTO"});
         ui::UiTest::TearDown();
     }
+    // A road CT-e of São Paulo to Rio de Janeiro, of 1.234,50 with ICMS
+    // 148,14, saved; its ID.
+    std::string conhecimento() {
+        const std::string sp = Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308");
+        const std::string rj = Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557");
+        dm->Novo();
+        C("CFOP").SetAsInteger(6353);
+        C("NATUREZA_OPERACAO").SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE");
+        C("TIPO_IE_TOMADOR").SetAsInteger(9);
+        parte("REMETENTE", "33.000.167/0001-01", "REMETENTE INDUSTRIA SA", sp, "SP");
+        C("IE_REMETENTE").SetAsString("ISENTO");
+        parte("DESTINATARIO", "111.444.777-35", "DESTINATARIO DA SILVA", rj, "RJ");
+        C("CIDADE_TERMINO").SetAsString(rj);
+        C("UF_TERMINO").SetAsString("RJ");
+        C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        C("ICMS").SetAsFloat(12);
+        C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(148.14));
+        C("CARGA_PROD_PREDOM").SetAsString("PECAS AUTOMOTIVAS");
+        C("RNTRC").SetAsString("12345678");
+        dm->dstComponente.Append();
+        dm->dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
+        dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
+        dm->dstComponente.Post();
+        dm->dstCarga.Append();
+        dm->dstCarga.FieldByName("UNIDADE")->SetAsString("01");
+        dm->dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
+        dm->dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
+        dm->dstCarga.FieldByName("VALOR")->SetAsCurrency(25000);
+        dm->dstCarga.Post();
+        dm->TabelaDetalhe.Append();
+        dm->TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(1));
+        dm->TabelaDetalhe.Post();
+        EXPECT_TRUE(dm->Gravar());
+        return C("ID").AsString();
+    }
+    // The D100 line of the key in the month of the CT-e's emission (and the
+    // month's ICMS debits).
+    std::string d100(const std::string& id, const std::string& chave, rtl::Currency* debitos = nullptr) {
+        const auto emitido = [&](const char* parte) {
+            return std::stoi(Valor(bd, std::string("select extract(") + parte + " from EMISSAO) from CONHECIMENTO "
+                                       "where ID = " + id));
+        };
+        const int ano = emitido("year"), mes = emitido("month");
+        TDMSPED sped(nullptr, &bd);
+        sped.SetDataInicial(rtl::EncodeDate(ano, mes, 1));
+        sped.SetDataFinal(rtl::EncodeDate(ano, mes, rtl::DaysInAMonth(ano, mes)));
+        auto declaracao = spedfiscal::TDeclaracaoSPED::Create();
+        sped.GerarRegistrosD100(*declaracao);
+        if (debitos) *debitos = sped.TotalDebitosICMS;
+        for (int i = 0; i < declaracao->QuantidadeLinhas(); ++i)
+            if (declaracao->Linha(i).find("|" + chave + "|") != std::string::npos) return declaracao->Linha(i);
+        return {};
+    }
     db::TField& C(const char* c) { return *dm->TabelaPrincipal.FieldByName(c); }
     void parte(const char* sufixo, const char* doc, const char* nome, const std::string& cidade, const char* uf) {
         const std::string s = sufixo;
@@ -115,39 +172,7 @@ protected:
 };
 
 TEST_F(ConhecimentoRecuperadoSPED, A204SettledByTheQueryIsInTheMonthsBlockD) {
-    const std::string sp = Valor(bd, "select CIDADE from CIDADES where IBGE = 3550308");
-    const std::string rj = Valor(bd, "select CIDADE from CIDADES where IBGE = 3304557");
-    dm->Novo();
-    C("CFOP").SetAsInteger(6353);
-    C("NATUREZA_OPERACAO").SetAsString("PRESTACAO DE SERVICO DE TRANSPORTE");
-    C("TIPO_IE_TOMADOR").SetAsInteger(9);
-    parte("REMETENTE", "33.000.167/0001-01", "REMETENTE INDUSTRIA SA", sp, "SP");
-    C("IE_REMETENTE").SetAsString("ISENTO");
-    parte("DESTINATARIO", "111.444.777-35", "DESTINATARIO DA SILVA", rj, "RJ");
-    C("CIDADE_TERMINO").SetAsString(rj);
-    C("UF_TERMINO").SetAsString("RJ");
-    C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
-    C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
-    C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
-    C("ICMS").SetAsFloat(12);
-    C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(148.14));
-    C("CARGA_PROD_PREDOM").SetAsString("PECAS AUTOMOTIVAS");
-    C("RNTRC").SetAsString("12345678");
-    dm->dstComponente.Append();
-    dm->dstComponente.FieldByName("NOME")->SetAsString("FRETE PESO");
-    dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(1234.5));
-    dm->dstComponente.Post();
-    dm->dstCarga.Append();
-    dm->dstCarga.FieldByName("UNIDADE")->SetAsString("01");
-    dm->dstCarga.FieldByName("TIPO")->SetAsString("PESO BRUTO");
-    dm->dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(1234.5);
-    dm->dstCarga.FieldByName("VALOR")->SetAsCurrency(25000);
-    dm->dstCarga.Post();
-    dm->TabelaDetalhe.Append();
-    dm->TabelaDetalhe.FieldByName("NFE_CHAVE")->SetAsString(cte::teste::ChaveNFe(1));
-    dm->TabelaDetalhe.Post();
-    ASSERT_TRUE(dm->Gravar());
-    const std::string id = C("ID").AsString();
+    const std::string id = conhecimento();
 
     autoridade.Roteiro({"CTeRecepcaoSincV4", TAutoridadeFalsaTransporte::TFalha::Nenhuma, 204});
     const std::string nProt = "135270000054323";
@@ -167,25 +192,70 @@ TEST_F(ConhecimentoRecuperadoSPED, A204SettledByTheQueryIsInTheMonthsBlockD) {
     EXPECT_EQ(dactes, 1) << "its DACTE shown as an authorised CT-e's";
 
     // The month of its emission, as the fiscal-files dialog asks for it.
-    const auto emitido = [&](const char* parte) {
-        return std::stoi(Valor(bd, std::string("select extract(") + parte + " from EMISSAO) from CONHECIMENTO "
-                                   "where ID = " + id));
-    };
-    const int ano = emitido("year"), mes = emitido("month");
-    TDMSPED sped(nullptr, &bd);
-    sped.SetDataInicial(rtl::EncodeDate(ano, mes, 1));
-    sped.SetDataFinal(rtl::EncodeDate(ano, mes, rtl::DaysInAMonth(ano, mes)));
-    auto declaracao = spedfiscal::TDeclaracaoSPED::Create();
-    sped.GerarRegistrosD100(*declaracao);
-    std::string d100;
-    for (int i = 0; i < declaracao->QuantidadeLinhas(); ++i)
-        if (declaracao->Linha(i).find("|" + chave + "|") != std::string::npos) d100 = declaracao->Linha(i);
+    rtl::Currency debitos;
+    const std::string linha = d100(id, chave, &debitos);
     // An issued CT-e (IND_OPER 1, IND_EMIT 0), regular (COD_SIT 00), with
     // its ICMS among the month's debits.
-    EXPECT_EQ(d100.rfind("|D100|1|0|", 0), 0u) << d100;
-    EXPECT_NE(d100.find("|57|00|"), std::string::npos) << d100;
-    EXPECT_NE(d100.find("|1234,5|148,14|"), std::string::npos) << d100;
-    EXPECT_EQ(sped.TotalDebitosICMS, rtl::Currency::FromDouble(148.14));
+    EXPECT_EQ(linha.rfind("|D100|1|0|", 0), 0u) << linha;
+    EXPECT_NE(linha.find("|57|00|"), std::string::npos) << linha;
+    EXPECT_NE(linha.find("|1234,5|148,14|"), std::string::npos) << linha;
+    EXPECT_EQ(debitos, rtl::Currency::FromDouble(148.14));
+}
+
+// The CT-e went out, the authority authorised it, and the program stopped
+// before the answer was recorded. The clerk then corrects the CT-e and sends
+// it again: the sending kept before it went out is settled first, by the
+// authority's answer for it, and the CT-e is recorded as the authority holds
+// it (its values, not the corrected ones, the clerk told which), nothing
+// sent twice, and so the month's D100 takes it.
+TEST_F(ConhecimentoRecuperadoSPED, ACTeSentWhoseAnswerWasLostAndThenEditedIsRecordedAsTheAuthorityHoldsIt) {
+    struct Parada {};
+    const std::string id = conhecimento();
+    dm->AntesDeEnviar = [&] {
+        dm->CTE().WebServices().Envia(std::stoi(id), true);
+        throw Parada{};
+    };
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EXPECT_THROW(dm->EmitirCTe(), Parada);
+    ASSERT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 1);
+    const std::string chave = dm->CTE().Conhecimentos()[0].NumID();
+    const std::string nProt = autoridade.ProtocoloDe(chave);
+    ASSERT_FALSE(nProt.empty());
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || trim(coalesce(CTE_CHAVE, '')) from CONHECIMENTO where ID = " + id),
+              "4/");
+
+    // A new start; the clerk corrects the values and sends.
+    dm.reset();
+    dm = NovoModulo<TDMConhecimento>(bd);
+    TConfiguracoesCTe& c = dm->CTE().Configuracoes();
+    c.Arquivos().SetIniServicos(pastas.raiz + "/servicos.ini");
+    c.Certificados().SetArquivoCA(pastas.raiz + "/ca.pem");
+    c.WebServices().SetTimeOut(3000);
+    dm->CTE().CarregarIniServicos(false);
+    ASSERT_TRUE(dm->Localizar("ID", id));
+    dm->Alterar();
+    C("PRESTACAO_VALOR").SetAsCurrency(rtl::Currency::FromDouble(980.1));
+    C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(980.1));
+    C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(980.1));
+    C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(117.61));
+    dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt +
+                               "\r\rO CT-e autorizado é o enviado antes das alterações do conhecimento, que fica com "
+                               "os valores dele: prestação R$ 1.234,50, a receber R$ 1.234,50, base do ICMS R$ "
+                               "1.234,50, ICMS R$ 148,14.",
+                           ui::mrOk);
+    dm->EmitirCTe();
+    for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 1) << "nothing sent again";
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_CHAVE || '/' || CTE_PROTOCOLO_AUTORIZACAO || '/' || "
+                        "PRESTACAO_VALOR || '/' || ICMS_VALOR || '/' || coalesce(CTE_XML_ENVIO, 'nada') from "
+                        "CONHECIMENTO where ID = " + id),
+              "0/" + chave + "/" + nProt + "/1234.50/148.14/nada");
+    const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
+    EXPECT_EQ(Xmllint(pastas.raiz, xml, SchemasCTe + "/procCTe_v4.00.xsd"), "") << xml.substr(0, 300);
+    rtl::teste::GuardarAmostra("transporte", "cteProc-recuperado-do-envio.xml", xml);
+    EXPECT_EQ(dactes, 1) << "its DACTE shown as an authorised CT-e's";
+    const std::string linha = d100(id, chave);
+    EXPECT_NE(linha.find("|1234,5|148,14|"), std::string::npos) << linha;
 }
 
 }  // namespace

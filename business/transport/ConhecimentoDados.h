@@ -23,6 +23,9 @@ class TIBSQL;
 }
 
 namespace quarv {
+namespace cte {
+class TCTe;
+}
 
 class TREZoCTe;
 class TDMNotaFiscal;
@@ -188,6 +191,9 @@ public:
     // Called once the save holds the next-number row, before it checks the
     // number again (where a test plays another station).
     std::function<void()> AoBloquearNumero;
+    // Called once the CT-e to send is kept, before it goes out (where a test
+    // stops the program).
+    std::function<void()> AntesDeEnviar;
 
     // ---- State of the current document ----
     int Situacao();
@@ -237,8 +243,26 @@ private:
     void importarCTeDocumentosAnteriores(TImportacaoCTe& x);
     void importarCTeTipo(TImportacaoCTe& x);
     void importarCTeModal(TImportacaoCTe& x);
+    // The CT-e the authority authorised onto the row in edit, as an import
+    // takes it: its identification, authorisation, values and ICMS, and the
+    // document as the XML.
+    void tomarDocumentoAutorizado(const cte::TCTe& c, const std::string& XML);
     // Whether the people register holds (and is now on) the person.
     bool pessoaLocalizada(int Codigo);
+    // The signed CT-e committed on the row before it goes out
+    // (CTE_XML_ENVIO), kept until the authority's answer is recorded: a
+    // sending whose answer was lost is settled by it, whatever was edited
+    // on the row since.
+    void guardarEnvio(const std::string& XML);
+    void descartarEnvio();
+    std::string envioGuardado();
+    // The kept sending settled by the authority's answer for it: authorised
+    // (the row takes the authority's document, the user told, true) or not
+    // at the authority (discarded, false); any other answer raises, telling
+    // the user it still awaits its answer. False when nothing is kept.
+    bool retomarEnvio();
+    // The situation query; with Retomar, a kept sending is settled first.
+    void consultarSituacao(bool Retomar);
     struct TNumerado {
         db::TIBDataSet* DataSet;
         int Contador = 0;

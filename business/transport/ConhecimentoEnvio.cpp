@@ -18,6 +18,7 @@
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -781,15 +782,35 @@ void TDMConhecimento::EnviarCTe() {
         if (status == 204) TabelaPrincipal.FieldByName("CTE_XML")->SetAsString(gerado);
         if (status == 206) TabelaPrincipal.FieldByName("SITUACAO")->SetAsInteger(2);
     };
+    // A refusal leaves nothing at the authority: the document kept before
+    // the sending goes, and the row is the user's to correct.
+    auto recusado = [&] {
+        const int status = std::max(FCTe->WebServices().Retorno.cStat,
+                                    std::max(FCTe->WebServices().Enviar.cStat, doc.cStat()));
+        return status > 0 && status != 204 && !TREZoCTe::CstatConfirmada(status);
+    };
+    // The document the authority may keep is committed before it goes out.
+    guardarEnvio(gerado);
     bool enviado = false;
     try {
+        if (AntesDeEnviar) AntesDeEnviar();
         enviado = FCTe->WebServices().Envia(lote, true);
+    } catch (const EREZoDFeExceptionTimeOut& e) {
+        // Sent, its answer lost: the CT-e stays as it went out, not to be
+        // edited, until the query tells what the authority holds.
+        TabelaPrincipal.FieldByName("CTE_XML")->SetAsString(gerado);
+        throw rtl::Exception(rtl::Format("O CT-e foi enviado à SEFAZ e a resposta não chegou (%s).\r\rO conhecimento "
+                                         "fica gravado como enviado e não pode ser alterado: consulte a situação do "
+                                         "CT-e.",
+                                         {e.Message()}));
     } catch (...) {
         registrarFalha();
+        if (recusado()) descartarEnvio();
         throw;
     }
     if (!enviado) {
         registrarFalha();
+        if (recusado()) descartarEnvio();
         throw rtl::Exception(FCTe->WebServices().Enviar.Msg);
     }
     TabelaPrincipal.FieldByName("CTE_XML")->SetAsString(doc.XMLOriginal().empty() ? gerado : doc.XMLOriginal());
@@ -807,31 +828,46 @@ void TDMConhecimento::EmitirCTe() {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     const std::string modelo = texto(TabelaPrincipal, "MODELO");
     if (modelo != "57" && modelo != "67") return;
-    if (TabelaPrincipal.FieldByName("CTE_XML")->IsNull() || texto(TabelaPrincipal, "CTE_XML").empty()) {
+    const bool semXML = TabelaPrincipal.FieldByName("CTE_XML")->IsNull() || texto(TabelaPrincipal, "CTE_XML").empty();
+    if (!semXML && aparado(TabelaPrincipal, "CTE_CHAVE").empty() && !envioGuardado().empty()) {
+        // Sent and its answer lost: the query settles it, nothing is sent.
+        ConsultarSituacaoCTe();
+        if (aparado(TabelaPrincipal, "CTE_CHAVE").empty()) return;
+    } else if (semXML) {
+        // The document is kept on the stored row before it goes out.
+        if (TabelaPrincipal.State() == db::TDataSetState::dsInsert && !Gravar()) return;
         if (TabelaPrincipal.State() == db::TDataSetState::dsBrowse) TabelaPrincipal.Edit();
         std::exception_ptr erro;
+        bool retomado = false;
         try {
-            GerarCTe();
-            TransmitirCTe();
+            // A sending whose answer was lost is settled first: by the
+            // authority's document, never a second one of its key.
+            retomado = retomarEnvio();
+            if (!retomado) {
+                GerarCTe();
+                TransmitirCTe();
+            }
         } catch (...) {
             erro = std::current_exception();
         }
         // Saved whatever happened: the answer (or the 204/206 outcome) is
         // on the row.
-        const bool gravado = Gravar();
-        if (erro && gravado && std::max(FCTe->WebServices().Retorno.cStat, FCTe->WebServices().Enviar.cStat) == 204) {
+        const bool gravado = retomado || Gravar();
+        if (!retomado && erro && gravado &&
+            std::max(FCTe->WebServices().Retorno.cStat, FCTe->WebServices().Enviar.cStat) == 204) {
             // The authority holds this CT-e from a sending whose answer was
             // lost: its protocol is asked for at once, and the CT-e it
             // authorised goes on as authorised.
             try {
-                ConsultarSituacaoCTe();
+                consultarSituacao(false);
             } catch (const std::exception& e) {
                 quarv::GravarLog("[E] CT-e: a consulta depois da duplicidade falhou: " + std::string(e.what()));
             }
             if (!aparado(TabelaPrincipal, "CTE_CHAVE").empty()) erro = nullptr;
         }
         if (erro) std::rethrow_exception(erro);
-        if (!gravado) return;
+        if (!gravado || db::InEditModes(TabelaPrincipal.State())) return;
+        if (!aparado(TabelaPrincipal, "CTE_PROTOCOLO_AUTORIZACAO").empty()) descartarEnvio();
         if (!TabelaPrincipal.FieldByName("CTE_XML")->IsNull())
             TIntegracaoSIEG::Enviar(texto(TabelaPrincipal, "CTE_XML"), modelo, aparado(TabelaPrincipal, "CTE_CHAVE"));
         const std::string emails = EmailsCTe();

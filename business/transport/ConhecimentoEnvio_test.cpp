@@ -1725,10 +1725,11 @@ TEST_F(DialogoCartaCTeJanela, Screenshot) {
 // Against an authority written apart from the program's and from this
 // fixture's fake (the station's services settings naming it): the CT-e's
 // sending read and its connection dropped, the user told the answer was
-// lost; sent again and answered 204, the query run at once and answered
-// under a prefix with the protocol of its key and digest: authorised at the
-// authority's time, as the month's books select it, its cteProc valid.
-TEST_F(EnvioConhecimentoTeste, AnAuthorityWrittenApartDropsThenAnswers204) {
+// lost and the CT-e kept as sent, not to be edited nor sent again; "Emitir"
+// then asks the authority, answering under a prefix with the protocol of its
+// key and digest: authorised at the authority's time, as the month's books
+// select it, its cteProc valid.
+TEST_F(EnvioConhecimentoTeste, AnAuthorityWrittenApartDropsAndTheQuerySettlesIt) {
     namespace t = quarv::teste;
     t::TAutoridadeAParte aparte;
     const std::string envio = "/ws/CTeRecepcaoSincV4", consulta = "/ws/CTeConsultaV4";
@@ -1743,37 +1744,65 @@ TEST_F(EnvioConhecimentoTeste, AnAuthorityWrittenApartDropsThenAnswers204) {
     const std::string id = C("ID").AsString();
     aparte.Responder(envio, {"", true});
     dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
-    EXPECT_ANY_THROW(dm->EmitirCTe());
+    std::string erro;
+    try {
+        dm->EmitirCTe();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_NE(erro.find("O CT-e foi enviado à SEFAZ e a resposta não chegou"), std::string::npos) << erro;
     ASSERT_EQ(aparte.Pedidos(envio), 1u);
-    EXPECT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + id), "4");
     // The CT-e as sent (gzipped, Base64): its key and digest.
     const std::string pedido = aparte.UltimoPedido(envio);
     const size_t a = pedido.find('>', pedido.find("<cteDadosMsg")) + 1;
     xml::teste::GravarArquivo(pastas.raiz + "/enviado.b64", pedido.substr(a, pedido.find("</cteDadosMsg>") - a));
-    const auto [chave, digest] =
-        t::ChaveEDigest(t::SaidaDoComando("base64 -d '" + pastas.raiz + "/enviado.b64' | gzip -dc"), "CTe");
+    const std::string enviado = t::SaidaDoComando("base64 -d '" + pastas.raiz + "/enviado.b64' | gzip -dc");
+    const auto [chave, digest] = t::ChaveEDigest(enviado, "CTe");
     ASSERT_EQ(chave.size(), 44u);
+    // Kept as it went out: stored, and not to be edited.
+    EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || trim(coalesce(CTE_CHAVE, '')) from CONHECIMENTO where ID = " + id),
+              "4/");
+    EXPECT_FALSE(dm->SemXML());
+    const auto guardado = t::ChaveEDigest(Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id), "CTe");
+    EXPECT_EQ(guardado.Digest, digest);
     const std::string nProt = "135270000018803";
-    aparte.Responder(envio, {t::RespostaDoTransporte("http://www.portalfiscal.inf.br/cte", "4.00", "CTeRecepcaoSincV4",
-                                                     "cteRecepcaoResult", "retCTe",
-                                                     t::Elemento("", "tpAmb", "2") + t::Elemento("", "cUF", "35") +
-                                                         t::Elemento("", "verAplic", "SP-CTe-1") +
-                                                         t::Elemento("", "cStat", "204") +
-                                                         t::Elemento("", "xMotivo", "Rejeicao: Duplicidade de CT-e"),
-                                                     "")});
     aparte.Responder(consulta, {t::ConsultaAutorizada("CTe", "http://www.portalfiscal.inf.br/cte", "4.00",
                                                       "cteConsultaCTResult",
                                                       "http://www.portalfiscal.inf.br/cte/wsdl/CTeConsultaV4", chave,
                                                       digest, nProt, "cte")});
-    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
     dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt, ui::mrOk);
     dm->EmitirCTe();
-    EXPECT_EQ(aparte.Pedidos(envio), 2u);
+    EXPECT_EQ(aparte.Pedidos(envio), 1u) << "nothing sent again";
     EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || CTE_PROTOCOLO_AUTORIZACAO || '/' || CTE_CHAVE || '/' || "
-                        "iif(CTE_DATAHORA_AUTORIZACAO is null, 'sem hora', 'com hora') from CONHECIMENTO where ID = " + id),
-              "0/" + nProt + "/" + chave + "/com hora");
+                        "iif(CTE_DATAHORA_AUTORIZACAO is null, 'sem hora', 'com hora') || '/' || "
+                        "coalesce(CTE_XML_ENVIO, 'nada') from CONHECIMENTO where ID = " + id),
+              "0/" + nProt + "/" + chave + "/com hora/nada");
     const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
     EXPECT_EQ(t::Xmllint(pastas.raiz, xml, SchemasCTe + "/procCTe_v4.00.xsd"), "") << xml;
+}
+
+// The program stopped once the CT-e was kept and before it went out: the
+// authority does not hold it (217), and the query gives the row back to the
+// user, to correct and send again.
+TEST_F(EnvioConhecimentoTeste, AKeptSendingTheAuthorityDoesNotHoldIsTheUsersAgain) {
+    struct Parada {};
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dm->AntesDeEnviar = [] { throw Parada{}; };
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    EXPECT_THROW(dm->EmitirCTe(), Parada);
+    EXPECT_NE(Valor(bd, "select coalesce(CTE_XML_ENVIO, '') from CONHECIMENTO where ID = " + id), "");
+    dm->AntesDeEnviar = nullptr;
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 0);
+    dialogs->ExpectMessage("O CT-e não consta na SEFAZ", ui::mrOk);
+    dm->ConsultarSituacaoCTe();
+    EXPECT_EQ(Valor(bd, "select SITUACAO || coalesce(CTE_XML, 'nada') || coalesce(CTE_XML_ENVIO, 'nada') from "
+                        "CONHECIMENTO where ID = " + id),
+              "4nadanada");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    EXPECT_EQ(autoridade.Requisicoes("CTeRecepcaoSincV4"), 1);
+    EXPECT_EQ(Valor(bd, "select SITUACAO from CONHECIMENTO where ID = " + id), "0");
 }
 
 }  // namespace

@@ -165,6 +165,35 @@ struct TDMConhecimento::TImportacaoCTe {
 };
 
 
+namespace {
+
+// The values a document brings are taken as they are: the look-ups and the
+// recalculations of the fields it sets stay off.
+void desligarRegrasDoDocumento(TRegrasDesligadas& desligadas, TDataSet& t) {
+    for (const char* f : {"CFOP", "ICMS_CBENEF"}) desligadas.desligar(t.FieldByName(f), true, false);
+    for (const char* f : {"NATUREZA_OPERACAO", "DESCRICAO_BENEF"}) desligadas.desligar(t.FieldByName(f), true, true);
+    for (const char* f : {"PRESTACAO_VALOR", "PRESTACAO_VALOR_RECEBER", "ICMS_CST", "ICMS_BC", "ICMS_REDUCAO_BC", "ICMS"})
+        desligadas.desligar(t.FieldByName(f), false, true);
+}
+
+}  // namespace
+
+void TDMConhecimento::tomarDocumentoAutorizado(const cte::TCTe& c, const std::string& XML) {
+    TDataSet& t = TabelaPrincipal;
+    TRegrasDesligadas desligadas;
+    desligarRegrasDoDocumento(desligadas, t);
+    // (the row's own number, series and parties: no check of them)
+    for (const char* f : {"MODELO", "SERIE", "NUMERO", "CTE_GLOBALIZADO", "TOMADOR"})
+        desligadas.desligar(t.FieldByName(f), true, false);
+    const bool os = c.ide.mod == 67;
+    const int codigos[7] = {};
+    TImportacaoCTe x{t, c, os, os ? &c.toma : nullptr, codigos, XML};
+    importarCTeIdentificacao(x);
+    importarCTeICMS(x);
+    x.M("PRESTACAO_VALOR", c.vPrest.vTPrest);
+    x.M("PRESTACAO_VALOR_RECEBER", c.vPrest.vRec);
+}
+
 bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
     if (!rtl::FileExists(Arquivo)) throw rtl::Exception(rtl::Format("Arquivo %s não existe", {Arquivo}));
     if (TabelaPrincipal.State() == db::TDataSetState::dsEdit || TabelaPrincipal.State() == db::TDataSetState::dsInsert)
@@ -235,15 +264,11 @@ bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
     bool gravado = false;
     {
         TRegrasDesligadas desligadas;
-        for (const char* f : {"CFOP", "ICMS_CBENEF"}) desligadas.desligar(t.FieldByName(f), true, false);
-        for (const char* f : {"NATUREZA_OPERACAO", "DESCRICAO_BENEF"}) desligadas.desligar(t.FieldByName(f), true, true);
+        desligarRegrasDoDocumento(desligadas, t);
         for (const char* s : kSufixos) {
             desligadas.desligar(t.FieldByName(std::string("CODIGO_") + s), true, false);
             desligadas.desligar(t.FieldByName(std::string("CPFCNPJ_") + s), true, false);
         }
-        for (const char* f : {"PRESTACAO_VALOR", "PRESTACAO_VALOR_RECEBER", "ICMS_CST", "ICMS_BC", "ICMS_REDUCAO_BC",
-                              "ICMS"})
-            desligadas.desligar(t.FieldByName(f), false, true);
         Novo();
         try {
             // The document kept as its UTF-8 text (a file in ISO-8859-1 or

@@ -9,12 +9,14 @@
 #include "business/transport/RegrasDesligadas.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/pcteEventoCTe.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
@@ -110,11 +112,30 @@ void TDMConhecimento::CancelarCTe() {
     }
 }
 
-void TDMConhecimento::ConsultarSituacaoCTe() {
+void TDMConhecimento::ConsultarSituacaoCTe() { consultarSituacao(true); }
+
+void TDMConhecimento::consultarSituacao(bool Retomar) {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty()) return;
     const std::string modelo = TabelaPrincipal.FieldByName("MODELO")->AsString();
     if (modelo != "57" && modelo != "67")
         throw rtl::Exception("Este não é um CT-e (modelo 57) ou CTe-OS (modelo 67)");
+    // A CT-e sent whose answer was never recorded is asked for as it went
+    // out, whatever the row holds now.
+    if (Retomar && rtl::Trim(TabelaPrincipal.FieldByName("CTE_CHAVE")->AsString()).empty() &&
+        !envioGuardado().empty()) {
+        if (retomarEnvio()) return;
+        // Not at the authority: the row is the user's again.
+        if (!TabelaPrincipal.FieldByName("CTE_XML")->IsNull()) {
+            Alterar();
+            TabelaPrincipal.FieldByName("CTE_XML")->Clear();
+            Gravar();
+        }
+        ui::MessageBox("Informação",
+                       "O CT-e não consta na SEFAZ: o envio sem resposta não chegou a ela.\r\rO conhecimento pode ser "
+                       "alterado e enviado novamente.",
+                       ui::mtInformation, ui::mbOK);
+        return;
+    }
     if (TabelaPrincipal.FieldByName("CTE_XML")->IsNull()) throw rtl::Exception("CT-e não foi gerado");
     carregarXMLArmazenado();
     // By the key of the loaded document, which the answer updates.
@@ -146,6 +167,104 @@ void TDMConhecimento::ConsultarSituacaoCTe() {
     if (Gravar() && autorizado)
         ui::MessageBox("Informação", "O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + prot.nProt,
                        ui::mtInformation, ui::mbOK);
+}
+
+void TDMConhecimento::guardarEnvio(const std::string& XML) {
+    const int64_t id = TabelaPrincipal.FieldByName("ID")->AsInteger();
+    const int linhas = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update CONHECIMENTO set CTE_XML_ENVIO = :XML where ID = :ID and CTE_PROTOCOLO_AUTORIZACAO is "
+                        "null");
+        q.ParamByName("XML")->SetAsBlob(XML);
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        return q.RowsAffected();
+    });
+    if (linhas == 0)
+        throw rtl::Exception("Conhecimento não gravado ou já autorizado: grave o conhecimento e consulte a situação do "
+                             "CT-e antes de enviá-lo");
+}
+
+void TDMConhecimento::descartarEnvio() {
+    const int64_t id = TabelaPrincipal.FieldByName("ID")->AsInteger();
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update CONHECIMENTO set CTE_XML_ENVIO = null where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        return 0;
+    });
+}
+
+std::string TDMConhecimento::envioGuardado() {
+    const int64_t id = TabelaPrincipal.FieldByName("ID")->AsInteger();
+    return NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("select CTE_XML_ENVIO from CONHECIMENTO where ID = :ID and CTE_XML_ENVIO is not null and "
+                        "CTE_PROTOCOLO_AUTORIZACAO is null");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        return q.Eof() ? std::string() : q.Fields(0)->AsString();
+    });
+}
+
+bool TDMConhecimento::retomarEnvio() {
+    const std::string enviado = envioGuardado();
+    if (enviado.empty()) return false;
+    const std::string modelo = TabelaPrincipal.FieldByName("MODELO")->AsString();
+    bool ok = true;
+    const cte::TModeloCTe m = cte::StrToModeloCTe(ok, modelo);
+    FCTe->Configuracoes().Geral().SetModeloDF(ok ? m : cte::moCTe);
+    cte::TConhecimentos& lista = FCTe->Conhecimentos();
+    lista.Clear();
+    if (!lista.LoadFromString(enviado) || lista.Count() == 0) {
+        descartarEnvio();
+        return false;
+    }
+    std::string falha;
+    try {
+        FCTe->Consultar({}, false);
+    } catch (const std::exception& e) {
+        falha = e.what();
+    }
+    const cte::TCTeConsulta& consulta = FCTe->WebServices().Consulta;
+    cte::Conhecimento& doc = lista[0];
+    const cte::TCTe& c = doc.CTe();
+    const bool autorizado = doc.Confirmado() && !rtl::Trim(c.protCTe.nProt).empty();
+    if (!autorizado) {
+        // The authority does not know the key: nothing went out.
+        if (consulta.cStat == 217) {
+            descartarEnvio();
+            return false;
+        }
+        const std::string digest = consulta.CTeRetorno ? rtl::Trim(consulta.CTeRetorno->protCTe.digVal) : std::string();
+        if (!digest.empty() && digest != c.Signature.DigestValue)
+            throw rtl::Exception(rtl::Format(
+                "A SEFAZ autorizou o CT-e %s com um conteúdo (digest %s) que não é o guardado deste conhecimento "
+                "(digest %s).\r\rNenhum CT-e novo será enviado: o CT-e autorizado deve ser obtido na SEFAZ.",
+                {doc.NumID(), digest, c.Signature.DigestValue}));
+        throw rtl::Exception(rtl::Format(
+            "O CT-e %s foi enviado à SEFAZ e a resposta não chegou; a consulta da sua situação não o resolveu (%s).\r\r"
+            "Nenhum CT-e novo será enviado: consulte a situação do CT-e novamente.",
+            {doc.NumID(), falha.empty() ? std::to_string(consulta.cStat) + " - " + consulta.XMotivo : falha}));
+    }
+    // The row takes the document the authority holds: what was edited on it
+    // since its sending is not the CT-e authorised.
+    TDataSet& t = TabelaPrincipal;
+    auto dinheiro = [&](const char* campo) { return rtl::FormatCurr(",0.00", t.FieldByName(campo)->AsCurrency()); };
+    const std::string antes = dinheiro("PRESTACAO_VALOR") + "|" + dinheiro("PRESTACAO_VALOR_RECEBER") + "|" +
+                              dinheiro("ICMS_BC") + "|" + dinheiro("ICMS_VALOR");
+    if (!db::InEditModes(t.State())) Alterar();
+    tomarDocumentoAutorizado(c, doc.XMLOriginal());
+    const std::string depois = dinheiro("PRESTACAO_VALOR") + "|" + dinheiro("PRESTACAO_VALOR_RECEBER") + "|" +
+                               dinheiro("ICMS_BC") + "|" + dinheiro("ICMS_VALOR");
+    if (!Gravar()) return true;   // the save showed its error; the row stays in edit with the authorisation
+    descartarEnvio();
+    std::string mensagem = "O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + c.protCTe.nProt;
+    if (antes != depois)
+        mensagem += "\r\rO CT-e autorizado é o enviado antes das alterações do conhecimento, que fica com os valores "
+                    "dele: prestação R$ " + dinheiro("PRESTACAO_VALOR") + ", a receber R$ " +
+                    dinheiro("PRESTACAO_VALOR_RECEBER") + ", base do ICMS R$ " + dinheiro("ICMS_BC") + ", ICMS R$ " +
+                    dinheiro("ICMS_VALOR") + ".";
+    ui::MessageBox("Informação", mensagem, ui::mtInformation, ui::mbOK);
+    return true;
 }
 
 void TDMConhecimento::ExportarXML(const std::string& Arquivo) {

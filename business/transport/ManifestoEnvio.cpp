@@ -18,6 +18,7 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "fiscal/dfe/REZoException.h"
 #include "common/TransacaoPropria.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnConversao.h"
@@ -507,7 +508,6 @@ void TDMManifesto::AssinarEnviar() {
     }
     const int id = inteiro(m, "ID");
     guardarEnvio(doc.XMLAssinado());
-    if (AntesDeEnviar) AntesDeEnviar();
     TWebServices& ws = FMDFe->WebServices();
     bool enviado = false;
     // A refusal leaves nothing at the authority: the row is as it was, to be
@@ -518,7 +518,15 @@ void TDMManifesto::AssinarEnviar() {
         return c > 0 && !registrado(c) && !registrado(doc.MDFe().procMDFe.cStat);
     };
     try {
+        if (AntesDeEnviar) AntesDeEnviar();
         enviado = ws.Envia(id, true);
+    } catch (const EREZoDFeExceptionTimeOut& e) {
+        // Sent, its answer lost: the manifest kept is settled by the query
+        // before anything is sent again.
+        throw rtl::Exception(rtl::Format(
+            "O MDF-e foi enviado à SEFAZ e a resposta não chegou (%s).\r\rO MDF-e enviado fica guardado: ao emitir de "
+            "novo, ou em \"Autorizar pendentes\", a SEFAZ é consultada antes de qualquer novo envio.",
+            {e.Message()}));
     } catch (...) {
         if (recusado()) descartarEnvio(id);
         throw;

@@ -26,6 +26,7 @@
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/dfe/testing/CertificadoExpirado.h"
@@ -488,6 +489,37 @@ TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
         dm->Desistir();
     }
     EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 2) << "each manifest sent once";
+    semErros();
+}
+
+// The manifest went out and its answer was lost: the user is told so, and
+// the next "Emitir", the manifest edited meanwhile, asks the authority about
+// the manifest kept and records it authorised, nothing sent twice.
+TEST_F(EnvioManifestoTeste, ASendingWhoseAnswerWasLostIsToldAndSettledBeforeAnyOther) {
+    rodoviario();
+    const std::string id = C("ID").AsString();
+    dm->AntesDeEnviar = [&] {
+        dm->MDFe().WebServices().Envia(std::stoi(id), true);
+        throw EREZoDFeExceptionTimeOut("Connection Time Out");
+    };
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    std::string erro;
+    try {
+        dm->EmitirEImprimir();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_NE(erro.find("O MDF-e foi enviado à SEFAZ e a resposta não chegou (Connection Time Out)"), std::string::npos)
+        << erro;
+    dm->AntesDeEnviar = nullptr;
+    EXPECT_NE(coluna("coalesce(MDFE_XML_ENVIO, '')"), "");
+    if (!db::InEditModes(dm->TabelaPrincipal.State())) dm->Alterar();
+    C("INFORMACOES_COMPLEMENTARES").SetAsString("CORRIGIDO DEPOIS DO ENVIO");
+    dm->EmitirEImprimir();
+    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 1) << "nothing sent again";
+    const std::string chave = coluna("MDFE_CHAVE");
+    EXPECT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO || '/' || coalesce(MDFE_XML_ENVIO, 'nada')"),
+              "0/" + autoridade.ProtocoloDe(chave) + "/nada");
     semErros();
 }
 
