@@ -1,12 +1,14 @@
 #include "fiscal/cte/pcteEventoCTe.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteLeituraXml.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnLeitor.h"
 #include "platform/rtl/DocumentosBR.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/xml/Xml.h"
@@ -84,6 +86,27 @@ bool EhManifestacao(TpcnTpEvento t) {
            t == teManifDestOperNaoRealizada;
 }
 
+// The detail group of each event type read here.
+const char* GrupoDoEvento(TpcnTpEvento t) {
+    static constexpr std::pair<TpcnTpEvento, const char*> grupos[] = {
+        {teCCe, "evCCeCTe"},
+        {teCancelamento, "evCancCTe"},
+        {teEPEC, "evEPECCTe"},
+        {teMultiModal, "evRegMultimodal"},
+        {tePrestDesacordo, "evPrestDesacordo"},
+        {teGTV, "evGTV"},
+        {teMDFeAutorizado2, "evCTeAutorizadoMDFe"},
+        {teComprEntrega, "evCECTe"},
+        {teCancComprEntrega, "evCancCECTe"},
+        {teCancPrestDesacordo, "evCancPrestDesacordo"},
+        {teInsucessoEntregaCTe, "evIECTe"},
+        {teCancInsucessoEntregaCTe, "evCancIECTe"},
+    };
+    for (const auto& [tipo, nome] : grupos)
+        if (tipo == t) return nome;
+    return nullptr;
+}
+
 void LerInfEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     if (!inf) return;
     ev.Id = rtl::Trim(inf.Attribute("Id"));
@@ -99,20 +122,25 @@ void LerInfEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     const xml::TXmlNode det = inf.Child("detEvento");
     if (!det) return;
     ev.versaoEvento = rtl::Trim(det.Attribute("versaoEvento"));
-    const xml::TXmlNode g = det.FirstChild();
+    // The group of the event's type (another type's, or a type of no group
+    // here, is not read).
+    const char* grupo = GrupoDoEvento(ev.tpEvento);
+    const xml::TXmlNode g = grupo ? det.Child(grupo) : xml::TXmlNode();
     if (!g) return;
     TDetEvento& d = ev.detEvento;
     d.descEvento = lx::Texto(g, "descEvento");
     d.nProt = lx::Texto(g, "nProt");
     if (d.nProt.empty()) d.nProt = lx::Texto(g, "nProtEvPrestDes");
     d.xJust = lx::Texto(g, "xJust");
-    d.xOBS = lx::Texto(g, "xObs");
+    d.xOBS = lx::Texto(g, "xOBS");
+    if (d.xOBS.empty()) d.xOBS = lx::Texto(g, "xObs");
     d.vICMS = rtl::Currency::FromDouble(lx::Decimal(g, "vICMS"));
     d.vICMSST = rtl::Currency::FromDouble(lx::Decimal(g, "vICMSST"));
     d.vTPrest = rtl::Currency::FromDouble(lx::Decimal(g, "vTPrest"));
     d.vCarga = rtl::Currency::FromDouble(lx::Decimal(g, "vCarga"));
     xml::TXmlNode toma = g.Child("toma4");
     if (!toma) toma = g.Child("toma04");
+    if (!toma && g.Child("toma")) toma = g;
     if (toma) {
         d.toma = StrToTomador(ok, lx::Texto(toma, "toma"));
         d.UF = lx::Texto(toma, "UF");
@@ -177,6 +205,31 @@ void LerInfEvento(const xml::TXmlNode& inf, TInfEvento& ev) {
     d.nProtIE = lx::Texto(g, "nProtIE");
     d.infEntrega.Clear();
     for (const auto& c : g.Children("infEntrega")) d.infEntrega.New().chNFe = lx::Texto(c, "chNFe");
+    if (const xml::TXmlNode m = g.Child("MDFe")) {
+        d.MDFe.chMDFe = lx::Texto(m, "chMDFe");
+        d.MDFe.modal = StrParaModal(ok, lx::Texto(m, "modal"));
+        d.MDFe.dhEmi = lx::DataHora(m, "dhEmi");
+        d.MDFe.nProt = lx::Texto(m, "nProt");
+        d.MDFe.dhRecbto = lx::DataHora(m, "dhRecbto");
+    }
+    if (const xml::TXmlNode e = g.Child("emit")) {
+        d.emit.CNPJCPF = lx::Texto(e, "CNPJ");
+        if (d.emit.CNPJCPF.empty()) d.emit.CNPJCPF = lx::Texto(e, "CPF");
+        d.emit.IE = lx::Texto(e, "IE");
+        d.emit.UF = lx::Texto(e, "UF");
+        d.emit.xNome = lx::Texto(e, "xNome");
+    }
+    d.cUFTransito = lx::Inteiro(g, "cUFTransito");
+    d.cUnidFiscal = lx::Inteiro(g, "cUnidFiscal");
+    d.xUnidFiscal = lx::Texto(g, "xUnidFiscal");
+    d.dhPass = lx::DataHora(g, "dhPass");
+    d.CPFFunc = lx::Texto(g, "CPFFunc");
+    d.xFunc = lx::Texto(g, "xFunc");
+    d.tpTransm = lx::Texto(g, "tpTransm");
+    d.tpSentido = lx::Texto(g, "tpSentido");
+    d.placa = lx::Texto(g, "placa");
+    d.SegCodBarras = lx::Texto(g, "SegCodBarras");
+    d.chMDFe = lx::Texto(g, "chMDFe");
 }
 
 void LerRetInfEvento(const xml::TXmlNode& inf, TRetInfEvento& r) {
@@ -509,6 +562,20 @@ bool TEventoCTe::LerXMLFromString(const std::string& texto) {
     d.xJustMotivo = o.xJustMotivo;
     d.hashTentativaEntrega = o.hashTentativaEntrega;
     d.dhHashTentativaEntrega = o.dhHashTentativaEntrega;
+    d.nProtIE = o.nProtIE;
+    d.MDFe = o.MDFe;
+    d.emit = o.emit;
+    d.cUFTransito = o.cUFTransito;
+    d.cUnidFiscal = o.cUnidFiscal;
+    d.xUnidFiscal = o.xUnidFiscal;
+    d.dhPass = o.dhPass;
+    d.CPFFunc = o.CPFFunc;
+    d.xFunc = o.xFunc;
+    d.tpTransm = o.tpTransm;
+    d.tpSentido = o.tpSentido;
+    d.placa = o.placa;
+    d.chMDFe = o.chMDFe;
+    d.SegCodBarras = o.SegCodBarras;
     for (int i = 0; i < o.infCorrecao.Count(); ++i) d.infCorrecao.New() = o.infCorrecao[i];
     for (int i = 0; i < o.infGTV.Count(); ++i) {
         const auto& g = o.infGTV[i];
@@ -543,38 +610,45 @@ bool TRetEventoCTe::LerXml() {
         const xml::TXmlNode raiz = doc.Root();
         if (!raiz) return false;
         const std::string nome = raiz.LocalName();
-        versao = rtl::Trim(raiz.Attribute("versao"));
-        xml::TXmlNode evento;
-        if (nome == "eventoCTe" || nome == "evento")
-            evento = raiz;
-        else
-            evento = raiz.Child("eventoCTe");
-        if (evento) LerInfEvento(evento.Child("infEvento"), InfEvento);
-        retEvento.Clear();
-        std::vector<xml::TXmlNode> respostas;
-        if (nome == "retEventoCTe" || nome == "retEvento") respostas.push_back(raiz);
-        for (const auto& n : raiz.Children("retEventoCTe")) respostas.push_back(n);
-        for (const auto& n : respostas) {
-            const xml::TXmlNode inf = n.Child("infEvento");
-            if (!inf) continue;
-            if (n == raiz) {
-                tpAmb = lx::Ambiente(inf);
-                verAplic = lx::Texto(inf, "verAplic");
-                cOrgao = lx::Inteiro(inf, "cOrgao");
-                cStat = lx::Inteiro(inf, "cStat");
-                xMotivo = lx::Texto(inf, "xMotivo");
-            }
-            LerRetInfEvento(inf, retEvento.New().RetInfEvento);
-        }
-        // The signature of the event (a child Signature of the event element).
-        if (evento)
+        // The signed event: its data and its signature.
+        auto lerEvento = [&](const xml::TXmlNode& evento) {
             if (const xml::TXmlNode sig = evento.Child("Signature", "http://www.w3.org/2000/09/xmldsig#")) {
                 const xml::TXmlNode ref = sig.Child("SignedInfo").Child("Reference");
+                const xml::TXmlNode x509 = sig.Child("KeyInfo").Child("X509Data");
+                if (!ref || !x509) throw rtl::Exception("Assinatura do evento incompleta");
                 signature.URI = ref.Attribute("URI");
                 signature.DigestValue = rtl::Trim(ref.ChildText("DigestValue"));
                 signature.SignatureValue = rtl::Trim(sig.ChildText("SignatureValue"));
-                signature.X509Certificate = rtl::Trim(sig.Child("KeyInfo").Child("X509Data").ChildText("X509Certificate"));
+                signature.X509Certificate = rtl::Trim(x509.ChildText("X509Certificate"));
             }
+            LerInfEvento(evento.Child("infEvento"), InfEvento);
+        };
+        // Every result of an answer, in order; the answer's status (and its
+        // application and body) is the last one's.
+        retEvento.Clear();
+        auto lerRespostas = [&](const xml::TXmlNode& resposta) {
+            for (const auto& inf : resposta.Children("infEvento")) {
+                TRetInfEvento& r = retEvento.New().RetInfEvento;
+                LerRetInfEvento(inf, r);
+                tpAmb = r.tpAmb;
+                verAplic = r.verAplic;
+                cOrgao = r.cOrgao;
+                cStat = r.cStat;
+                xMotivo = r.xMotivo;
+            }
+        };
+        if (nome == "procEventoCTe") {
+            versao = rtl::Trim(raiz.Attribute("versao"));
+            xml::TXmlNode evento = raiz.Child("eventoCTe");
+            if (!evento) evento = raiz.Child("evento");
+            if (!evento) return false;
+            lerEvento(evento);
+            if (const xml::TXmlNode resposta = raiz.Child("retEventoCTe")) lerRespostas(resposta);
+        } else if (nome == "retEventoCTe") {
+            lerRespostas(raiz);
+        } else if (nome == "eventoCTe" || nome == "evento") {
+            lerEvento(raiz);
+        }
         return true;
     } catch (const std::exception&) {
         return false;

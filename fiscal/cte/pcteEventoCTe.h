@@ -57,6 +57,16 @@ public:
 };
 using TInfEntregaCollection = TREZoObjectList<TInfEntregaCollectionItem>;
 
+// The MDF-e an authority's event names (the CT-e's authorised MDF-e).
+class TMDFeDoEvento {
+public:
+    std::string chMDFe;
+    TpcteModal modal{};
+    rtl::TDateTime dhEmi = 0;
+    std::string nProt;
+    rtl::TDateTime dhRecbto = 0;
+};
+
 class TDetEvento {
 public:
     std::string descEvento;
@@ -89,6 +99,14 @@ public:
     std::string xJustMotivo, hashTentativaEntrega;
     rtl::TDateTime dhHashTentativaEntrega = 0;
     std::string nProtIE;
+    // The authority's own events (read only): the MDF-e, the issuer, and a
+    // pass by a fiscal post.
+    TMDFeDoEvento MDFe;
+    TInfRemDest emit;
+    int cUFTransito = 0, cUnidFiscal = 0;
+    std::string xUnidFiscal;
+    rtl::TDateTime dhPass = 0;
+    std::string CPFFunc, xFunc, tpTransm, tpSentido, placa, chMDFe, SegCodBarras;
 
 private:
     std::string FxCondUso;

@@ -328,15 +328,34 @@ TEST_F(DACTEFR, ServiceOrderAndEventPdfs) {
     ASSERT_TRUE(rtl::FileExists(dacte.ArquivoPDF));
     rtl::teste::GuardarAmostraArquivo("transport", "dacte-os.pdf", dacte.ArquivoPDF);
 
-    auto& e = componente.EventoCTe().Evento.New();
-    e.InfEvento.Id = "ID110111" + cte::teste::ChaveCTe(2001, 67) + "01";
-    e.InfEvento.tpEvento = teCancelamento;
-    e.InfEvento.chCTe = cte::teste::ChaveCTe(2001, 67);
-    e.InfEvento.detEvento.xJust = "Serviço não prestado ao tomador";
+    // The cancellation as the authority registered it, loaded as it is kept
+    // (the event, its signature, the authority's answer).
+    const std::string chave = cte::teste::ChaveCTe(2001, 67);
+    const auto E = [](const std::string& t, const std::string& v) { return "<" + t + ">" + v + "</" + t + ">"; };
+    const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
+    const std::string proc =
+        "<procEventoCTe " + ns + " versao=\"4.00\"><eventoCTe " + ns + " versao=\"4.00\"><infEvento Id=\"ID110111" +
+        chave + "001\">" + E("cOrgao", "35") + E("tpAmb", "2") + E("CNPJ", "11222333000181") + E("chCTe", chave) +
+        E("dhEvento", "2024-03-05T14:20:00-03:00") + E("tpEvento", "110111") + E("nSeqEvento", "1") +
+        "<detEvento versaoEvento=\"4.00\">" +
+        E("evCancCTe", E("descEvento", "Cancelamento") + E("nProt", "135240000000001") +
+                           E("xJust", "Serviço não prestado ao tomador")) +
+        "</detEvento></infEvento></eventoCTe><retEventoCTe " + ns + " versao=\"4.00\"><infEvento>" + E("tpAmb", "2") +
+        E("verAplic", "SP-CTe") + E("cOrgao", "35") + E("cStat", "135") +
+        E("xMotivo", "Evento registrado e vinculado a CT-e") + E("chCTe", chave) + E("tpEvento", "110111") +
+        E("xEvento", "Cancelamento") + E("nSeqEvento", "1") + E("dhRegEvento", "2024-03-05T14:22:10-03:00") +
+        E("nProt", "135240000000099") + "</infEvento></retEventoCTe></procEventoCTe>";
+    ASSERT_TRUE(componente.EventoCTe().LerXMLFromString(proc));
     dacte.ImprimirEVENTOPDF();
-    EXPECT_EQ(dacte.ArquivoPDF, pasta.dir + "/pdf/novo/110111" + cte::teste::ChaveCTe(2001, 67) + "01-procEventoCTe.pdf");
+    EXPECT_EQ(dacte.ArquivoPDF, pasta.dir + "/pdf/novo/110111" + chave + "001-procEventoCTe.pdf");
     ASSERT_TRUE(rtl::FileExists(dacte.ArquivoPDF));
     rtl::teste::GuardarAmostraArquivo("transport", "dacte-evento-cancelamento.pdf", dacte.ArquivoPDF);
+    ASSERT_TRUE(temPrograma("pdftotext")) << "pdftotext ausente (pacote poppler-utils)";
+    const std::string txt = saida("pdftotext -layout '" + dacte.ArquivoPDF + "' -");
+    for (const std::string& s : {std::string("05/03/2024 14:20:00"), std::string("135 - Evento registrado e vinculado a CT-e"),
+                                 std::string("135240000000099"), std::string("05/03/2024 14:22:10"),
+                                 std::string("135240000000001"), std::string("Serviço não prestado ao tomador")})
+        EXPECT_NE(txt.find(s), std::string::npos) << s << "\n" << txt;
 }
 
 // The authenticity box's sentence prints whole with the templates as
