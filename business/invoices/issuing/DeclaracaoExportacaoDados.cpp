@@ -34,7 +34,8 @@ const char* const SQLEI =
     "D.NUMERO, D.DATA_EMISSAO, D.NUMERO_MEMO, D.QUANTIDADE, D.UNIDADE from DECLARACAO_EXPORTACAO_EI D inner join "
     "PESSOAS P on (P.CODIGO = D.PESSOA) where D.ID = :ID order by D.RE_ITEM, D.ITEM";
 
-const char* const MascaraChave = "9999.9999.9999.9999.9999.9999.9999.9999.9999.9999.9999;0";
+// (positions 7 to 18, the issuer's CNPJ base, may hold letters)
+const char* const MascaraChave = "9999.99AA.AAAA.AAAA.AA99.9999.9999.9999.9999.9999.9999;0";
 
 // Empty text typed gives null; any other text stands as typed.
 void nuloSeVazio(TField& f) {
@@ -54,10 +55,10 @@ void prepararDocumentos(db::TIBDataSet& d, const char* nome, const char* lista, 
     TField* chave = d.FieldByName("DFE_CHAVE");
     chave->SetDisplayLabel("Chave do DF-e");
     chave->EditMask = MascaraChave;
-    // The mask's dots are not kept: the key's digits are stored.
+    // The mask's dots are not kept: the key's characters are stored.
     chave->OnSetText = [](TField& c, const std::string& t) {
         if (rtl::Trim(t).empty()) c.Clear();
-        else c.SetAsString(ManterCaracteres(t, "0123456789"));
+        else c.SetAsString(CaracteresChave(t));
     };
     for (const auto& [c, r] : std::initializer_list<std::pair<const char*, const char*>>{
              {"MODELO", "Mod"}, {"SERIE", "Série"}, {"NUMERO", "Número"}, {"DATA_EMISSAO", "Emissão"}})
@@ -298,7 +299,7 @@ void TDMDeclaracaoExportacao::PesquisarPessoa() {
 
 void TDMDeclaracaoExportacao::ValidarChave(TField& Campo, bool Indireta) {
     if (Campo.IsNull()) return;
-    const std::string chave = ManterCaracteres(Campo.AsString(), "0123456789");
+    const std::string chave = CaracteresChave(Campo.AsString());
     if (!ValidarChaveAcesso(chave)) throw rtl::Exception(rtl::Format("Chave '%s' inválida", {Campo.AsString()}));
     TDataSet& d = Campo.DataSet();
     d.FieldByName("MODELO")->SetAsString(ExtrairModeloChave(chave));

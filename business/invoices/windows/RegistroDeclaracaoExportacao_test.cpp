@@ -98,6 +98,21 @@ TEST_F(RegistroDeclaracaoExportacao, ADeclarationWithItsDocumentsIsSavedAndReadB
     EXPECT_TRUE(ei.FieldByName("PESSOA")->IsNull());
     EXPECT_NE(Erro([&] { ei.Post(); }), "(nenhum)");
     ei.Cancel();
+    // The key of an issuer of an alphanumeric CNPJ is as sound as any, its
+    // letters its own.
+    ei.Append();
+    // (its check digit by the layout: modulus 11 over the characters' codes
+    // less 48, weights 2 to 9 from the right)
+    std::string alfanumerica = "35260312ABC34501DE35550010000000791" "12345678";
+    int soma = 0;
+    for (size_t i = 0; i < alfanumerica.size(); ++i)
+        soma += (alfanumerica[alfanumerica.size() - 1 - i] - '0') * static_cast<int>(2 + i % 8);
+    alfanumerica += std::to_string(soma % 11 < 2 ? 0 : 11 - soma % 11);
+    dialogs->ExpectMessage("CNPJ '12.ABC.345/01DE-35' não cadastrado. Cadastrar agora?", ui::mrNo);
+    ei.FieldByName("DFE_CHAVE")->SetText(pontuada(alfanumerica));
+    EXPECT_EQ(ei.FieldByName("DFE_CHAVE")->AsString(), alfanumerica);
+    EXPECT_EQ(ei.FieldByName("NUMERO")->AsString(), "79");
+    ei.Cancel();
 
     ASSERT_TRUE(dm.Gravar());
     const std::string id = d.FieldByName("ID")->AsString();
