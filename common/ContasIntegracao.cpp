@@ -52,7 +52,9 @@ TContaEmail* GetContasEmail(int index, db::TIBDatabase* bd) {
     c->PortaSMTP = LerConfiguracaoInt("email.smtp." + p + "port", 25, true, bd);
     c->UsarSSL = LerConfiguracaoBool("email.smtp." + p + "SSL", false, true, bd);
     c->UsarTLS = LerConfiguracaoBool("email.smtp." + p + "TLS", false, true, bd);
-    c->LimiteUpload = StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true, bd)), 0);
+    // (a limit that is no number is the default one, never none at all)
+    c->LimiteUpload =
+        StrToInt64Def(Trim(Ler("email.smtp." + p + "limite_upload", "10000000", 4, true, bd)), 10000000);
     c->Nome = Ler("email." + p + "nome", "", 4, true, bd);
     c->UsarThread = LerConfiguracaoBool("email." + p + "usar_thread", false, true, bd);
     c->Timeout = LerConfiguracaoInt("email." + p + "timeout", 5000, true, bd);

@@ -718,7 +718,8 @@ TEST_F(Contas, EmailContaUnicaEContasNumeradas) {
     TContaEmail* c = GetContasEmail(2, &Base());
     EXPECT_EQ(Valor("email.conta_unica"), "1");
     EXPECT_EQ(c->SenhaSMTP, "segredo");
-    EXPECT_EQ(c->LimiteUpload, 0);
+    // A limit that is no number is the default one, never a limit of nothing.
+    EXPECT_EQ(c->LimiteUpload, 10000000);
     EXPECT_EQ(c->PortaSMTP, 25);
     EXPECT_EQ(Chaves("email.smtp.2."), 0);
     GravarConfiguracao("email.conta_unica", TipoConfigBooleano, rtl::Variant(0), &Base());

@@ -525,11 +525,7 @@ void TExportacaoDFe::EnviarEmailContador(const std::string& Destinatarios) {
         for (const std::string& a : FArquivos) z.AddFile(a, a.substr(FPasta.size()));
         z.Close();
     }
-    const int64_t tamanho = FileSize(zip);
-    if (tamanho > conta->LimiteUpload)
-        throw Exception(Format("Impossível enviar e-mail\rTamanho do anexo excede o limite de upload definido para a "
-                               "conta de e-mail\rTamanho do arquivo: %d bytes\rVerifique as configurações da conta",
-                               {tamanho}));
+    ExigirLimiteUpload(FileSize(zip), conta->LimiteUpload);
     TREZoMail mail;
     mail.Host = conta->ServidorSMTP;
     mail.Port = conta->PortaSMTP;

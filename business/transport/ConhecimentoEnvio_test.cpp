@@ -1329,6 +1329,18 @@ TEST_F(EnvioConhecimentoTeste, EmailDoCTe) {
     EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.xml"), std::string::npos);
     EXPECT_NE(recebidos[0].Dados.find(chave + "-cte.pdf"), std::string::npos);
     EXPECT_NE(recebidos[0].Dados.find("CT-e: " + chave), std::string::npos);
+    // The account's limit of upload holds for the CT-e's mail; a limit that
+    // is no number is the default one.
+    ConfigurarChave(bd, "email.smtp.limite_upload", "100");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    EXPECT_NE(Erro([&] { dm->EnviarEmail("so@cliente.com.br"); })
+                  .find("Tamanho do anexo excede o limite de upload definido para a conta de e-mail"),
+              std::string::npos);
+    EXPECT_EQ(smtp.Recebidos().size(), 2u);
+    ConfigurarChave(bd, "email.smtp.limite_upload", "dez megas");
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes).ExpectInput("Senha do SMTP", std::string("segredo"));
+    dm->EnviarEmail("so@cliente.com.br");
+    EXPECT_EQ(smtp.Recebidos().size(), 3u);
 
     // The recipients offered: the parties' typed addresses, then the
     // people register's, each once.

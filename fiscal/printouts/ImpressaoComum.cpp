@@ -1,5 +1,6 @@
 #include "fiscal/printouts/ImpressaoComum.h"
 
+#include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "fiscal/printouts/REZoMail.h"
@@ -60,6 +61,11 @@ void ConfigurarMail(TREZoMail& mail, TParametros& p, const std::string& senha, d
     mail.SetTLS = p.GetUsarTLSSMTP();   // a password still goes only over TLS
     mail.ReadingConfirmation = false;
     mail.FromName = LerTextoConfiguracao("email.nome", "", bd);
+    // The account's waits and limit, and the authorities the station trusts.
+    const TContaEmail& conta = *GetContasEmail(0, bd);
+    mail.TimeoutMs = conta.Timeout > 0 ? conta.Timeout : mail.TimeoutMs;
+    mail.LimiteUpload = conta.LimiteUpload;
+    mail.AutoridadesEstacao = AutoridadesEstacao();
     responder.Clear();
     for (const std::string& a : net::SepararEnderecos(p.GetReplyToSMTP())) responder.Add(a);
 }

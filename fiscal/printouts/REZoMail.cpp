@@ -1,5 +1,8 @@
 #include "fiscal/printouts/REZoMail.h"
 
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+
 namespace quarv {
 
 void TREZoMail::Clear() {
@@ -32,7 +35,20 @@ void TREZoMail::AddAttachment(std::string_view dados, std::string_view nome) {
 
 void TREZoMail::AddAttachmentFile(std::string_view arquivo) { FMensagem.AnexarArquivo(std::string(arquivo)); }
 
+void ExigirLimiteUpload(int64_t tamanho, int64_t limite) {
+    if (tamanho <= limite) return;
+    throw rtl::Exception(rtl::Format("Impossível enviar e-mail\rTamanho do anexo excede o limite de upload definido "
+                                     "para a conta de e-mail\rTamanho do arquivo: %d bytes\rVerifique as "
+                                     "configurações da conta",
+                                     {tamanho}));
+}
+
 void TREZoMail::Send() {
+    if (LimiteUpload > 0) {
+        int64_t tamanho = 0;
+        for (const net::TAnexoEmail& a : FMensagem.Anexos) tamanho += static_cast<int64_t>(a.Conteudo.size());
+        ExigirLimiteUpload(tamanho, LimiteUpload);
+    }
     net::TConfiguracaoSmtp cfg;
     cfg.Host = Host;
     cfg.Porta = Port;
@@ -41,7 +57,7 @@ void TREZoMail::Send() {
     cfg.Seguranca = net::SegurancaSmtp(SetSSL, SetTLS);
     cfg.TimeoutMs = TimeoutMs;
     cfg.Tentativas = Attempts < 1 ? 1 : Attempts;
-    cfg.AutoridadesPem = AutoridadesPem;
+    cfg.AutoridadesPem = AutoridadesEstacao + AutoridadesPem;
     net::TMensagemEmail m = FMensagem;
     m.De = From;
     m.NomeDe = FromName;

@@ -5,6 +5,7 @@
 // over STARTTLS when TLS is set or a user authenticates, which the server
 // must offer (else the send is refused); server certificates are always
 // verified.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "platform/net/Smtp.h"
 
 namespace quarv {
+
+// Raises the account's refusal when an attachment of `tamanho` bytes passes
+// its limit of upload.
+void ExigirLimiteUpload(int64_t tamanho, int64_t limite);
 
 class TREZoMail : public IREZoMail {
 public:
@@ -26,8 +31,12 @@ public:
     bool ReadingConfirmation = false;
     int Attempts = 3;
     int TimeoutMs = 60000;
-    // Authorities trusted beside the system's (tests).
+    // Authorities trusted beside the system's: the station's (set with the
+    // account) and any other (tests).
+    std::string AutoridadesEstacao;
     std::string AutoridadesPem;
+    // The account's limit of the attachments, in bytes (0: none).
+    int64_t LimiteUpload = 0;
 
     void Clear() override;
     void AddAddress(std::string_view endereco, std::string_view nome = {}) override;

@@ -398,11 +398,18 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     // The data went out and no answer came to the final ".": the server may
     // hold the message, so it is never sent again on a guess.
-    if (leitura.entregue && dialogo.comando == "DATA" && codigo == 354)
+    if (leitura.entregue && dialogo.comando == "DATA" && codigo == 354) {
+        if (rc == CURLE_OPERATION_TIMEDOUT)
+            throw ENetError("Tempo esgotado esperando o servidor SMTP " + servidor +
+                                " confirmar a mensagem já enviada (" + std::to_string(esperaSegundos) +
+                                " s): o servidor pode tê-la recebido. Confira com o destinatário antes de enviar "
+                                "de novo.",
+                            TTipoFalhaRede::Outro, rc);
         throw ENetError("A conexão com o servidor SMTP " + servidor +
                             " caiu depois de enviada a mensagem, antes da confirmação: o servidor pode tê-la "
                             "recebido. Confira com o destinatário antes de enviar de novo.",
                         TTipoFalhaRede::Outro, rc);
+    }
     const std::string resposta = dialogo.resposta.empty() ? std::string() : " (resposta: " + dialogo.resposta + ")";
     if (rc == CURLE_LOGIN_DENIED)
         throw ENetError("Usuário ou senha do SMTP recusados por " + servidor, TTipoFalhaRede::Outro, rc);

@@ -374,4 +374,23 @@ TEST(Smtp, TheTimeOutBoundsEachWait) {
             EXPECT_NE(std::string(e.what()).find("Tempo esgotado esperando o servidor SMTP"), std::string::npos);
         }
     }
+    {
+        // The final "." confirmed past the time-out: told as a time-out, the
+        // message maybe kept, never sent again on a guess.
+        TServidorSmtpTeste servidor({.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+                                     .Roteiro = {{.AtrasoFimDadosMs = 2500}}});
+        TConfiguracaoSmtp c = configuracao(servidor, TSegurancaSmtp::STARTTLS);
+        c.TimeoutMs = 1000;
+        c.Tentativas = 3;
+        try {
+            TSmtpClient(c).Enviar(mensagem());
+            ADD_FAILURE() << "enviado";
+        } catch (const ENetError& e) {
+            EXPECT_NE(std::string(e.what()).find("Tempo esgotado esperando o servidor SMTP 127.0.0.1:"),
+                      std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("confirmar a mensagem já enviada"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(servidor.Conexoes(), 1);
+    }
 }

@@ -58,8 +58,12 @@ struct TConexao {
     int atrasoMs = 0;
     void write(const std::string& s) {
         if (atrasoMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(atrasoMs));
+        // A client gone while the answer waited: nothing to write to (a write
+        // would end the test program by SIGPIPE).
+        pollfd pf{fd, POLLRDHUP, 0};
+        if (poll(&pf, 1, 0) > 0 && (pf.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) return;
         if (ssl) SSL_write(ssl, s.data(), static_cast<int>(s.size()));
-        else if (::write(fd, s.data(), s.size()) < 0) return;
+        else if (::send(fd, s.data(), s.size(), MSG_NOSIGNAL) < 0) return;
     }
 };
 
@@ -257,6 +261,8 @@ struct TServidorSmtpTeste::Impl {
                 }
                 amostra(mail.Dados);
                 if (roteiro.CairAposDados) break;
+                if (roteiro.AtrasoFimDadosMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(roteiro.AtrasoFimDadosMs));
                 c.write("250 2.0.0 aceito\r\n");
             } else if (startsNoCase(line, "RSET") || startsNoCase(line, "NOOP")) {
                 c.write("250 ok\r\n");

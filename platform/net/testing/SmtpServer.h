@@ -19,6 +19,7 @@ struct TRoteiroConexaoSmtp {
     std::string Saudacao{};          // e.g. "421 4.3.2 sobrecarregado": closed after it
     std::string RespostaFimDados{};  // the answer to the final ".", e.g. "552 5.3.4 ..."
     bool CairAposDados = false;      // message kept, connection closed with no answer
+    int AtrasoFimDadosMs = 0;        // message kept, its "250" only after this wait
 };
 
 struct TOpcoesSmtpTeste {
