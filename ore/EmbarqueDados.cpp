@@ -441,10 +441,12 @@ void TDMEmbarque::AntesConfirmar() {
     TDMLacre::AntesConfirmar();
     TIBSQL q(FBancoDados, &TRLocal);
     const int id = IdRegistro();
-    // The lots: taken out go back to billed, the listed ones are shipped.
+    // The lots: taken out go back to the situation the shipment took them
+    // in (billed or reserved), the listed ones are shipped.
     q.SQL().SetText(
-        "update ENTRADA set SITUACAO = 2 where SITUACAO = 4 and ID in (select ENTRADA_ID from EMBARQUE_ENTRADA "
-        "where EMBARQUE_ID = :ID)");
+        "update ENTRADA E set E.SITUACAO = coalesce((select EE.SITUACAO_ANTERIOR from EMBARQUE_ENTRADA EE where "
+        "EE.EMBARQUE_ID = :ID and EE.ENTRADA_ID = E.ID), 2) where E.SITUACAO = 4 and E.ID in (select ENTRADA_ID "
+        "from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID)");
     q.ParamByName("ID")->SetAsInteger(id);
     q.ExecQuery();
     q.SQL().SetText("delete from EMBARQUE_ENTRADA where EMBARQUE_ID = :ID");
@@ -467,7 +469,9 @@ void TDMEmbarque::AntesConfirmar() {
             if (outro) throw rtl::Exception(MsgLoteEmOutroEmbarque(l.NumeroLote ? l.NumeroLote : l.ID, outro));
         };
         conferirOutroEmbarque();
-        q.SQL().SetText("insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID) values (:ID, :ENTRADA_ID)");
+        q.SQL().SetText(
+            "insert into EMBARQUE_ENTRADA (EMBARQUE_ID, ENTRADA_ID, SITUACAO_ANTERIOR) select :ID, E.ID, "
+            "iif(E.SITUACAO = 3, 3, 2) from ENTRADA E where E.ID = :ENTRADA_ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ParamByName("ENTRADA_ID")->SetAsInteger(l.ID);
         try {

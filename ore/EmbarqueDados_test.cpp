@@ -197,6 +197,32 @@ TEST_F(RegistroEmbarque, LotesEmbarcadosDesembarcadosEExcluidos) {
     EXPECT_EQ(Valor(Dados().bdDados, "select count(*) from LACRE where NUMERO_LACRE = 10 and NUMERO_BIG_BAG = 1"), "0");
 }
 
+// A reserved lot (82) shipped beside a billed one (81): taken out of the
+// shipment it comes back reserved, not billed; the shipment deleted, the
+// billed one comes back billed and a reserved one reserved.
+TEST_F(RegistroEmbarque, LoteReservadoVoltaReservado) {
+    Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 3 where ID = 82");
+    std::unique_ptr<TDMEmbarque, LiberarModulo> modulo(ui::New<TDMEmbarque>(nullptr));
+    TDMEmbarque& dm = *modulo;
+    dm.Novo();
+    dm.TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(6);
+    dm.AdicionarLote(81);
+    dm.AdicionarLote(82);
+    ASSERT_TRUE(dm.Gravar());
+    EXPECT_EQ(Situacoes(), "441");
+    dm.Alterar();
+    ASSERT_EQ(dm.Lotes.size(), 2u);
+    dm.RemoverLote(dm.Lotes[0].ID == 82 ? 0 : 1);
+    ASSERT_TRUE(dm.Gravar());
+    EXPECT_EQ(Situacoes(), "431");
+    dm.Alterar();
+    dm.AdicionarLote(82);
+    ASSERT_TRUE(dm.Gravar());
+    EXPECT_EQ(Situacoes(), "441");
+    ASSERT_TRUE(dm.Excluir());
+    EXPECT_EQ(Situacoes(), "231");
+}
+
 // Two shipments open at once both take the same billed lot: the one saved
 // first keeps it; the other's save is refused naming the lot and the
 // shipment that holds it (not the engine's text of its unique index) and
