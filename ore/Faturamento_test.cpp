@@ -9,8 +9,10 @@
 #include "framework/RelatorioCatalogo.h"
 #include "framework/RelatorioDados.h"
 #include "framework/SelecaoTeste.h"
+#include "ore/EmbarqueDados.h"
 #include "ore/EntradaVovozezDados.h"
 #include "ore/LacreDados.h"
+#include "ore/ListagemEntradaSelecao.h"
 #include "ore/Programa.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/SharedEngine.h"
@@ -455,8 +457,8 @@ TEST_F(Faturamento, TravaDeOutraSessaoERestoDeInstanciaEncerrada) {
 
 namespace {
 
-TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
-    // The delivered templates as the start imports them into the own store.
+// The delivered templates as the start imports them into the own store.
+void ImportarModelos() {
     const std::string pasta = DiretorioRelatorios();
     quarv::vigia::ComoAdministrador([&] {
         rtl::ForceDirectories(pasta);
@@ -469,6 +471,10 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
     });
     RegistrarRelatorios();
     EXPECT_EQ(ImportarRelatoriosPasta(&Dados().bdDados, [](const std::string&) {}), 15);
+}
+
+TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
+    ImportarModelos();
     Executar(Dados().bdDados, "update or insert into EMBARQUE (ID, DATA, NUMERO_EMBARQUE, NOME_CLIENTE, PESO_UMIDO, "
                               "TEOR_ESTANHO, VALOR_EMBARQUE, VALOR_NF) values (966, " + HojeLoja() + ", 777, 'FUNDICAO SUL', "
                               "2000, 60, 88000, 90000) matching (ID)");
@@ -501,7 +507,8 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
                  {"EmbarqueVovozez2", {"SpreaddeEmbarques", "00777", "650,00"}},
                  {"EntradaVovozez1", {"EntradadeMinério-Simplificado", "00066", "44.294,70"}},
                  {"EntradaVovozez2", {"EntradadeMinério-Detalhado", "00066", "570,0"}},
-                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "00066"}},
+                 // the simplified listing by member: each member's totals, no lot lines
+                 {"EntradaVovozez4", {"EntradadeMinério-SimplificadoporCooperado", "Cooperado00501-JOSEDAMINATotal("}},
                  {"EmbarqueVovozez", {"DemonstrativodeEmbarque", "00777", "FUNDICAOSUL", "88.000,00", "90.000,00"}, 966},
                  {"DemonstrativoLacres2", {"EmbarquedeMinério-LacresdeEntrada", "00777", "0001234"}, 966},
                  {"DemonstrativoLacres3", {"EmbarquedeMinério-Lacres", "00777"}, 966},
@@ -524,12 +531,59 @@ TEST_F(Faturamento, DemonstrativosDoLoteEmPDF) {
         AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(-1));
         AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(0));
         AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(std::string("7, 501")));
+        for (const char* agrupar : {"AGRUPAR_EMBARQUE", "AGRUPAR_COOPERADO", "AGRUPAR_SITUACAO"})
+            AdicionarParametro(p, agrupar, rtl::Variant(0));
         ASSERT_TRUE(r.Preparar(c.relatorio, p)) << c.relatorio;
         const std::string pdf = r.GerarPdf();
         rtl::WriteFileBytes(saida + "/" + c.relatorio + ".pdf", pdf);
         const std::string texto = quarv::teste::TextoDoPdf(pdf, Ambiente().raiz);
         for (const char* t : c.textos) EXPECT_NE(texto.find(t), std::string::npos) << c.relatorio << ": " << t << "\n" << texto;
     }
+}
+
+// The shipment window's "Listagem de lotes do embarque...": the listing
+// opens preset with the shipment, every situation, grouped by it; the
+// shipment's two lots (shipped) are listed under its heading and the billed
+// lot of no shipment is not; grouped by member too, each member's lots
+// under its heading with their total.
+TEST_F(Faturamento, ListagemDosLotesDoEmbarque) {
+    ImportarModelos();
+    for (const auto& [id, numero] : {std::pair{71, 71}, std::pair{72, 72}, std::pair{73, 73}}) {
+        NovoLote(id, numero);
+        Executar(Dados().bdDados, "update ENTRADA set SITUACAO = 2, PESO_SECO = 950, ESTANHO_CONTIDO = 570, "
+                                  "VALOR_LME = 20000, VALOR_DOLAR = 5, PERC_LME_BASE = 80 where ID = " +
+                                      std::to_string(id));
+    }
+    std::unique_ptr<TDMEmbarque, LiberarModulo> embarque(ui::New<TDMEmbarque>(nullptr));
+    embarque->Novo();
+    embarque->TabelaPrincipal.FieldByName("NUMERO_EMBARQUE")->SetAsInteger(717);
+    embarque->AdicionarLote(71);
+    embarque->AdicionarLote(72);
+    ASSERT_TRUE(embarque->Gravar());
+    auto* janela = new TFormListagemEntradaSelecao(nullptr);
+    janela->SetNumeroEmbarque(717);
+    janela->NovaSelecao();
+    EXPECT_EQ(janela->cbSituacao->Text(), "(todos)");
+    EXPECT_TRUE(janela->chkAgruparEmbarque->Checked());
+    TDMRelatorio& r = DMRelatorio();
+    r.SetBancoDados(&Dados().bdDados);
+    const std::string saida = rtl::amostras::PastaAmostras("vovozez");
+    auto texto = [&](const char* amostra) {
+        EXPECT_TRUE(r.Preparar(janela->Relatorio(), janela->Parametros())) << janela->Relatorio();
+        const std::string pdf = r.GerarPdf();
+        rtl::WriteFileBytes(saida + "/" + amostra, pdf);
+        return quarv::teste::TextoDoPdf(pdf, Ambiente().raiz);
+    };
+    const std::string porEmbarque = texto("listagem-embarque.pdf");
+    for (const char* t : {"Embarque00717", "00071", "00072", "Total(2lotes)"})
+        EXPECT_NE(porEmbarque.find(t), std::string::npos) << t << "\n" << porEmbarque;
+    EXPECT_EQ(porEmbarque.find("00073"), std::string::npos) << porEmbarque;
+    janela->chkAgruparCooperado->SetChecked(true);
+    const std::string porCooperado = texto("listagem-embarque-cooperado.pdf");
+    for (const char* t : {"Embarque00717", "Cooperado00501-JOSEDAMINA", "00071", "00072"})
+        EXPECT_NE(porCooperado.find(t), std::string::npos) << t << "\n" << porCooperado;
+    ui::Free(janela);
+    ASSERT_TRUE(embarque->Excluir());
 }
 
 }  // namespace

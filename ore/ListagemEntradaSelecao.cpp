@@ -135,7 +135,9 @@ void TFormListagemEntradaSelecao::NovaSelecao() {
     FrameCooperados->Limpar();
     chkAgruparCooperado->SetChecked(false);
     chkSimplificadoCooperado->SetChecked(false);
-    cbSituacao->SetItemIndex(3);
+    // Billed lots, or every lot of the shipment the window was opened for
+    // (a saved shipment's lots are shipped).
+    cbSituacao->SetItemIndex(numeroEmbarque_ > 0 ? 0 : 3);
     chkAgruparSituacao->SetChecked(false);
     edProcesso->SetText("");
     chkAgruparProcesso->SetChecked(false);
@@ -174,31 +176,35 @@ std::string TFormListagemEntradaSelecao::Relatorio() const {
     return rgTipoRelatorio->ItemIndex() == 0 ? "EntradaVovozez1" : "EntradaVovozez2";
 }
 
+TParametroArray TFormListagemEntradaSelecao::Parametros() const {
+    std::string processo;
+    for (char c : edProcesso->Text())
+        if (c >= '0' && c <= '9') processo += c;
+    const double lido = edNumeroEmbarque->Valor();
+    if (lido > std::numeric_limits<int32_t>::max())
+        throw rtl::EConvertError(rtl::TypedRefusal(edNumeroEmbarque->Text(), edNumeroEmbarque->Campo));
+    const int embarque = static_cast<int>(lido);
+    // Values the engine binds, as they are (no quotes).
+    TParametroArray p;
+    AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(ListaCooperados()));
+    AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
+    AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
+    AdicionarParametro(p, "NUMERO_LOTE", rtl::Variant(0));
+    AdicionarParametro(p, "SITUACAO", rtl::Variant(cbSituacao->ItemIndex() - 1));
+    AdicionarParametro(p, "AGRUPAR_SITUACAO", rtl::Variant(Marcado(chkAgruparSituacao)));
+    AdicionarParametro(p, "AGRUPAR_COOPERADO", rtl::Variant(Marcado(chkAgruparCooperado)));
+    AdicionarParametro(p, "PROCESSO", rtl::Variant(processo));
+    AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(Marcado(chkAgruparProcesso)));
+    AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(embarque));
+    AdicionarParametro(p, "AGRUPAR_EMBARQUE", rtl::Variant(Marcado(chkAgruparEmbarque)));
+    AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(cbCondicaoPagamento->ItemIndex() - 1));
+    return p;
+}
+
 void TFormListagemEntradaSelecao::VisualizaImprime(ui::TObject* Sender) {
     if (!FramePeriodo->Validar(false, true)) return;
     try {
-        std::string processo;
-        for (char c : edProcesso->Text())
-            if (c >= '0' && c <= '9') processo += c;
-        const double lido = edNumeroEmbarque->Valor();
-        if (lido > std::numeric_limits<int32_t>::max())
-            throw rtl::EConvertError(rtl::TypedRefusal(edNumeroEmbarque->Text(), edNumeroEmbarque->Campo));
-        const int embarque = static_cast<int>(lido);
-        // Values the engine binds, as they are (no quotes).
-        TParametroArray p;
-        AdicionarParametro(p, "LISTA_COOPERADO", rtl::Variant(ListaCooperados()));
-        AdicionarParametro(p, "DATA_INICIAL", rtl::Variant::FromDate(DataInicial));
-        AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(DataFinal));
-        AdicionarParametro(p, "NUMERO_LOTE", rtl::Variant(0));
-        AdicionarParametro(p, "SITUACAO", rtl::Variant(cbSituacao->ItemIndex() - 1));
-        AdicionarParametro(p, "AGRUPAR_SITUACAO", rtl::Variant(Marcado(chkAgruparSituacao)));
-        AdicionarParametro(p, "AGRUPAR_COOPERADO", rtl::Variant(Marcado(chkAgruparCooperado)));
-        AdicionarParametro(p, "PROCESSO", rtl::Variant(processo));
-        AdicionarParametro(p, "AGRUPAR_PROCESSO", rtl::Variant(Marcado(chkAgruparProcesso)));
-        AdicionarParametro(p, "NUMERO_EMBARQUE", rtl::Variant(embarque));
-        AdicionarParametro(p, "AGRUPAR_EMBARQUE", rtl::Variant(Marcado(chkAgruparEmbarque)));
-        AdicionarParametro(p, "CONDICAO_PAGAMENTO", rtl::Variant(cbCondicaoPagamento->ItemIndex() - 1));
-        ExecutarRelatorio(Sender, Relatorio(), p);
+        ExecutarRelatorio(Sender, Relatorio(), Parametros());
     } catch (...) {
         numeroEmbarque_ = 0;
         TFormMSelecRel::VisualizaImprime(Sender);

@@ -45,8 +45,10 @@ public:
     void SetNumeroEmbarque(int numero) { numeroEmbarque_ = numero; }
     void NovaSelecao() override;
     void VisualizaImprime(ui::TObject* Sender) override;
-    // The template the choices run.
+    // The template the choices run, and its parameters (the period as the
+    // frame validated it).
     std::string Relatorio() const;
+    TParametroArray Parametros() const;
     // The member codes as the template takes them ("7, 12"), in list order.
     std::string ListaCooperados() const;
     void AtualizarCliente();
