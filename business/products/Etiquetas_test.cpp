@@ -250,6 +250,20 @@ TEST_F(Etiquetas, GraficoPreencheAPaginaSemPaginaSobrando) {
     EXPECT_EQ(GetQuantidadeEtiquetas("ET-1"), 0);
 }
 
+// A graphic label's price prints as money: 4,50 and 1.234,50, where the
+// product's price went out as typed by the number ("R$ 4,5", "R$ 1234,5").
+TEST_F(Etiquetas, GraficoMostraOPrecoComoDinheiro) {
+    LayoutGrafico(9112);
+    Executar(*bd, {"delete from ETIQ_CAMPOS where CODIGO = 9112 and ETIQ = 1",
+                   "insert into ETIQ_CAMPOS (CODIGO, ETIQ, ITEM, CAMPO, LINHA, COLUNA, TAM, CDB, CDB_LARG, IMG, "
+                   "TXT_ANTES) values (9112, 1, 1, 'PVISTA', 10, 20, 1000, 'N', 0, 'N', 'R$ ')",
+                   "update PRODUTOS set PVISTA = 4.5 where CODIGO = 'ET-1'",
+                   "update PRODUTOS set PVISTA = 1234.5 where CODIGO = 'ET-2'"});
+    ImprimirEtiquetasProdutos(false, {{"ET-1", 1}, {"ET-2", 1}}, 1, 1, 9112, 0, false, "", false);
+    EXPECT_EQ(Rotulos(), std::vector<std::string>({"1,1:R$ 4,50 1,2:R$ 1.234,50"}));
+    Executar(*bd, {"update PRODUTOS set PVISTA = 12.5 where CODIGO in ('ET-1', 'ET-2')"});
+}
+
 TEST_F(Etiquetas, GraficoEmMilimetrosComBarrasEImagem) {
     LayoutGrafico(9111, 1);
     // Millimetres at 300 dpi: 25.362 mm to the inch.

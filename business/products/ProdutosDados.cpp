@@ -2,6 +2,7 @@
 #include "business/products/ProdutosConfig.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "business/products/CustosProduto.h"
@@ -258,14 +259,21 @@ TDMProdutos::~TDMProdutos() { std::erase(modulosAbertos(), this); }
 void TDMProdutos::definirCampos() {
     db::TIBDataSet& t = TabelaPrincipal;
     std::vector<std::string> gravadas;
+    // Money is shown as money ("4,50", "1.234,50"; a fourth decimal where
+    // the price has one), in the window and on the labels that print it.
+    auto moeda = [](TField* f, const TColuna& c) {
+        if (std::string_view(c.Rotulo).ends_with("R$")) f->DisplayFormat = ",0.00##";
+    };
     for (const TColuna& c : ColunasProduto) {
         TField* f = AdicionarCampo(t, c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Tag);
         f->Origin = std::string("PR.") + c.Nome;
+        moeda(f, c);
         gravadas.push_back(c.Nome);
     }
     for (const TColuna& c : ColunasDoBanco) {
         TField* f = AdicionarCampo(t, c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Tag);
         f->Origin = std::string("PR.") + c.Nome;
+        moeda(f, c);
     }
     for (const TColuna& c : ColunasJuntadas) AdicionarCampo(t, c.Nome, c.Tipo, c.Tamanho, c.Rotulo, c.Tag);
     for (const TColunaEspecial& e : ColunasEspeciais) {

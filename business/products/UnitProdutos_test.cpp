@@ -90,7 +90,7 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     EXPECT_EQ(f->edPCustoR->Text(), "110,00");
     EXPECT_EQ(f->edPCustoG->Text(), "125,00");
     dm.CalcularPrecoVista(60);   // the cash price's calculator: a 60 % margin over 125
-    EXPECT_EQ(f->edPVista->Text(), "200");
+    EXPECT_EQ(f->edPVista->Text(), "200,00");
     // Both price tables, the second from its own margin.
     dm.TabelaDetalhe.First();
     dm.TabelaDetalhe.Edit();
@@ -170,7 +170,7 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     ui::Application().ProcessMessages();
     EXPECT_EQ(f->edPCustoR->Text(), "*****");
     EXPECT_EQ(f->edPCompra->Text(), "*****");
-    EXPECT_EQ(f->edPVista->Text(), "200");
+    EXPECT_EQ(f->edPVista->Text(), "200,00");
     if (Foto) Foto(*f, "FormProdutos_SemCustos");
     Usuario = antes;
     // A change of its outgoing taxation keeps the one it had under the
