@@ -1038,8 +1038,6 @@ tecla Tab
 espera 300
 texto GrdDetalhe 1
 tecla Enter GrdDetalhe
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
 espera 300
 tecla Enter GrdDetalhe
 texto GrdDetalhe 1

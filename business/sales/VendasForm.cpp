@@ -521,6 +521,19 @@ void TFormVendas::AoEntrarEdicao() {
     else if (edFicha->CanFocus()) edFicha->SetFocus();
 }
 
+void TFormVendas::GrdDetalheColEnter(ui::TObject* Sender) {
+    TFormMCadastro1xN::GrdDetalheColEnter(Sender);
+    auto* grade = dynamic_cast<ui::TDBGrid*>(Sender);
+    if (!grade || grade != GrdDetalhe) return;
+    db::TDataSet* itens = grade->DataSet();
+    const int i = grade->SelectedIndex();
+    if (!itens || itens->State() != db::TDataSetState::dsInsert || i < 0 || i + 1 >= grade->Columns().Count() ||
+        grade->Columns()[i]->FieldName() != "ITEM")
+        return;
+    // The identification column follows the item number.
+    grade->SetSelectedIndex(i + 1);
+}
+
 void TFormVendas::AtualizaBotoes() {
     TFormMCadastro1xN::AtualizaBotoes();
     TDMVendas* d = DMVendas();

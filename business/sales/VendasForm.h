@@ -104,6 +104,9 @@ public:
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // A new item's row is typed from its product: the item number is the
+    // sale's own, so the focus passes over it.
+    void GrdDetalheColEnter(ui::TObject* Sender) override;
 
     // The layout by the sale kind: the object group for service orders.
     void AjustarLayoutTipo();

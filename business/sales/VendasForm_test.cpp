@@ -693,6 +693,36 @@ TEST_F(FormVendas, AQuantidadeDigitadaComPontoNaGradeDeItensEDecimal) {
     dm->Desistir();
 }
 
+// A new sale's items typed as a user types them: the grid entered, a
+// product's code typed at once and Enter, twice; each row goes on the
+// product column (the item number the sale's own), and both items stay,
+// where the code typed became the first row's item number and the row
+// vanished at Enter.
+TEST_F(FormVendas, ONovoItemComecaPeloProduto) {
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(1);
+    form->GrdDetalhe->SetFocus();
+    for (const char* produto : {"P1", "P2"}) {
+        SCOPED_TRACE(produto);
+        ASSERT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsInsert);
+        ASSERT_NE(form->GrdDetalhe->SelectedField(), nullptr);
+        EXPECT_EQ(form->GrdDetalhe->SelectedField()->FieldName(), "PRODUTO");
+        ui::TypeText(form->GrdDetalhe, produto);
+        ui::SendKey(form->GrdDetalhe, ui::VK_RETURN);
+        EXPECT_EQ(Item("PRODUTO").AsString(), produto);
+        // Enter on to the row's last column, then the next row.
+        for (int i = 0; i < 40 && !Item("PRODUTO").AsString().empty(); ++i)
+            ui::SendKey(form->GrdDetalhe, ui::VK_RETURN);
+    }
+    dm->TabelaDetalhe.Cancel();
+    std::vector<std::string> itens;
+    for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+        itens.push_back(Item("ITEM").AsString() + ":" + Item("PRODUTO").AsString());
+    EXPECT_EQ(itens, (std::vector<std::string>{"1:P1", "2:P2"}));
+    dm->Desistir();
+}
+
 // "Importar orçamento" and "Repetir pedido" show by their settings;
 // "Excluir orçamentos antigos" proposes the server date minus the quotation
 // validity and deletes nothing when the confirmation is refused.
