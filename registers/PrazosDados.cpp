@@ -1,9 +1,12 @@
 #include "registers/PrazosDados.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/FuncoesSQL.h"
 #include "framework/CadastrosBasicos.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -240,6 +243,16 @@ void TDMPrazos::AntesGravar(bool& Cancelar) {
         FocarCampoNaTela(*TabelaDetalhe.FieldByName("PARCELA"));
         return;
     }
+    // Each line is the instalment of its number, from 1 without a gap: a
+    // sale's instalments fall due by the lines of their numbers, and a line
+    // numbered off that (the days typed in its first column) would make
+    // none of them.
+    if (const std::string recusa = RecusaNumeracaoParcelas(); !recusa.empty()) {
+        ui::MessageDlg(recusa, ui::mtError, ui::mbOK);
+        Cancelar = true;
+        FocarCampoNaTela(*TabelaDetalhe.FieldByName("PARCELA"));
+        return;
+    }
     if (EhTaxasIguais()) {
         DistribuirTaxas(0);
         return;
@@ -258,6 +271,26 @@ void TDMPrazos::AntesGravar(bool& Cancelar) {
         Cancelar = true;
         FocarCampoNaTela(*TabelaDetalhe.FieldByName("TAXA"));
     }
+}
+
+std::string TDMPrazos::RecusaNumeracaoParcelas() {
+    if (!TabelaDetalhe.Active()) return {};
+    TabelaDetalhe.FetchAll();
+    std::vector<int> numeros;
+    TabelaDetalhe.DisableControls();
+    const db::TBookmark atual = TabelaDetalhe.GetBookmark();
+    for (TabelaDetalhe.First(); !TabelaDetalhe.Eof(); TabelaDetalhe.Next())
+        numeros.push_back(TabelaDetalhe.FieldByName("PARCELA")->AsInteger());
+    if (atual && TabelaDetalhe.BookmarkValid(atual)) TabelaDetalhe.GotoBookmark(atual);
+    TabelaDetalhe.EnableControls();
+    std::sort(numeros.begin(), numeros.end());
+    for (size_t i = 0; i < numeros.size(); ++i)
+        if (numeros[i] != static_cast<int>(i) + 1)
+            return rtl::Format("As parcelas do prazo devem ser numeradas de 1 a %d, sem saltos nem repetições: a "
+                               "%dª está numerada %d.\r\n\r\nNa coluna \"Parcela\" vai o número da parcela; o "
+                               "vencimento de cada uma vai em \"Meses\" e \"Dias\" (ou em \"Data\").",
+                               {static_cast<int>(numeros.size()), static_cast<int>(i) + 1, numeros[i]});
+    return {};
 }
 
 int TDMPrazos::AjusteDiaUtil() {

@@ -41,6 +41,9 @@ public:
     // QTPARC := the number of instalments.
     void AtualizarQtdParcelas();
 
+    // The refusal of instalment lines not numbered 1 to n (empty: numbered so).
+    std::string RecusaNumeracaoParcelas();
+
     // Read-only instalment fields by IGUAIS and DATAESP.
     void AplicarRegrasCampos();
 

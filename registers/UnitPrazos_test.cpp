@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/PastasTeste.h"
+#include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -34,7 +35,9 @@ protected:
                        "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, IGUAIS, DATAESP) values (1, 'À VISTA', 'V  ', 'S', 'N')",
                        "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, IGUAIS, DATAESP) values (2, '30/60', 'P  ', 'N', 'N')",
                        "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 1, 30, 50)",
-                       "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 2, 60, 50)"});
+                       "insert into ITPRAZO (CODIGO, PARCELA, DIAS, TAXA) values (2, 2, 60, 50)",
+                       // the register's next code after the two
+                       "set generator GEN_PRAZOS_CODIGO to 2"});
         dm = ui::New<TDMPrazos>(nullptr, bd);
         form = ui::New<TFormPrazos>(nullptr, dm, false);
         form->Show();
@@ -112,6 +115,45 @@ TEST_F(FormPrazos, TheGridMenuSharesTheRates) {
     dm->TabelaDetalhe.First();
     EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("TAXA")->AsFloat(), 50);
     form->BtDesistir->Click();
+}
+
+// A new term on credit whose one instalment has its days typed into the
+// first column ("30" as the instalment's number): the save is refused,
+// saying how the lines are numbered, and nothing is kept; numbered 1, the
+// same term saves. Two lines numbered 1 and 3 are refused too.
+TEST_F(FormPrazos, ParcelasNumeradasDeUmEmDiante) {
+    form->BtNovo->Click();
+    dm->TabelaPrincipal.FieldByName("DESCRICAO")->SetAsString("30 DIAS");
+    form->rgTipoVenda->SetItemIndex(1);
+    form->GrdDetalhe->SetFocus();
+    ASSERT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsInsert);
+    ASSERT_EQ(form->GrdDetalhe->SelectedField()->FieldName(), "PARCELA");
+    ui::TypeText(form->GrdDetalhe, "30");
+    ui::SendKey(form->GrdDetalhe, ui::VK_RETURN);
+    ASSERT_EQ(dm->TabelaDetalhe.FieldByName("PARCELA")->AsInteger(), 30);
+    dialogs->ExpectMessage("As parcelas do prazo devem ser numeradas de 1 a 1, sem saltos nem repetições: a 1ª está "
+                           "numerada 30.",
+                           ui::mrOk);
+    form->BtGravar->Click();
+    EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
+    EXPECT_EQ(teste::Valor(*bd, "select count(*) from PRAZOS where DESCRICAO = '30 DIAS'"), "0");
+    dm->TabelaDetalhe.First();
+    dm->TabelaDetalhe.Edit();
+    dm->TabelaDetalhe.FieldByName("PARCELA")->SetAsInteger(1);
+    dm->TabelaDetalhe.FieldByName("DIAS")->SetAsInteger(30);
+    dm->TabelaDetalhe.Post();
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PARCELA")->SetAsInteger(3);
+    dm->TabelaDetalhe.Post();
+    dialogs->ExpectMessage("a 2ª está numerada 3.", ui::mrOk);
+    form->BtGravar->Click();
+    EXPECT_TRUE(db::InEditModes(dm->TabelaPrincipal.State()));
+    dm->TabelaDetalhe.Delete();
+    form->BtGravar->Click();
+    EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(teste::Valor(*bd, "select list(I.PARCELA || ':' || I.DIAS) from PRAZOS P join ITPRAZO I on I.CODIGO = "
+                                "P.CODIGO where P.DESCRICAO = '30 DIAS'"),
+              "1:30");
 }
 
 #ifdef QUARV_TESTE_QT
