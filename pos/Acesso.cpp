@@ -20,12 +20,15 @@ void RotuloAcesso(ui::TForm* f, const char* nome, int x, int y, const char* text
     auto* l = CriarControle<ui::TLabel>(f, f, nome, x, y + 3, 70, 13, texto);
     l->FocusControl = foco;
 }
+// The counter's operators are its sellers; a supervisor is any user of the
+// system too (a new database's only master, who sells nothing, among
+// them): the rights the operation asks are checked after.
 const char* const SQLFuncionario =
     "select F.MATRICULA, P.NOME_RAZAOSOCIAL, F.CODIGO, F.SENHA\n"
     "from FUNCIONARIOS F\n"
     "inner join PESSOAS P on (P.CODIGO = F.CODIGO)\n"
     "where P.SITUACAO = 0\n"
-    "and F.VENDEDOR = 'S'\n"
+    "and (F.VENDEDOR = 'S' or (:SUPERVISOR = 1 and F.USUARIO = 'S'))\n"
     "and F.MATRICULA = :MATRICULA";
 }  // namespace
 
@@ -122,6 +125,7 @@ bool TFAcesso::Localizar(TFuncionario& f, bool avisar) {
     q.SQL().SetText(SQLFuncionario);
     db::TTransactionGuard leitura(*tr);
     q.ParamByName("MATRICULA")->SetAsString(matricula);
+    q.ParamByName("SUPERVISOR")->SetAsInteger(modo_ == muAutorizacao ? 1 : 0);
     q.ExecQuery();
     const bool achou = !q.Eof();
     if (achou) {

@@ -170,6 +170,36 @@ TEST_F(AcessoPDV, SupervisorDigitadoGravaStatusMenosUmSemMudarOAcesso) {
     EXPECT_EQ(ValorSQL("select first 1 STATUS from LOG_ACESSO where USUARIO = 602 order by ID_ACESSO desc"), "-1");
 }
 
+// A new database's only master (as the schema tool makes it: a user of the
+// system, master, no seller) approves at the supervisor prompt an operation
+// the operator has no right to; it does not log in to sell.
+TEST_F(AcessoPDV, OMestreQueNaoVendeAutorizaComoSupervisor) {
+    static bool mestre = [] {
+        CriarOperador(604, "ADMIN", "ADMINISTRADOR", GerarHashSenha("mestre"), 1, "N");
+        return true;
+    }();
+    (void)mestre;
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 601;
+    dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
+        auto& a = static_cast<TFAcesso&>(f);
+        EXPECT_EQ(a.Caption(), "Supervisor");
+        Digitar(a, "ADMIN", "mestre");
+        EXPECT_EQ(a.edNomeUsuario->Text(), "ADMINISTRADOR");
+        a.BTOKClick();
+    });
+    EXPECT_EQ(VerificarPermissaoSupervisor(&TUsuario::PDV_Manutencao, "Acessar configuração do PDV", nullptr), 604);
+    const int codigo = Mostrar(muAcesso, [this](TFAcesso& a) {
+        dialogs->ExpectMessage("Usuário não encontrado!", ui::mrOk, ui::mtError);
+        a.edMatricula->SetText("ADMIN");
+        a.edSenha->SetText("mestre");
+        a.BTOKClick();
+        a.BTCancelar->Click();
+    });
+    EXPECT_EQ(codigo, 0);
+    LimparUsuario(Usuario);
+}
+
 TEST_F(AcessoPDV, PedidoRemotoAutorizadoNegadoECancelado) {
     ASSERT_TRUE(motorCompartilhado);
     Usuario.Codigo = 601;
