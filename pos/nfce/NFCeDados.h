@@ -236,6 +236,9 @@ private:
     void EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std::string>& Mensagem, int& Situacao,
                        int& IDNotaFiscal);
     void SetNFCeOffline(int Numero, const std::string& Motivo);
+    // A note the authority rejected for good: its sale no longer waits for
+    // it at the terminals (the note stays in edition in the notes' register).
+    void DeixarRejeitadaAoEscritorio(int Numero);
     void AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Offline);
     void ImprimirDANFCE(int IDNotaFiscal, bool Preview);
     bool FalhaTecnica(const std::string& texto, int cStat) const;
@@ -261,6 +264,7 @@ private:
     bool FRetomando = false;  // at the start: no summary print
     bool FSemResposta = false;   // the last query got no answer
     std::string FAvisoOutroConteudo;   // the note was recorded with the authority's content
+    std::string FAvisoRejeicao;        // what a rejection of the authority made of the note
     bool FSemXMLAutorizado = false;    // ... without its XML: nothing to print
 };
 

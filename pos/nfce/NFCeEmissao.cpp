@@ -57,6 +57,17 @@ private:
 
 bool Negada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
+// A rejection that the same document sent again meets again (its content,
+// its numbers): all but the authority's own passing states (656, its
+// refusal of too many requests; 999, its error not catalogued) and the
+// duplicity the key's query settles (204).
+bool RejeicaoDefinitiva(int cStat) { return cStat >= 201 && cStat <= 999 && cStat != 204 && cStat != 656 && cStat != 999; }
+
+// The document sent after the authority's window for its emission instant
+// (an earlier run stopped before sending it): the offline contingency,
+// which that window does not bind, issues the same sale's document.
+bool RejeicaoPorAtraso(int cStat) { return cStat == 704; }
+
 std::string PerguntaImpressao(const char* oque) {
     return rtl::Format(
         "Ocorreu um erro ao imprimir o %s. Verifique se a impressora está ligada e online\r\n\r\nTentar novamente?",
@@ -130,8 +141,11 @@ void TDMNFCe::AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Off
             q.ParamByName("NFE_CHAVE")->Clear();
             q.ParamByName("NFE_DATAHORA_AUTORIZACAO")->Clear();
             if (Offline) {
+                // The contingency document's own key (the emission type is
+                // part of it): the note is found by it, as the DANFCE shows it.
                 q.ParamByName("SITUACAO")->SetAsInteger(4);
                 q.ParamByName("REPOSITORIO_ID")->SetAsInteger(GravarRepositorioXML(nota.XMLAssinado(), tr));
+                q.ParamByName("NFE_CHAVE")->SetAsString(nota.NumID());
             } else {
                 q.ParamByName("SITUACAO")->SetAsInteger(Situacao);
                 q.ParamByName("REPOSITORIO_ID")->SetAsInteger(GravarRepositorioXML(nota.XMLOriginal(), tr));
@@ -385,6 +399,25 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
                     SetNFCeOffline(Numero, "");
                     comp.Configuracoes().Geral().FormaEmissao = teOffLine;
                 }
+            } else if (RejeicaoPorAtraso(FSituacaoEnvio)) {
+                const std::string motivo = rtl::Format("Rejeição %d: %s", {FSituacaoEnvio, ws.Enviar.xMotivo});
+                SetNFCeOffline(Numero, motivo);
+                comp.Configuracoes().Geral().FormaEmissao = teOffLine;
+                FAvisoRejeicao = rtl::Format("Venda %d: a SEFAZ rejeitou a NFC-e (%s); ela foi emitida em "
+                                             "contingência off-line, a transmitir pelo monitor de NFC-e do QUARVERP.",
+                                             {Numero, motivo});
+                Log(rtl::Format("EmitirNFCePDV [%7.7d]: %s", {Numero, FAvisoRejeicao}));
+            } else if (RejeicaoDefinitiva(FSituacaoEnvio)) {
+                // Sent again it would be refused again: the sale stops
+                // waiting for it at this terminal, the note stays in edition
+                // for the office, and the operator is told what to do.
+                DeixarRejeitadaAoEscritorio(Numero);
+                FAvisoRejeicao = rtl::Format(
+                    "Venda %d: a SEFAZ rejeitou a NFC-e (%d - %s). A nota ficou em edição nas notas fiscais do "
+                    "QUARVERP, para ser corrigida e enviada de lá; o PDV não a envia de novo.",
+                    {Numero, FSituacaoEnvio, ws.Enviar.xMotivo});
+                Log(rtl::Format("EmitirNFCePDV [%7.7d]: %s", {Numero, FAvisoRejeicao}));
+                throw rtl::Exception(FAvisoRejeicao);
             } else {
                 throw;
             }
@@ -400,6 +433,14 @@ void TDMNFCe::EmitirNFCePDV(int Numero, bool& Confirmada, const std::vector<std:
         AtualizarNota(Numero, IDNotaFiscal, Situacao, offline);
         passo("AtualizarBDNFCeAutorizada", t);
     }
+}
+
+void TDMNFCe::DeixarRejeitadaAoEscritorio(int Numero) {
+    NaTransacaoPropria(FBanco, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update VENDAS set EMITIUCUPOM = 'N' where NUMERO = :NUMERO and EMITIUCUPOM = 'X'");
+        q.ParamByName("NUMERO")->SetAsInteger(Numero);
+        q.ExecQuery();
+    });
 }
 
 void TDMNFCe::ImprimirDANFCE(int IDNotaFiscal, bool Preview) {
@@ -618,8 +659,10 @@ std::string TDMNFCe::RetomarNFCe(int Numero, int IDNotaFiscal, TREZoNFeDANFeESCP
     FRetomarID = IDNotaFiscal;
     FRetomando = true;
     FAvisoOutroConteudo.clear();
+    FAvisoRejeicao.clear();
     EmitirNFCe(Numero, DANFE_ESC, Mensagem);
     if (!FAvisoOutroConteudo.empty()) return FAvisoOutroConteudo;
+    if (!FAvisoRejeicao.empty()) return FAvisoRejeicao;
     // What the sale has now.
     db::TIBQuery q(FBanco);
     q.OwnTransaction(std::make_unique<db::TIBTransaction>(FBanco));

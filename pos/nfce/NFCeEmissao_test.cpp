@@ -617,7 +617,7 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         }
         EXPECT_EQ(Nota(numero, "SITUACAO"), "4");
         EXPECT_EQ(Nota(numero, "NFE_TIPO_EMISSAO"), "9");
-        EXPECT_EQ(Nota(numero, "coalesce(NFE_CHAVE, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "--");
+        EXPECT_EQ(Nota(numero, "coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "-");
         const std::string xml = XMLGuardado(numero);
         const std::string nfe = ConferirNFe(xml, std::string("offline-") + std::to_string(numero));
         EXPECT_EQ(Entre(xml, "tpEmis"), "9");
@@ -639,6 +639,8 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
         const size_t id = xml.find("Id=\"NFe");
         ASSERT_NE(id, std::string::npos);
         EXPECT_EQ(xml[id + 7 + 34], '9');   // the key's emission type
+        // The note keeps the contingency document's key.
+        EXPECT_EQ(Nota(numero, "NFE_CHAVE"), xml.substr(id + 7, 44));
         EXPECT_EQ(QRImpresso(), rtl::StringReplace(Entre(xml, "qrCode"), "&amp;", "&", rtl::rfReplaceAll));
         bool achou = false;
         for (const std::string& l : rtl::SplitString(Log(), "\n"))

@@ -75,6 +75,13 @@ void TDMNFCe::GerarNFCeXML(int IDNotaFiscal, const std::vector<std::string>& Men
     TREZoNFe& comp = NFE();
     if (comp.NotasFiscais().Count() == 0) return;
     TNFe& nfe = comp.NotasFiscais()[0].NFe();
+    // The authority's layout requires the payment group: a note whose sale
+    // recorded no payment is refused here, never sent (nor kept waiting)
+    // without it.
+    if (nfe.pag.Count() == 0)
+        throw rtl::Exception(rtl::Format("A NFC-e da nota fiscal %d não tem pagamentos (grupo pag): a venda foi gravada "
+                                         "sem o pagamento.",
+                                         {IDNotaFiscal}));
     nfe.Ide.verProc = "PDVQUARV " + VersaoPrograma();
     if (nfe.Ide.tpEmis == teOffLine && rtl::Trim(nfe.Ide.xJust).empty()) {
         // An offline document must carry its reason and moment.
