@@ -129,6 +129,24 @@ TEST_F(TEFPDV, ImpressoraSemPapelNaAberturaAvisaSobreATelaJaMontada) {
     impressora.StatusPapel = 0x12;
 }
 
+// A terminal without a receipt printer (the graphic model, 255) has no
+// printer to check: its start comes up with the TEF and no alert, the port
+// the settings still name answering nothing.
+TEST_F(TEFPDV, SemImpressoraDeCupomANaoConfereNaAbertura) {
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
+    CliSiTef();
+    TConfiguracoes& c = Configuracoes();
+    c.INF_Modelo = ModeloImpressoraGrafico;
+    c.INF_Tipo = pdv::tcSerial;
+    c.Gravar();
+    TFTelaPrinc* t = Criar();
+    t->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(t->miAdministradorTEF->Enabled());
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    ui::Free(t);
+}
+
 TEST_F(TEFPDV, ATelaEntregaAImpressoraEMostraAEmpresaNoPinPad) {
     quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
     CliSiTef();

@@ -1,5 +1,6 @@
 #include "pos/uTEFClass.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "payments/tef/TEFD.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -44,6 +46,44 @@ void LogTEF(const std::string& texto) {
 // The terminal's receipt printer: a model value of 255 is none (the
 // graphic printer).
 bool TemImpressora() { return Configuracoes().INF_Modelo != ModeloImpressoraGrafico; }
+
+// The field of the NSU of the transaction a cancellation asks for.
+constexpr int CampoNSUCancelado = 516;
+
+// The sale recorded as paid with the card of an NSU as the operator types it
+// (the receipt's, or its last six digits or more); 0 when none. Raises when
+// the shared database cannot tell.
+int VendaPagaComCartao(const std::string& digitado) {
+    std::string nsu = rtl::SomenteNumeros(digitado);
+    nsu.erase(0, std::min(nsu.find_first_not_of('0'), nsu.size()));
+    if (nsu.empty()) return 0;
+    if (!DMDados || !DMDados->Reconectar())
+        throw rtl::Exception("Sem conexão com o banco de dados: não é possível conferir se o cartão paga uma venda "
+                             "registrada.");
+    db::TIBDatabase* bd = &DMDados->ConexaoQUARV;
+    db::TIBSQL q(bd);
+    db::TIBTransaction* tr = CriarTransacaoBD(q, bd);
+    db::TTransactionGuard guarda(*tr);
+    q.SQL().SetText(
+        "select A.NUMERO, A.TEF_NSU from VENDA_AVISTA A where A.TEF_NSU containing :NSU\n"
+        "union all\nselect P.NUMERO, P.TEF_NSU from PCVENDA P where P.TEF_NSU containing :NSU");
+    q.ParamByName("NSU")->SetAsString(nsu);
+    int venda = 0;
+    for (q.ExecQuery(); !q.Eof() && venda == 0; q.Next()) {
+        std::string gravado = rtl::SomenteNumeros(q.Fields(1)->AsString());
+        gravado.erase(0, std::min(gravado.find_first_not_of('0'), gravado.size()));
+        if (gravado == nsu || (nsu.size() >= 6 && gravado.ends_with(nsu))) venda = q.Fields(0)->AsInteger();
+    }
+    q.Close();
+    guarda.Rollback();
+    return venda;
+}
+
+std::string RecusaCancelamentoDeVenda(const std::string& nsu, int venda) {
+    return rtl::Format("O cartão NSU %s é o pagamento da venda %d, registrada como paga com ele: o cartão não foi "
+                       "cancelado.\r\nExclua a venda (ou o pagamento) no QUARVERP e cancele o cartão em seguida.",
+                       {nsu, venda});
+}
 
 // The messages whose alert a supervisor must close.
 bool MensagemRetencao(const std::string& m) {
@@ -220,7 +260,9 @@ std::string TTEF::VerificarImpressora() {
 void TTEF::SetPosPrinter(dev::TREZoPosPrinter* p) {
     posPrinter_ = p;
     impressoraValida_ = false;
-    if (!Configuracoes().TEF_ValidarStatusImpressora || !posPrinter_ || provedor_ == tefNenhum) return;
+    // A terminal without a receipt printer (the graphic one) has none to check.
+    if (!Configuracoes().TEF_ValidarStatusImpressora || !posPrinter_ || !TemImpressora() || provedor_ == tefNenhum)
+        return;
     const std::string motivo = VerificarImpressora();
     if (!motivo.empty()) throw EMsgAlertaItem("Erro ao inicializar a impressora: " + motivo);
 }
@@ -265,6 +307,20 @@ TFormQrCode& QrTEF() {
 void EsconderQrTEF() {
     if (JanelaQrTEF()) JanelaQrTEF()->Hide();
 }
+
+// What the counter tells of a card not approved, by the library's final
+// status: the authoriser's refusal (a positive status) is "Transação
+// negada"; anything else is said as what it is (the link down, the
+// operator's or the customer's cancel, the library's own failure).
+std::string TextoRecusa(int sts) {
+    if (sts > 0) return "Transação negada";
+    const std::string t = TREZoTEFCliSiTefAPI::TraduzirErroTransacao(sts);
+    return t.empty() ? std::string("Transação negada") : t;
+}
+
+// A status that tells the way to the acquirer failed, not the card: all the
+// library's failures but the cancels the operator or the customer made.
+bool FalhaDoCaminho(int sts) { return sts < 0 && sts != -2 && sts != -6 && sts != -15 && sts != -40; }
 
 bool StatusImpede(dev::TREZoPosPrinterStatus st) {
     return (st & (dev::stErro | dev::stErroLeitura | dev::stSemPapel | dev::stOffLine | dev::stTampaAberta)) != 0;
@@ -321,12 +377,19 @@ void TTEF::PagamentoTEF(rtl::Currency ValorPago, int, TpcnFormaPagamento ATipoNF
         EsconderQrTEF();
         texto = "Transação aprovada";
     } else {
-        texto = "Transação negada";
+        texto = TextoRecusa(tefd_->TEFCliSiTef().UltimoSTS());
     }
     ExibirStatus(texto);
     restaurar();
     if (TFormMsgUsuario* f = FormMsgUsuarioExistente(); f && f->Visible()) Pausar(3000);
     ExibirStatus("");
+    // A failure of the card's way (the link to the server, the pin pad, the
+    // library) is no refusal of the card: the operator reads it, and may try
+    // again or take another method.
+    if (!aprovada && FalhaDoCaminho(tefd_->TEFCliSiTef().UltimoSTS())) {
+        LogTEF("PagamentoTEF: " + texto);
+        ui::MessageDlg("Pagamento com cartão não realizado: " + texto, ui::mtError, ui::mbOK);
+    }
 }
 
 void TTEF::InserirPagamentoSeTransacaoAprovada() {
@@ -369,6 +432,25 @@ bool TTEF::AdministrarTEF() {
         throw;
     }
     ExibirStatus("");
+    // A card cancelled without its NSU typed here (the library took it from
+    // elsewhere) that pays a recorded sale: the operator is told which.
+    const std::string cancelado = rtl::Trim(tefd_->TEFCliSiTef().Resp().NSUTransacaoCancelada);
+    if (ok && !cancelado.empty()) {
+        int venda = 0;
+        try {
+            venda = VendaPagaComCartao(cancelado);
+        } catch (const std::exception& e) {
+            LogTEF(std::string("AdministrarTEF: ") + e.what());
+        }
+        if (venda > 0) {
+            const std::string texto = rtl::Format(
+                "O cartão NSU %s foi cancelado na adquirente e é o pagamento da venda %d, que continua registrada "
+                "como paga com ele.\r\nExclua a venda (ou o pagamento) no QUARVERP.",
+                {cancelado, venda});
+            LogTEF("AdministrarTEF: " + texto);
+            ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+        }
+    }
     return ok;
 }
 
@@ -429,6 +511,21 @@ void TTEF::CliSiTefObtemCampo(const std::string& Titulo, int TamanhoMinimo, int 
         VoltarMenu = r == ui::mrRetry;
         if (Digitado) Resposta = e.Resposta();
     });
+    // The administrator's cancellation of a card that pays a recorded sale
+    // is refused before it reaches the acquirer: the sale goes first.
+    if (Digitado && TipoCampo == CampoNSUCancelado && status_ == stsOperacaoTEF) {
+        std::string recusa;
+        try {
+            if (const int venda = VendaPagaComCartao(Resposta)) recusa = RecusaCancelamentoDeVenda(Resposta, venda);
+        } catch (const std::exception& e) {
+            recusa = e.what();
+        }
+        if (!recusa.empty()) {
+            LogTEF("AdministrarTEF: " + recusa);
+            ui::MessageDlg(recusa, ui::mtError, ui::mbOK);
+            Digitado = false;
+        }
+    }
 }
 
 void TTEF::ImprimirVia(int via, const std::string& imagem, bool conferir, bool semLigacao, int& retorno) {

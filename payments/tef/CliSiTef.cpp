@@ -437,6 +437,10 @@ int TREZoTEFDCliSiTef::IniciarFuncaoIterativa(int Modalidade, const std::string&
     r.Conteudo().GravaInformacao(899, 101, std::to_string(fpIDSeq));
     r.Conteudo().GravaInformacao(899, 102, Documento);
     r.Conteudo().GravaInformacao(899, 103, std::to_string(static_cast<int64_t>(rtl::SimpleRoundTo(Valor * 100, 0))));
+    // The date and time the function was started with: the library knows the
+    // transaction by its document, date and time, and its finalisation
+    // names the three.
+    r.Conteudo().GravaInformacao(899, DataHoraFiscalDaResposta, data + hora);
     r.TipoGP = gpCliSiTef;
     return sts;
 }
@@ -739,10 +743,12 @@ void TREZoTEFDCliSiTef::FinalizarTransacao(bool Confirma, const std::string& Doc
     if (reimpressao_ || ("|" + documentosProcessados_).find("|" + DocumentoVinculado + "|") != std::string::npos)
         return;
     documentosProcessados_ += DocumentoVinculado + "|";
-    rtl::TDateTime quando;
+    rtl::TDateTime quando = 0;
     if (dataHoraFiscal_ != 0) {
         quando = dataHoraFiscal_;
         dataHoraFiscal_ = 0;
+    } else if ((quando = DataHoraFiscalDoDocumento(DocumentoVinculado)) != 0) {
+        // the transaction's own, whichever reply came last
     } else if (Resp().DataHoraTransacaoComprovante > rtl::IncDay(rtl::Date(), -3)) {
         quando = Resp().DataHoraTransacaoComprovante;
     } else {
@@ -769,6 +775,19 @@ void TREZoTEFDCliSiTef::FinalizarTransacao(bool Confirma, const std::string& Doc
     }
     Owner().DoExibeMsg(opmOK, estado == 'O' ? "Transação T.E.F. não efetuada."
                                             : "Transação T.E.F. não efetuada.\r\nFavor reter o Cupom");
+}
+
+rtl::TDateTime TREZoTEFDCliSiTef::DataHoraFiscalDoDocumento(const std::string& Documento) {
+    auto deResposta = [&](TREZoTEFResp& r) -> rtl::TDateTime {
+        if (Documento.empty() || r.DocumentoVinculado != Documento) return 0;
+        return r.Conteudo().LeInformacao(899, DataHoraFiscalDaResposta).AsTimeStampSQL();
+    };
+    if (const rtl::TDateTime t = deResposta(Resp())) return t;
+    TREZoTEFDRespostasPendentes& pendentes = Owner().RespostasPendentes();
+    for (int i = 0; i < pendentes.Count(); ++i)
+        if (pendentes.Objects(i).TipoGP == gpCliSiTef)
+            if (const rtl::TDateTime t = deResposta(pendentes.Objects(i))) return t;
+    return 0;
 }
 
 // ---- The result steps ---------------------------------------------------------------

@@ -177,8 +177,12 @@ public:
     // waiting for its confirmation; raises when it cannot tell.
     bool BackupJaConfirmado(const TREZoTEFDResp& r) const override;
 
-    // Confirms (or undoes) the transaction of a document once per dialogue.
+    // Confirms (or undoes) the transaction of a document once per dialogue,
+    // with the date and time its function was started with.
     void FinalizarTransacao(bool Confirma, const std::string& DocumentoVinculado, const std::string& ParamAdic = {});
+    // The internal sequence (of 899) that keeps, in a reply, the date and
+    // time its function was started with ("yyyymmddhhnnss").
+    static constexpr int DataHoraFiscalDaResposta = 106;
 
     // The library's other services, each logged first.
     int32_t DefineMensagemPermanentePinPad(const std::string& Mensagem);
@@ -207,6 +211,9 @@ private:
                  double Valor);
     void MostrarErroTransacao(int Sts);
     void DefinirResposta(const std::string& codigo, const std::string& valor);
+    // The start's date and time of the transaction of a document: of the
+    // current reply, else of a pending one (0 when none keeps it).
+    rtl::TDateTime DataHoraFiscalDoDocumento(const std::string& Documento);
     TREZoTEFCliSiTefAPI api_;
     std::string documentoFiscal_;
     rtl::TDateTime dataHoraFiscal_ = 0;
