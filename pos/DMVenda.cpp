@@ -371,6 +371,15 @@ bool TDMVenda::AbrirVenda(int CodVendedor) {
     return true;
 }
 
+int TDMVenda::PrazoAVista() const {
+    if (VendaAberta() || !FDados.Conectado()) return FPrazoPadraoVendaPDV;
+    try {
+        return Parametros().GetPrazoPadraoVendaPDV();
+    } catch (const rtl::Exception&) {
+        return FPrazoPadraoVendaPDV;
+    }
+}
+
 void TDMVenda::DataSetVendaNewRecord() {
     FPrazoPadraoVendaPDV = Parametros().GetPrazoPadraoVendaPDV();
     DadosVenda.NumeracaoItens = 0;
@@ -958,17 +967,16 @@ double TDMVenda::QuantidadeDaEtiqueta(Currency PrecoEtiqueta, Currency ValorUnit
     // The quotient cut to four decimals reaches the label's total from
     // below, truncated or rounded: the smallest quantity from there whose
     // total is the label's price. A unit price above 100,00 steps over
-    // cents, so a label may have none: then the largest whose total stays
-    // within the label, the customer never charged above it.
-    const int64_t base = static_cast<int64_t>(static_cast<__int128>(PrecoEtiqueta.Raw()) * 10000 / ValorUnitario.Raw());
-    double dentro = 0;
+    // cents, so a label may have none: then the quantity nearest the
+    // label's weight (the item is charged the label's price all the same).
+    const __int128 etiqueta = static_cast<__int128>(PrecoEtiqueta.Raw()) * 10000;
+    const int64_t base = static_cast<int64_t>(etiqueta / ValorUnitario.Raw());
     for (int64_t k = std::max<int64_t>(base - 1, 1); k <= base + 2; ++k) {
         const double q = static_cast<double>(k) / 10000;
-        const Currency t = CalcularValorTotalItem(q, ValorUnitario);
-        if (t == PrecoEtiqueta) return q;
-        if (t < PrecoEtiqueta) dentro = q;
+        if (CalcularValorTotalItem(q, ValorUnitario) == PrecoEtiqueta) return q;
     }
-    return dentro > 0 ? dentro : static_cast<double>(std::max<int64_t>(base, 1)) / 10000;
+    const int64_t perto = static_cast<int64_t>((etiqueta * 2 + ValorUnitario.Raw()) / (2 * static_cast<__int128>(ValorUnitario.Raw())));
+    return static_cast<double>(std::max<int64_t>(perto, 1)) / 10000;
 }
 
 void TDMVenda::CalcularTotalItem() {

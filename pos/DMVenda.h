@@ -175,7 +175,9 @@ public:
     bool AbrirVenda(int CodVendedor);
     void AtualizarDadosVenda();
     int ClienteAVista();
-    int PrazoAVista() const { return FPrazoPadraoVendaPDV; }
+    // The sale's default term, read when its row was made; before a sale
+    // opens, the one it will open with (its first item is priced on it).
+    int PrazoAVista() const;
     int ObterVendedor();
     int VendedorPadrao() const;
     void CalcularTroco();
@@ -239,7 +241,9 @@ public:
     void AtualizarDadosClienteCupom();
     void AtualizarTipoEntrega();
     bool LocalizarPrazo(int CodigoPrazo, const std::string& DescricaoPrazo, bool RaiseException);
-    bool ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, rtl::Currency TotalVenda);
+    // The credit rules of a term for the client, the limit weighed against
+    // what the sale puts on term.
+    bool ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, rtl::Currency TotalAPrazo);
     char TipoVendaPrazo(int Prazo);
     db::TIBQuery& qryPrazos() { return *FqryPrazos; }
     // Every active customer who is not blocked, for the customer search (the
@@ -443,6 +447,9 @@ private:
     void ImprimirRelatorioPIX(const std::string& nome,
                               const std::vector<std::pair<std::string, rtl::Variant>>& parametros);
     void ValidarPagamentos();
+    // The term's instalment lines number each term payment's instalments
+    // from 1; else refused, naming the term and the payment.
+    void ConferirParcelasDoPrazo();
     // A PIX charge still unpaid (state 1) at the closing: the operator
     // confirms the closing without it, or goes back (silent abort).
     void ConfirmarPIXNaoPago();

@@ -2,6 +2,7 @@
 // them and behind the payment rows.
 #include <cmath>
 
+#include "business/finance/LimiteCredito.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBDatabase.h"
@@ -28,7 +29,7 @@ void TDMVenda::CriarConsultasCadastro() {
         "as varchar(140)) ENDERECO,\n"
         "  EN.BAIRRO, EN.CEP, CI.CIDADE, CI.UF, PE.TELEFONE, EN.LOGRADOURO, EN.NUMERO, EN.COMPLEMENTO\n"
         "from CLIENTES CL\ninner join PESSOAS PE on (PE.CODIGO = CL.CODIGO)\n"
-        "inner join ENDERECOS EN on (EN.ID = PE.ENDERECO)\ninner join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
+        "left join ENDERECOS EN on (EN.ID = PE.ENDERECO)\nleft join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n"
         "where (CL.CODIGO = :CODIGO or :CODIGO = 0)\n"
         "and ((:_NOMERAZAO = 0 or PE.NOME_RAZAOSOCIAL like :NOMERAZAO)\n"
         "or (:_APELIDOFANTASIA = 0 or PE.APELIDO_FANTASIA like :APELIDOFANTASIA))\n"
@@ -323,7 +324,7 @@ char TDMVenda::TipoVendaPrazo(int Prazo) {
     return t;
 }
 
-bool TDMVenda::ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, Currency TotalVenda) {
+bool TDMVenda::ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem, Currency TotalAPrazo) {
     Mensagem.clear();
     const char tipo = TipoVendaPrazo(Prazo);
     TParametros& par = Parametros();
@@ -366,9 +367,24 @@ bool TDMVenda::ValidarClientePrazo(int Cliente, int Prazo, std::string& Mensagem
             return false;
         }
     }
-    if (limite > Currency() && saldo - TotalVenda < -limite) {
-        Mensagem = "Limite de crédito ultrapassado";
-        return false;
+    // The desk's rule: what the sale puts on term less the balance the
+    // setting names (the final one, or the sale's day's) above the limit.
+    if (limite > Currency()) {
+        const int modo =
+            rtl::StrToIntDef(rtl::Trim(FDados.GetConfiguracao("parametros.valor_base_limite_credito", "1")), 1);
+        Currency base;
+        if (modo == 1) base = saldo;
+        else if (modo == 0)
+            Consultar(
+                BD(), SQLSaldoLimiteCredito(0),
+                [&](TIBSQL& q) { ParametrosSaldoLimiteCredito(q, 0, Cliente, rtl::DateOf(FDados.DataAtual())); },
+                [&](TIBSQL& q) {
+                    if (!q.Eof()) base = q.Fields(0)->AsCurrency();
+                });
+        if (TotalAPrazo - base > limite) {
+            Mensagem = "Limite de crédito ultrapassado";
+            return false;
+        }
     }
     return true;
 }
@@ -380,7 +396,9 @@ void TDMVenda::DataSetVendaPRAZOValidate() {
         return;
     }
     std::string mensagem;
-    if (!ValidarClientePrazo(V("CLIENTE").AsInteger(), prazo.AsInteger(), mensagem, TotalGeral()))
+    // The amount on term is known at the closing (the payments): here the
+    // balance alone is weighed.
+    if (!ValidarClientePrazo(V("CLIENTE").AsInteger(), prazo.AsInteger(), mensagem, Currency()))
         throw rtl::Exception("Prazo inválido\r\n\r\n" + mensagem);
     LocalizarPrazo(prazo.AsInteger(), "", true);
     TIBQuery& q = *FqryPrazos;

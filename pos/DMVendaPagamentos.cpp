@@ -470,6 +470,51 @@ void TDMVenda::ValidarPagamentos() {
     Currency troco = geral - total;
     if (troco < Currency()) troco = Currency();
     if (dinheiro < troco) throw rtl::Exception("Valor do troco excede o valor pago em dinheiro");
+    ConferirParcelasDoPrazo();
+    // What goes on term is weighed against the client's credit now that it
+    // is known.
+    if (prazo > Currency()) {
+        std::string mensagem;
+        if (!ValidarClientePrazo(V("CLIENTE").AsInteger(), V("PRAZO").AsInteger(), mensagem, prazo))
+            throw rtl::Exception(mensagem);
+    }
+}
+
+void TDMVenda::ConferirParcelasDoPrazo() {
+    if (FParcelamentoArray.empty()) return;
+    const int prazo = V("PRAZO").AsInteger();
+    std::vector<int> numeros;
+    std::string descricao;
+    Consultar(
+        BD(),
+        "select I.PARCELA, P.DESCRICAO from ITPRAZO I inner join PRAZOS P on (P.CODIGO = I.CODIGO) "
+        "where I.CODIGO = :PRAZO order by I.PARCELA",
+        [&](TIBSQL& q) { q.ParamByName("PRAZO")->SetAsInteger(prazo); },
+        [&](TIBSQL& q) {
+            for (; !q.Eof(); q.Next()) {
+                numeros.push_back(q.Fields(0)->AsInteger());
+                descricao = rtl::Trim(q.Fields(1)->AsString());
+            }
+        });
+    // Each instalment of a payment falls due by the term's line of its
+    // number, from 1: a payment the term's lines do not number through makes
+    // fewer receivables than it owes, and is refused before anything is saved.
+    for (const TParcelamento& t : FParcelamentoArray) {
+        const std::string forma = LocalizarFormaPagamento(t.FormaPagamento, "", "", false)
+                                      ? rtl::Trim(FqryFormaPagto->FieldByName("DESCRICAO")->AsString())
+                                      : std::to_string(t.FormaPagamento);
+        if (t.Parcelas < 1)
+            throw rtl::Exception(rtl::Format("O pagamento em %s não tem parcelas: informe o número de parcelas.",
+                                             {forma}));
+        int numeradas = 0;
+        for (int n : numeros)
+            if (n == numeradas + 1 && n <= t.Parcelas) ++numeradas;
+        if (numeradas < t.Parcelas)
+            throw rtl::Exception(rtl::Format(
+                "O prazo %d (%s) não gera as %d parcela(s) do pagamento em %s: as parcelas do prazo devem ser "
+                "numeradas de 1 a %d.\r\nCorrija as parcelas do prazo no cadastro de prazos.",
+                {prazo, descricao, t.Parcelas, forma, t.Parcelas}));
+    }
 }
 
 namespace {

@@ -179,6 +179,9 @@ public:
     bool CaixaFechado() const { return caixaFechado_; }
     void SetCaixaFechado(bool f) { caixaFechado_ = f; }
     double FQuantidade = 1;
+    // The price a scale label charges for the item being entered (0: none):
+    // its total, whatever the quantity's four decimals give at its price.
+    rtl::Currency FPrecoEtiqueta;
     rtl::Currency FPreco;
     rtl::Currency PrecoNormal;
     double PercentualPromocao = 0;

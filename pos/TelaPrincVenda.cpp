@@ -372,6 +372,7 @@ void TFTelaPrinc::AdicionarItem() {
         FForcarContingenciaOffLine = true;
     }
     rtl::Currency precoEtiqueta;
+    FPrecoEtiqueta = rtl::Currency();
     if (rtl::Trim(q.FieldByName("CODIGO")->AsString()) == codigo) {
         const bool contagem = FPermitirVendaUnidadeMaior1Balanca && q.FieldByName("FRACIONADO")->AsString() != "S";
         const double qtdEtiqueta = ExtrairQuantidadeBalanca(texto, FDigitoCodBarras, contagem, FModeloCodBarras);
@@ -392,6 +393,8 @@ void TFTelaPrinc::AdicionarItem() {
         // A price of the new quantity's band: the quantity again, on it.
         if (precoProduto != zero && FPreco > zero && FPreco != precoProduto)
             FQuantidade = v.QuantidadeDaEtiqueta(precoEtiqueta, FPreco);
+        // The customer pays the label.
+        if (precoProduto != zero) FPrecoEtiqueta = precoEtiqueta;
     }
     lblDescricaoUltimoItem->SetCaption(q.FieldByName("DESCRICAO")->AsString());
     if (rtl::Length(codigo) <= 6 && rtl::StrToIntDef(codigo, -1) == 0 && precoEtiqueta > zero) {
@@ -400,8 +403,11 @@ void TFTelaPrinc::AdicionarItem() {
     } else if (FPermitirAlteracaoPreco || precoProduto == zero) {
         std::string t = rtl::FormatCurr(",0.00", FPreco);
         if (!ui::InputQuery("Preço de venda", "Informe o preço de venda:", t)) return;
+        const rtl::Currency oferecido = FPreco;
         FPreco = ArredondarCentavos(rtl::TypedToCurr(t, "Preço de venda"));
         if (FPreco <= zero) throw EMsgAlertaItem("Preço inválido");
+        // A price the operator changed is charged on the label's quantity.
+        if (FPreco != oferecido) FPrecoEtiqueta = rtl::Currency();
         InserirItem();
     } else {
         InserirItem();
@@ -410,6 +416,9 @@ void TFTelaPrinc::AdicionarItem() {
 
 void TFTelaPrinc::InserirItem() {
     TDMVenda& v = *Venda;
+    // The label's price serves the item it was read for only.
+    const rtl::Currency precoEtiqueta = FPrecoEtiqueta;
+    FPrecoEtiqueta = rtl::Currency();
     if (EstadoVenda == evVendaFechada) {
         NovaVenda();
         if (EstadoVenda == evVendaFechada) return;
@@ -462,6 +471,10 @@ void TFTelaPrinc::InserirItem() {
             i.FieldByName("PERCPROM")->SetAsFloat(0);
         }
         i.FieldByName("VALORUNIT")->SetAsCurrency(unitario);
+        // A label's item totals the label's price: above 100,00 the kilo
+        // the quantity's steps skip cents, and no quantity may reach it.
+        if (precoEtiqueta > rtl::Currency() && i.FieldByName("VALORTOTAL")->AsCurrency() != precoEtiqueta)
+            i.FieldByName("VALORTOTAL")->SetAsCurrency(precoEtiqueta);
         i.FieldByName("VALORORIG")->SetAsCurrency(unitario);
         i.FieldByName("VALORAUT")->SetAsCurrency(unitario);
         i.FieldByName("COMISSAO")->SetAsFloat(v.CalcularPercentualComissao(codigo, v.ObterVendedor(), v.PrazoAVista(), 0));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -252,8 +253,12 @@ TEST_F(BalcaoVenda, VendaComLeitorEtiquetaBalancaPagamentoEGaveta) {
 // A price label's item totals the label's price, whatever the price of the
 // kilo and in both ways of calculating the item's total (truncated, the
 // default with no setting, and rounded): 7,00 of a product of 3,00 the kilo
-// is 7,00, not the 6,99 of 2,3333 kg truncated; then generated pairs of a
-// label and a price of the kilo from 1,00 to 99,99.
+// is 7,00, not the 6,99 of 2,3333 kg truncated; 42,26 at 100,38 the kilo
+// (0,421 kg) is 42,26, not 42,25; then generated pairs of a label and a
+// price of the kilo from 1,00 to 99,99 and from 100,00 to 999,99, where the
+// quantity's steps of a ten-thousandth of a kilo skip cents. Each is held
+// to the rule as stated: charged the label, weighing the label over the
+// kilo to the quantity's step.
 TEST_F(BalcaoVenda, EtiquetaDePrecoTotalizaOPrecoDaEtiqueta) {
     auto etiqueta = [](int centavos) {
         std::string c = "2000123" + rtl::Format("%5.5d", {centavos});
@@ -261,13 +266,14 @@ TEST_F(BalcaoVenda, EtiquetaDePrecoTotalizaOPrecoDaEtiqueta) {
         for (size_t i = 0; i < c.size(); ++i) soma += (c[i] - '0') * (i % 2 ? 3 : 1);
         return c + static_cast<char>('0' + (10 - soma % 10) % 10);
     };
-    std::vector<std::pair<int, int>> pares = {{700, 300}, {1000, 300}, {100, 700}, {999, 1299}, {1, 9999}};
+    std::vector<std::pair<int, int>> pares = {{700, 300}, {1000, 300}, {100, 700}, {999, 1299}, {1, 9999}, {4226, 10038}};
     uint32_t semente = 185;
     auto proximo = [&](uint32_t ate) {
         semente = semente * 1103515245u + 12345u;
         return 1 + (semente >> 8) % ate;
     };
     for (int i = 0; i < 40; ++i) pares.emplace_back(static_cast<int>(proximo(99999)), static_cast<int>(99 + proximo(9900)));
+    for (int i = 0; i < 40; ++i) pares.emplace_back(static_cast<int>(proximo(99999)), static_cast<int>(9999 + proximo(90000)));
     for (const char* modo : {"", "0", "1"}) {
         SCOPED_TRACE(*modo ? modo : "no setting");
         ExecutarSQL("delete from CONFIGURACAO where NOME = 'vendas.forma_calculo_valor_total'");
@@ -280,9 +286,14 @@ TEST_F(BalcaoVenda, EtiquetaDePrecoTotalizaOPrecoDaEtiqueta) {
                              " where CODIGO = '123'");
             Digitar(t, etiqueta(rotulo));
             venda->cdsItemVenda.Last();
+            const double quantidade = venda->cdsItemVenda.FieldByName("QUANT")->AsFloat();
             EXPECT_EQ(venda->cdsItemVenda.FieldByName("VALORTOTAL")->AsCurrency(), rtl::Currency::FromRaw(rotulo * 100LL))
-                << "label " << rotulo << " on " << quilo << " the kilo: quantity "
-                << venda->cdsItemVenda.FieldByName("QUANT")->AsFloat();
+                << "label " << rotulo << " on " << quilo << " the kilo: quantity " << quantidade;
+            // The quantity at the kilo's price is the label to a cent, or to
+            // the value of one step of the quantity where that is more.
+            const double preco = quilo / 100.0, etiqueta = rotulo / 100.0;
+            EXPECT_LE(std::fabs(quantidade * preco - etiqueta), std::max(0.01, preco * 0.0001) + 1e-9)
+                << "label " << rotulo << " on " << quilo << " the kilo: quantity " << quantidade;
         }
         EXPECT_EQ(venda->cdsItemVenda.RecordCount(), static_cast<int>(pares.size()));
         venda->CancelarVenda();
@@ -315,6 +326,24 @@ TEST_F(BalcaoVenda, PromocaoEmVigorNoRelogioDaLoja) {
     ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
     EXPECT_EQ(rtl::FormatCurr(",0.00", venda->cdsItemVenda.FieldByName("VALORUNIT")->AsCurrency()), "8,00")
         << "the promotion of " << venda->cdsItemVenda.FieldByName("PERCPROM")->AsFloat() << " %";
+    dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
+    t->CancelarVendaAtual();
+    ui::Free(t);
+    ExecutarSQL("delete from PRODUTOS_PROMOCAO where CODIGO = 'P1'");
+}
+
+// A cash/term promotion (type 1: 10 % paid at once, none on term) on the
+// first item the counter sells after it starts: priced on the default term
+// the sale opens with (a term paid at once), 9,00, and taken, where the
+// item was priced before the sale had a term and refused "Preço Inválido!".
+TEST_F(BalcaoVenda, PromocaoAVistaAPrazoNoPrimeiroItem) {
+    ExecutarSQL("delete from PRODUTOS_PROMOCAO where CODIGO = 'P1'");
+    ExecutarSQL("insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMV, PROMP) values ('P1', 1, '1', 10, 0)");
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
+    EXPECT_EQ(rtl::FormatCurr(",0.00", venda->cdsItemVenda.FieldByName("VALORUNIT")->AsCurrency()), "9,00");
+    EXPECT_DOUBLE_EQ(venda->cdsItemVenda.FieldByName("PERCPROM")->AsFloat(), 10);
     dialogs->ExpectMessage("Pressione OK para confirmar o cancelamento da venda", ui::mrOk);
     t->CancelarVendaAtual();
     ui::Free(t);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/LimiteCredito.h"
 #include "business/sales/CobrancaPIXAVista.h"
 #include "business/sales/VendasDados.h"
 #include "common/ContasIntegracao.h"
@@ -257,18 +258,9 @@ void TDMVendas::RecalcularTotais(bool verificarSeries) {
 
 Currency TDMVendas::SaldoCliente(int cliente, rtl::TDateTime dia, int modo) {
     if (modo != 0 && modo != 1) return Currency();
-    // The balance of the person's account as the database keeps it ("Saldo
-    // final"); on the sale's day ("Saldo do dia"), less what the statement
-    // moved after that day.
     Currency saldo;
-    ExecutarConsulta(modo == 1 ? "select coalesce(SALDO, 0) from PESSOAS where CODIGO = :CLIENTE"
-                               : "select coalesce(P.SALDO, 0) - coalesce((select sum(H.VALOR_DC) from "
-                                 "SP_HISTORICO_PESSOA(:DEPOIS, '9999-12-31 23:59:59', :CLIENTE) H), 0)\n"
-                                 "from PESSOAS P where P.CODIGO = :CLIENTE",
-                     [&](db::TIBSQL& q) {
-                         q.ParamByName("CLIENTE")->SetAsInteger(cliente);
-                         if (modo == 0) q.ParamByName("DEPOIS")->SetAsDateTime(rtl::DateOf(dia) + 1);
-                     },
+    ExecutarConsulta(SQLSaldoLimiteCredito(modo),
+                     [&](db::TIBSQL& q) { ParametrosSaldoLimiteCredito(q, modo, cliente, dia); },
                      [&](db::TIBSQL& q) { saldo = q.Fields(0)->AsCurrency(); });
     return saldo;
 }
