@@ -89,6 +89,10 @@ TFormLacres::TFormLacres(ui::TComponent* AOwner, TDMLacre& DM) : ui::TForm(AOwne
     btnFechar = ui::Place<ui::TButton>(this, "btnFechar", 286, 290, 66, 27, "&Fechar");
     btnFechar->Cancel = true;
     btnFechar->ModalResult = ui::mrOk;
+    // Cancelling the seal being typed, or closing, reads nothing of it: a
+    // number the box refuses never keeps the user in the dialog.
+    btnCancelar->CausesValidation = false;
+    btnFechar->CausesValidation = false;
     auto depois = [this](std::function<void()> f, bool focar) {
         return Protegido([this, f, focar] {
             f();

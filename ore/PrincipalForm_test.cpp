@@ -433,6 +433,12 @@ TEST_F(JanelaPrincipal, JanelasDoMenuNoQt) {
         dialogs->ExpectMessage("'-5' não é um valor válido para o campo 'Lacre'", ui::mrOk);
         l.btnConfirmar->Click();
         EXPECT_EQ(l.grdLacres->DataSet()->RecordCount(), 0);
+        // Leaving for "Cancelar" reads nothing of the box: the seal typed
+        // is dropped and the user goes on.
+        l.btnCancelar->SetFocus();
+        l.btnCancelar->Click();
+        EXPECT_EQ(l.Estado(), 0);
+        l.btnNovo->Click();
         l.edLacre->SetText("777");
         l.edBigBag->SetText("12");
         l.btnConfirmar->Click();

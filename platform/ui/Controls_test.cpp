@@ -212,6 +212,17 @@ TEST_F(ControlsTest, NumberEditsReadAsTheScreensShowNumbers) {
             }
         }
     }
+    // A refusal is told once: leaving again with the same text is silent,
+    // the focus still kept in the box; another text is read anew.
+    qtd->SetFocus();
+    TypeText(qtd, "1e3");
+    EXPECT_THROW(outro->SetFocus(), rtl::EConvertError);
+    EXPECT_THROW(outro->SetFocus(), rtl::EAbort);
+    EXPECT_EQ(form->ActiveControl(), qtd);
+    TypeText(qtd, "x");
+    EXPECT_THROW(outro->SetFocus(), rtl::EConvertError);
+    qtd->SetText("");
+    outro->SetFocus();
     perc->SetValor(17.25);
     EXPECT_EQ(perc->Text(), "17,25%");
     EXPECT_DOUBLE_EQ(perc->Valor(), 17.25);

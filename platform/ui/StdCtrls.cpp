@@ -275,11 +275,32 @@ std::string CampoDoRotulo(std::string_view rotulo) {
     return c;
 }
 
+namespace {
+
+// Reads a number edit's text as it is left: a text it refused is told once,
+// a second leaving of the same text (the window's focus coming back to where
+// the click went, while the message was shown) stays silent, the focus
+// still kept in the edit.
+template <class Ler>
+auto LerAoSair(const std::string& texto, std::string& recusado, Ler ler) {
+    if (!recusado.empty() && texto == recusado) throw rtl::EAbort("");
+    try {
+        auto v = ler();
+        recusado.clear();
+        return v;
+    } catch (const rtl::EConvertError&) {
+        recusado = texto;
+        throw;
+    }
+}
+
+}  // namespace
+
 void TEditMoeda::DoExit() {
     if (!Vazio()) {
         // Shown as read, unless the format would show another amount (more
         // decimals typed than it shows).
-        const rtl::Currency v = Valor();
+        const rtl::Currency v = LerAoSair(Text(), recusado_, [this] { return Valor(); });
         const std::string t = rtl::FormatCurr(Formato, v);
         rtl::Currency mostrado;
         if (!ReadOnly() && rtl::TryTypedToCurr(t, mostrado) && mostrado == v) SetText(t);
@@ -330,7 +351,7 @@ void TEditNumero::DoExit() {
     if (!Vazio()) {
         // Shown as read, unless the format would show another number (more
         // decimals typed than it shows).
-        const double v = Valor();
+        const double v = LerAoSair(Text(), recusado_, [this] { return Valor(); });
         const std::string t = rtl::FormatFloat(Formato, v);
         double mostrado = 0;
         if (!ReadOnly() && rtl::TryTypedToFloat(t, mostrado) && mostrado == v) SetText(t + Sufixo);

@@ -129,6 +129,9 @@ public:
 protected:
     void DoExit() override;
     bool NumberKeys() const override { return true; }
+
+private:
+    std::string recusado_;   // the text last refused on leaving
 };
 
 // An edit of a number that is not an amount: a percentage, a rate, a
@@ -166,6 +169,7 @@ protected:
 
 private:
     std::string numero() const;
+    std::string recusado_;   // the text last refused on leaving
 };
 
 // Sets a number edit's field name (as its label shows it), suffix ("%") and
