@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "common/Funcoes.h"
 #include "common/Senhas.h"
@@ -886,6 +888,109 @@ TEST_F(CartaoBalcao, NumeroDoCartaoMostradoPeloClienteNaoChegaAosArquivos) {
     }
     for (const std::string& f : rtl::FindFiles(PastaLogs(), "*", todos))
         EXPECT_FALSE(vazou(rtl::ReadFileBytes(f))) << f << ":\n" << linhas(rtl::ReadFileBytes(f));
+}
+
+}  // namespace
+
+namespace {
+
+// A card library of the tests' own make, written from the library's
+// published interface and sharing nothing with the program's card client:
+// it decides the dialogue itself (its menus, the pin pad, the acquirer) and
+// keeps its transactions in a folder of the test.
+class CartaoBibliotecaSimulada : public CartaoBalcao {
+protected:
+    void SetUp() override {
+        CartaoBalcao::SetUp();
+        // A process loads its card library once: the run of its own loads
+        // this one, never the stand-in the other card tests loaded first.
+        if (!std::getenv("QUARV_CARTAO_SIMULADO"))
+            GTEST_SKIP() << "runs in quarv_pos_biblioteca_cartao only (its own process)";
+        pasta = Ambiente().raiz + "/sitef-simulador";
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        ::setenv("QUARV_SITEF_SIMULADOR", pasta.c_str(), 1);
+        quarv::vigia::ComoAdministrador([&] {
+            rtl::CopyFile(std::string(QUARV_CLISITEF_SIMULADOR) + "/CliSiTef32I.dll",
+                          Ambiente().programa + "CliSiTef32I.dll");
+        });
+    }
+    void TearDown() override {
+        CartaoBalcao::TearDown();
+        ::unsetenv("QUARV_SITEF_SIMULADOR");
+        if (!pasta.empty()) std::filesystem::remove_all(pasta);
+    }
+    // The library's transactions, "kind|state|cents|nsu|card" each.
+    std::vector<std::string> Transacoes() const {
+        std::vector<std::string> r;
+        for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(pasta + "/transacoes.txt"), "\n")) {
+            const std::vector<std::string> c = rtl::SplitString(l, "|");
+            if (c.size() >= 10) r.push_back(c[1] + "|" + c[2] + "|" + c[3] + "|" + c[7] + "|" + c[9]);
+        }
+        return r;
+    }
+    std::string Anomalias() const {
+        std::string r;
+        for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(pasta + "/eventos.txt"), "\n"))
+            if (l.starts_with("ANOMALIA")) r += l + "\n";
+        return r;
+    }
+    // A sale of one item of 10,00 closed with the payment rows given.
+    void Vender(TFTelaPrinc* t, const std::function<void(TFFecharVenda&)>& pagar) {
+        Digitar(t, "P1");
+        dialogs->ExpectModal("FFecharVenda", [&](ui::TCustomForm& f) {
+            pagar(static_cast<TFFecharVenda&>(f));
+            EXPECT_EQ(f.ModalResult(), ui::mrOk) << rtl::ReadFileBytes(pasta + "/eventos.txt");
+            if (f.ModalResult() != ui::mrOk) f.SetModalResult(ui::mrCancel);
+        });
+        Digitar(t, "");
+    }
+    std::string pasta;
+};
+
+// A debit and a credit card sale, each confirmed by the library with its
+// own document, date and time; the link to the server down, the operator
+// reads what failed and pays in cash; the TEF administrator's cancellation
+// of the debit card is refused while its sale stands booked as paid.
+TEST_F(CartaoBibliotecaSimulada, DebitoCreditoRedeCaidaECancelamentoDeVendaPaga) {
+    TFTelaPrinc* t = Abrir();
+    Vender(t, [&](TFFecharVenda& j) { Pagar(j, 721, rtl::Currency(10)); });
+    Vender(t, [&](TFFecharVenda& j) { Pagar(j, 720, rtl::Currency(10)); });
+    EXPECT_EQ(Vendas(), 2);
+    EXPECT_EQ(Transacoes(), (std::vector<std::string>{"CRT|CONFIRMADA|1000|700001|debito",
+                                                      "CRT|CONFIRMADA|1000|700002|credito"}));
+    EXPECT_EQ(Anomalias(), "");
+    EXPECT_EQ(ValorSQL("select list(TEF_NSU, ',') from (select TEF_NSU from VENDA_AVISTA order by NUMERO)"),
+              "700001,700002");
+    // The link down: told as what it is, not as a refused card.
+    rtl::WriteFileBytes(pasta + "/rede", "caida");
+    Vender(t, [&](TFFecharVenda& j) {
+        dialogs->ExpectMessage("Pagamento com cartão não realizado: Sem comunicação com o SiTef", ui::mrOk);
+        Pagar(j, 721, rtl::Currency(10));
+        EXPECT_NE(j.ModalResult(), ui::mrOk);
+        Pagar(j, 1, rtl::Currency(10));
+        if (j.ModalResult() != ui::mrOk) j.OK();
+    });
+    rtl::DeleteFile(pasta + "/rede");
+    EXPECT_EQ(Vendas(), 3);
+    // The administrator cancels the debit card of the first sale.
+    const std::string data = rtl::FormatDateTime("ddmmyyyy", rtl::Date());
+    dialogs->ExpectModal("FormMenuTef", [](ui::TCustomForm& m) {
+        auto& menu = static_cast<TFormMenuTef&>(m);
+        menu.lbOpcoes->SetItemIndex(0);
+        menu.btOK->Click();
+    });
+    for (const std::string& resposta : {std::string("10,00"), data, std::string("700001")})
+        dialogs->ExpectModal("FormEditTef", [resposta](ui::TCustomForm& e) {
+            auto& campo = static_cast<TFormEditTef&>(e);
+            campo.SetResposta(resposta);
+            campo.OKClick();
+        });
+    dialogs->ExpectMessage("O cartão NSU 700001 é o pagamento da venda", ui::mrOk, ui::mtError);
+    t->miAdministradorTEF->Click();
+    EXPECT_EQ(Transacoes()[0], "CRT|CONFIRMADA|1000|700001|debito");
+    EXPECT_EQ(Anomalias(), "");
+    ui::Free(t);
 }
 
 }  // namespace
