@@ -511,8 +511,6 @@ tecla Tab
 texto edPrazo 1
 tecla Tab
 espera 300
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
 texto GrdDetalhe $1
 tecla Enter GrdDetalhe
 espera 300

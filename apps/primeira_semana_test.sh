@@ -341,10 +341,9 @@ texto edPrazo 2
 tecla Tab
 espera 300
 foto 10-venda-cabecalho.png
-# The item: its number, the product, then three of it (Enter from one
-# column to the next).
-texto GrdDetalhe 1
-tecla Enter GrdDetalhe
+# The item: the product (the new row starts on its column, the item's
+# number the sale's own), then three of it (Enter from one column to the
+# next).
 texto GrdDetalhe 1
 tecla Enter GrdDetalhe
 espera 300
