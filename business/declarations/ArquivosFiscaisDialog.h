@@ -55,15 +55,15 @@ std::string NomeArquivoFiscal(int Layout, const std::string& Pasta, const std::s
 // missing or lack a row of an item: every tax file reads an entry through
 // its records, so these are left out of the file. One line each: the entry's
 // number, the note's model, series and number, and the sender.
+std::vector<std::string> EntradasSemDadosFiscais(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
+                                                 db::TIBDatabase* Banco = nullptr);
+
 // The company's notes and CT-e of the period not settled at the authority:
 // in edition (an NFC-e in offline contingency among them), pending
 // authorisation or pending cancellation. No file declares them as they are:
 // one line each, its model, series, number, day and situation.
 std::vector<std::string> NotasPendentes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
                                         db::TIBDatabase* Banco = nullptr);
-
-std::vector<std::string> EntradasSemDadosFiscais(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
-                                                 db::TIBDatabase* Banco = nullptr);
 
 class TdlgArquivosFiscais : public ui::TForm {
 public:

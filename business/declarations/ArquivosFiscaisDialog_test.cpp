@@ -395,8 +395,6 @@ TEST_F(ArquivosFiscais, AnAmountToPayWithoutItsObligationsStopsTheFile) {
         << queixa;
 }
 
-// January's NF-e 1 cancelled after the month was assessed: E110 no longer
-// asks for the assessment's obligations, and the stop names the assessment
 // March's assessment given a balance brought forward apart from what
 // February's carries (typed in its window): SPED Fiscal warns naming both
 // before writing; No writes nothing.
@@ -427,6 +425,8 @@ TEST_F(ArquivosFiscais, ABalanceBroughtForwardApartFromTheMonthBeforesIsAskedAbo
     EXPECT_FALSE(rtl::FileExists(Arquivo(3, 2025)));
 }
 
+// January's NF-e 1 cancelled after the month was assessed: E110 no longer
+// asks for the assessment's obligations, and the stop names the assessment
 // to recalculate, with the documents' figures and its own.
 TEST_F(ArquivosFiscais, ANoteCancelledAfterTheAssessmentNamesTheAssessmentToRecalculate) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
