@@ -218,9 +218,6 @@ TEST(Smtp, APasswordTravelsOnlyOverTls) {
     }
 }
 
-// Replies classed by their codes: put off (4xx) is tried again, refused for
-// good (5xx) never, and a message whose data went out with no answer after
-// the final "." is not sent again. Each failure told in Portuguese.
 // The SMTP side of the transport table: the password goes only to the
 // server the account names, over a handshake that checked it: an authority
 // the client does not trust, a certificate of another name, an expired
@@ -280,6 +277,9 @@ TEST(Smtp, AuthReachesOnlyTheServerNamed) {
     }
 }
 
+// Replies classed by their codes: put off (4xx) is tried again, refused for
+// good (5xx) never, and a message whose data went out with no answer after
+// the final "." is not sent again. Each failure told in Portuguese.
 TEST(Smtp, RepliesAreClassedByTheirCodes) {
     struct Caso {
         const char* nome;
