@@ -75,7 +75,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {389, 400, M, M},                                                      // Banco Mercantil
-        {399, 400, M, M},                                                      // HSBC
+        {399, 240, L, L},   {399, 400, M, M},                                  // HSBC
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {604, 400, M, M},                                                      // Banco Industrial do Brasil

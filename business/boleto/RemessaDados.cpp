@@ -1064,9 +1064,14 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
     const int formato = f("FORMATO_ARQUIVO").AsInteger();
     cob.LayoutArquivo = CnabDaRemessa(inteiroDeTexto(banco3, 0), formato) == 400 ? laCNAB400 : laCNAB240;
     rtl::ForceDirectories(rtl::ExtractFilePath(Caminho));
+    // A unit whose remittance is CNAB 400 writes its CNAB 240 by an
+    // operation of its own (HSBC's).
+    const std::string operacao = cob.LayoutArquivo == laCNAB240 && cob.UnidadeOferece("GerarRemessaCNAB240")
+                                     ? "GerarRemessaCNAB240"
+                                     : "GerarRemessa";
     // A bank unit that writes nothing (one without the layout asked for)
     // would leave the batch without a file while telling it was written.
-    if (!cob.GerarRemessa())
+    if (!cob.GerarRemessa(operacao))
         throw rtl::Exception(rtl::Format("O banco %s não gerou o arquivo de remessa no formato %s.",
                                          {banco3 + " - " + nomeBanco, NomeFormatoRemessa(formato)}));
     const std::string formatoTexto = cob.LayoutArquivo == laCNAB240   ? "CNAB240"

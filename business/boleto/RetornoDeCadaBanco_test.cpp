@@ -1130,6 +1130,21 @@ std::string ArquivoMercantil400(const TBeneficiarioBanco& b, const std::vector<T
     return Arquivo400Comum("389", "BANCO MERCANTIL", b, titulos, c);
 }
 
+// HSBC CNAB 240: "COBCNAB" at the header's 033-039, the beneficiary code
+// and its digit at 042-052 beside the frame's agency and account; segment T
+// with the ten-digit number and its check digit (modulo 11, weights 2 to 7,
+// 0 for remainders 0 and 1) at 038-048 and the wallet 1 at 058.
+std::string ArquivoHSBC240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("399", "HSBC", b, "010");
+    h.Em(33, "COBCNAB00" + D(b.codigo, 11));
+    Linha lote = Lote240("399", b, "010");
+    lote.Em(34, "COB    00" + D(b.codigo, 11) + D(b.agencia, 5) + E(b.agenciaDigito, 1) + D(b.conta, 12) + b.contaDigito);
+    return Arquivo240("399", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
+        const int r = Soma11(D(x.nosso, 10), 7) % 11;
+        t.Em(38, D(x.nosso, 10) + std::to_string(r <= 1 ? 0 : 11 - r)).Em(58, "1");
+    });
+}
+
 // HSBC CNAB 400 of the registered collection (CSB): the header's agency at
 // 028-031, account at 038-042 with its two-character digit, beneficiary
 // code at 109-119; per title the kind of collection 1 at 108 and the printed
@@ -1522,6 +1537,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      {"", "", "0101", "5", "1234567", "8", "1234567", ""}}},
         {"389/400", {"mercantil-cnab400-carteira-06", "389", "BANCO MERCANTIL", "0123", "4", "1234567", "8", "123456789",
                      "", "06", "", 0, 2, ArquivoMercantil400, {"", "", "0123", "4", "1234567", "8", "123456789", ""}}},
+        {"399/240", {"hsbc-cnab240-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567890", "1", "CSB",
+                     "12345", 0, 1, ArquivoHSBC240, {"", "", "0123", "4", "12345", "6", "12345678901", "12345"}}},
         {"399/400", {"hsbc-cnab400-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567890", "1", "CSB",
                      "12345", 0, 2, ArquivoHSBC400, {"", "", "0123", "4", "12345", "6", "1234567890", "12345"}}},
         {"174/400", {"pefisa-cnab400-carteira-1", "174", "PEFISA", "0001", "5", "1234567", "8", "123456", "", "1", "",

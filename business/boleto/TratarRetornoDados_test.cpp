@@ -63,7 +63,8 @@ TEST(RegrasRetorno, LeitorPeloBancoETamanhoEAcoes) {
                  {422, 240, TLeitorRetorno::Motor},  {422, 400, TLeitorRetorno::Legado},
                  {41, 400, TLeitorRetorno::Motor},   {41, 240, TLeitorRetorno::Motor},
                  {77, 400, TLeitorRetorno::Motor},   {77, 240, TLeitorRetorno::Nenhum},
-                 {399, 240, TLeitorRetorno::Nenhum}, {999, 400, TLeitorRetorno::Nenhum}};
+                 {399, 240, TLeitorRetorno::Legado}, {389, 240, TLeitorRetorno::Nenhum},
+                 {999, 400, TLeitorRetorno::Nenhum}};
     for (const auto& c : casos)
         EXPECT_EQ(LeitorRetorno(c.banco, c.tamanho), c.leitor) << c.banco << "/" << c.tamanho;
     EXPECT_EQ(DescricaoAcao(4), "Liquidar título");

@@ -238,14 +238,23 @@ bool OcorrenciaLiquidacao(TTipoOcorrencia t) {
 
 // ---- TLegCobranca ------------------------------------------------------------------------
 
-bool TLegCobranca::GerarRemessa() {
+bool TLegCobranca::GerarRemessa() { return GerarRemessa("GerarRemessa"); }
+
+bool TLegCobranca::UnidadeOferece(const std::string& Operacao) const {
+    if (Titulos.Count() == 0) return false;
+    const std::string codigo = Codigo3(Titulos.Items(0).Cedente.ContaBancaria.Banco.GetCodigo());
+    return Despachar(codigo, Operacao, nullptr, nullptr).operacao != nullptr;
+}
+
+bool TLegCobranca::GerarRemessa(const std::string& Operacao) {
     if (Titulos.Count() == 0)
         throw ELegCobranca("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste) TipoMovimento = tmRemessa;
     std::vector<std::string> linhas;
     const std::string codigo = Codigo3(Titulos.Items(0).Cedente.ContaBancaria.Banco.GetCodigo());
-    auto d = Despachar(codigo, "GerarRemessa", kSemClasseArquivo,
+    auto d = Despachar(codigo, Operacao, kSemClasseArquivo,
                        "A geração de arquivo remessa para o banco %s não está disponível");
+    if (!d.operacao->Remessa) throw ELegCobranca(Substituir("A geração de arquivo remessa para o banco %s não está disponível", codigo));
     if (!d.operacao->Remessa(*this, linhas)) return false;
     std::string texto;
     for (const auto& l : linhas) {

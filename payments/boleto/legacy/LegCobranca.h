@@ -215,6 +215,12 @@ public:
 
     // Writes NomeArquivo through the first title's bank unit; true when written.
     bool GerarRemessa();
+    // The same through the unit's operation of that name (HSBC's CNAB 240 is
+    // written only by its "GerarRemessaCNAB240"); a unit without it writes
+    // nothing and says so.
+    bool GerarRemessa(const std::string& Operacao);
+    // The first title's bank unit publishes an operation of that name.
+    bool UnidadeOferece(const std::string& Operacao) const;
     // Reads NomeArquivo into Titulos; false for a file of fewer than 3 lines.
     bool LerRetorno();
 };
