@@ -20,8 +20,8 @@ const std::map<int, const char*>& Nomes() {
         {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {174, "Pefisa"},        {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
-        {389, "Banco Mercantil"}, {399, "HSBC"},
-        {422, "Safra"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
+        {389, "Banco Mercantil"}, {399, "HSBC"},          {409, "Unibanco"},        {422, "Safra"},
+        {479, "Bank Boston"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
         {633, "Banco Rendimento"}, {637, "Banco Sofisa"}, {643, "Banco Pine"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {745, "Citibank"},        {748, "Sicredi"},          {756, "Sicoob"},
     };
     return nomes;
@@ -76,8 +76,10 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {389, 400, M, M},                                                      // Banco Mercantil
         {399, 240, L, L},   {399, 400, M, M},                                  // HSBC
+        {409, 400, L, L},                                                      // Unibanco
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
+        {479, 400, L, L},                                                      // Bank Boston
         {604, 400, M, M},                                                      // Banco Industrial do Brasil
         {633, 400, M, M},                                                      // Banco Rendimento
         // Sofisa on Santander's scheme, and on Itaú's for its wallet 109

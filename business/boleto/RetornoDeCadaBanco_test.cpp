@@ -1331,6 +1331,55 @@ TCampos400 CamposCitibank() {
     return c;
 }
 
+// Unibanco CNAB 400: the file number at the header's 392-394; per title the
+// agency at 018-021, the account and its digit at 022-028, the ten-digit
+// number at 063-072 and its check digit at 073, the wallet at 108, the
+// normal settlement 06 at 109-110 and its date (the day of the credit, the
+// layout's only one) at 111-116, the abatement at 228-240, the payer at
+// 347-376 and no reason at 380-381.
+TCampos400 CamposUnibanco() {
+    TCampos400 c("409", "UNIBANCO");
+    c.digito = [](const TBeneficiarioBanco&, const std::string& nn) {
+        const int r = Soma11(D(nn, 10), 9) % 11;
+        return std::to_string(r <= 1 ? 0 : 11 - r);
+    };
+    c.carteira = 108;
+    c.codigoCarteira = "1";
+    c.cedente = 0;
+    c.soOcorrencia = true;
+    c.credito = 0;
+    c.preenche = '0';
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco&) { h.Em(27, E("", 20)).Em(392, "001"); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) {
+        d.Em(18, D(b.agencia, 4) + D(b.conta, 6) + b.contaDigito).Em(29, E("", 9)).Em(83, E("", 25))
+            .Em(347, E("PAGADOR", 30)).Em(377, E("", 3)).Em(380, "00");
+    };
+    return c;
+}
+
+// Bank Boston CNAB 400: the beneficiary code at the header's 030-037 and
+// the file number at 391-394; per title the nine-digit number at 063-071,
+// the settlement 06 at 109-110 and its date at 111-116, the IOF at
+// 215-227, the discount at 228-240, what was paid at 254-266, the interest
+// at 267-279, the credit date at 286-291 and the payer at 292-331.
+TCampos400 CamposBankBoston() {
+    TCampos400 c("479", "BANKBOSTON");
+    c.tamanhoNosso = 9;
+    c.carteira = 0;
+    c.cedente = 0;
+    c.tarifa = 0;
+    c.desconto = 228;
+    c.credito = 286;
+    c.preenche = '0';
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) {
+        h.Em(27, "001" + D(b.codigo, 8) + E("", 9)).Em(391, "0001");
+    };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) {
+        d.Em(18, E("", 20)).Em(72, E("", 37)).Em(292, E("PAGADOR", 40)).Em(332, E("", 63));
+    };
+    return c;
+}
+
 // Sofisa CNAB 400 on Santander's scheme, under its number 637: per title the
 // eleven-digit number at 063-073 and again, twelve, at 074-085, the kind of
 // collection at 108, the credit date at 386-391.
@@ -1541,6 +1590,11 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      "12345", 0, 1, ArquivoHSBC240, {"", "", "0123", "4", "12345", "6", "12345678901", "12345"}}},
         {"399/400", {"hsbc-cnab400-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567890", "1", "CSB",
                      "12345", 0, 2, ArquivoHSBC400, {"", "", "0123", "4", "12345", "6", "1234567890", "12345"}}},
+        {"409/400", {"unibanco-cnab400-carteira-1", "409", "UNIBANCO", "1234", "5", "123456", "7", "", "", "1", "",
+                     0, 2, Retorno400(CamposUnibanco()), {"", "", "1234", "5", "123456", "7", "", ""}, false, false,
+                     true}},
+        {"479/400", {"bankboston-cnab400-carteira-1", "479", "BANK BOSTON", "1234", "5", "123456", "7", "12345678", "",
+                     "1", "", 0, 2, Retorno400(CamposBankBoston()), {"", "", "1234", "5", "123456", "7", "12345678", ""}}},
         {"174/400", {"pefisa-cnab400-carteira-1", "174", "PEFISA", "0001", "5", "1234567", "8", "123456", "", "1", "",
                      0, 2, Retorno400(CamposPefisa()), {"", "", "0001", "5", "1234567", "8", "123456", ""}}},
         {"336/400", {"c6-cnab400-carteira-20", "336", "C6 BANK", "0001", "5", "1234567", "8", "123456789", "", "20", "",

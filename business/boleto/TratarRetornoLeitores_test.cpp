@@ -136,7 +136,9 @@ TEST_F(LeitoresRetorno, UmLayoutQueOBancoNaoLeERecusadoComONomeDoBanco) {
         std::string mensagem;
     } const casos[] = {
         {de("077"), "O banco 077 - Inter não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout CNAB 400"},
-        {de("479"), "O banco 479 não lê retorno CNAB 240" + lista},
+        {de("347"), "O banco 347 não lê retorno CNAB 240" + lista},
+        {de("479"), "O banco 479 - Bank Boston não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout "
+                    "CNAB 400"},
         {de("389"), "O banco 389 - Banco Mercantil não lê retorno CNAB 240: peça ao banco o arquivo de retorno no layout "
                     "CNAB 400"},
         // (Santander's accounts of its old number have their files under 033)

@@ -63,6 +63,45 @@ const TCodigoTextoLeg kMotivos409[] = {
     {18, "18-Vencimento fora do prazo de operação"},
 };
 
+// Unibanco's return codes, by the bank's own texts above: its settlements
+// are 06 to 08 (the pack's common CNAB 400 codes, whose 06 is a data change
+// and whose 21 and 22 settle, read its normal settlement as nothing paid and
+// an entry by transfer as paid).
+TTipoOcorrencia TipoOcorrencia409(int codigo) {
+    switch (codigo) {
+    case 2:
+    case 22: return toRetornoRegistroConfirmado;
+    case 3: return toRetornoRegistroRecusado;
+    case 6:
+    case 98: return toRetornoLiquidado;
+    case 7: return toRetornoLiquidadoPorConta;
+    case 8: return toRetornoLiquidadoSaldoRestante;
+    case 99: return toRetornoLiquidadoEmCartorio;
+    case 9:
+    case 10:
+    case 30: return toRetornoBaixado;
+    case 12: return toRetornoAbatimentoConcedido;
+    case 14: return toRetornoVencimentoAlterado;
+    case 16: return toRetornoDadosAlterados;
+    case 18: return toRetornoDespesasProtesto;
+    case 19: return toRetornoDespesasSustacaoProtesto;
+    case 21: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 31: return toRetornoProtestoSustado;
+    case 33: return toRetornoRecebimentoInstrucaoProtestar;
+    case 34:
+    case 41: return toRetornoEncaminhadoACartorio;
+    case 20:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 45: return toRetornoDebitoTarifas;
+    case 77: return toRetornoComandoRecusado;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
 const char* Movimento409(TTipoOcorrencia t) {
     switch (t) {
     case toRemessaRegistrar: return "01";
@@ -215,7 +254,7 @@ bool TLegBanco409::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         t.NossoNumero = Sub(l, 63, 72);
         t.Carteira = Sub(l, 108, 108);
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
-        t.TipoOcorrencia = TipoOcorrenciaRetorno400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+        t.TipoOcorrencia = TipoOcorrencia409(static_cast<int>(Numero(t.OcorrenciaOriginal)));
         t.DataCredito = t.DataOcorrencia;
         t.NumeroDocumento = Sub(l, 117, 126);
         t.Sacado.Nome = Sub(l, 347, 376);
@@ -278,9 +317,11 @@ bool TLegBanco479::GerarRemessa(TLegCobranca& c, std::vector<std::string>& linha
         d += Cents(t.ValorDesconto, 13) + Cents(t.ValorIOF, 13) + Cents(t.ValorAbatimento, 13);
         d += TipoInscricao(s.TipoInscricao, "01", "02", "03") + FC(s.NumeroCPFCGC, 14) + FE(s.Nome, 40);
         d += FE(Endereco(e, 37) + " - " + e.Bairro, 37) + std::string(12, ' ') + FC(e.GetCEP(), 8, true);
-        d += FE(e.Cidade, 15) + FC(e.GetEstado(), 2, false, ' ') + std::string(40 + 3, ' ') + "07" + FN(sequencia, 6);
-        // The bank's detail ends at 384; the record is blank-filled to 400.
-        d += std::string(16, ' ');
+        // The bank's detail lists 384 positions: the record's 16 more are
+        // blanks before its "07" and sequence, which end the record at
+        // 395-400 as in every CNAB 400 record (the header's and trailer's).
+        d += FE(e.Cidade, 15) + FC(e.GetEstado(), 2, false, ' ') + std::string(40 + 3 + 16, ' ') + "07" +
+             FN(sequencia, 6);
         return d;
     });
 }

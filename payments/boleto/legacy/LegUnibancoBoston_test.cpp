@@ -93,16 +93,28 @@ TEST_F(LegUnibancoBoston, UnibancoRetorno400) {
     EXPECT_EQ(a.NossoNumero, "0000012345");
     EXPECT_EQ(a.Carteira, "1");
     EXPECT_EQ(a.DescricaoOcorrenciaOriginal, "06-LIQUIDAÇÃO NORMAL");
-    EXPECT_EQ(a.TipoOcorrencia, toRetornoDadosAlterados);   // the pack's common mapping
+    EXPECT_EQ(a.TipoOcorrencia, toRetornoLiquidado);   // by the bank's text, not the pack's common codes
     EXPECT_EQ(a.DataOcorrencia, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.DataCredito, EncodeDate(2024, 5, 21));
     EXPECT_EQ(a.NumeroDocumento, E("NF77", 10));
     EXPECT_EQ(a.ValorDocumento, rtl::StrToCurr("150,75"));
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, "08-Nosso número inválido");
     const TLegTitulo& b = c.Titulos.Items(1);
-    EXPECT_EQ(b.TipoOcorrencia, toRetornoAbatimentoCancelado);
+    EXPECT_EQ(b.TipoOcorrencia, toRetornoOutrasOcorrencias);
     EXPECT_EQ(b.DescricaoOcorrenciaOriginal, "");
     EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, "");
+    // The bank's settlements settle; its entry by transfer and its protest's
+    // stay (the pack's common codes settle 21 and 22).
+    const std::pair<const char*, TTipoOcorrencia> codigos[] = {
+        {"07", toRetornoLiquidadoPorConta}, {"08", toRetornoLiquidadoSaldoRestante},
+        {"21", toRetornoRecebimentoInstrucaoSustarProtesto}, {"22", toRetornoRegistroConfirmado},
+        {"99", toRetornoLiquidadoEmCartorio}, {"10", toRetornoBaixado}};
+    for (const auto& [codigo, tipo] : codigos) {
+        d.Em(109, codigo);
+        Retorno(h.s, {d.s});
+        ASSERT_EQ(c.Titulos.Count(), 1);
+        EXPECT_EQ(c.Titulos.Items(0).TipoOcorrencia, tipo) << codigo;
+    }
     h.Em(1, "02RETORNO01COBRANCX");
     c.NomeArquivo = "u.ret";
     try {
@@ -144,8 +156,8 @@ TEST_F(LegUnibancoBoston, BankBostonCamposERemessa) {
                     {149, 6, "010524"}, {155, 2, "00"}, {157, 2, B(2)}, {159, 6, "100524"}, {165, 13, D("1234", 13)},
                     {178, 13, Z(13)}, {191, 13, Z(13)}, {204, 2, "01"}, {206, 14, "00012345678909"},
                     {220, 40, E("JOSE DA SILVA", 40)}, {260, 37, E("RUA A 10 AP 1 - CENTRO", 37)}, {297, 12, B(12)},
-                    {309, 8, "88000100"}, {317, 15, E("FLORIANOPOLIS", 15)}, {332, 2, "SC"}, {334, 43, B(43)},
-                    {377, 2, "07"}, {379, 6, "000002"}, {385, 16, B(16)}},
+                    {309, 8, "88000100"}, {317, 15, E("FLORIANOPOLIS", 15)}, {332, 2, "SC"}, {334, 59, B(59)},
+                    {393, 2, "07"}, {395, 6, "000002"}},
                    "detalhe");
     c.Titulos.Items(0).TipoOcorrencia = toRemessaDebitarEmConta;
     EXPECT_EQ(ErroDaRemessa(), "Ocorrência não disponível para Bank Boston");
