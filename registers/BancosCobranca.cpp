@@ -20,7 +20,7 @@ const std::map<int, const char*>& Nomes() {
         {104, "Caixa"},         {107, "BOCOM BBM"},       {133, "Cresol"},          {136, "Unicred do Brasil"},           {174, "Pefisa"},        {208, "BTG Pactual"},   {212, "Banco Original"},  {218, "BS2"},
         {224, "Banco Fibra"},   {246, "ABC Brasil"},             {237, "Bradesco"},
         {274, "Money Plus"},    {322, "Sulcredi"},        {329, "QI Tech"},         {336, "C6 Bank"},         {341, "Itaú"},             {353, "Santander"},
-        {389, "Banco Mercantil"}, {399, "HSBC"},          {409, "Unibanco"},        {422, "Safra"},
+        {320, "Bicbanco"},        {389, "Banco Mercantil"}, {394, "BMC"},           {399, "HSBC"},          {409, "Unibanco"},        {422, "Safra"},
         {479, "Bank Boston"},         {457, "UY3"},             {604, "Banco Industrial do Brasil"},
         {633, "Banco Rendimento"}, {637, "Banco Sofisa"}, {643, "Banco Pine"}, {655, "Banco Votorantim"}, {707, "Banco Daycoval"},             {745, "Citibank"},        {748, "Sicredi"},          {756, "Sicoob"},
     };
@@ -68,6 +68,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {237, 240, M, M},   {237, 400, M, L},                                  // Bradesco
         {246, 240, M, M},   {246, 400, M, M},                                  // ABC Brasil
         {274, 240, M, M},   {274, 400, M, M},                                  // Money Plus
+        {320, 400, L, L},                                                      // Bicbanco
         {322, 240, M, M},                                                      // Sulcredi
         {329, 240, M, M},   {329, 400, M, M},                                  // QI Tech, on Bradesco's layout
         {336, 400, M, M, -1, false, -1, nullptr, 0, 0, nullptr, 710},          // C6 Bank
@@ -75,6 +76,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {353, 240, M, M, -1, false, -1, nullptr, 0, 33},                       // Santander's old number
         {353, 400, M, M, -1, false, -1, nullptr, 0, 33},
         {389, 400, M, M},                                                      // Banco Mercantil
+        {394, 400, L, L},                                                      // BMC
         {399, 240, L, L},   {399, 400, M, M},                                  // HSBC
         {409, 400, L, L},                                                      // Unibanco
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra

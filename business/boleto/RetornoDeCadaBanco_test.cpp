@@ -1380,6 +1380,28 @@ TCampos400 CamposBankBoston() {
     return c;
 }
 
+// BMC CNAB 400 (and Bicbanco's, its number of eight digits at 063-070):
+// the file number at the header's 109-114; per title the fourteen-digit
+// number at 063-076, the wallet at 108, the normal settlement 06 at 109-110
+// and its date (the day of the credit, the layout's only one) at 111-116,
+// the agency at 169-172 and the account's digit at 173, no reason at
+// 302-351 (Bicbanco's at 135-136).
+TCampos400 CamposBMC(const std::string& banco, const std::string& nome, int tamanhoNosso) {
+    TCampos400 c(banco, nome);
+    c.tamanhoNosso = tamanhoNosso;
+    c.carteira = 108;
+    c.codigoCarteira = "1";
+    c.cedente = 0;
+    c.soOcorrencia = true;
+    c.credito = 0;
+    c.preenche = '0';
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco&) { h.Em(27, E("", 20)).Em(109, "0000001"); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) {
+        d.Em(169, D(b.agencia, 4) + b.contaDigito).Em(302, E("", 50));
+    };
+    return c;
+}
+
 // Sofisa CNAB 400 on Santander's scheme, under its number 637: per title the
 // eleven-digit number at 063-073 and again, twelve, at 074-085, the kind of
 // collection at 108, the credit date at 386-391.
@@ -1590,6 +1612,12 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      "12345", 0, 1, ArquivoHSBC240, {"", "", "0123", "4", "12345", "6", "12345678901", "12345"}}},
         {"399/400", {"hsbc-cnab400-carteira-csb", "399", "HSBC", "0123", "4", "12345", "6", "1234567890", "1", "CSB",
                      "12345", 0, 2, ArquivoHSBC400, {"", "", "0123", "4", "12345", "6", "1234567890", "12345"}}},
+        {"394/400", {"bmc-cnab400-carteira-1", "394", "BMC", "1234", "5", "123456", "7", "12345", "", "1", "", 0, 2,
+                     Retorno400(CamposBMC("394", "BMC", 14)), {"", "", "1234", "5", "123456", "7", "12345", ""}, false,
+                     false, true}},
+        {"320/400", {"bicbanco-cnab400-carteira-1", "320", "BICBANCO", "1234", "5", "123456", "7", "12345", "", "1", "",
+                     0, 2, Retorno400(CamposBMC("320", "BIC BANCO", 8)), {"", "", "1234", "5", "123456", "7", "12345", ""},
+                     false, false, true}},
         {"409/400", {"unibanco-cnab400-carteira-1", "409", "UNIBANCO", "1234", "5", "123456", "7", "", "", "1", "",
                      0, 2, Retorno400(CamposUnibanco()), {"", "", "1234", "5", "123456", "7", "", ""}, false, false,
                      true}},

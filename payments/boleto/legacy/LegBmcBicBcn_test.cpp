@@ -77,7 +77,7 @@ TEST_F(LegBmcBicBcn, BmcRemessaComTotal) {
                     {101, 8, "01600BPI"}, {109, 6, "000007"}, {115, 280, B(280)}, {395, 6, "000001"}},
                    "cabeçalho");
     auto detalhe = Juntar({{1, 1, "1"}, {2, 2, "02"}, {4, 14, "11222333000181"}, {18, 20, E("12345", 20)},
-                           {38, 25, E("77", 25)}, {63, 14, "12345000000000"}, {77, 31, B(31)}},
+                           {38, 25, E("77", 25)}, {63, 14, "00000000012345"}, {77, 31, B(31)}},
                           Detalhe108("394", "01", "01"), {{392, 2, B(2)}, {394, 1, "9"}, {395, 6, "000002"}});
     detalhe[11].valor = D("10000", 13);
     ConferirLayout(r[1], detalhe, "detalhe");
@@ -119,7 +119,7 @@ TEST_F(LegBmcBicBcn, BicbancoRemessaComCodigosEmBranco) {
                    "cabeçalho");
     ConferirLayout(r[1],
                    Juntar({{1, 1, "1"}, {2, 2, "02"}, {4, 14, "11222333000181"}, {18, 10, "     12345"},
-                           {28, 10, B(10)}, {38, 25, E("77", 25)}, {63, 8, "12300000"}, {71, 37, B(37)}},
+                           {28, 10, B(10)}, {38, 25, E("77", 25)}, {63, 8, "00000123"}, {71, 37, B(37)}},
                           Detalhe108("320", "11", "01"), {{392, 2, "00"}, {394, 1, "9"}, {395, 6, "000002"}}),
                    "detalhe");
     // The bank's table has no code for these: "00", whatever the title before sent.
@@ -204,7 +204,7 @@ TEST_F(LegBmcBicBcn, BmcRetorno400) {
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, a.MotivoRejeicaoComando);
     const TLegTitulo& b = c.Titulos.Items(1);
     EXPECT_EQ(b.DescricaoOcorrenciaOriginal, "06-Liquidação normal");
-    EXPECT_EQ(b.TipoOcorrencia, toRetornoDadosAlterados);   // the pack's common mapping
+    EXPECT_EQ(b.TipoOcorrencia, toRetornoLiquidado);   // by the bank's text, not the pack's common codes
     EXPECT_EQ(TLegBanco394::VerificaOcorrenciaOriginal("47"), "");
     EXPECT_EQ(TLegBanco394::VerificaOcorrenciaOriginal("99"), "59-Outros");
     EXPECT_EQ(TLegBanco394::VerificaOcorrenciaOriginal("  "), "");
@@ -236,14 +236,14 @@ TEST_F(LegBmcBicBcn, BicbancoRetorno400) {
     EXPECT_EQ(a.Cedente.TipoInscricao, tiPessoaFisica);
     EXPECT_EQ(a.NossoNumero, "12300000");
     EXPECT_EQ(a.DescricaoOcorrenciaOriginal, "02-ENTRADA CONFIRMADA");
-    EXPECT_EQ(a.TipoOcorrencia, toRetornoBaixado);
+    EXPECT_EQ(a.TipoOcorrencia, toRetornoRegistroConfirmado);   // not written off
     EXPECT_EQ(a.MotivoRejeicaoComando, "15");
     EXPECT_EQ(a.DescricaoMotivoRejeicaoComando, "15-Erro digito nosso número");
     EXPECT_EQ(a.ValorAbatimento, rtl::StrToCurr("3,00"));
     EXPECT_EQ(a.ValorDesconto, rtl::StrToCurr("4,00"));
     const TLegTitulo& b = c.Titulos.Items(1);
     EXPECT_EQ(b.DescricaoOcorrenciaOriginal, "");
-    EXPECT_EQ(b.TipoOcorrencia, toRetornoTituloEmSer);
+    EXPECT_EQ(b.TipoOcorrencia, toRetornoOutrasOcorrencias);   // 20 is none of the bank's codes
     EXPECT_EQ(b.DescricaoMotivoRejeicaoComando, "");
     // A rejection code that is not a number stops the reading.
     emSer.Em(135, "?1");

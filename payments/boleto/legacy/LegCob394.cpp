@@ -161,20 +161,86 @@ std::string Detalhe108a391(const TLegTitulo& t, const std::string& movimento, co
     return d;
 }
 
+// The title's number zero-filled on the left, as the bar code and the
+// printed boleto give it: filled on the right it named another title.
+std::string NossoNumeroDaRemessa(const TLegTitulo& t, int largura) { return FC(t.NossoNumero, largura); }
+
 // The header's common middle from the beneficiary name to "01600BPI".
 std::string Cabecalho47a108(const TLegTitulo& p, const char* nomeBanco) {
     return FE(p.Cedente.Nome, 30) + FC(p.Cedente.ContaBancaria.Banco.GetCodigo(), 3) + FE(nomeBanco, 15) +
            DataTexto(p.DataProcessamento, "ddmmyy") + "01600" "BPI";
 }
 
+// BMC's and Bicbanco's return codes, by the banks' own texts: 02 to 14 and
+// the settlement in a notary's office (15) are the same in both, then each
+// its own. (The pack's common CNAB 400 codes read the normal settlement 06
+// as a data change, Bicbanco's entry confirmed 02 as a write-off and BMC's
+// entry by transfer 22 as paid.)
+TTipoOcorrencia TipoOcorrencia394e320(int codigo, bool bicbanco) {
+    switch (codigo) {
+    case 2:
+    case 4: return toRetornoRegistroConfirmado;
+    case 3: return toRetornoRegistroRecusado;
+    case 5:
+    case 9:
+    case 10: return toRetornoBaixado;
+    case 6: return toRetornoLiquidado;
+    case 7: return toRetornoLiquidadoPorConta;
+    case 8: return toRetornoLiquidadoSaldoRestante;
+    case 11: return toRetornoTituloEmSer;
+    case 12: return toRetornoAbatimentoConcedido;
+    case 13: return toRetornoAbatimentoCancelado;
+    case 14: return toRetornoVencimentoAlterado;
+    case 15: return toRetornoLiquidadoEmCartorio;
+    default: break;
+    }
+    if (bicbanco) {
+        switch (codigo) {
+        case 16: return toRetornoRetiradoDeCartorio;
+        case 17: return toRetornoEncaminhadoACartorio;
+        case 18: return toRetornoComandoRecusado;
+        case 19: return toRetornoBaixado;
+        default: return toRetornoOutrasOcorrencias;
+        }
+    }
+    switch (codigo) {
+    case 16:
+    case 17:
+    case 21: return toRetornoLiquidado;
+    case 18: return toRetornoJurosDispensados;
+    case 19:
+    case 43: return toRetornoDebitoTarifas;
+    case 20:
+    case 30:
+    case 45: return toRetornoBaixado;
+    case 22: return toRetornoRegistroConfirmado;
+    case 23: return toRetornoDadosAlterados;
+    case 25: return toRetornoEncaminhadoACartorio;
+    case 26: return toRetornoProtestoSustado;
+    case 29: return toRetornoCustasCartorioDistribuidor;
+    case 31:
+    case 38: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 32:
+    case 33:
+    case 36: return toRetornoRecebimentoInstrucaoProtestar;
+    case 39: return toRetornoDescontoConcedido;
+    case 40: return toRetornoDescontoCancelado;
+    case 41: return toRetornoProtestado;
+    case 42: return toRetornoLiquidadoParcialmente;
+    case 44: return toRetornoLiquidadoEmCartorio;
+    case 46: return toRetornoBaixaPorProtesto;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
 // The return fields BMC and Bicbanco keep in the same places; the nosso
 // número ends at `fimNossoNumero`.
-void LerCamposRetorno394e320(const std::string& l, TLegTitulo& t, int fimNossoNumero) {
+void LerCamposRetorno394e320(const std::string& l, TLegTitulo& t, int fimNossoNumero, bool bicbanco) {
     LerCamposComunsRetorno400(l, t);
     t.SeuNumero = Sub(l, 38, 62);
     t.NossoNumero = Sub(l, 63, fimNossoNumero);
     t.Carteira = Sub(l, 108, 108);
-    t.TipoOcorrencia = TipoOcorrenciaRetorno400(static_cast<int>(Numero(t.OcorrenciaOriginal)));
+    t.TipoOcorrencia = TipoOcorrencia394e320(static_cast<int>(Numero(t.OcorrenciaOriginal)), bicbanco);
     t.DataCredito = t.DataOcorrencia;
     t.NumeroDocumento = Sub(l, 117, 126);
     t.Cedente.ContaBancaria.CodigoAgencia = Sub(l, 169, 172);
@@ -201,7 +267,7 @@ bool TLegBanco394::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         const std::string movimento = CodigoOcorrenciaRemessa(t, Movimento394(t.TipoOcorrencia));
         total += t.ValorDocumento;
         return "1" + Inscricao2a17(t) + FE(t.Cedente.CodigoCedente, 20) + FE(t.SeuNumero, 25) +
-               FC(t.NossoNumero, 14, true) + std::string(31, ' ') +
+               NossoNumeroDaRemessa(t, 14) + std::string(31, ' ') +
                Detalhe108a391(t, movimento, Especie394e291(t.EspecieDocumento)) + "  9" + FN(sequencia, 6);
     });
     const int n = c.Titulos.Count();
@@ -218,7 +284,7 @@ bool TLegBanco394::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         LerCabecalhoRetorno400(c, linhas, kCodigo394, GetNomeBanco(),
                                {true, " não é um arquivo de retorno de cobrança com layout CNAB400", 109, 114, false});
     LerDetalhesRetorno400(c, linhas, kCodigo394, nome, [](const std::string& l, TLegTitulo& t) {
-        LerCamposRetorno394e320(l, t, 76);
+        LerCamposRetorno394e320(l, t, 76, false);
         t.DescricaoOcorrenciaOriginal = VerificaOcorrenciaOriginal(t.OcorrenciaOriginal);
         // The bank's reason comes as text, without a table.
         t.MotivoRejeicaoComando = Sub(l, 302, 351);
@@ -244,7 +310,7 @@ bool TLegBanco320::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
                           "000001";
     return Remessa400(c, linhas, kCodigo320, GetNomeBanco(), h, [](TLegTitulo& t, int sequencia) {
         return "1" + Inscricao2a17(t) + FC(t.Cedente.CodigoCedente, 10, false, ' ') + std::string(10, ' ') +
-               FE(t.SeuNumero, 25) + FC(t.NossoNumero, 8, true) + std::string(37, ' ') +
+               FE(t.SeuNumero, 25) + NossoNumeroDaRemessa(t, 8) + std::string(37, ' ') +
                Detalhe108a391(t, Movimento320e291(t.TipoOcorrencia, true), Especie320(t.EspecieDocumento)) + "009" +
                FN(sequencia, 6);
     });
@@ -259,7 +325,7 @@ bool TLegBanco320::LerRetornoCNAB400(TLegCobranca& c, const std::vector<std::str
         LerCabecalhoRetorno400(c, linhas, kCodigo320, GetNomeBanco(),
                                {true, " não é um arquivo de retorno de cobrança com layout CNAB400", 109, 115, false});
     LerDetalhesRetorno400(c, linhas, kCodigo320, nome, [](const std::string& l, TLegTitulo& t) {
-        LerCamposRetorno394e320(l, t, 70);
+        LerCamposRetorno394e320(l, t, 70, true);
         t.DescricaoOcorrenciaOriginal = VeriOcorrencia(t.OcorrenciaOriginal);
         t.MotivoRejeicaoComando = Sub(l, 135, 136);
         t.DescricaoMotivoRejeicaoComando = VeriRejeicao(t.MotivoRejeicaoComando);

@@ -219,8 +219,11 @@ bool TLegBanco409::GerarRemessaCNAB400(TLegCobranca& c, std::vector<std::string>
         std::string d;
         d.reserve(400);
         d += "1" + TipoInscricao(t.Cedente.TipoInscricao, "01", "02", "03") + FC(t.Cedente.NumeroCPFCGC, 14);
-        d += FC(cb.CodigoAgencia, 3) + FC(cb.DigitoAgencia, 1) + FC(cb.NumeroConta, 6, true) + FE(cb.DigitoConta, 1);
-        d += std::string(9, '0') + FE(t.SeuNumero, 25) + FC(t.NossoNumero, 11, true);
+        // The account and the number zero-filled on the left, as the header,
+        // the bar code and the printed boleto give them (filled on the right
+        // they named another account and another title).
+        d += FC(cb.CodigoAgencia, 3) + FC(cb.DigitoAgencia, 1) + FC(cb.NumeroConta, 6) + FE(cb.DigitoConta, 1);
+        d += std::string(9, '0') + FE(t.SeuNumero, 25) + FC(t.NossoNumero, 11);
         d += FormatarCampo(t.Instrucoes.Text(), 30, false, ' ') + "R$14" + FE(t.Carteira, 1) + movimento;
         d += FE(t.NumeroDocumento, 10) + DataTexto(t.DataVencimento, "ddmmyy") + Cents(t.ValorDocumento, 13);
         d += FC(cb.Banco.GetCodigo(), 3) + "0" + "0000" + Especie409(t.EspecieDocumento);
