@@ -80,6 +80,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {399, 240, L, L},   {399, 400, M, M},                                  // HSBC
         {409, 400, L, L},                                                      // Unibanco
         {422, 240, L, M, -1, true}, {422, 400, L, L},                          // Safra
+        {422, 400, M, M, -1, false, 1, nullptr, 18, 0, "esquema Bradesco"},    // Safra on Bradesco's scheme
         {457, 240, M, M},   {457, 400, M, M},                                  // UY3, on Bradesco's layout
         {479, 400, L, L},                                                      // Bank Boston
         {604, 400, M, M},                                                      // Banco Industrial do Brasil

@@ -1402,6 +1402,23 @@ TCampos400 CamposBMC(const std::string& banco, const std::string& nome, int tama
     return c;
 }
 
+// Safra CNAB 400 on Bradesco's scheme, under its number 422: the company
+// code (the agency, the account and its digit) at the header's 027-040 and
+// the file number at 392-394; per title the company code at 018-031, the
+// nine-digit number at 063-071, the kind of collection 1 at 108, what was
+// paid at 254-266 and the credit date at 296-301.
+TCampos400 CamposSafraBradesco() {
+    TCampos400 c("422", "BANCO SAFRA");
+    c.tamanhoNosso = 9;
+    c.carteira = 108;
+    c.codigoCarteira = "1";
+    c.cedente = 0;
+    c.credito = 296;
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, D(b.codigo, 14) + E("", 6)).Em(392, "001"); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) { d.Em(18, D(b.codigo, 14)); };
+    return c;
+}
+
 // Sofisa CNAB 400 on Santander's scheme, under its number 637: per title the
 // eleven-digit number at 063-073 and again, twelve, at 074-085, the kind of
 // collection at 108, the credit date at 386-391.
@@ -1629,6 +1646,9 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      0, 2, Retorno400(CamposC6()), {"", "", "0001", "5", "1234567", "8", "123456789", ""}}},
         {"329/240", NaBradesco("qitech-cnab240-carteira-09", "329", "QI SCD", 1)},
         {"329/400", NaBradesco("qitech-cnab400-carteira-09", "329", "QI SCD", 2)},
+        {"422/400/p1", {"safra-bradesco-cnab400-carteira-09", "422", "BANCO SAFRA", "1234", "5", "1234567", "8",
+                        "0123456708", "", "09", "", 1, 2, Retorno400(CamposSafraBradesco()),
+                        {"", "", "1234", "5", "1234567", "8", "0123456708", ""}}},
         {"457/240", NaBradesco("uy3-cnab240-carteira-09", "457", "UY3", 1)},
         {"457/400", NaBradesco("uy3-cnab400-carteira-09", "457", "UY3", 2)},
         {"274/240", NaBradesco("moneyplus-cnab240-carteira-09", "274", "MONEYPLUS", 1)},

@@ -60,6 +60,17 @@ std::unique_ptr<rtl::TStringList> PadroesCarteira(const std::string& NumBanco) {
             break;
         default: lista->Add("Único");
     }
+    // The standards after the bank's own choose a variant of its collection
+    // (another layout under the same account): named as the banks' list
+    // names it, in the order of their numbers.
+    for (int padrao = lista->Count();; ++padrao) {
+        const TFormatoCobranca* variante = nullptr;
+        for (const TFormatoCobranca& f : FormatosCobranca())
+            if (f.Banco == banco && f.Padrao == padrao && f.Variante) variante = &f;
+        if (!variante) break;
+        std::string nome = variante->Variante;
+        lista->Add(rtl::UpperCase(nome.substr(0, 1)) + nome.substr(1));
+    }
     return lista;
 }
 

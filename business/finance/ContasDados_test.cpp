@@ -72,11 +72,18 @@ TEST_F(Contas, LayoutVariantsByBank) {
         const char* primeiro;
     } casos[] = {{"001", 4, "(nenhum)"}, {"1", 4, "(nenhum)"}, {" 1 ", 4, "(nenhum)"}, {"097", 2, "0"},
                  {"104", 3, "SICOB"},    {"756", 2, "Nosso número com 7 dígitos + DV"},
-                 {"", 1, "Único"},       {"abc", 1, "Único"}, {"341", 1, "Único"}};
+                 {"", 1, "Único"},       {"abc", 1, "Único"}, {"341", 1, "Único"}, {"422", 2, "Único"}};
     for (const auto& c : casos) {
         auto l = PadroesCarteira(c.banco);
         ASSERT_EQ(l->Count(), c.quantos) << c.banco;
         EXPECT_EQ((*l)[0], c.primeiro) << c.banco;
+    }
+    // Each variant a standard chooses has its name at its number.
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.Padrao < 0) continue;
+        auto l = PadroesCarteira(std::to_string(f.Banco));
+        ASSERT_GT(l->Count(), f.Padrao) << f.Banco;
+        EXPECT_EQ(rtl::LowerCase((*l)[f.Padrao]), rtl::LowerCase(f.Variante)) << f.Banco;
     }
 }
 

@@ -183,7 +183,10 @@ void TREZoBancoSafraBradesco::LerRetorno400(const TLinhasRetorno& linhas) {
         TREZoTitulo& t = b.AdicionarTitulo();
         DeLatin1(Campo(l, 38, 62), t.SeuNumero);
         t.SetNossoNumero(Campo(l, 63, 71));
-        t.SetCarteira(Campo(l, 108, 108));
+        // 108 is the title's characteristic the remittance wrote there (1
+        // simple, 2 tied), not the wallet: the wallet of Bradesco's scheme
+        // (two digits in the bar code) is none of the return's fields.
+        t.CaracTitulo = Campo(l, 108, 108) == "2" ? tcVinculada : tcSimples;
         t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(NumeroOu(Campo(l, 109, 110), 0));
         const std::string motivo(Campo(l, 105, 107));
         if (NumeroOu(motivo, 0) > 0) {

@@ -80,7 +80,7 @@ TEST_F(SafraBradesco, Remessa400ERetorno) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, "00000000998877").Em(77, "422").Em(95, "210524").Em(392, "042");
     Linha d(400, '0');
-    d.Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "000000123").Em(105, "017").Em(108, "9");
+    d.Em(1, "102").Em(4, "11222333000181").Em(38, E("SEU-1", 25)).Em(63, "000000123").Em(105, "017").Em(108, "2");
     d.Em(109, "06").Em(111, "210524").Em(117, E("NF123", 10)).Em(147, "200524").Em(153, D("15075", 13));
     d.Em(254, D("15075", 13)).Em(296, "220524");
     Linha e = d;
@@ -95,6 +95,8 @@ TEST_F(SafraBradesco, Remessa400ERetorno) {
     EXPECT_EQ(x.MotivoRejeicaoComando()[0], "017");
     EXPECT_EQ(x.DescricaoMotivoRejeicaoComando()[0], "017 - Outros Motivos");
     EXPECT_EQ(x.DataCredito, EncodeDate(2024, 5, 22));
+    EXPECT_EQ(x.CaracTitulo, tcVinculada);
+    EXPECT_EQ(x.GetCarteira(), "") << "108 is the characteristic, not the wallet";
     EXPECT_EQ(b.ListadeBoletos[1]->MotivoRejeicaoComando().Count(), 0);
     EXPECT_EQ(b.Cedente.CodigoCedente, "00000000998877");
     b.LeCedenteRetorno = false;
