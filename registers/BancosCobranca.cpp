@@ -59,6 +59,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)
         {107, 400, M, M, -1, false, -1, nullptr, 56},                          // BOCOM BBM, in Bradesco's files
         {133, 240, M, M},   {133, 400, M, M},                                  // Cresol
+        {133, 400, M, M, -1, false, 1, nullptr, 27, 237, "SCRS, esquema Bradesco"},   // Cresol SCRS, in Bradesco's files
         {136, 240, M, M},   {136, 400, M, M},                                  // Unicred do Brasil
         {174, 400, M, M, -1, false, -1, nullptr, 0, 0, nullptr, 710},          // Pefisa
         {208, 240, M, M},                                                      // BTG Pactual

@@ -488,6 +488,11 @@ std::string ArquivoCresol400(const TBeneficiarioBanco& b, const std::vector<TTit
     return Arquivo400Bradesco("133", "CRESOL", b, titulos, std::string(10, '0'));
 }
 
+// Cresol SCRS CNAB 400: Bradesco's files, under its number 237.
+std::string ArquivoCresolSCRS400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    return Arquivo400Bradesco("237", "BRADESCO", b, titulos, std::string(10, '0'));
+}
+
 // Uniprime CNAB 400, in Bradesco's scheme under its own number 099.
 std::string ArquivoUniprime400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     return Arquivo400Bradesco("099", "UNIPRIME", b, titulos, std::string(10, '0'));
@@ -1558,6 +1563,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                       "8", "", 0, 2, ArquivoCaixa400, {"", "", "0123", "4", "4321", "7", "12345", ""}}},
         {"133/240", {"cresol-cnab240-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
                      0, 1, ArquivoCresol240, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
+        {"133/400/p1", {"cresol-scrs-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09",
+                        "123456", 1, 2, ArquivoCresolSCRS400, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {"133/400", {"cresol-cnab400-carteira-09", "133", "CRESOL", "3021", "5", "12345", "6", "", "", "09", "123456",
                       0, 2, ArquivoCresol400, {"", "", "3021", "5", "12345", "6", "", "123456"}}},
         {"237/240", {"bradesco-cnab240-carteira-09", "237", "BRADESCO", "0321", "9", "4567", "8", "", "", "09",

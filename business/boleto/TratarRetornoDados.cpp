@@ -221,7 +221,13 @@ std::string DescricaoOcorrenciaLegado(int Tipo) {
 TLeitorRetorno LeitorRetorno(int Banco, size_t TamanhoLinha) {
     const auto formatos = FormatosDoArquivo(Banco, static_cast<int>(TamanhoLinha));
     if (formatos.empty()) return TLeitorRetorno::Nenhum;
+    // The bank's own entry, before another bank's variant in its files.
     const TFormatoCobranca* f = formatos.front();
+    for (const TFormatoCobranca* g : formatos)
+        if (g->Banco == Banco && !g->EVariante()) {
+            f = g;
+            break;
+        }
     return f->Leitor == TPacoteCobranca::Motor ? TLeitorRetorno::Motor : TLeitorRetorno::Legado;
 }
 
