@@ -54,6 +54,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {84, 400, M, M},                                                       // Sisprime
         {85, 240, M, M},    {85, 400, M, M},                                   // Ailos
         {91, 240, M, M},    {91, 400, M, M},                                   // Unicred
+        {91, 400, M, M, -1, false, 1, nullptr, 34, 237, "SC, esquema Bradesco"},   // Unicred SC, in Bradesco's files
         {97, 240, M, M},    {97, 400, M, M},                                   // CrediSIS
         {99, 400, M, M},                                                       // Uniprime
         {104, 240, L, L, 2}, {104, 400, L, L, 2},                              // Caixa (SIGCB by the engine)

@@ -345,6 +345,14 @@ TREZoBancoUnicredSC::TREZoBancoUnicredSC(TREZoBanco* banco) : TREZoBancoUnicredR
     IdentificacaoSistema = "MX";
 }
 
+// The titles go in Bradesco's files, wallet 009: the number's digit is
+// Bradesco's, "P" for a remainder of 1 (Unicred RS's "0" is a digit
+// Bradesco refuses).
+std::string TREZoBancoUnicredSC::GetDigitoCalculado() {
+    const int r = CalcDigito.ModuloFinal();
+    return r == 0 ? "0" : r == 1 ? "P" : std::to_string(11 - r);
+}
+
 std::string TREZoBancoUnicredSC::MontarCampoLivre(TREZoTitulo& t) {
     const TREZoCedente& c = Cedente();
     return CampoLivreConferido(DigitosZT(c.GetAgencia(), 4) + ZT(CarteiraDois(t), 2) + ZT(t.GetNossoNumero(), 11) +

@@ -56,6 +56,7 @@ class TREZoBancoUnicredSC : public TREZoBancoUnicredRS {
 public:
     explicit TREZoBancoUnicredSC(TREZoBanco* banco);
 
+    std::string GetDigitoCalculado() override;
     std::string MontarCampoLivre(TREZoTitulo& t) override;
     std::string GetCodigoEspecieDocumento(TREZoTitulo& t) override;
     void GerarRegistroTransacao400(TREZoTitulo& t, TListaRegistros& linhas) override;

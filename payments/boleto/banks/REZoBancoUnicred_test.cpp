@@ -60,6 +60,9 @@ TEST_F(Unicred, DigitoCampoLivreECampos) {
     EXPECT_EQ(s.GetNossoNumero(), "00000000123");
     EXPECT_EQ(sc.Banco.MontarCampoNossoNumero(s), "09/00000000123-9");
     EXPECT_EQ(sc.Banco.MontarCodigoBarras(s), "23797972200000150001234090000000012312345670");
+    // Bradesco's digit: "P" for a remainder of 1 (09 and 2: weighted sum 67).
+    s.SetNossoNumero("2");
+    EXPECT_EQ(sc.Banco.CalcularDigitoNossoNumero(s), "P");
 }
 
 TEST_F(Unicred, Remessa400RS) {
