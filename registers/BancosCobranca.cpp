@@ -95,7 +95,7 @@ const std::vector<TFormatoCobranca>& FormatosCobranca() {
         {643, 400, M, M, -1, false, -1, "9", 33, 0, "Bradesco correspondente"},
         {655, 400, M, M},                                                      // Banco Votorantim
         {707, 400, M, M},                                                      // Banco Daycoval
-        {745, 400, L, L},                                                      // Citibank
+        {745, 240, M, M},   {745, 400, L, L},                                  // Citibank
         {748, 240, M, M},   {748, 400, M, M},                                  // Sicredi
         {756, 240, M, M},   {756, 400, L, L},                                  // Sicoob
     };

@@ -1408,7 +1408,8 @@ TCampos400 CamposBMC(const std::string& banco, const std::string& nome, int tama
 }
 
 // Safra CNAB 400 on Bradesco's scheme, under its number 422: the company
-// code (the agency, the account and its digit) at the header's 027-040 and
+// code at the header's 027-040 (whose 032-038 and 040 are the account and
+// its digit) and
 // the file number at 392-394; per title the company code at 018-031, the
 // nine-digit number at 063-071, the kind of collection 1 at 108, what was
 // paid at 254-266 and the credit date at 296-301.
@@ -1422,6 +1423,18 @@ TCampos400 CamposSafraBradesco() {
     c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, D(b.codigo, 14) + E("", 6)).Em(392, "001"); };
     c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) { d.Em(18, D(b.codigo, 14)); };
     return c;
+}
+
+// Citibank CNAB 240: the beneficiary code at the header's 033-052; segment
+// T with the eleven-digit number and its check digit (modulo 11, weights 2
+// to 9) at 038-049 and the kind of collection 1 at 058.
+std::string ArquivoCitibank240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
+    Linha h = Cabecalho240("745", "CITIBANK", b, "040");
+    h.Em(33, E(b.codigo, 20));
+    return Arquivo240("745", h, Lote240("745", b, "030"), titulos, b, [](Linha& t, const TTituloBanco& x) {
+        const int r = Soma11(D(x.nosso, 11), 9) % 11;
+        t.Em(38, D(x.nosso, 11) + std::to_string(r <= 1 ? 0 : 11 - r)).Em(58, "1");
+    });
 }
 
 // Sofisa CNAB 400 on Santander's scheme, under its number 637: per title the
@@ -1670,6 +1683,8 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"8/400", ComBanco(Santander(2), "santander-008-cnab400-carteira-101", "008")},
         {"353/240", ComBanco(Santander(1), "santander-353-cnab240-carteira-101", "353")},
         {"353/400", ComBanco(Santander(2), "santander-353-cnab400-carteira-101", "353")},
+        {"745/240", {"citibank-cnab240-carteira-1", "745", "CITIBANK", "0001", "5", "1234567", "8", "1234567890", "",
+                     "1", "", 0, 1, ArquivoCitibank240, {"", "", "0001", "5", "1234567", "8", "1234567890", ""}}},
         {"745/400", {"citibank-cnab400-carteira-1", "745", "CITIBANK", "0001", "5", "1234567", "8", "1234567890", "",
                      "1", "", 0, 2, Retorno400(CamposCitibank()), {"", "", "0001", "5", "1234567", "8", "1234567890", ""},
                      false, false, true}},

@@ -131,12 +131,54 @@ std::string TREZoBancoCitiBank::GerarRegistroTrailler240(TListaRegistros&) {
     return Trailers240ComTotal("745", QtdRegsLote, QtdTitulosLote, ValorTotalTitulos);
 }
 
-// The bank gives no return tables: every return title is "other occurrences",
-// never the remittance kind a registration would be taken for.
-TREZoTipoOcorrencia TREZoBancoCitiBank::CodOcorrenciaToTipo(int) { return oc::toRetornoOutrasOcorrencias; }
+namespace {
+
+// The return movement codes of the CNAB 240 frame the bank's layout follows
+// (segment T, 016-017); a code not listed is "other occurrences", never the
+// remittance kind a registration would be taken for.
+const TOcorrenciaBanco kOcorrenciasCitiBank240[] = {
+    {2, 246, "02-Entrada Confirmada"},
+    {3, 247, "03-Entrada Rejeitada"},
+    {6, 205, "06-Liquidação"},
+    {9, 116, "09-Baixa"},
+    {11, 284, "11-Títulos em Carteira (em Ser)"},
+    {12, 92, "12-Confirmação Recebimento Instrução de Abatimento"},
+    {13, 91, "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, 295, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {17, 206, "17-Liquidação após Baixa ou Liquidação Título não Registrado"},
+    {23, 186, "23-Remessa a Cartório"},
+    {24, 251, "24-Retirada de Cartório"},
+    {25, 223, "25-Protestado e Baixado"},
+    {26, 202, "26-Instrução Rejeitada"},
+    {28, 173, "28-Débito de Tarifas/Custas"},
+};
+
+}  // namespace
+
+TREZoTipoOcorrencia TREZoBancoCitiBank::CodOcorrenciaToTipo(int codigo) {
+    return TipoDaOcorrencia(kOcorrenciasCitiBank240, codigo);
+}
+
+std::string TREZoBancoCitiBank::TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) {
+    return CodigoDaOcorrencia(kOcorrenciasCitiBank240, tipo);
+}
 
 std::string TREZoBancoCitiBank::TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) {
-    return tipo == oc::toRetornoOutrasOcorrencias ? "Outras Ocorrencias" : "";
+    return tipo == oc::toRetornoOutrasOcorrencias ? "Outras Ocorrencias"
+                                                   : DescricaoDaOcorrencia(kOcorrenciasCitiBank240, tipo);
+}
+
+// Segment T as segment P writes it: the number at 038-048 (its digit at
+// 049) and the kind of collection at 058, where the frame's defaults read
+// the number at 046 and the wallet at 039.
+int TREZoBancoCitiBank::GetPosicaoNossoNumeroRetorno() {
+    return Boleto().LayoutRemessa == c240 ? 38 : TREZoBancoClass::GetPosicaoNossoNumeroRetorno();
+}
+int TREZoBancoCitiBank::GetPosicaoCarteiraRetorno() {
+    return Boleto().LayoutRemessa == c240 ? 58 : TREZoBancoClass::GetPosicaoCarteiraRetorno();
+}
+int TREZoBancoCitiBank::GetTamanhoCarteiraRetorno() {
+    return Boleto().LayoutRemessa == c240 ? 0 : TREZoBancoClass::GetTamanhoCarteiraRetorno();
 }
 
 }  // namespace quarv::boleto

@@ -20,7 +20,11 @@ public:
     std::string GerarRegistroTransacao240(TREZoTitulo& t) override;
     std::string GerarRegistroTrailler240(TListaRegistros& linhas) override;
     TREZoTipoOcorrencia CodOcorrenciaToTipo(int codigo) override;
+    std::string TipoOcorrenciaToCod(TREZoTipoOcorrencia tipo) override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
+    int GetPosicaoNossoNumeroRetorno() override;
+    int GetPosicaoCarteiraRetorno() override;
+    int GetTamanhoCarteiraRetorno() override;
 };
 
 }  // namespace quarv::boleto

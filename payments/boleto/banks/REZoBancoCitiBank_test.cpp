@@ -97,10 +97,16 @@ TEST_F(CitiBank, Remessa240) {
     }
 }
 
-// No return tables: every title is "other occurrences", never a registration.
-TEST_F(CitiBank, RetornoSemTabelas) {
+// The return codes of the CNAB 240 frame: a code outside it is "other
+// occurrences", never a registration.
+TEST_F(CitiBank, RetornoPelosCodigosDoLeiaute240) {
     auto& l = b.Banco.Layout();
-    for (int codigo : {0, 2, 6, 99}) EXPECT_EQ(l.CodOcorrenciaToTipo(codigo), oc::toRetornoOutrasOcorrencias);
+    const std::pair<int, TREZoTipoOcorrencia> codigos[] = {
+        {2, oc::toRetornoRegistroConfirmado}, {3, oc::toRetornoRegistroRecusado}, {6, oc::toRetornoLiquidado},
+        {0, oc::toRetornoOutrasOcorrencias},  {99, oc::toRetornoOutrasOcorrencias}};
+    for (const auto& [codigo, tipo] : codigos) EXPECT_EQ(l.CodOcorrenciaToTipo(codigo), tipo) << codigo;
+    EXPECT_EQ(l.TipoOcorrenciaToDescricao(oc::toRetornoLiquidado), "06-Liquidação");
+    EXPECT_EQ(l.TipoOcorrenciaToCod(oc::toRetornoLiquidado), "06");
     EXPECT_EQ(l.TipoOcorrenciaToDescricao(oc::toRetornoOutrasOcorrencias), "Outras Ocorrencias");
 }
 
