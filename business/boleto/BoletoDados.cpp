@@ -22,6 +22,7 @@
 #include "platform/ui/Clipbrd.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/banks/ContaCobranca.h"
+#include "payments/boleto/legacy/LegUnidade.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "business/boleto/RemessaDados.h"
@@ -964,6 +965,7 @@ std::unique_ptr<impboleto::TImpBoleto> TDMBoleto::CriarBoletoImpressao(int ID) {
         },
         cobranca::Banco(FBancoDados));
     if (!achou) throw rtl::Exception(rtl::Format("Boleto %d não encontrado", {ID}));
+    legado::RegistrarUnidadesLeg();
     boleto::GerarImpressao(*b, conta);
     return b;
 }

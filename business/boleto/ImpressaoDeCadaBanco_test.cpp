@@ -157,6 +157,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         };
         b.vencimento = dia("DATA_VENCIMENTO");
         b.processamento = dia("DATA_PROCESSAMENTO");
+        b.documento = dia("DATA_DOCUMENTO");
         b.centavos = 15075;
         b.cnpj = "11222333000181";
         const std::string codigo = imp::CodigoDaLoja(*l, b), linha = SemEspacos(imp::LinhaDigitavel(codigo));
@@ -233,7 +234,9 @@ TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
     const std::string rua = "AVENIDA DOS BANDEIRANTES PAULISTAS DE SAO VICENTE";
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
-        SCOPED_TRACE(rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}) + (f.Carteira ? std::string(" carteira ") + f.Carteira : ""));
+        SCOPED_TRACE(rtl::Format("%.3d CNAB%d", {f.Banco, f.Cnab}) +
+                     (f.Carteira ? std::string(" carteira ") + f.Carteira : "") +
+                     (f.Padrao >= 0 ? " padrão " + std::to_string(f.Padrao) : ""));
         const imp::TLoja* l = imp::Loja(f.Banco, f.Carteira, f.Padrao);
         if (!l) {
             ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
@@ -268,7 +271,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
         }
         rtl::teste::GuardarAmostraArquivo("boleto/remessa",
                                           rtl::Format("endereco-longo-%.3d-%d", {f.Banco, f.Cnab}) +
-                                              (f.Carteira ? std::string("-c") + f.Carteira : "") + ".rem",
+                                              (f.Carteira ? std::string("-c") + f.Carteira : "") +
+                                              (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "") + ".rem",
                                           arquivos[0]);
         bool achou = false;
         for (const std::string& linha : teste::Registros(rtl::ReadFileBytes(arquivos[0])))

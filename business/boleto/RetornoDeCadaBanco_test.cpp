@@ -1658,7 +1658,7 @@ const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"320/400", {"bicbanco-cnab400-carteira-1", "320", "BICBANCO", "1234", "5", "123456", "7", "12345", "", "1", "",
                      0, 2, Retorno400(CamposBMC("320", "BIC BANCO", 8)), {"", "", "1234", "5", "123456", "7", "12345", ""},
                      false, false, true}},
-        {"409/400", {"unibanco-cnab400-carteira-1", "409", "UNIBANCO", "1234", "5", "123456", "7", "", "", "1", "",
+        {"409/400", {"unibanco-cnab400-carteira-1", "409", "UNIBANCO", "1234", "5", "123456", "7", "1234567", "", "1", "",
                      0, 2, Retorno400(CamposUnibanco()), {"", "", "1234", "5", "123456", "7", "", ""}, false, false,
                      true}},
         {"479/400", {"bankboston-cnab400-carteira-1", "479", "BANK BOSTON", "1234", "5", "123456", "7", "12345678", "",

@@ -21,6 +21,7 @@
 #include "framework/filtroDataIniFinH.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/banks/ContaCobranca.h"
+#include "payments/boleto/legacy/LegUnidade.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
@@ -163,6 +164,7 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
     std::vector<std::unique_ptr<impboleto::TImpBoleto>> preImpressos;
     TCondicoes condicoes;
     const std::string sql = sqlImpressao(Pedido, condicoes);
+    legado::RegistrarUnidadesLeg();
     ConsultarLinhas(
         sql,
         [&](db::TIBSQL& q) {

@@ -11,6 +11,7 @@
 #include "framework/CadastrosBasicos.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "payments/boleto/banks/ContaCobranca.h"
+#include "payments/boleto/legacy/LegUnidade.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -429,6 +430,7 @@ void TDMContas::conferirCarteiras() {
     }
     const db::TBookmark marca = d.GetBookmark();
     std::string recusa;
+    legado::RegistrarUnidadesLeg();
     for (d.First(); !d.Eof() && recusa.empty(); d.Next()) {
         c.Carteira = rtl::Trim(d.FieldByName("CARTEIRA")->AsString());
         if (c.Carteira.empty() || (!contaMudou && d.UpdateStatus() == db::TUpdateStatus::usUnmodified)) continue;

@@ -29,7 +29,7 @@ struct TLoja {
 // One boleto of the shop: what the generation stored.
 struct TBoleto {
     std::string nossoNumero;    // as stored (the wallet's number, no digit)
-    rtl::TDateTime vencimento = 0, processamento = 0;
+    rtl::TDateTime vencimento = 0, processamento = 0, documento = 0;
     long long centavos = 0;
     bool desconto = false;
     std::string cnpj;           // the beneficiary's, digits
@@ -142,11 +142,13 @@ inline const std::vector<TLoja>& Lojas() {
         {84, "sisprime", "1234", "5", "12345", "6", "123456", "", "09", "123456", 0, 1, "084-1"},
         {85, "ailos", "0101", "5", "1234567", "8", "", "", "1", "123456", 0, 1, "085-1"},
         {91, "unicred-rs", "1234", "5", "123456", "7", "123456", "", "9", "", 0, 1, "091-4"},
+        {91, "unicred-sc", "1234", "5", "123456", "7", "123456", "", "9", "", 1, 1, "237-2"},
         {97, "credisis", "1234", "5", "12345", "6", "123456", "7", "18", "1234", 0, 1, "097-3"},
         {99, "uniprime", "1234", "5", "12345", "6", "123456", "", "09", "", 0, 1, "099-X"},
         {104, "caixa-sigcb", "0123", "4", "4321", "7", "123456", "", "1", "", 2, 1, "104-0"},
         {107, "bocombbm", "0321", "9", "4567", "8", "", "", "09", "123456", 0, 1, "237-2"},
         {133, "cresol", "3021", "5", "12345", "6", "", "", "09", "123456", 0, 1, "133-3"},
+        {133, "cresol-scrs", "3021", "5", "12345", "6", "", "", "09", "123456", 1, 1, "237-2"},
         {136, "unicred-es", "1234", "5", "123456", "7", "123456", "", "09", "", 0, 1, "136-8"},
         {174, "pefisa", "1234", "5", "123456", "7", "1234567890", "", "09", "", 0, 1, "174-0"},
         {208, "btg", "0050", "0", "1234567", "8", "123456", "", "01", "", 0, 1, "208-1"},
@@ -161,10 +163,15 @@ inline const std::vector<TLoja>& Lojas() {
         {336, "c6", "0001", "9", "1234567", "8", "123456789", "", "10", "", 0, 1, "336-0"},
         {341, "itau", "1234", "", "12345", "6", "12345", "", "109", "", 0, 1, "341-7"},
         {353, "santander-353", "3421", "0", "130001234", "5", "1234567", "", "102", "", 0, 1, "353-0"},
+        {320, "bicbanco", "1234", "5", "123456", "7", "12345", "", "1", "", 0, 1, "320-4"},
         {389, "mercantil", "1234", "5", "1234567", "8", "123456789", "", "09", "", 0, 1, "389-1"},
         {399, "hsbc", "1234", "5", "12345", "6", "1234567890", "1", "CSB", "12345", 0, 1, "399-9"},
+        {394, "bmc", "1234", "5", "123456", "7", "12345", "", "1", "", 0, 1, "394-8"},
         {403, "cora", "0001", "", "1234567", "8", "", "", "01", "", 0, 1, "403-9"},
+        {409, "unibanco", "1234", "5", "123456", "7", "1234567", "", "1", "", 0, 1, "409-0"},
         {422, "safra", "1234", "5", "123456", "7", "", "", "1", "", 0, 1, "422-7"},
+        {422, "safra-bradesco", "1234", "5", "123456", "7", "1234567890", "", "09", "", 1, 1, "237-2"},
+        {479, "bankboston", "1234", "5", "123456", "7", "12345678", "", "1", "", 0, 1, "479-0"},
         {457, "uy3", "0001", "9", "1234567", "8", "", "", "09", "123456", 0, 1, "457-2"},
         {604, "industrial", "0001", "9", "1234567", "8", "123456", "", "110", "1234567", 0, 1, "604-1"},
         {633, "rendimento", "0001", "9", "1234567", "8", "", "", "12", "", 0, 1, "633-2"},
@@ -294,6 +301,11 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return Esq(Num(l.convenio), 6) + Esq(Num(std::string(l.numero) + l.numeroDigito), 8) + Esq(Num(n), 9) + c;
         }
         case 91: {
+            // Unicred SC: Bradesco's scheme, the wallet's last two digits
+            // and an eleven-digit number.
+            if (l.padrao == 1)
+                return Esq(Dig(l.agencia), 4) + Esq(cart, 3).substr(1, 2) + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) +
+                       "0";
             const std::string nn = Esq(n, 10);
             const std::string dv = Dv11(Esq(cart, 3).substr(1, 2) + nn, 7);
             return Esq(Dig(l.agencia), 4) + Ult(Guardado(l.numero, 7) + l.numeroDigito, 10) + nn + dv;
@@ -370,7 +382,21 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return nn + std::to_string(dv) + l.cedente + l.cedenteDigito + "00" + "1";
         }
         case 403: return "00000" + b.cnpj.substr(0, 8) + Esq(n, 10) + cart;
+        case 320:
+        case 394:
+        case 409:
+            // Unibanco's wallet 1 (BMC's and Bicbanco's units are Unibanco's):
+            // "5", the beneficiary code with its digit in seven, "00" and the
+            // number in fifteen.
+            return "5" + Esq(std::string(l.cedente) + l.cedenteDigito, 7) + "00" + Esq(n, 15);
+        case 479: return Esq(l.cedente, 9) + Esq(n, 15) + "9";
         case 422:
+            // On Bradesco's scheme: agency, wallet, the document's year, the
+            // nine-digit number, the account in seven and "0".
+            if (l.padrao == 1)
+                return Esq(Dig(l.agencia), 4) + Esq(cart, 2) +
+                       rtl::FormatDateTime("yy", b.documento ? b.documento : b.processamento) + Esq(n, 9) +
+                       Ult(Guardado(l.numero, 7), 7) + "0";
             return "7" + Ult(Guardado(l.agencia, 4), 5) + Esq(l.numero, 8) + l.numeroDigito + Ult(Esq(n, 9), 9) + "2";
         case 633: return Esq(Dig(l.agencia), 4) + cart + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) + "0";
         case 643: {

@@ -87,7 +87,7 @@ TEST(ImpressaoDeCadaBanco, CadaBancoDaSelecaoImprimeOCodigoQueSeuLeiauteDiz) {
             imp::TBoleto esperado;
             esperado.nossoNumero = std::to_string(nosso);
             esperado.vencimento = hoje + 10;
-            esperado.processamento = hoje;
+            esperado.processamento = esperado.documento = hoje;
             esperado.centavos = valor;
             esperado.cnpj = "11222333000181";
             const std::string codigo = imp::CodigoDaLoja(*l, esperado);

@@ -19,6 +19,7 @@
 #include "payments/boleto/legacy/LegCob409.h"
 #include "payments/boleto/legacy/LegCob745.h"
 #include "payments/boleto/legacy/LegCob756.h"
+#include "payments/boleto/legacy/LegImpressao.h"
 
 namespace quarv::legado {
 
@@ -62,6 +63,8 @@ void RegistrarUnidadesLeg() {
         RegistrarClasseLeg("TLegBanco745", Criar<TLegBanco745>);
         RegistrarClasseLeg("TLegBanco756", Criar<TLegBanco756>);
     });
+    // (after the units: the print asks them what they print)
+    RegistrarImpressaoLeg();
 }
 
 }  // namespace quarv::legado

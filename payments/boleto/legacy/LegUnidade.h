@@ -217,6 +217,7 @@ void LerDetalhesRetorno400(TLegCobranca& c, const std::vector<std::string>& linh
 }  // namespace quarv::legado::unidade
 
 namespace quarv::legado {
-// Registers the pack's bank units; safe to call again.
+// Registers the pack's bank units, and the printed boleto of the banks the
+// units alone print; safe to call again.
 void RegistrarUnidadesLeg();
 }  // namespace quarv::legado
