@@ -1015,7 +1015,8 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         t.Sacado.Endereco.SetEstado(r.UF);
         const std::string codigo = cb.Banco.GetCodigo();
         t.LocalPagamento = r.LocalPagamento;
-        t.NossoNumero = r.NossoNumero;
+        // (the number the printed boleto carries: HSBC's under its client code)
+        t.NossoNumero = boleto::NossoNumeroDoBanco(inteiroDeTexto(codigo, 0), r.Convenio, r.NossoNumero);
         t.NumeroDocumento = semAsterisco(r.NumeroDocumento, codigo == "097" || codigo == "746" ? "0000000000" : "");
         t.SeuNumero = t.NumeroDocumento;
         // (Caixa's SICOB wallet 8 goes in its files as the simple collection, 01)

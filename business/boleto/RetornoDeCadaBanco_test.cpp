@@ -1138,15 +1138,18 @@ std::string ArquivoMercantil400(const TBeneficiarioBanco& b, const std::vector<T
 // HSBC CNAB 240: "COBCNAB" at the header's 033-039, the beneficiary code
 // and its digit at 042-052 beside the frame's agency and account; segment T
 // with the ten-digit number and its check digit (modulo 11, weights 2 to 7,
-// 0 for remainders 0 and 1) at 038-048 and the wallet 1 at 058.
+// 0 for remainders 0 and 1) at 038-048 and the wallet 1 at 058. The number
+// is the one its boleto prints: the client code (the wallet's agreement) in
+// five digits and the title's five.
 std::string ArquivoHSBC240(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h = Cabecalho240("399", "HSBC", b, "010");
     h.Em(33, "COBCNAB00" + D(b.codigo, 11));
     Linha lote = Lote240("399", b, "010");
     lote.Em(34, "COB    00" + D(b.codigo, 11) + D(b.agencia, 5) + E(b.agenciaDigito, 1) + D(b.conta, 12) + b.contaDigito);
-    return Arquivo240("399", h, lote, titulos, b, [](Linha& t, const TTituloBanco& x) {
-        const int r = Soma11(D(x.nosso, 10), 7) % 11;
-        t.Em(38, D(x.nosso, 10) + std::to_string(r <= 1 ? 0 : 11 - r)).Em(58, "1");
+    return Arquivo240("399", h, lote, titulos, b, [&b](Linha& t, const TTituloBanco& x) {
+        const std::string n = b.convenio.empty() ? D(x.nosso, 10) : D(b.convenio, 5) + D(x.nosso, 5);
+        const int r = Soma11(n, 7) % 11;
+        t.Em(38, n + std::to_string(r <= 1 ? 0 : 11 - r)).Em(58, "1");
     });
 }
 
@@ -2149,3 +2152,73 @@ TEST_F(RetornoDeCadaBanco, AutomaticoEscolheOFormatoQueOBancoTem) {
 }
 
 }  // namespace
+
+// HSBC's CNAB 240 remittance names each title by the number its boleto
+// prints: the client code the wallet's agreement holds, in five digits, the
+// title's five and their check digit (modulo 11, weights 2 to 7, 0 for the
+// remainders 0 and 1), where it sent the title's number alone, another title
+// than the bank reads from the bar code.
+TEST_F(RetornoDeCadaBanco, HSBC240RemeteONumeroQueOBoletoImprime) {
+    const TBancoDaLoja& b = LojasDeCadaFormato().at("399/240");
+    ASSERT_EQ(std::string(b.convenio), "12345");
+    NovaLoja();
+    const int conta = RegistrarConta(b);
+    const std::string remessa = EmitirERemeter(conta, b);
+    ASSERT_NE(remessa, "");
+    std::vector<std::string> numeros;
+    for (const std::string& l : teste::Registros(rtl::ReadFileBytes(remessa)))
+        if (l.size() == 240 && l[7] == '3' && l[13] == 'P') numeros.push_back(l.substr(37, 11));
+    std::vector<std::string> esperados;
+    for (const std::string& nn : rtl::SplitString(T("select list(NOSSO_NUMERO, ' ') from "
+                                                     "(select * from BOLETOS_BANCARIOS order by ID)"),
+                                                   " ")) {
+        const std::string v = "12345" + D(nn, 5);
+        const int r = Soma11(v, 7) % 11;
+        esperados.push_back(v + std::to_string(r <= 1 ? 0 : 11 - r));
+    }
+    ASSERT_FALSE(esperados.empty());
+    EXPECT_EQ(numeros, esperados);
+}
+
+// HSBC's CNAB 240 return of a title under its client code settles that
+// wallet's boleto alone: another wallet of the account, under another
+// client code, numbers its boletos from 1 too, and its boleto of the same
+// five digits stays open.
+TEST_F(RetornoDeCadaBanco, HSBC240RetornoLiquidaSoOBoletoDoCodigoDoCliente) {
+    const TBancoDaLoja& b = LojasDeCadaFormato().at("399/240");
+    NovaLoja();
+    const int conta = RegistrarConta(b);
+    ASSERT_NE(EmitirERemeter(conta, b), "");
+    Executar(*bd, {rtl::Format("insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO) values "
+                               "(%d, 'CSB', 0, '54321')",
+                               {conta}),
+                   rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                               "FORMAPAGTO) values ('NF4', '%s', 0, 501, '%s', 150.75, 6)",
+                               {rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()),
+                                rtl::FormatDateTime("yyyy-mm-dd", std::floor(rtl::Date()) + 7)})});
+    {
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        ASSERT_EQ(dm->SelecionarTitulos({}), 1);
+        rtl::TStringList instrucoes;
+        ASSERT_EQ(dm->GerarBoletos({conta, "CSB", 0, "54321"}, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"),
+                  1);
+    }
+    const std::string nf1 = T("select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'");
+    ASSERT_EQ(T("select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF4'"), nf1);
+    TBeneficiarioBanco ben = b.beneficiario;
+    ben.cnpj = "11222333000181";
+    ben.nome = "COMERCIO AVILA LTDA";
+    const std::string conteudo = ArquivoHSBC240(ben, {{nf1, "NF1", 15075, 15075, 190}});
+    const std::string caminho = retornos + "hsbc-cnab240-dois-codigos.ret";
+    rtl::WriteFileBytes(caminho, conteudo);
+    amostras.push_back(rtl::teste::GuardarAmostra("boleto/retorno", "hsbc-cnab240-dois-codigos.ret", conteudo));
+    EXPECT_EQ(Processar(caminho, conta), conta);
+    EXPECT_EQ(T("select list(NUMDOC || ':' || SITUACAO, ' ') from (select * from RECEBER order by NUMDOC)"),
+              "NF1:1 NF2:0 NF3:0 NF4:0")
+        << lista;
+    EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || SITUACAO, ' ') from "
+                "(select * from BOLETOS_BANCARIOS where NOSSO_NUMERO = " + nf1 + " order by ID)"),
+              "NF1:4 NF4:0");
+    EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
+}

@@ -818,7 +818,8 @@ void TDMTratarRetorno::carregarLegado() {
     const int conta = LocalizarConta();
     for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
         lg::TLegTitulo& t = FLegado->Titulos.Items(i);
-        const std::string nn = rtl::Trim(t.NossoNumero);
+        const std::string lido = rtl::Trim(t.NossoNumero);
+        std::string nn = lido, convenio = t.Cedente.Convenio;
         const bool usarCarteira =
             !t.Carteira.empty() && !(t.Cedente.ContaBancaria.Banco.GetCodigo() == "001" && FCnab240);
         // (the same rule for every row of the file: its bank is the first title's)
@@ -826,6 +827,15 @@ void TDMTratarRetorno::carregarLegado() {
         TBoletoEncontrado b;
         if (!nn.empty())
             b = localizarBoleto(conta, usarCarteira, carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
+        // HSBC's ten digits under a client code: the wallet's agreement and
+        // the title's five, as the boleto printed them and the file sent them.
+        // The row keeps that agreement, so that processing it meets this
+        // boleto alone and not another wallet's of the same five digits.
+        if (!b.Achou && t.Cedente.ContaBancaria.Banco.GetCodigo() == "399" && nn.size() == 10 &&
+            rtl::IsDigits(nn) && NossoNumeroInteiro(nn.substr(0, 5)) != 0) {
+            b = localizarBoleto(conta, usarCarteira, carteira, nn.substr(0, 5), NossoNumeroInteiro(nn.substr(5)));
+            if (b.Achou) convenio = nn.substr(0, 5), nn = nn.substr(5);
+        }
         s.Append();
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(1);
@@ -861,12 +871,12 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("VALOR_ABATIMENTOS_NAO_APLIC")->SetAsCurrency(FAplicarAbatimento ? Currency() : t.ValorAbatimento);
         s.FieldByName("TARIFA")->SetAsCurrency(t.ValorDespesaCobranca);
         s.FieldByName("CARTEIRA")->SetAsString(carteira);
-        s.FieldByName("CONVENIO")->SetAsString(t.Cedente.Convenio);
+        s.FieldByName("CONVENIO")->SetAsString(convenio);
         s.FieldByName("PADRAO")->SetAsInteger(0);
         if (t.ValorPago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(t.ValorPago);
         marcarSemBoleto(s, b.Achou);
-        marcarRepetido(s, !nn.empty() && !vistos.insert({NossoNumeroInteiro(nn), static_cast<int>(t.TipoOcorrencia)})
-                                               .second);
+        marcarRepetido(s, !lido.empty() &&
+                              !vistos.insert({NossoNumeroInteiro(lido), static_cast<int>(t.TipoOcorrencia)}).second);
         s.Post();
     }
     s.AfterPost = [this](db::TDataSet&) { AtualizarTotal(); };

@@ -122,13 +122,17 @@ void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) 
     b.Carteira = c.Carteira;
     if (c.Banco == 1 && c.Padrao >= 1 && c.Padrao <= 3)
         b.Variacao = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : "035";
-    // HSBC prints its number as the client code the bank gave (the
-    // wallet's agreement) and the wallet's five-digit sequence, as its
-    // layout composes it.
-    const std::string nn = Digitos(b.NossoNumero);
-    if (c.Banco == 399 && !rtl::Trim(c.Convenio).empty() && !nn.empty() && nn.size() <= 5)
-        b.NossoNumero =
-            rtl::Format("%.5d", {rtl::StrToIntDef(Digitos(c.Convenio), 0)}) + std::string(5 - nn.size(), '0') + nn;
+    b.NossoNumero = NossoNumeroDoBanco(c.Banco, c.Convenio, b.NossoNumero);
+}
+
+std::string NossoNumeroDoBanco(int Banco, const std::string& Convenio, const std::string& NossoNumero) {
+    // HSBC's number is the client code the bank gave (the wallet's
+    // agreement) and the wallet's five-digit sequence, as its layout
+    // composes it.
+    const std::string nn = Digitos(NossoNumero);
+    if (Banco == 399 && !rtl::Trim(Convenio).empty() && !nn.empty() && nn.size() <= 5)
+        return rtl::Format("%.5d", {rtl::StrToIntDef(Digitos(Convenio), 0)}) + std::string(5 - nn.size(), '0') + nn;
+    return NossoNumero;
 }
 
 void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {

@@ -47,6 +47,11 @@ void PrepararTitulo(TREZoTitulo& t, const TContaCobranca& c, const std::string& 
 // its codes from it): Caixa's SIGCB wallets 1 and 2 are "RG" and "SR".
 std::string CarteiraParaOBanco(int Banco, const std::string& Registrada);
 
+// The title's number as the bank knows it from the printed boleto and the
+// remittance: HSBC's under the client code its wallet's agreement holds (the
+// agreement's five digits and the title's five), every other bank's as the
+// wallet numbered it.
+std::string NossoNumeroDoBanco(int Banco, const std::string& Convenio, const std::string& NossoNumero);
 // The print model's bank fields of the boleto from the account: code,
 // agency, account, beneficiary code and their digits, agreement, wallet
 // and the bank's standard (Caixa's, CrediSIS's layout version, Sicoob's
