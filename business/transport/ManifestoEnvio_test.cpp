@@ -13,7 +13,9 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <chrono>
 #include <functional>
@@ -593,6 +595,151 @@ TEST_F(EnvioManifestoTeste, EncerradoECanceladoPorEventoEConsultados) {
     EXPECT_FALSE(coluna("MDFE_PROTOCOLO_CANCELAMENTO").empty());
     EXPECT_EQ(dm->ConsultarSituacaoMDFe(false, false), 101);
     EXPECT_NE(autoridade.Pedidos("MDFeRecepcaoEvento").back().find("MANIFESTO EMITIDO COM ERRO"), std::string::npos);
+    semErros();
+}
+
+// The carrier moved to Rio Branco (Acre, five hours behind UTC; its
+// manifests are answered by the virtual authority, on Brasília's clock) for
+// as long as the test lives.
+class ManifestoNoAcre : public EnvioManifestoTeste {
+protected:
+    void SetUp() override {
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 1200401), "
+                      "CEP = '69900-000' where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
+                      "update PARAMETROS set INSCEST = '0100482300112' where EMPRESA = 1"});
+        LiberarParametros();
+        EnvioManifestoTeste::SetUp();
+    }
+    void TearDown() override {
+        EnvioManifestoTeste::TearDown();
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 3550308), "
+                      "CEP = '01310-100' where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)",
+                      "update PARAMETROS set INSCEST = '110042490114' where EMPRESA = 1"});
+        LiberarParametros();
+    }
+    // An instant some seconds ago as an authority writes it, on the clock of
+    // the offset given in minutes ("Z" for UTC when `z`).
+    static std::string instante(long segundosAtras, int minutos, bool z = false) {
+        const std::time_t t = std::time(nullptr) - segundosAtras + minutos * 60;
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char b[40];
+        std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S", &tm);
+        if (z) return std::string(b) + "Z";
+        return std::string(b) + rtl::Format("%s%.2d:%.2d", {minutos < 0 ? "-" : "+", std::abs(minutos) / 60,
+                                                             std::abs(minutos) % 60});
+    }
+    // The manifest saved and sent, the authority answering that it was
+    // authorised at the instant written `dhRecbto`.
+    void autorizadoEm(const std::string& dhRecbto) {
+        rodoviario();
+        TAutoridadeFalsaMDFe::TPasso envio;
+        envio.Servico = "MDFeRecepcaoSinc";
+        envio.Resposta = [this, dhRecbto](const std::string&) {
+            const auto& m = dm->MDFe().Manifestos()[0];
+            const auto t = [](const std::string& tag, const std::string& v) { return "<" + tag + ">" + v + "</" + tag + ">"; };
+            const std::string ret =
+                "<retMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">" + t("tpAmb", "2") +
+                t("cUF", "12") + t("verAplic", "SVRS-MDFe") + t("cStat", "100") +
+                t("xMotivo", "Autorizado o uso do MDF-e") + "<protMDFe versao=\"3.00\"><infProt>" + t("tpAmb", "2") +
+                t("verAplic", "SVRS-MDFe") + t("chMDFe", m.NumID()) + t("dhRecbto", dhRecbto) +
+                t("nProt", "912270000054321") + t("digVal", m.MDFe().signature.DigestValue) + t("cStat", "100") +
+                t("xMotivo", "Autorizado o uso do MDF-e") + "</infProt></protMDFe></retMDFe>";
+            return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/"
+                   "soap-envelope\"><soap:Body><mdfeRecepcaoResult xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/"
+                   "MDFeRecepcaoSinc\">" + ret + "</mdfeRecepcaoResult></soap:Body></soap:Envelope>";
+        };
+        autoridade.Roteiro(envio);
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        dm->EmitirEImprimir();
+        ASSERT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO"), "0/912270000054321") << dhRecbto;
+        ASSERT_EQ(C("MDFE_CHAVE").AsString().substr(0, 2), "12") << "the issuer's state";
+    }
+    // A column's date-time as stored.
+    rtl::TDateTime guardado(const char* c) {
+        rtl::TDateTime d = 0;
+        EXPECT_TRUE(rtl::TryStrToDateTime(coluna(c), d)) << c << ": " << coluna(c);
+        return d;
+    }
+};
+
+// The 24 hours of the closing's warning count from the instant the
+// authority wrote, whatever clock it wrote it on: a manifest of Acre
+// authorised 23 h 55 min ago is warned of, one authorised 24 h 05 min ago is
+// not, its authorisation written on Brasília's clock or in UTC (kept on the
+// clock it was written on, it was warned of up to 26 hours, or 29 in UTC).
+// The closing sent is dated, and kept, on Acre's day and clock.
+TEST_F(ManifestoNoAcre, TheClosingsWarningCountsTheDayFromTheInstantTheAuthorityWrote) {
+    const double minuto = 1.0 / (24 * 60);
+    struct Caso {
+        long segundosAtras;
+        int minutos;
+        bool z;
+        bool avisado;
+    };
+    const long antes = 23 * 3600 + 55 * 60, depois = 24 * 3600 + 5 * 60;
+    for (const Caso& c : {Caso{antes, -180, false, true}, Caso{depois, -180, false, false},
+                          Caso{depois, 0, true, false}, Caso{antes, 0, true, true},
+                          Caso{depois, -300, false, false}, Caso{antes, -240, false, true}}) {
+        const std::string dhRecbto = instante(c.segundosAtras, c.minutos, c.z);
+        SCOPED_TRACE(dhRecbto);
+        autorizadoEm(dhRecbto);
+        const rtl::TDateTime autorizado = AgoraNoFuso("AC", TTimeZoneConf()) - c.segundosAtras / 86400.0;
+        EXPECT_NEAR(guardado("MDFE_DATAHORA_AUTORIZACAO"), autorizado, 2 * minuto) << "on Acre's clock";
+        const int eventos = autoridade.Requisicoes("MDFeRecepcaoEvento");
+        dialogs->ExpectMessage("Confirma o encerramento do MDF-e?", ui::mrYes);
+        if (c.avisado) dialogs->ExpectMessage("MDF-e autorizado há menos de 24 horas", ui::mrNo);
+        else dialogs->ExpectMessage("Resultado do processamento do evento obtido:\r\n\r\n135-", ui::mrOk);
+        try {
+            dm->EncerrarMDFe();
+        } catch (const ui::EUnexpectedDialog& e) {
+            ADD_FAILURE() << e.what();
+        }
+        if (dialogs->Pending() != 0) {
+            ADD_FAILURE() << (c.avisado ? "not warned" : "warned") << ": " << dialogs->PendingDescription();
+            dialogs->Clear();
+        }
+        if (c.avisado) {
+            EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoEvento"), eventos) << "a No sends nothing";
+            EXPECT_EQ(coluna("SITUACAO"), "0");
+            continue;
+        }
+        if (coluna("SITUACAO") != "5") {
+            ADD_FAILURE() << "not closed";
+            continue;
+        }
+        const rtl::TDateTime agora = AgoraNoFuso("AC", TTimeZoneConf());
+        EXPECT_NEAR(guardado("MDFE_DATAHORA_ENCERRAMENTO"), agora, 2 * minuto) << "on Acre's clock";
+        const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", guardado("MDFE_DATAHORA_ENCERRAMENTO"));
+        const std::string pedido = autoridade.Pedidos("MDFeRecepcaoEvento").back();
+        EXPECT_NE(pedido.find("<dtEnc>" + dia + "</dtEnc>"), std::string::npos) << pedido;
+        EXPECT_NE(pedido.find("<dhEvento>" + dia + "T"), std::string::npos) << pedido;
+        EXPECT_NE(pedido.find("-05:00</dhEvento>"), std::string::npos) << pedido;
+    }
+    semErros();
+}
+
+// A manifest of Acre cancelled: the authority registers it on Brasília's
+// clock, the manifest keeps it on Acre's (also at 23:50 of a month's last
+// day in Acre, when Brasília is on the next month's first).
+TEST_F(ManifestoNoAcre, ACancellationIsKeptOnAcresClock) {
+    const double minuto = 1.0 / (24 * 60);
+    rodoviario();
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirEImprimir();
+    ASSERT_EQ(C("MDFE_CHAVE").AsString().substr(0, 2), "12");
+    EXPECT_NEAR(guardado("MDFE_DATAHORA_AUTORIZACAO"), AgoraNoFuso("AC", TTimeZoneConf()), 2 * minuto);
+    dialogs->ExpectInput("Justificativa para o cancelamento:", std::string("MANIFESTO EMITIDO COM ERRO"));
+    dialogs->ExpectMessage("Confirma o cancelamento do MDF-e?", ui::mrYes);
+    dialogs->ExpectMessage("135-", ui::mrOk);
+    dm->CancelarMDFe();
+    ASSERT_EQ(coluna("SITUACAO"), "1");
+    const rtl::TDateTime agora = AgoraNoFuso("AC", TTimeZoneConf());
+    EXPECT_NEAR(guardado("MDFE_DATAHORA_CANCELAMENTO"), agora, 2 * minuto) << "on Acre's clock";
+    EXPECT_EQ(std::floor(guardado("MDFE_DATAHORA_CANCELAMENTO")), std::floor(agora)) << "on Acre's day";
+    const std::string pedido = autoridade.Pedidos("MDFeRecepcaoEvento").back();
+    EXPECT_NE(pedido.find("<cOrgao>12</cOrgao>"), std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("-05:00</dhEvento>"), std::string::npos) << pedido;
     semErros();
 }
 
