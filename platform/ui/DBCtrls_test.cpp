@@ -1,12 +1,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <tuple>
 
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/TypedNumber.h"
+#include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
@@ -652,6 +654,93 @@ TEST_F(DBGridTest, EditingInTheGridAndEnterWalkingTheColumns) {
     EXPECT_EQ(p.ds.State(), db::TDataSetState::dsBrowse);
     TypeText(grid, "x");
     EXPECT_FALSE(grid->EditorMode());
+}
+
+// A date typed key by key into a date column's focused cell, or pasted
+// there (Ctrl+V), reads as the date box reads it, by the rule of typed
+// dates: "1/10/2027" is 01/10/2027 and "01102027" too, a date and time's
+// cell takes the time after a blank; a date that is none is refused naming
+// the column, the cell keeping what was typed and the field its value. The
+// forms checked: the exemplars, then texts of every form each part chosen
+// apart, against the date worked out from the rule's statement.
+TEST_F(DBGridTest, ADateTypedOrPastedIntoADateCellIsTheDayItNames) {
+    db::TDataSet contas;
+    contas.AddField("VENCIMENTO", TFieldType::ftDate);
+    contas.AddField("PAGAMENTO", TFieldType::ftDateTime);
+    contas.AddField("DOCUMENTO", TFieldType::ftString, 10);
+    contas.Open();
+    const rtl::TDateTime antes = rtl::EncodeDate(2026, 12, 15);
+    contas.Append();
+    contas.FieldByName("VENCIMENTO")->SetAsDateTime(antes);
+    contas.FieldByName("PAGAMENTO")->SetAsDateTime(antes);
+    contas.FieldByName("DOCUMENTO")->SetAsString("A1");
+    contas.Post();
+    db::TDataSource fonte;
+    fonte.SetDataSet(&contas);
+    grid->SetDataSource(&fonte);
+    for (const char* campo : {"VENCIMENTO", "PAGAMENTO", "DOCUMENTO"}) grid->Columns().Add()->SetFieldName(campo);
+    grid->Columns()[0]->Title.Caption = "Vencimento";
+    grid->Columns()[1]->Title.Caption = "Pagamento";
+    form->Show();
+    grid->SetFocus();
+    ASSERT_EQ(form->ActiveControl(), grid);
+
+    // The text put into the cell (col) as a user does: a click on it, the
+    // keys or the clipboard's paste, then Enter. The refusal, or "".
+    auto digitar = [&](int col, const std::string& texto, bool colado) -> std::string {
+        grid->CellClick(0, col);
+        if (colado) {
+            Clipboard().SetAsText(texto);
+            SendKeyDown(form, 'V', ssCtrl);
+        } else {
+            TypeText(form, texto);
+        }
+        try {
+            SendKey(form, VK_RETURN);
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_TRUE(grid->EditorMode()) << texto;
+            EXPECT_EQ(grid->EditorText(), texto) << "the cell keeps what was typed";
+            SendKey(form, VK_ESCAPE);   // the typing dropped
+            return e.Message();
+        }
+        EXPECT_EQ(grid->SelectedIndex(), col + 1) << texto;
+        return {};
+    };
+    auto valor = [&](int col) { return contas.FieldByName(col == 0 ? "VENCIMENTO" : "PAGAMENTO")->AsDateTime(); };
+    for (const int col : {0, 1}) {
+        const std::string titulo = col == 0 ? "Vencimento" : "Pagamento";
+        for (const bool colado : {false, true}) {
+            const char* como = colado ? " colado" : " digitado";
+            for (const auto& e : rtl::teste::DatasExemplares) {
+                EXPECT_EQ(digitar(col, e.Texto, colado), "") << e.Texto << como;
+                EXPECT_EQ(valor(col), rtl::EncodeDate(e.Ano, e.Mes, e.Dia)) << e.Texto << como << " em " << titulo;
+            }
+            for (const char* t : rtl::teste::DatasRecusadas) {
+                contas.FieldByName(col == 0 ? "VENCIMENTO" : "PAGAMENTO")->SetAsDateTime(antes);
+                EXPECT_EQ(digitar(col, t, colado),
+                          "'" + std::string(t) + "' não é uma data válida para o campo '" + titulo + "'")
+                    << t << como;
+                EXPECT_EQ(valor(col), antes) << t << como << ": the field keeps its value";
+            }
+        }
+    }
+    // The date and time's cell: the time after a blank.
+    for (const bool colado : {false, true}) {
+        EXPECT_EQ(digitar(1, "2/10/27 14:30", colado), "");
+        EXPECT_EQ(valor(1), rtl::EncodeDate(2027, 10, 2) + rtl::EncodeTime(14, 30, 0, 0)) << colado;
+    }
+
+    std::mt19937 gerador(20270104);
+    for (int i = 0; i < 300; ++i) {
+        const rtl::teste::TDataDigitada c = rtl::teste::DataDigitadaAoAcaso(gerador);
+        for (const bool colado : {false, true}) {
+            contas.FieldByName("VENCIMENTO")->SetAsDateTime(antes);
+            const std::string recusa = digitar(0, c.Texto, colado);
+            ASSERT_EQ(recusa.empty(), c.Valida) << "'" << c.Texto << "'" << (colado ? " colado: " : " digitado: ") << recusa;
+            ASSERT_EQ(valor(0), c.Valida ? c.Data : antes) << "'" << c.Texto << "'" << (colado ? " colado" : " digitado");
+        }
+    }
+    contas.Cancel();
 }
 
 TEST_F(DBGridTest, MultipleSelectionTitleClickResizeAndRowColours) {
