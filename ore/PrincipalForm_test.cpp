@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "common/Usuario.h"
 #include "ore/AnaliseForm.h"
 #include "ore/EmbarqueDados.h"
@@ -18,6 +20,7 @@
 #include "ore/Parametro.h"
 #include "ore/ParametroForm.h"
 #include "ore/Programa.h"
+#include "ore/SelecoesLote.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/ui/Buttons.h"
@@ -158,6 +161,55 @@ TEST_F(JanelaPrincipal, VersaoDiferenteFechaAsDuasConexoes) {
     Dados().bdQuarv.Open();
     f.VerificarVersaoBanco();
     EXPECT_TRUE(Dados().bdQuarv.Connected());
+}
+
+// The company moved to Rio Branco (Acre, five hours behind UTC, no summer
+// time) while it lives, both connections made again as at a start, so that
+// each is told Acre's clock; then back where it was.
+struct TEmpresaNoAcre {
+    std::string cidade = Valor(Dados().bdQuarv, "select CIDADE from ENDERECOS where ID = (select ENDERECO from "
+                                                "PARAMETROS where EMPRESA = 1)");
+    explicit TEmpresaNoAcre() { mover("(select first 1 CODIGO from CIDADES where IBGE = 1200401)"); }
+    ~TEmpresaNoAcre() { mover(cidade); }
+    static void mover(const std::string& cidade) {
+        Executar(Dados().bdQuarv, "update ENDERECOS set CIDADE = " + cidade +
+                                      " where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)");
+        LiberarParametros();
+        Dados().bdDados.Close();
+        Dados().bdQuarv.Close();
+        Dados().bdQuarv.Open();
+        Dados().bdDados.Open();
+    }
+    // Acre's day worked out here, apart from the program's clock.
+    static std::string Hoje() {
+        const std::time_t t = std::time(nullptr) - 5 * 3600;
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char b[16];
+        std::strftime(b, sizeof b, "%d/%m/%Y", &tm);
+        return b;
+    }
+};
+
+// With the company in Acre the analysis bulletin's selection opens on the
+// shop's day, Acre's, whatever the station's zone. Run again at 23:30 of
+// 31/12/2027 in Acre on a station in UTC (quarv_ore_acre), already
+// 01/01/2028 there.
+TEST_F(JanelaPrincipal, TheBulletinsDateIsTheShopsDayOfACompanyInAcre) {
+    const TEmpresaNoAcre acre;
+    ASSERT_EQ(Valor(Dados().bdQuarv, "select CI.UF from PARAMETROS PA join ENDERECOS EN on EN.ID = PA.ENDERECO join "
+                                     "CIDADES CI on CI.CODIGO = EN.CIDADE where PA.EMPRESA = 1"),
+              "AC");
+    const std::string hoje = TEmpresaNoAcre::Hoje();
+    auto* analise = ui::New<TFormAnalise>(nullptr);
+    analise->BoletimAnalise1->Click();
+    TFormBoletimAnaliseSelecao* selecao = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* j = dynamic_cast<TFormBoletimAnaliseSelecao*>(ui::Screen().Forms(i))) selecao = j;
+    ASSERT_NE(selecao, nullptr);
+    EXPECT_EQ(selecao->edData->Text(), hoje);
+    ui::Free(selecao);
+    ui::Free(analise);
 }
 
 #ifdef QUARV_TESTE_QT

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -505,6 +507,59 @@ TEST_F(FluxoCaixa, TheWindow) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->rgTipoFluxoCaixa->ItemIndex(), 0);
     EXPECT_EQ(f->ContasExcluidas, std::vector<std::string>{"9"});
+    f->Close();
+    ui::Application().ProcessMessages();
+    ui::Free(&menu->Form());
+    RegistrarBancoPrincipal({});
+}
+
+// The company moved to Rio Branco (Acre, five hours behind UTC, no summer
+// time), its connection told Acre's clock as a program's is: the cash flow
+// opens on the shop's day, Acre's, whatever the station's zone (its week,
+// the year of its yearly flow, the month column it stands on), and the
+// money moved on that day is in the year shown. Run again at 23:30 of
+// 31/12/2027 in Acre on a station in UTC (quarv_finance_acre), already
+// 01/01/2028 there.
+TEST_F(FluxoCaixa, TheWindowOpensOnTheShopsDayOfACompanyInAcre) {
+    teste::TPastasTemporarias pastas;
+    const std::string cidade = Texto("select CIDADE from ENDERECOS where ID = (select ENDERECO from PARAMETROS where "
+                                     "EMPRESA = 1)");
+    const auto mover = [this](const std::string& c) {
+        Executar(*bd, {"update ENDERECOS set CIDADE = " + c +
+                       " where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
+        LiberarParametros();
+    };
+    mover("(select first 1 CODIGO from CIDADES where IBGE = 1200401)");
+    struct TDeVolta {
+        std::function<void()> f;
+        ~TDeVolta() { f(); }
+    } deVolta{[&] { mover(cidade); }};
+    const teste::TSessaoNoRelogioDaLoja relogio(*bd);
+    RegistrarBancoPrincipal([this] { return bd; });
+    // Acre's day worked out here, apart from the program's clock.
+    const std::time_t t = std::time(nullptr) - 5 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    const int ano = tm.tm_year + 1900, mes = tm.tm_mon + 1;
+    const rtl::TDateTime hoje = EncodeDate(ano, mes, tm.tm_mday);
+    Movimento(rtl::FormatDateTime("yyyy-mm-dd", hoje), "null", "99999", "120", "VENDAS");
+
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarFluxoCaixa(); });
+    menu->Item("Fluxodecaixa1")->Click();
+    auto* f = ui::Screen().FindForm<TFormFluxoCaixa>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cbSemana->Text(), rtl::IntToStr(SemanaISO(hoje)));
+    EXPECT_EQ(f->cbAno->Items()[0], rtl::IntToStr(ano + 79));
+    f->rgTipoFluxoCaixa->SetItemIndex(0);
+    EXPECT_EQ(f->cbAno->Text(), rtl::IntToStr(ano));
+    EXPECT_EQ(f->FramePeriodo->GetDataInicial(), EncodeDate(ano, 1, 1));
+    EXPECT_EQ(f->FramePeriodo->GetDataFinal(), EncodeDate(ano, 12, 31));
+    f->btnAtualizar->Click();
+    EXPECT_EQ(f->Modulo().IndiceColunaAtual(), mes + 1);
+    const std::string coluna = rtl::Format("%2.2d", {mes});
+    Currency v;
+    EXPECT_TRUE(Valor(f->Modulo(), lfcReceita, "VENDAS", coluna, v)) << "the shop's day's money in the year shown";
+    EXPECT_EQ(v, Currency(120));
     f->Close();
     ui::Application().ProcessMessages();
     ui::Free(&menu->Form());
