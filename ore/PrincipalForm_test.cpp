@@ -191,8 +191,8 @@ struct TEmpresaNoAcre {
     }
 };
 
-// With the company in Acre the analysis bulletin's selection opens on the
-// shop's day, Acre's, whatever the station's zone. Run again at 23:30 of
+// With the company in Acre the analysis bulletin's selection, and a new
+// shipment, open on the shop's day, Acre's, whatever the station's zone. Run again at 23:30 of
 // 31/12/2027 in Acre on a station in UTC (quarv_ore_acre), already
 // 01/01/2028 there.
 TEST_F(JanelaPrincipal, TheBulletinsDateIsTheShopsDayOfACompanyInAcre) {
@@ -210,6 +210,13 @@ TEST_F(JanelaPrincipal, TheBulletinsDateIsTheShopsDayOfACompanyInAcre) {
     EXPECT_EQ(selecao->edData->Text(), hoje);
     ui::Free(selecao);
     ui::Free(analise);
+    // A new shipment of the own database, told the same clock.
+    auto* embarque = ui::New<TFormEmbarque>(nullptr);
+    embarque->BtNovo->Click();
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", embarque->DM().TabelaPrincipal.FieldByName("DATA")->AsDateTime()),
+              hoje);
+    embarque->BtDesistir->Click();
+    ui::Free(embarque);
 }
 
 #ifdef QUARV_TESTE_QT
