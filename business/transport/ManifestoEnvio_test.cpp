@@ -715,6 +715,7 @@ TEST_F(ManifestoNoAcre, TheClosingsWarningCountsTheDayFromTheInstantTheAuthority
         EXPECT_NE(pedido.find("<dtEnc>" + dia + "</dtEnc>"), std::string::npos) << pedido;
         EXPECT_NE(pedido.find("<dhEvento>" + dia + "T"), std::string::npos) << pedido;
         EXPECT_NE(pedido.find("-05:00</dhEvento>"), std::string::npos) << pedido;
+        rtl::teste::GuardarAmostra("transport", "eventoMDFe-encerramento-acre.xml", pedido);
     }
     semErros();
 }
@@ -740,6 +741,7 @@ TEST_F(ManifestoNoAcre, ACancellationIsKeptOnAcresClock) {
     const std::string pedido = autoridade.Pedidos("MDFeRecepcaoEvento").back();
     EXPECT_NE(pedido.find("<cOrgao>12</cOrgao>"), std::string::npos) << pedido;
     EXPECT_NE(pedido.find("-05:00</dhEvento>"), std::string::npos) << pedido;
+    rtl::teste::GuardarAmostra("transport", "eventoMDFe-cancelamento-acre.xml", pedido);
     semErros();
 }
 
