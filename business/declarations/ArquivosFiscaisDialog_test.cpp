@@ -1332,6 +1332,49 @@ TEST_F(ArquivosFiscais, SintegraDeclaresTheCompanysOwnEntryNotesAndTheInventory)
     }
 }
 
+namespace {
+
+// A purchase typed with the note's ICMS, 7 % on 544,90 (38,14), of ten of the
+// product at 54,49 by the fixture's supplier, model 01 series 1, saved
+// without the shop's credit rate, and deleted when it goes.
+struct TCompraComICMSDaNota {
+    db::TIBDatabase& bd;
+    int Compra = 0;
+    TCompraComICMSDaNota(db::TIBDatabase& Banco, int Fornecedor, const char* Tipo, const char* Produto, int Numero,
+                         rtl::TDateTime Dia)
+        : bd(Banco) {
+        auto dm = teste::NovoModulo<TDMCompras>(bd);
+        dm->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+        T("TIPO").SetAsString(Tipo);
+        T("FORNECEDOR").SetAsInteger(Fornecedor);
+        T("DATAFATURA").SetAsDateTime(Dia);
+        T("DATAENTRADA").SetAsDateTime(Dia);
+        dm->TabelaDetalhe.Append();
+        I("PRODUTO").SetAsString(Produto);
+        I("QUANT").SetAsFloat(10);
+        I("VALORUNIT").SetAsCurrency(rtl::Currency::FromDouble(54.49));
+        I("CST_ICMS").SetAsString("000");
+        I("BASECALC_ICMS").SetAsCurrency(rtl::Currency::FromDouble(544.90));
+        I("ALIQ_ICMS").SetAsFloat(7);
+        I("VALOR_ICMS").SetAsCurrency(rtl::Currency::FromDouble(38.14));
+        dm->TabelaDetalhe.Post();
+        EXPECT_TRUE(I("ICMS").IsNull() || I("ICMS").AsFloat() == 0) << "no credit taken";
+        T("MODELO").SetAsString("01");
+        T("SERIE").SetAsString("1");
+        T("NOTAFISCAL").SetAsInteger(Numero);
+        dm->RecalcularDadosFiscais(nullptr);
+        dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, Dia);
+        if (dm->Gravar()) Compra = T("NUMPEDIDO").AsInteger();
+    }
+    ~TCompraComICMSDaNota() {
+        if (Compra) teste::ExcluirCompra(bd, Compra);
+    }
+};
+
+}  // namespace
+
 // A purchase typed with the note's ICMS (7 % on 544,90: 38,14) by a shop
 // that takes no credit of it at entry ("Usar créditos de ICMS" off, the
 // item's credit rate empty): its records 50 and 54 declare the note's base,
@@ -1339,37 +1382,8 @@ TEST_F(ArquivosFiscais, SintegraDeclaresTheCompanysOwnEntryNotesAndTheInventory)
 // at its rate and a record 54 of a base without a rate.
 TEST_F(ArquivosFiscais, SintegraDeclaresAPurchasesICMSWithoutTheCredit) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
-    auto dm = teste::NovoModulo<TDMCompras>(bd);
-    dm->Novo();
-    auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
-    auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
-    const rtl::TDateTime dia = rtl::EncodeDate(2025, 4, 8);
-    T("FORNECEDOR").SetAsInteger(mes->Fornecedor);
-    T("DATAFATURA").SetAsDateTime(dia);
-    T("DATAENTRADA").SetAsDateTime(dia);
-    dm->TabelaDetalhe.Append();
-    I("PRODUTO").SetAsString("1003");
-    I("QUANT").SetAsFloat(10);
-    I("VALORUNIT").SetAsCurrency(rtl::Currency::FromDouble(54.49));
-    I("CST_ICMS").SetAsString("000");
-    I("BASECALC_ICMS").SetAsCurrency(rtl::Currency::FromDouble(544.90));
-    I("ALIQ_ICMS").SetAsFloat(7);
-    I("VALOR_ICMS").SetAsCurrency(rtl::Currency::FromDouble(38.14));
-    dm->TabelaDetalhe.Post();
-    EXPECT_TRUE(I("ICMS").IsNull() || I("ICMS").AsFloat() == 0) << "no credit taken";
-    T("MODELO").SetAsString("01");
-    T("SERIE").SetAsString("1");
-    T("NOTAFISCAL").SetAsInteger(7701);
-    dm->RecalcularDadosFiscais(nullptr);
-    dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, dia);
-    ASSERT_TRUE(dm->Gravar());
-    const int compra = T("NUMPEDIDO").AsInteger();
-    dm.reset();
-    struct TRestaurar {
-        db::TIBDatabase& bd;
-        int compra;
-        ~TRestaurar() { teste::ExcluirCompra(bd, compra); }
-    } restaurar{bd, compra};
+    const TCompraComICMSDaNota compra(bd, mes->Fornecedor, "CP", "1003", 7701, rtl::EncodeDate(2025, 4, 8));
+    ASSERT_NE(compra.Compra, 0);
     const std::string bytes = SintegraDoMes(4, "sem-credito-");
     std::string r50, r54;
     for (const std::string& l : Registros(bytes, "50"))
@@ -1394,6 +1408,55 @@ TEST_F(ArquivosFiscais, SintegraDeclaresAPurchasesICMSWithoutTheCredit) {
           std::pair{posto(r54, 123, "0000"), std::string("com base de ICMS 544.90 e sem alíquota")}}) {
         const std::string falhas = FalhasDaCopia(pasta, texto);
         EXPECT_NE(falhas.find(queixa), std::string::npos) << queixa << "\n" << falhas;
+    }
+}
+
+// Goods bought for use and consumption give no ICMS credit, whatever the
+// note charged: a purchase for consumption ("CM") and a purchase of a
+// product of type 7 declare the value in record 50's "outras", without base
+// nor ICMS, and records 54 without base nor rate; the month's ICMS credits
+// stay what they were (the records' ICMS is what the assessment, and SPED's
+// E110, credit).
+TEST_F(ArquivosFiscais, AUseAndConsumptionPurchaseDeclaresNoCreditOfTheNotesICMS) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 4, 9), inicio = rtl::EncodeDate(2025, 4, 1),
+                         fim = rtl::EncodeDate(2025, 4, 30);
+    const rtl::Currency creditos = CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total;
+    struct TTipoDoProduto {
+        db::TIBDatabase& bd;
+        std::string antes;
+        ~TTipoDoProduto() {
+            Executar(bd, {"update PRODUTOS set TIPO = " + (antes.empty() ? std::string("null") : "'" + antes + "'") +
+                          " where CODIGO = '1002'"});
+        }
+    } tipoDoProduto{bd, Valor(bd, "select TIPO from PRODUTOS where CODIGO = '1002'")};
+    Executar(bd, {"update PRODUTOS set TIPO = 7 where CODIGO = '1002'"});
+    const struct {
+        const char *tipo, *produto;
+        int numero;
+    } casos[] = {{"CM", "1003", 7711}, {"CP", "1002", 7712}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.produto);
+        const TCompraComICMSDaNota compra(bd, mes->Fornecedor, c.tipo, c.produto, c.numero, dia);
+        ASSERT_NE(compra.Compra, 0);
+        EXPECT_EQ(rtl::CurrToStr(CalcularCreditosICMS(taOperacoesProprias, "", inicio, fim, &bd).Total),
+                  rtl::CurrToStr(creditos))
+            << "the month's ICMS credits";
+        const std::string bytes = SintegraDoMes(4, std::string("consumo-") + c.tipo + "-");
+        const std::string numero = rtl::Format("%.6d", {c.numero});
+        std::string r50, r54;
+        for (const std::string& l : Registros(bytes, "50"))
+            if (l.substr(45, 6) == numero) r50 = l;
+        for (const std::string& l : Registros(bytes, "54"))
+            if (l.substr(21, 6) == numero) r54 = l;
+        ASSERT_FALSE(r50.empty()) << bytes;
+        // Total, base, ICMS, exempt, others, rate.
+        EXPECT_EQ(r50.substr(56, 13) + " " + r50.substr(69, 13) + " " + r50.substr(82, 13) + " " +
+                      r50.substr(95, 13) + " " + r50.substr(108, 13) + " " + r50.substr(121, 4),
+                  "0000000054490 0000000000000 0000000000000 0000000000000 0000000054490 0000")
+            << r50;
+        ASSERT_FALSE(r54.empty()) << bytes;
+        EXPECT_EQ(r54.substr(86, 12) + " " + r54.substr(122, 4), "000000000000 0000") << r54;
     }
 }
 

@@ -163,7 +163,10 @@ private:
     // The ICMS rate of the current item's fiscal record: the rate of the
     // credit the shop takes on it, else the note's own (the document's tax,
     // which the files declare whether the shop takes the credit or not), but
-    // none for goods bought for use and consumption.
+    // none for goods bought for use and consumption, which give no credit:
+    // an entry's base and ICMS are the credit its records declare (the
+    // assessment's credits and SPED's E110 are their sum), so such an entry
+    // goes to the records' "outras" with neither.
     double aliquotaICMS(db::TDataSet& Item);
 };
 
