@@ -410,7 +410,10 @@ for m in months:
 TEST_F(FluxoCaixa, TheWindow) {
     teste::TPastasTemporarias pastas;
     RegistrarBancoPrincipal([this] { return bd; });
-    const int ano = rtl::YearOf(rtl::Date());
+    // (the shop's day, as the window takes it: at a year's turn the
+    // station's clock may be in another year)
+    const rtl::TDateTime hoje = DiaLojaPadrao(bd);
+    const int ano = rtl::YearOf(hoje);
     Movimento(rtl::Format("%4.4d-01-10", {ano}), "null", "99999", "120", "VENDAS");
     Movimento(rtl::Format("%4.4d-01-11", {ano}), "null", "9", "500", "APLICACAO");
     auto* menu = teste::NovoMenuPrincipal([] { RegistrarFluxoCaixa(); });
@@ -426,7 +429,7 @@ TEST_F(FluxoCaixa, TheWindow) {
     EXPECT_EQ(f->cbAno->Items().Count(), 100);
     EXPECT_EQ(f->cbAno->Items()[0], rtl::IntToStr(ano + 79));
     EXPECT_EQ(f->lblDataPrevisaoReceitas->Caption(), "Data de previsão de receitas: D+0");
-    EXPECT_EQ(f->cbSemana->Text(), rtl::IntToStr(SemanaISO(rtl::Date())));
+    EXPECT_EQ(f->cbSemana->Text(), rtl::IntToStr(SemanaISO(hoje)));
     EXPECT_FALSE(f->btnImprimir->Enabled());
 
     f->rgTipoFluxoCaixa->SetItemIndex(3);
@@ -469,8 +472,8 @@ TEST_F(FluxoCaixa, TheWindow) {
     f->cbAno->SetItemIndex(f->cbAno->Items().IndexOf(rtl::IntToStr(ano)));
     f->btnAtualizar->Click();
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
-    EXPECT_EQ(f->Modulo().IndiceColunaAtual(), rtl::MonthOf(rtl::Date()) + 1);
-    EXPECT_EQ(f->grdFluxoCaixa->SelectedField()->FieldName(), rtl::Format("%2.2d", {rtl::MonthOf(rtl::Date())}));
+    EXPECT_EQ(f->Modulo().IndiceColunaAtual(), rtl::MonthOf(hoje) + 1);
+    EXPECT_EQ(f->grdFluxoCaixa->SelectedField()->FieldName(), rtl::Format("%2.2d", {rtl::MonthOf(hoje)}));
     EXPECT_TRUE(f->btnImprimir->Enabled());
     EXPECT_TRUE(f->btnExportar->Enabled());
     Currency v;
