@@ -108,6 +108,38 @@ TEST_F(ClientePrazo, ClientePorCodigoNomeEDocumento) {
     EXPECT_EQ(V("TIPO_ENTREGA").AsInteger(), 2);
 }
 
+// A client registered without an address is found at the counter, by code
+// and by name, and sold to: the receipt carries no address.
+TEST_F(ClientePrazo, ClienteSemEnderecoEEncontradoEVendido) {
+    ExecutarSQL("update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, APELIDO_FANTASIA, SITUACAO) values (209, "
+                "'SEM ENDERECO', 'SE', 0) matching (CODIGO)");
+    ExecutarSQL("update or insert into CLIENTES (CODIGO, SITUACAO) values (209, 'P') matching (CODIGO)");
+    Abrir();
+    V("CLIENTE").SetAsInteger(209);
+    EXPECT_EQ(V("NOME_CLIENTE").AsString(), "SEM ENDERECO");
+    EXPECT_EQ(venda->DadosClienteCupom.Nome, "SEM ENDERECO");
+    EXPECT_EQ(venda->DadosClienteCupom.Endereco(), "");
+    EXPECT_EQ(venda->DadosClienteCupom.UF, "");
+    V("CLIENTE").SetAsInteger(1);
+    V("NOME_CLIENTE").SetAsString("SEM END");
+    EXPECT_EQ(V("CLIENTE").AsInteger(), 209);
+    EXPECT_TRUE(Pesquisas.empty());
+    Item("P1", 1, Currency(10));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(1, Currency(10));
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    const std::string numero = V("NUMERO").AsString();
+    ASSERT_TRUE(venda->GravarVenda());
+    EXPECT_EQ(ValorSQL("select CLIENTE || ':' || coalesce(ENDERECO, '-') from VENDAS where NUMERO = " + numero),
+              "209:-");
+    ExecutarSQL("delete from VENDAS where CLIENTE = 209");
+    ExecutarSQL("delete from CLIENTES where CODIGO = 209");
+    ExecutarSQL("delete from PESSOAS where CODIGO = 209");
+}
+
 TEST_F(ClientePrazo, TransportadorEPagamentosQueSeguemOPrazo) {
     Abrir();
     V("TRANSPORTADOR").SetAsInteger(301);

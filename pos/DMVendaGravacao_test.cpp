@@ -719,6 +719,105 @@ TEST_F(Receber, RecebimentoAcimaDaParcelaPassaParaAProxima) {
     ExecutarSQL("delete from PRAZOS where CODIGO = 10");
 }
 
+// The credit limit is weighed as at the desk: what the sale puts on term
+// less the client's balance, the final one or the sale's day's as
+// "parametros.valor_base_limite_credito" says. A client owing 900,00 of a
+// limit of 1.000,00 buys 300,00 on the down-payment term: the term takes
+// what the limit leaves, a cent more is refused at the closing. A debit
+// the statement books ten days on counts on the final balance only.
+TEST_F(Receber, OLimiteDeCreditoPesaOQueVaiAPrazoSobreOSaldoEscolhido) {
+    const rtl::TDateTime hoje = rtl::DateOf(dados->DataAtual());
+    for (const char* s : {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (261, "
+                          "'CLIENTE LIMITE', 0, 9001)",
+                          "insert into CLIENTES (CODIGO, SITUACAO, LIMITE) values (261, 'P', 1000)",
+                          "execute procedure SP_SALDO_PESSOA_SOMAR 261, -900"})
+        ExecutarSQL(s);
+    // The closing of the sale with aPrazo on term, the rest in cash: what it
+    // refuses, from the client to the payments.
+    auto fechar = [&](double aPrazo) {
+        const std::string e = Erro([&] {
+            Abrir();
+            V("CLIENTE").SetAsInteger(261);
+            Item("P1", 1, Currency(300));
+            V("PRAZO").SetAsInteger(3);
+            EXPECT_TRUE(Fechar({{1, 300 - aPrazo}, {5, aPrazo}}, 1));
+        });
+        venda->CancelarVenda();
+        return e;
+    };
+    EXPECT_EQ(fechar(100), "");
+    EXPECT_EQ(fechar(100.01), "Limite de crédito ultrapassado");
+    ExecutarSQL("insert into FICHA_PESSOA (NUMLANCTO, DATA, NUMDOC, PESSOA, HISTORICO, DC, VALOR) values "
+                "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), " + DataSQL(rtl::IncDay(hoje, 10)) +
+                ", 'F9', 261, 'ADIANTAMENTO', 'D', 200)");
+    ASSERT_EQ(Valor("select SALDO from PESSOAS where CODIGO = 261"), "-1100");
+    // The final balance (the default) is over the limit before anything goes
+    // on term: the term itself is refused.
+    EXPECT_EQ(fechar(100), "Prazo inválido\r\n\r\nLimite de crédito ultrapassado");
+    // The day's balance leaves what it left before.
+    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.valor_base_limite_credito', "
+                "0, '0') matching (NOME)");
+    EXPECT_EQ(fechar(100), "");
+    EXPECT_EQ(fechar(100.01), "Limite de crédito ultrapassado");
+    for (const char* s : {"delete from CONFIGURACAO where NOME = 'parametros.valor_base_limite_credito'",
+                          "delete from FICHA_PESSOA where PESSOA = 261", "delete from VENDAS where CLIENTE = 261",
+                          "delete from CLIENTES where CODIGO = 261", "delete from PESSOAS where CODIGO = 261"})
+        ExecutarSQL(s);
+}
+
+// A term whose instalment lines do not number a payment's instalments from
+// 1 (one saved with the days in the number's column, one without its second
+// line) is refused at the closing, naming the term and the payment, the
+// sale left open for another term; lines the payment does not reach are
+// left alone, and a term that numbers them records every instalment.
+TEST_F(Receber, PrazoQueNaoNumeraAsParcelasERecusadoNoFechamento) {
+    for (const char* s : {"insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (11, 'DIAS NO "
+                          "NUMERO', 'P', 2, 'S')",
+                          "insert into ITPRAZO (CODIGO, PARCELA, DIAS) values (11, 30, 30)",
+                          "insert into ITPRAZO (CODIGO, PARCELA, DIAS) values (11, 60, 60)",
+                          "insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (12, 'SEM A "
+                          "SEGUNDA', 'P', 3, 'S')",
+                          "insert into ITPRAZO (CODIGO, PARCELA, MESES) values (12, 1, 1)",
+                          "insert into ITPRAZO (CODIGO, PARCELA, MESES) values (12, 3, 3)",
+                          "insert into ITPRAZO (CODIGO, PARCELA, MESES) values (12, 4, 4)"})
+        ExecutarSQL(s);
+    const std::string recusa = "O prazo %d (%s) não gera as %d parcela(s) do pagamento em A PRAZO: as parcelas do "
+                               "prazo devem ser numeradas de 1 a %d.\r\nCorrija as parcelas do prazo no cadastro de "
+                               "prazos.";
+    struct Caso {
+        int prazo, parcelas;
+        std::string descricao;   // of a term refused
+    };
+    const Caso casos[] = {
+        {11, 2, "DIAS NO NUMERO"}, {11, 1, "DIAS NO NUMERO"}, {12, 2, "SEM A SEGUNDA"}, {12, 1, ""}, {9, 5, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.prazo) + "/" + std::to_string(c.parcelas));
+        Abrir();
+        V("CLIENTE").SetAsInteger(201);
+        V("PRAZO").SetAsInteger(c.prazo);
+        Item("P1", 1, Currency(90));
+        const std::string e = Erro([&] { EXPECT_TRUE(Fechar({{5, 90}}, c.parcelas)); });
+        if (!c.descricao.empty()) {
+            EXPECT_EQ(e, rtl::Format(recusa, {c.prazo, c.descricao, c.parcelas, c.parcelas}));
+            EXPECT_TRUE(db::InEditModes(venda->cdsVenda.State()));
+            venda->CancelarVenda();
+            continue;
+        }
+        ASSERT_EQ(e, "");
+        const std::string n = V("NUMERO").AsString();
+        ASSERT_TRUE(venda->GravarVenda());
+        EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from PCVENDA where NUMERO = " + n),
+                  std::to_string(c.parcelas) + ":90.0000");
+        EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from RECEBER where NUMFATURA = " + n),
+                  std::to_string(c.parcelas) + ":90.0000");
+        venda->LimparVenda();
+    }
+    ExecutarSQL("delete from RECEBER");
+    ExecutarSQL("delete from VENDAS where PRAZO in (11, 12)");
+    ExecutarSQL("delete from PRAZOS where CODIGO in (11, 12)");
+}
+
 // ---- Two stations on the loopback server ------------------------------------------------------
 
 TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetade) {
