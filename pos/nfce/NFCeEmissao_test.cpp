@@ -960,6 +960,94 @@ TEST_F(EmissaoNFCe, RejeicaoMostraOTextoEImprimeOResumo) {
     EXPECT_NE(resumo.find("    30,00"), std::string::npos) << resumo;
 }
 
+// A sale recorded without its payment makes no NFC-e: the note is refused
+// before anything is signed or sent, the operator told why.
+TEST_F(EmissaoNFCe, VendaSemPagamentoNaoGeraNFCe) {
+    const int numero = Vender();
+    ExecutarSQL("delete from VENDA_AVISTA where NUMERO = " + std::to_string(numero));
+    const int envios = autoridade->Requisicoes("NFeAutorizacao4");
+    auto m = Modulo();
+    {
+        TDialogos d;
+        d.script.ExpectMessage("não tem pagamentos (grupo pag): a venda foi gravada sem o pagamento", ui::mrOk,
+                               ui::mtError);
+        m->EmitirNFCe(numero, &esc, {});
+    }
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios);
+    EXPECT_EQ(Nota(numero, "SITUACAO || coalesce(REPOSITORIO_ID, '-') || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"),
+              "4--");
+}
+
+// A note the authority rejects for its late emission (704: the sale waited
+// past the authority's window for it) is issued in offline contingency,
+// told as such and its DANFCE printed; one rejected for good (its content
+// meets the same refusal again) stays in edition for the office, the
+// cashier told once, and its sale no longer waits for it. At the counter
+// and at the next start alike; neither is sent again at the start after.
+TEST_F(EmissaoNFCe, RejeitadaPeloAtrasoVaiAContingenciaEAOutraFicaAoEscritorio) {
+    using TFalha = quarv::teste::TAutoridadeFalsa::TFalha;
+    RegistrarEmissorNFCePDV([this](TDMNFCe& m) { Preparar(m); });
+    venda->EmitiuCupom = "X";
+    const int aoVivo = Vender(), atrasada = Vender(), rejeitada = Vender();
+    venda->EmitiuCupom = "N";
+    auto emitiuCupom = [](int n) { return ValorSQL("select EMITIUCUPOM from VENDAS where NUMERO = " + std::to_string(n)); };
+    // At the counter.
+    autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 778});
+    {
+        auto m = Modulo();
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("Venda %d: a SEFAZ rejeitou a NFC-e (778 - ", {aoVivo}), ui::mrOk,
+                               ui::mtError);
+        m->EmitirNFCe(aoVivo, &esc, {});
+    }
+    EXPECT_EQ(emitiuCupom(aoVivo), "N");
+    EXPECT_EQ(Nota(aoVivo, "SITUACAO || coalesce(REPOSITORIO_ID, '-')"), "4-");
+    ASSERT_TRUE(impressora.EsperarCupons(1));   // the summary
+    // At the next start.
+    autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 704});
+    autoridade->Roteiro({"NFeAutorizacao4", TFalha::Nenhuma, 778});
+    const int envios = autoridade->Requisicoes("NFeAutorizacao4");
+    impressora.Limpar();
+    std::vector<std::string> linhas;
+    {
+        TDialogos d;
+        d.script.ExpectMessage(rtl::Format("Venda %d: a SEFAZ rejeitou a NFC-e (778 - ", {rejeitada}), ui::mrOk,
+                               ui::mtError);
+        linhas = EmissorNFCe()->RetomarVendas(&pos);
+    }
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios + 2);
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_NE(linhas[0].find(rtl::Format("Venda %d: a SEFAZ rejeitou a NFC-e (Rejeição 704: ", {atrasada})),
+              std::string::npos)
+        << linhas[0];
+    EXPECT_NE(linhas[0].find("emitida em contingência off-line"), std::string::npos) << linhas[0];
+    EXPECT_NE(linhas[1].find("ficou em edição nas notas fiscais do QUARVERP"), std::string::npos) << linhas[1];
+    // The late one: its contingency document signed, stored under its key and printed.
+    EXPECT_EQ(Nota(atrasada, "SITUACAO || NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "49-");
+    const std::string xml = XMLGuardado(atrasada);
+    ConferirNFe(xml, "atrasada-" + std::to_string(atrasada));
+    rtl::teste::GuardarAmostra("nfce", "contingencia-apos-704.xml", xml);
+    EXPECT_EQ(Entre(xml, "tpEmis"), "9");
+    const size_t id = xml.find("Id=\"NFe");
+    ASSERT_NE(id, std::string::npos);
+    EXPECT_EQ(Nota(atrasada, "NFE_CHAVE"), xml.substr(id + 7, 44));
+    EXPECT_NE(Entre(xml, "xJust"), "");
+    EXPECT_TRUE(impressora.EsperarCupons(1));
+    EXPECT_EQ(QRImpresso(), rtl::StringReplace(Entre(xml, "qrCode"), "&amp;", "&", rtl::rfReplaceAll));
+    // The one rejected for good: in edition, its sale no longer waiting.
+    EXPECT_EQ(Nota(rejeitada, "SITUACAO || coalesce(REPOSITORIO_ID, '-')"), "4-");
+    EXPECT_EQ(emitiuCupom(rejeitada), "N");
+    // The start after sends neither again: the contingency note waits to be
+    // transmitted, as any other.
+    const auto pendentes = TDMNFCe::VendasPendentes(dados->ConexaoQUARV);
+    ASSERT_EQ(pendentes.size(), 1u);
+    EXPECT_EQ(pendentes[0].Numero, atrasada);
+    EXPECT_TRUE(pendentes[0].Offline);
+    EXPECT_TRUE(EmissorNFCe()->RetomarVendas(&pos).empty());
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), envios + 2);
+    RegistrarEmissorNFCe(nullptr);
+}
+
 TEST_F(EmissaoNFCe, ImpressoraQueRecusaPerguntaSeTentaDeNovo) {
     const int numero = Vender();
     impressora.Recusar();
