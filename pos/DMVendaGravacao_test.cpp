@@ -769,7 +769,8 @@ TEST_F(Receber, OLimiteDeCreditoPesaOQueVaiAPrazoSobreOSaldoEscolhido) {
 // 1 (one saved with the days in the number's column, one without its second
 // line) is refused at the closing, naming the term and the payment, the
 // sale left open for another term; lines the payment does not reach are
-// left alone, and a term that numbers them records every instalment.
+// left alone, and a term that numbers them records every instalment. A
+// payment typed with no instalments is refused as well.
 TEST_F(Receber, PrazoQueNaoNumeraAsParcelasERecusadoNoFechamento) {
     for (const char* s : {"insert into PRAZOS (CODIGO, DESCRICAO, TIPOVENDA, QTPARC, IGUAIS) values (11, 'DIAS NO "
                           "NUMERO', 'P', 2, 'S')",
@@ -813,6 +814,23 @@ TEST_F(Receber, PrazoQueNaoNumeraAsParcelasERecusadoNoFechamento) {
                   std::to_string(c.parcelas) + ":90.0000");
         venda->LimparVenda();
     }
+    // A payment typed with no instalments.
+    Abrir();
+    V("CLIENTE").SetAsInteger(201);
+    V("PRAZO").SetAsInteger(5);
+    Item("P1", 1, Currency(90));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        venda->NovoPagamento();
+        venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5);
+        venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(Currency(90));
+        venda->cdsPagamento.FieldByName("NUM_PARCELAS")->SetAsInteger(0);
+        venda->ConfirmarPagamento();
+        return true;
+    };
+    EXPECT_EQ(Erro([&] { EXPECT_TRUE(venda->FecharVenda()); }),
+              "O pagamento em A PRAZO não tem parcelas: informe o número de parcelas.");
+    venda->CancelarVenda();
     ExecutarSQL("delete from RECEBER");
     ExecutarSQL("delete from VENDAS where PRAZO in (11, 12)");
     ExecutarSQL("delete from PRAZOS where CODIGO in (11, 12)");
