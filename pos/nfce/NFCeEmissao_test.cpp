@@ -277,6 +277,26 @@ protected:
         venda->LimparVenda();
         return numero;
     }
+    // The open sale closed with one cash payment, its consumer checked as at
+    // the closing, recorded, and its NFC-e issued for that consumer; its
+    // number.
+    int EmitirAoConsumidor(Currency valor) {
+        TelaPagamentoOK = [this, valor] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(1, valor);
+            venda->ValidarFechamento();
+            return true;
+        };
+        EXPECT_TRUE(venda->FecharVenda());
+        EXPECT_TRUE(venda->GravarVenda());
+        const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+        const TDadosClienteCupom cliente = venda->DadosClienteCupom;
+        venda->LimparVenda();
+        auto m = Modulo();
+        m->ClienteCupom = &cliente;
+        m->EmitirNFCe(numero, &esc, {});
+        return numero;
+    }
     std::string Nota(int venda, const std::string& expr) {
         return ValorSQL("select " + expr + " from NOTASFISCAIS n inner join VENDAS_NOTASFISCAIS vn on "
                         "(vn.ID_NOTAFISCAL = n.ID_NOTAFISCAL) where vn.NUMERO = " + std::to_string(venda));
@@ -538,25 +558,35 @@ TEST_F(EmissaoNFCe, EntregaADomicilioComTransportadorEConsumidor) {
     c.UF = "DF";
     c.AEntregar = true;
     V("TRANSPORTADOR").SetAsInteger(301);
-    TelaPagamentoOK = [&] {
-        venda->CancelarPagamentosPendentes();
-        Pagamento(1, Currency(10));
-        venda->ValidarFechamento();
-        return true;
-    };
-    ASSERT_TRUE(venda->FecharVenda());
-    ASSERT_TRUE(venda->GravarVenda());
-    const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
-    const TDadosClienteCupom cliente = venda->DadosClienteCupom;
-    venda->LimparVenda();
-    auto m = Modulo();
-    m->ClienteCupom = &cliente;
-    m->EmitirNFCe(numero, &esc, {});
+    const int numero = EmitirAoConsumidor(Currency(10));
     ASSERT_EQ(Nota(numero, "SITUACAO || '/' || NFE_PRESENCA"), "0/4");
     const std::string xml = ConferirNFe(XMLGuardado(numero), "entrega");
     EXPECT_EQ(Entre(Entre(xml, "transporta"), "CNPJ"), "11444777000161");
     EXPECT_EQ(Entre(Entre(xml, "enderDest"), "xLgr"), "QUADRA 10 CASA 5");
     ExecutarSQL("update PESSOAS set CPF_CNPJ = null where CODIGO = 301");
+}
+
+// A client registered without an address, chosen at the counter by code,
+// is the NFC-e's consumer by name and document, without an address group.
+TEST_F(EmissaoNFCe, ClienteSemEnderecoEOConsumidorSemEndereco) {
+    ExecutarSQL("update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values (209, "
+                "'SEM ENDERECO', '123.456.789-09', 0) matching (CODIGO)");
+    ExecutarSQL("update or insert into CLIENTES (CODIGO, SITUACAO) values (209, 'P') matching (CODIGO)");
+    Abrir();
+    V("CLIENTE").SetAsInteger(209);
+    Item("P1", 1, Currency(10));
+    const int numero = EmitirAoConsumidor(Currency(10));
+    ASSERT_EQ(Nota(numero, "SITUACAO"), "0");
+    const std::string xml = ConferirNFe(XMLGuardado(numero), "cliente-sem-endereco");
+    rtl::teste::GuardarAmostra("nfce", "cliente-sem-endereco.xml", xml);
+    const std::string dest = Entre(xml, "dest");
+    EXPECT_EQ(Entre(dest, "CPF"), "12345678909");
+    EXPECT_EQ(Entre(dest, "xNome"), "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    EXPECT_EQ(dest.find("enderDest"), std::string::npos) << dest;
+    ExecutarSQL("delete from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(numero));
+    ExecutarSQL("delete from VENDAS where CLIENTE = 209");
+    ExecutarSQL("delete from CLIENTES where CODIGO = 209");
+    ExecutarSQL("delete from PESSOAS where CODIGO = 209");
 }
 
 TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
