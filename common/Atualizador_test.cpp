@@ -9,11 +9,13 @@
 #include "common/Funcoes.h"
 #include "common/PastasTeste.h"
 #include "common/Progresso.h"
+#include "common/MenuPrincipal.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/UiTest.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 using namespace quarv;
 using namespace rtl;
@@ -219,6 +221,43 @@ TEST_F(ServicoVersao, NoNewerVersionIsSaidOnlyWhenAsked) {
     EXPECT_NE(corpo.find("&BANCO_DADOS=EMPRESA.FDB&TAMANHO_DADOS=120&"), std::string::npos);
     dialogs->ExpectMessage("Você já tem a última versão disponível", ui::mrOk);
     EXPECT_FALSE(ProcurarAtualizacao(dados, "2.22", true));
+}
+
+}  // namespace
+
+namespace {
+
+// The maker's services client is one for the process: the authorities are
+// what the administrator's file holds at each request, so one taken off the
+// file (the file replaced) is no longer trusted, and one put back is again.
+TEST(ServicosFabricante, AnAuthorityTakenOffTheFileIsNoLongerTrusted) {
+    teste::TPastasTemporarias pastas;
+    const auto doFabricante = xml::teste::GerarAutoridadeTeste("AUTORIDADE DO FABRICANTE");
+    const auto outra = xml::teste::GerarAutoridadeTeste("OUTRA AUTORIDADE");
+    net::teste::TOpcoesServidorTeste opcoes;
+    opcoes.Emissor = &doFabricante;
+    net::teste::TServidorTeste servidor(opcoes);
+    servidor.Rota("GET", "/ws/WsIpExterno.php", [](const net::teste::TRequisicaoTeste&) {
+        net::teste::TRespostaTeste r;
+        r.Corpo = R"({"REMOTE_ADDR":"200.1.2.3"})";
+        return r;
+    });
+    const std::string arquivo = pastas.raiz + "/autoridades.pem";
+    WriteFileBytes(arquivo, doFabricante.CertPem);
+    {
+        quarv::vigia::TIniAdministrador ini(ArquivoIniComum());
+        ini.WriteString("ServicosWeb", "Endereco", servidor.Url(""));
+        ini.WriteString("ServicosWeb", "Autoridades", arquivo);
+    }
+    auto trocar = [&](const std::string& pem) {
+        ReplaceFileBytes(arquivo, pem, 0644);   // a new file in its place
+    };
+    EXPECT_EQ(ConsultarIPExterno(), "200.1.2.3");
+    trocar(outra.CertPem);
+    EXPECT_THROW(ConsultarIPExterno(), std::exception) << "the authority taken off is still trusted";
+    EXPECT_EQ(servidor.Recebidas().size(), 1u);
+    trocar(outra.CertPem + doFabricante.CertPem);
+    EXPECT_EQ(ConsultarIPExterno(), "200.1.2.3");
 }
 
 }  // namespace

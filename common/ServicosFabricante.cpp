@@ -35,21 +35,19 @@ net::THttpClient& ClienteServicosWeb() {
     static net::THttpClient cliente;
     static std::mutex mutex;
     static bool iniciado = false;
-    static std::string autoridadesConfiguradas;
     std::lock_guard trava(mutex);
     if (!iniciado) {
         iniciado = true;
         cliente.SetConnectTimeout(10000);
         cliente.SetTimeout(30000);
     }
-    // Trust comes from the administrator's file alone; a file named anew
-    // is trusted from the next request on.
+    // Trust comes from the administrator's file alone, as it is at this
+    // request: a file named anew, or replaced, is the list from the next
+    // request on, and an authority taken off it is no longer trusted.
     const rtl::TIniFile ini(ArquivoIniComum());
     const std::string autoridades = rtl::Trim(ini.ReadString(SecaoServicos, "Autoridades", ""));
-    if (autoridades != autoridadesConfiguradas && !autoridades.empty() && rtl::FileExists(autoridades)) {
-        cliente.AddTrustedAuthorities(rtl::ReadFileBytes(autoridades));
-        autoridadesConfiguradas = autoridades;
-    }
+    cliente.SetTrustedAuthorities(!autoridades.empty() && rtl::FileExists(autoridades) ? rtl::ReadFileBytes(autoridades)
+                                                                                       : std::string());
     return cliente;
 }
 

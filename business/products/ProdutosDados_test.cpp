@@ -18,6 +18,8 @@
 #include "framework/VariantesTeste.h"
 #include "platform/net/Gtin.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/xml/testing/TestCertificates.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/ui/Jpeg.h"
@@ -568,6 +570,55 @@ TEST_F(Produtos, TheGTINQueryGivesTheKindOfEachStatus) {
         par.SetArquivoCertificadoEstacao("");
         par.SetSenhaCertificado("");
     }
+}
+
+// The module keeps its GTIN client: the station's authorities are what its
+// file holds at each query, so one taken off the file (the file replaced)
+// is no longer trusted at the next query, and one put back is again.
+TEST_F(Produtos, AnAuthorityTakenOffTheStationsFileIsNoLongerTrustedByTheGTINClient) {
+    const auto daEstacao = xml::teste::GerarAutoridadeTeste("AUTORIDADE DA ESTACAO");
+    const auto outra = xml::teste::GerarAutoridadeTeste("OUTRA AUTORIDADE");
+    net::teste::TOpcoesServidorTeste opcoes;
+    opcoes.Emissor = &daEstacao;
+    net::teste::TServidorTeste servidor(opcoes);
+    servidor.Rota("POST", "/ccgConsGTIN", [](const net::teste::TRequisicaoTeste&) {
+        net::teste::TRespostaTeste resp;
+        resp.ContentType = "application/soap+xml; charset=utf-8";
+        resp.Corpo = "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body>"
+                     "<ccgConsGTINResult xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/ccgConsGtin\">"
+                     "<retConsGTIN versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><verAplic>T</verAplic>"
+                     "<cStat>9490</cStat><xMotivo>Teste</xMotivo><dhResp>2026-12-16T10:00:00-03:00</dhResp>"
+                     "<GTIN>7891000100103</GTIN><tpGTIN>13</tpGTIN><xProd>LEITE</xProd><NCM>04012010</NCM>"
+                     "</retConsGTIN></ccgConsGTINResult></soap12:Body></soap12:Envelope>";
+        return resp;
+    });
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('gtin.url', 4, '" +
+                   servidor.Url("/ccgConsGTIN") + "') matching (NOME)"});
+    const std::string arquivo = pastas->raiz + "/autoridades-estacao.pem";
+    xml::teste::GravarArquivo(arquivo, daEstacao.CertPem);
+    rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", arquivo);
+    struct TLimpar {
+        db::TIBDatabase* bd;
+        ~TLimpar() {
+            rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA");
+            Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'gtin.'"});
+        }
+    } limpar{bd};
+    auto trocar = [&](const std::string& pem) {
+        rtl::ReplaceFileBytes(arquivo, pem, 0644);   // a new file in its place
+    };
+    auto dm = Modulo();
+    Novo(*dm, "GTIN");
+    db::TField& tipo = *dm->TabelaPrincipal.FieldByName("TIPO_CODBARRA");
+    EXPECT_TRUE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    ASSERT_EQ(servidor.Recebidas().size(), 1u);
+    trocar(outra.CertPem);
+    EXPECT_FALSE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    EXPECT_EQ(servidor.Recebidas().size(), 1u) << "the authority taken off is still trusted";
+    trocar(outra.CertPem + daEstacao.CertPem);
+    EXPECT_TRUE(dm->ConsultarGTIN("7891000100103", false, tipo, true));
+    EXPECT_EQ(servidor.Recebidas().size(), 2u);
+    dm->Desistir();
 }
 
 TEST_F(Produtos, ANewProductStartsWithTheDataOfTheLastOneSavedWhenTheCompanyAsks) {

@@ -1330,6 +1330,10 @@ net::TClienteGTIN& TDMProdutos::ClienteGTIN() {
         FGTIN = std::make_unique<net::TClienteGTIN>();
         ConfigurarGTIN();
     }
+    // The authorities the station trusts besides the system's, as its file
+    // holds them at this query: the client is kept, and one taken off the
+    // file is no longer trusted by it, one added is.
+    FGTIN->DefinirAutoridades(AutoridadesEstacao());
     return *FGTIN;
 }
 
@@ -1363,7 +1367,7 @@ void TDMProdutos::ConfigurarGTIN() {
     }
     if (!certificado.empty()) c.SetCertificado(certificado, par->GetSenhaCertificado());
     // The authorities the station trusts besides the system's.
-    if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty()) c.AdicionarAutoridades(autoridades);
+    c.DefinirAutoridades(AutoridadesEstacao());
 }
 
 std::string TDMProdutos::PastaArquivosGTIN() const {

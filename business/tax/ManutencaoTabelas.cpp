@@ -295,11 +295,16 @@ void ConfigurarTabelasSped(net::TSpedTabelas& cliente) {
     cliente.HostsDownload.clear();
     for (const auto& h : SplitString(ini.ReadString(SecaoTabelas, "HostsDownload", ""), ","))
         if (!Trim(h).empty()) cliente.HostsDownload.push_back(Trim(h));
-    // Trust comes from the administrator's file alone.
+    ConfiarAutoridadesTabelasSped(cliente);
+}
+
+void ConfiarAutoridadesTabelasSped(net::TSpedTabelas& cliente) {
+    // Trust comes from the administrator's file alone, as it is now: an
+    // authority taken off it is no longer trusted by a client kept since.
     const TIniFile maquina(ArquivoIniComum());
     const std::string autoridades = Trim(maquina.ReadString(SecaoTabelas, "Autoridades", ""));
-    if (!autoridades.empty() && FileExists(autoridades))
-        cliente.Cliente().AddTrustedAuthorities(ReadFileBytes(autoridades));
+    cliente.Cliente().SetTrustedAuthorities(!autoridades.empty() && FileExists(autoridades) ? ReadFileBytes(autoridades)
+                                                                                           : std::string());
 }
 
 bool EnderecoTabelaPermitido(const std::string& url) {
@@ -392,6 +397,7 @@ std::unique_ptr<TCargaTabela> TTabelaSped::GetScript() {
     // The entry offered is the one downloaded.
     const auto* e = EntradaSped(TabelasSped, Codigo);
     if (!e) return nullptr;
+    ConfiarAutoridadesTabelasSped(*TabelasSped);
     TabelasSped->PastaDestino = PastaTemporaria();
     const std::string nome = "ArqSPED" + std::to_string(std::rand() % 999) + ".txt";
     const std::string arquivo = IncludeTrailingPathDelimiter(PastaTemporaria()) + nome;

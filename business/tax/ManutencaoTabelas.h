@@ -128,6 +128,9 @@ std::unique_ptr<TCargaTabela> CargaTabelaQuarv(const std::string& identificador,
 // system's); and "HostsTabelas" (hosts the maker's link list may name besides
 // the maker's own service, separated by ",").
 void ConfigurarTabelasSped(net::TSpedTabelas& cliente);
+// The authorities of "Autoridades" as its file holds them now, in place of
+// those given before (a client kept across downloads takes them anew).
+void ConfiarAutoridadesTabelasSped(net::TSpedTabelas& cliente);
 bool EnderecoTabelaPermitido(const std::string& url);
 
 class TFormManutencaoTabelas : public ui::TForm {

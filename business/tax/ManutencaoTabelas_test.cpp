@@ -21,6 +21,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/xml/testing/TestCertificates.h"
 #include "platform/rtl/Hash.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -258,6 +259,23 @@ TEST_F(ManutencaoTabelas, UpdatingLoadsEachDifferingTableOnceAndASecondLoadLeave
     EXPECT_EQ(Valor(bd(), "select count(*) from CIDADES where IBGE = 5399901"), "1");
     EXPECT_EQ(Valor(bd(), "select count(*) from TIPO_NATUREZA_RECEITA_PIS_COF where CODIGO in ('101', '201')"), "4");
     EXPECT_EQ(Versao("ncm_cest"), "5");
+}
+
+// The window keeps its tables client: the authorities of the station's
+// file are taken at each download, so one taken off the file (the file
+// replaced) while the window is open is no longer trusted.
+TEST_F(ManutencaoTabelas, AnAuthorityTakenOffTheFileWhileTheWindowIsOpenIsNoLongerTrusted) {
+    const std::string arquivo = raiz + "/autoridades-tabelas.pem";
+    WriteFileBytes(arquivo, net::teste::TServidorTeste::Autoridade().CertPem);
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("TabelasSPED", "Autoridades", arquivo);
+    auto f = Janela();
+    ASSERT_TRUE(f->LinhaDestacada(Linha(*f, "cest"))) << "the service listed the tables";
+    ReplaceFileBytes(arquivo, xml::teste::GerarAutoridadeTeste("OUTRA AUTORIDADE").CertPem, 0644);   // a new file in its place
+    EXPECT_THROW(f->btnAtualizarClick(), std::exception);
+    EXPECT_EQ(Versao("ncm"), "2025.1") << "the maker's tables, of another file, load";
+    EXPECT_EQ(Versao("cest"), "") << "the authority taken off is still trusted";
+    for (const auto& r : servidor.Recebidas())
+        EXPECT_EQ(r.Caminho.find("obterTabelaExterna"), std::string::npos) << r.Caminho;
 }
 
 TEST_F(ManutencaoTabelas, AFailingStatementRollsBackItsTableOnlyAndEndsTheRun) {

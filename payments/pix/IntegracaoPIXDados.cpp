@@ -191,9 +191,10 @@ void TDMIntegracaoPIX::AtualizarConfiguracaoPIX_PSP(TConfiguracaoPIX& c) {
             throw EREZoPixException(rtl::Format("Código de PSP desconhecido: %d", {int(c.PSP)}));
     }
     PIXCD.TimeOut = c.Timeout;
-    // The authorities the station trusts besides the system's.
-    if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty() && PIXCD.PSP())
-        PIXCD.PSP()->HttpSend().AddTrustedAuthorities(autoridades);
+    // The authorities the station trusts besides the system's, as its file
+    // holds them at this use: the provider's client is kept, and one taken
+    // off the file is no longer trusted by it, one added is.
+    if (PIXCD.PSP()) PIXCD.PSP()->HttpSend().SetTrustedAuthorities(AutoridadesEstacao());
 }
 
 void TDMIntegracaoPIX::ConsultarCobrancaPIX(TConfiguracaoPIX& c, const std::string& txid, rtl::Currency valor) {

@@ -11,6 +11,8 @@
 #include "payments/pix/REZoPIXPSPSicredi.h"
 #include "payments/pix/testing/PSPFalso.h"
 #include "common/ContasIntegracao.h"
+#include "common/Funcoes.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Compress.h"
@@ -413,6 +415,47 @@ TEST(PixCD, QRCodesDoComponente) {
     };
     (void)cd.GerarQRCodeDinamico("pix.example/qr/2");
     EXPECT_FALSE(linhas.empty());
+}
+
+// The provider's client is kept across uses: the station's authorities are
+// what its file holds at each use, so one taken off the file (the file
+// replaced) is no longer trusted at the next, and one put back is again.
+TEST(IntegracaoPIX, UmaAutoridadeTiradaDoArquivoDaEstacaoNaoEMaisConfiavel) {
+    const auto daEstacao = xml::teste::GerarAutoridadeTeste("AUTORIDADE DA ESTACAO");
+    const auto outra = xml::teste::GerarAutoridadeTeste("OUTRA AUTORIDADE");
+    testepix::TPerfilPSPFalso perfil;
+    perfil.Emissor = &daEstacao;
+    TPSPFalso fake(perfil);
+    const std::string arquivo = xml::teste::PastaTeste("pix_autoridades") + "/autoridades.pem";
+    xml::teste::GravarArquivo(arquivo, daEstacao.CertPem);
+    rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", arquivo);
+    struct TSemAutoridades {
+        ~TSemAutoridades() { rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA"); }
+    } semAutoridades;
+    auto trocar = [&](const std::string& pem) {
+        rtl::ReplaceFileBytes(arquivo, pem, 0644);   // a new file in its place
+    };
+
+    TDMIntegracaoPIX dm;
+    dm.PIXCD.Ambiente = TREZoPixCDAmbiente::ambTeste;
+    dm.Sicredi.HostTeste = fake.Host();
+    TConfiguracaoPIX cfg;
+    fake.PreencherConfiguracao(cfg);
+    // Each use takes the set-up first, as every operation of the module does.
+    auto consultar = [&] {
+        dm.AtualizarConfiguracaoPIX_PSP(cfg);
+        try {
+            (void)dm.PIXCD.PSP()->epCob().ConsultarCobrancaImediata("QUARV0000000000000000000000009", 0);
+        } catch (const std::exception&) {
+        }
+        return fake.Recebidas().size();
+    };
+    const size_t primeira = consultar();
+    ASSERT_GT(primeira, 0u);
+    trocar(outra.CertPem);
+    EXPECT_EQ(consultar(), primeira) << "the authority taken off is still trusted";
+    trocar(outra.CertPem + daEstacao.CertPem);
+    EXPECT_GT(consultar(), primeira);
 }
 
 TEST(IntegracaoPIX, CodigosDosPSPs) {

@@ -20,6 +20,7 @@ void TClienteGTIN::SetCertificado(std::string Pkcs12, std::string Senha) {
 }
 
 void TClienteGTIN::AdicionarAutoridades(const std::string& Pem) { http_->AddTrustedAuthorities(Pem); }
+void TClienteGTIN::DefinirAutoridades(const std::string& Pem) { http_->SetTrustedAuthorities(Pem); }
 
 std::string TClienteGTIN::MontarConsulta(const std::string& Gtin) {
     xml::TXmlDocument doc = xml::TXmlDocument::Create("consGTIN", kNamespaceNFe);

@@ -35,8 +35,11 @@ public:
     int TimeoutMs = 5000;
     // The company's certificate (PKCS#12) and its password.
     void SetCertificado(std::string Pkcs12, std::string Senha);
-    // Authorities trusted besides the system's (PEM).
+    // Authorities trusted besides the system's (PEM), for the client's life.
     void AdicionarAutoridades(const std::string& Pem);
+    // Authorities trusted besides the system's and those added: these,
+    // replacing those given here before (empty: none).
+    void DefinirAutoridades(const std::string& Pem);
     // Raises ENetError when no answer came, ESoapFault for a fault.
     TRespostaGTIN Consultar(const std::string& Gtin);
 

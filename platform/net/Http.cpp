@@ -332,12 +332,15 @@ struct THttpClient::Impl {
     enum class Cert { None, Pem, Files, Pkcs12 } certKind = Cert::None;
     std::string cert, key, certPassword;
 
-    std::vector<X509*> authorities;
+    // Those added (AddTrustedAuthorities), kept for the client's life, and
+    // the list set as a whole (SetTrustedAuthorities), replaced each time.
+    std::vector<X509*> authorities, authoritiesSet;
     TLogHttp log;
 
     ~Impl() {
         if (curl) curl_easy_cleanup(curl);
         for (X509* x : authorities) X509_free(x);
+        for (X509* x : authoritiesSet) X509_free(x);
         OPENSSL_cleanse(certPassword.data(), certPassword.size());
         OPENSSL_cleanse(key.data(), key.size());
         OPENSSL_cleanse(proxyPassword.data(), proxyPassword.size());
@@ -360,6 +363,7 @@ struct THttpClient::Impl {
         auto* self = static_cast<Impl*>(user);
         X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslctx));
         for (X509* x : self->authorities) X509_STORE_add_cert(store, x);
+        for (X509* x : self->authoritiesSet) X509_STORE_add_cert(store, x);
         ERR_clear_error();  // an authority already present is not an error
         // (The address being connected: a redirect followed is its own.)
         char* url = nullptr;
@@ -644,7 +648,7 @@ void THttpClient::SetTrustedAuthorities(std::string_view pem) {
     ERR_clear_error();
     if (novas.empty() && !rtl::Trim(std::string(pem)).empty())
         throw ENetError("Nenhum certificado de autoridade válido foi informado", TTipoFalhaRede::Certificado);
-    std::vector<X509*>& atuais = impl_->authorities;
+    std::vector<X509*>& atuais = impl_->authoritiesSet;
     const bool iguais = novas.size() == atuais.size() &&
                         std::equal(novas.begin(), novas.end(), atuais.begin(),
                                    [](X509* a, X509* b) { return X509_cmp(a, b) == 0; });

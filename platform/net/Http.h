@@ -161,10 +161,11 @@ public:
     // system's; one already trusted is not added again. Raises ENetError
     // when the text holds no certificate.
     void AddTrustedAuthorities(std::string_view pem);
-    // The authorities (PEM) trusted beside the system's are these, and only
-    // these (empty: none but the system's): one taken off the list is no
-    // longer trusted, and no connection made under the former list is used
-    // again. The same list given again changes nothing. Raises ENetError
+    // The authorities (PEM) trusted beside the system's and those added are
+    // these, and only these (empty: none): the list given before is replaced,
+    // so one taken off it is no longer trusted, and no connection made under
+    // the former list is used again. Those added (AddTrustedAuthorities)
+    // stay. The same list given again changes nothing. Raises ENetError
     // when a text that is not empty holds no certificate.
     void SetTrustedAuthorities(std::string_view pem);
 

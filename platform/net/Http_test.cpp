@@ -347,6 +347,15 @@ TEST(TransporteHttp, AnAuthorityTakenOffIsNoLongerTrusted) {
     c.SetTrustedAuthorities(outra.CertPem + net::teste::TServidorTeste::Autoridade().CertPem);
     EXPECT_EQ(c.Get(servidor.Url("/")).StatusCode, 200);
     EXPECT_THROW(c.SetTrustedAuthorities("não é um certificado"), ENetError);
+
+    // What was added (a test's fake, a caller's own) is no part of the list
+    // set, and stays whatever list replaces it.
+    THttpClient d;
+    d.AddTrustedAuthorities(net::teste::TServidorTeste::Autoridade().CertPem);
+    d.SetTrustedAuthorities(outra.CertPem);
+    EXPECT_EQ(d.Get(servidor.Url("/")).StatusCode, 200);
+    d.SetTrustedAuthorities("");
+    EXPECT_EQ(d.Get(servidor.Url("/")).StatusCode, 200);
 }
 
 }  // namespace

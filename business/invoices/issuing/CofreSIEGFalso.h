@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/invoices/issuing/CofreSIEGWS.h"
@@ -21,7 +22,8 @@ public:
         std::string ApiKey, Email, ContentType, Corpo;
     };
 
-    TCofreSIEGFalso() {
+    // opcoes: the server's (an issuer of the test's own for its certificate).
+    explicit TCofreSIEGFalso(net::teste::TOpcoesServidorTeste opcoes = {}) : servidor_(std::move(opcoes)) {
         servidor_.Rota("POST", "/aws/api-xml.ashx", [this](const net::teste::TRequisicaoTeste& r) {
             std::lock_guard<std::mutex> g(m_);
             recebidos_.push_back({r.Parametro("apikey"), r.Parametro("email"), r.Cabecalho("Content-Type"), r.Corpo});

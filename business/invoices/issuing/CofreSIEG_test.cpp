@@ -10,7 +10,9 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/xml/testing/TestCertificates.h"
 
 using namespace quarv;
 using quarv::teste::Executar;
@@ -109,6 +111,44 @@ TEST_F(CofreSIEG, PastaDeLogQueNaoPodeSerCriada) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "Sem permissão de escrita no diretório " + pastas.raiz + "/arquivo/log");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The process keeps one vault client: the station's authorities are what
+// its file holds at each send, so one taken off the file (the file
+// replaced) stops being trusted at the next send, and one put back is
+// trusted again, without a restart.
+TEST_F(CofreSIEG, UmaAutoridadeTiradaDoArquivoDaEstacaoNaoEMaisConfiavel) {
+    const auto daEstacao = xml::teste::GerarAutoridadeTeste("AUTORIDADE DA ESTACAO");
+    const auto outra = xml::teste::GerarAutoridadeTeste("OUTRA AUTORIDADE");
+    net::teste::TOpcoesServidorTeste opcoes;
+    opcoes.Emissor = &daEstacao;
+    teste::TCofreSIEGFalso cofreDaEstacao(opcoes);
+    GravarConfiguracao("sieg.url", TipoConfigTexto, rtl::Variant(cofreDaEstacao.URLBase()), &bd);
+    GravarConfiguracao("sieg.tentativas", 0, rtl::Variant(1), &bd);
+    const std::string arquivo = pastas.raiz + "/autoridades-estacao.pem";
+    xml::teste::GravarArquivo(arquivo, daEstacao.CertPem);
+    rtl::TIniFile(ArquivoIniUsuario()).WriteString("Certificado", "ArquivoCA", arquivo);
+    struct TSemAutoridades {
+        ~TSemAutoridades() { rtl::TIniFile(ArquivoIniUsuario()).DeleteKey("Certificado", "ArquivoCA"); }
+    } semAutoridades;
+    teste::TCofreSIEGFalso::Preparar(&bd);
+    const std::string chave = "35000000000000000000650010000000011000000010";
+    TIntegracaoSIEG::Enviar("<nfeProc>1</nfeProc>", "65", chave);
+    ASSERT_EQ(cofreDaEstacao.Recebidos().size(), 1u);
+    // Another file in its place, without the station's authority.
+    rtl::ReplaceFileBytes(arquivo, outra.CertPem, 0644);
+    TIntegracaoSIEG::Enviar("<nfeProc>2</nfeProc>", "65", chave);
+    EXPECT_EQ(cofreDaEstacao.Recebidos().size(), 1u) << "the authority taken off is still trusted";
+    EXPECT_NE(log().find("\"0\";\"65\""), std::string::npos) << log();
+    // And put back.
+    rtl::ReplaceFileBytes(arquivo, outra.CertPem + daEstacao.CertPem, 0644);
+    TIntegracaoSIEG::Enviar("<nfeProc>3</nfeProc>", "65", chave);
+    ASSERT_EQ(cofreDaEstacao.Recebidos().size(), 2u);
+    EXPECT_EQ(cofreDaEstacao.Recebidos()[1].Corpo, "<nfeProc>3</nfeProc>");
 }
 
 }  // namespace

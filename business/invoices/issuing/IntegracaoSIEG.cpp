@@ -67,11 +67,12 @@ TCofreSIEGWS& ObterCofreSIEG() {
     if (!e.cofre) {
         auto c = std::make_unique<TCofreSIEGWS>(Texto("sieg.url", URLPadraoCofreSIEG));
         LerChaves(*c);
-        // The authorities the station trusts besides the system's.
-        if (const std::string autoridades = AutoridadesEstacao(); !autoridades.empty())
-            c->HTTP().AddTrustedAuthorities(autoridades);
         e.cofre = std::move(c);
     }
+    // The authorities the station trusts besides the system's, as its file
+    // holds them at this use: one taken off is no longer trusted by the
+    // client the process keeps, one added is.
+    e.cofre->HTTP().SetTrustedAuthorities(AutoridadesEstacao());
     return *e.cofre;
 }
 

@@ -95,6 +95,7 @@ struct TPSPFalso::Cobranca {
 TPSPFalso::TPSPFalso(TPerfilPSPFalso perfil) : perfil_(std::move(perfil)) {
     net::teste::TOpcoesServidorTeste o;
     o.ExigirCertificadoCliente = perfil_.ExigirCertificado;
+    o.Emissor = perfil_.Emissor;
     servidor_ = std::make_unique<net::teste::TServidorTeste>(o);
     for (const char* m : {"GET", "POST", "PUT", "PATCH", "DELETE"})
         servidor_->Rota(m, "*", [this](const TRequisicaoTeste& r) { return Atender(r); });

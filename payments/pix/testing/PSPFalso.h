@@ -48,6 +48,8 @@ struct TPerfilPSPFalso {
     std::string CampoCopiaECola = "pixCopiaECola";
     enum class TErro { Problema, BBOcorrencia, BBStatusCode } Erro = TErro::Problema;
     bool ExigirCertificado = true;         // mutual TLS
+    // The issuer of the server's certificate (null: the tests' authority).
+    const xml::teste::TCertificadoTeste* Emissor = nullptr;
 };
 
 class TPSPFalso {

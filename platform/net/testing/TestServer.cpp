@@ -87,6 +87,7 @@ std::string TRequisicaoTeste::Parametro(std::string_view nome) const {
 
 struct TServidorTeste::Impl {
     TOpcoesServidorTeste opcoes;
+    xml::teste::TCertificadoTeste certificadoProprio;  // when opcoes.Emissor names its issuer
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
@@ -224,7 +225,17 @@ TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_un
     impl_->opcoes = std::move(opcoes);
     Impl* self = impl_.get();
     if (impl_->opcoes.Https) {
-        const auto& cert = ServerCertificate(impl_->opcoes.NomesServidor);
+        if (impl_->opcoes.Emissor) {
+            xml::teste::TOpcoesCertificadoTeste o;
+            o.CommonName = "servidor";
+            o.Organization = "Servidor de teste";
+            o.AltNames = impl_->opcoes.NomesServidor;
+            o.Emissor = impl_->opcoes.Emissor;
+            o.Serial = static_cast<long>(::getpid() % 1000000) * 1000 + 900;
+            impl_->certificadoProprio = xml::teste::GerarCertificadoTeste(o);
+        }
+        const auto& cert = impl_->opcoes.Emissor ? impl_->certificadoProprio
+                                                 : ServerCertificate(impl_->opcoes.NomesServidor);
         bool requireClient = impl_->opcoes.ExigirCertificadoCliente;
         impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient, self](SSL_CTX& ctx) {
             X509* x = ReadCert(cert.CertPem);

@@ -57,6 +57,9 @@ struct TOpcoesServidorTeste {
     bool Https = true;
     bool ExigirCertificadoCliente = false;  // only certificates of Autoridade() are accepted
     std::vector<std::string> NomesServidor = {"IP:127.0.0.1", "DNS:localhost"};
+    // The authority that issues the server's certificate (null: Autoridade()),
+    // for a server trusted only through an authority of the test's own.
+    const xml::teste::TCertificadoTeste* Emissor = nullptr;
 };
 
 class TServidorTeste {

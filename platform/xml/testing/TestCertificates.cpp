@@ -112,6 +112,13 @@ TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& o) {
     return r;
 }
 
+TCertificadoTeste GerarAutoridadeTeste(const std::string& commonName) {
+    TOpcoesCertificadoTeste o;
+    o.CommonName = commonName;
+    o.Autoridade = true;
+    return GerarCertificadoTeste(o);
+}
+
 std::string Pkcs12Legado(const TCertificadoTeste& c, const std::string& senha) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) return {};
     // One's key must never meet another's certificate.

@@ -28,6 +28,8 @@ struct TOpcoesCertificadoTeste {
 };
 
 TCertificadoTeste GerarCertificadoTeste(const TOpcoesCertificadoTeste& opcoes = {});
+// A self-signed authority (CA) of this common name.
+TCertificadoTeste GerarAutoridadeTeste(const std::string& commonName);
 
 // The same certificate and key as a PKCS#12 with the older ciphers (RC2 and
 // 3DES, as older A1 files are), made by the openssl command; "" when the
