@@ -2385,6 +2385,32 @@ TEST_F(Membro, WriterSettingsOfTheSmallerMembers) {
     EXPECT_NE(b.Escrever(n).find("<Aliquota>0.0000</Aliquota>"), std::string::npos);
 }
 
+// Tecnos requires who retains the ISS: an ISS the provider pays names no one
+// ("1 - Nenhum"), whoever the note names; a retained one names the note's.
+TEST_F(Membro, TecnosNamesTheRetentionResponsibleOnlyForARetainedISS) {
+    Cidade("Tecnos", "2.01");
+    const struct {
+        TIssRetido Iss;
+        TResponsavelRetencao Responsavel;
+        const char* Esperado;
+    } casos[] = {
+        {stNormal, rtTomador, "<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"},
+        {stNormal, rtIntermediario, "<IssRetido>2</IssRetido><ResponsavelRetencao>1</ResponsavelRetencao>"},
+        {stRetencao, rtTomador, "<IssRetido>1</IssRetido><ResponsavelRetencao>2</ResponsavelRetencao>"},
+        {stRetencao, rtIntermediario, "<IssRetido>1</IssRetido><ResponsavelRetencao>3</ResponsavelRetencao>"},
+    };
+    int i = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Esperado);
+        TNFSe& n = Nota(std::to_string(15 + i)).NFSe();
+        n.Servico.Valores.IssRetido = c.Iss;
+        n.Servico.ResponsavelRetencao = c.Responsavel;
+        const std::string x = a.Escrever(n);
+        EXPECT_NE(x.find(c.Esperado), std::string::npos) << x;
+        EXPECT_TRUE(BemFormado(rtl::teste::GuardarAmostra("nfse/Tecnos201", "rps-" + std::to_string(++i) + ".xml", x)));
+    }
+}
+
 TEST_F(Membro, AdmKeysInsertedBeforeSigning) {
     Cidade("Adm", "2.01");
     TEmitenteConfNFSe& e = a.Componente.Configuracoes().Geral().Emitente;

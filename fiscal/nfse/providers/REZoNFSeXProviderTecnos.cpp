@@ -94,8 +94,11 @@ public:
         e->Adicionar(TNFSeW_ABRASFv2::EscreverValores());
         e->Adicionar(AdicionarCampo(fkStr, "#20", "IssRetido", 1, 1, 1, p.IssRetidoToStr(s.Valores.IssRetido),
                                     "Indicador de ISS Retido"));
+        // Required by this member: an ISS the provider pays names no one
+        // ("1 - Nenhum"), whoever the note names.
+        const TResponsavelRetencao responsavel = s.Valores.IssRetido == stNormal ? rtNenhum : s.ResponsavelRetencao;
         e->Adicionar(AdicionarCampo(fkStr, "#21", "ResponsavelRetencao", 1, 1, OcorrenciaResponsavelRetencao,
-                                    p.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
+                                    p.ResponsavelRetencaoToStr(responsavel),
                                     "Indicador de Responsável pela Retenção"));
         e->Adicionar(AdicionarCampo(fkStr, "#29", "ItemListaServico", 1, 5, 1,
                                     FormatarItemServico(s.ItemListaServico, FormatoItemListaServico),
