@@ -17,6 +17,7 @@
 #include "platform/rtl/DateTime.h"
 
 namespace rtl {
+class Exception;
 class TStringList;
 }
 
@@ -242,6 +243,18 @@ private:
     // is recorded; the authorisation recorded the same way as it arrives.
     void guardarEnvio(const std::string& XML);
     void descartarEnvio(int Id);
+    // The kept sending of the manifest settled by the authority's answer
+    // for it: authorised (recorded), not at the authority (the row given
+    // back to the user, its document as sent dropped) or still unsettled
+    // (Falha telling why); Nenhum when nothing is kept.
+    enum class TEnvioRetomado { Nenhum, Autorizado, Ausente, Pendente };
+    TEnvioRetomado retomarEnvio(int Id, std::string& Falha);
+    void devolverAoUsuario(int Id);
+    // The current manifest's kept sending settled, the user told how (true);
+    // false when it has none; raises while the authority's answer is still
+    // unknown, nothing sent.
+    bool resolverEnvioGuardado();
+    rtl::Exception envioPendente(int Id, const std::string& Falha);
     void gravarAutorizacao(int Id, const std::string& XML, const std::string& Chave, const std::string& Protocolo,
                            rtl::TDateTime DataHora);
     void mostrarAutorizacao(const std::string& XML, const std::string& Chave, const std::string& Protocolo,

@@ -507,7 +507,8 @@ void TDMManifesto::AssinarEnviar() {
         return;
     }
     const int id = inteiro(m, "ID");
-    guardarEnvio(doc.XMLAssinado());
+    const std::string assinado = doc.XMLAssinado();
+    guardarEnvio(assinado);
     TWebServices& ws = FMDFe->WebServices();
     bool enviado = false;
     // A refusal leaves nothing at the authority: the row is as it was, to be
@@ -521,11 +522,13 @@ void TDMManifesto::AssinarEnviar() {
         if (AntesDeEnviar) AntesDeEnviar();
         enviado = ws.Envia(id, true);
     } catch (const EREZoDFeExceptionTimeOut& e) {
-        // Sent, its answer lost: the manifest kept is settled by the query
-        // before anything is sent again.
+        // Sent, its answer lost: the manifest stays as it went out, not to
+        // be edited, until the query tells what the authority holds.
+        m.FieldByName("MDFE_XML")->SetAsString(assinado);
         throw rtl::Exception(rtl::Format(
-            "O MDF-e foi enviado à SEFAZ e a resposta não chegou (%s).\r\rO MDF-e enviado fica guardado: ao emitir de "
-            "novo, ou em \"Autorizar pendentes\", a SEFAZ é consultada antes de qualquer novo envio.",
+            "O MDF-e foi enviado à SEFAZ e a resposta não chegou (%s).\r\rO manifesto fica gravado como enviado e não "
+            "pode ser alterado: ao emitir de novo, ao consultar a situação do MDF-e ou em \"Autorizar pendentes\", a "
+            "SEFAZ é consultada antes de qualquer novo envio.",
             {e.Message()}));
     } catch (...) {
         if (recusado()) descartarEnvio(id);
@@ -594,6 +597,11 @@ void TDMManifesto::mostrarAutorizacao(const std::string& XML, const std::string&
 }
 
 bool TDMManifesto::RetomarEnvio(int Id) {
+    std::string falha;
+    return retomarEnvio(Id, falha) == TEnvioRetomado::Autorizado;
+}
+
+TDMManifesto::TEnvioRetomado TDMManifesto::retomarEnvio(int Id, std::string& Falha) {
     std::string xml;
     NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
         q.SQL().SetText("select MDFE_XML_ENVIO from MANIFESTO where ID = :ID and MDFE_XML_ENVIO is not null and "
@@ -602,22 +610,24 @@ bool TDMManifesto::RetomarEnvio(int Id) {
         q.ExecQuery();
         if (!q.Eof()) xml = q.Fields(0)->AsString();
     });
-    if (xml.empty()) return false;
+    if (xml.empty()) return TEnvioRetomado::Nenhum;
     TManifestos& lista = FMDFe->Manifestos();
     lista.Clear();
     if (!lista.LoadFromString(xml) || lista.Count() == 0) {
-        descartarEnvio(Id);
-        return false;
+        devolverAoUsuario(Id);
+        return TEnvioRetomado::Ausente;
     }
     auto& ws = FMDFe->Configuracoes().WebServices();
     const bool visualizar = ws.Visualizar;
     ws.Visualizar = false;
     try {
         FMDFe->Consultar();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Falha = e.what();
     }
     ws.Visualizar = visualizar;
-    const int cStat = FMDFe->WebServices().Consulta.cStat;
+    const TMDFeConsulta& consulta = FMDFe->WebServices().Consulta;
+    const int cStat = consulta.cStat;
     Manifesto& doc = lista[0];
     if (autorizado(cStat) && doc.Confirmado()) {
         const TProcMDFe& p = doc.MDFe().procMDFe;
@@ -625,11 +635,64 @@ bool TDMManifesto::RetomarEnvio(int Id) {
         gravarAutorizacao(Id, doc.XMLOriginal(), chave, p.nProt, p.dhRecbto);
         if (comLinha(TabelaPrincipal) && inteiro(TabelaPrincipal, "ID") == Id)
             mostrarAutorizacao(doc.XMLOriginal(), chave, p.nProt, p.dhRecbto);
-        return true;
+        return TEnvioRetomado::Autorizado;
     }
     // The authority does not know the key: nothing went out.
-    if (cStat == 217) descartarEnvio(Id);
-    return false;
+    if (cStat == 217) {
+        devolverAoUsuario(Id);
+        return TEnvioRetomado::Ausente;
+    }
+    if (Falha.empty() || cStat != 0) Falha = std::to_string(cStat) + " - " + consulta.XMotivo;
+    return TEnvioRetomado::Pendente;
+}
+
+void TDMManifesto::devolverAoUsuario(int Id) {
+    // The document kept as sent goes with the kept sending (a contingency
+    // manifest keeps its own, which is no sending).
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText("update MANIFESTO set MDFE_XML_ENVIO = null, MDFE_XML = iif(TIPO_EMISSAO = 2, MDFE_XML, null) "
+                        "where ID = :ID and MDFE_PROTOCOLO_AUTORIZACAO is null");
+        q.ParamByName("ID")->SetAsInteger(Id);
+        q.ExecQuery();
+    });
+    TDataSet& m = TabelaPrincipal;
+    if (!comLinha(m) || inteiro(m, "ID") != Id || m.FieldByName("TIPO_EMISSAO")->AsInteger() == 2) return;
+    if (editando(m))
+        m.FieldByName("MDFE_XML")->Clear();
+    else
+        TabelaPrincipal.RefreshRecord();
+}
+
+bool TDMManifesto::resolverEnvioGuardado() {
+    TDataSet& m = TabelaPrincipal;
+    if (!comLinha(m) || !aparado(m, "MDFE_PROTOCOLO_AUTORIZACAO").empty()) return false;
+    const int id = inteiro(m, "ID");
+    std::string falha;
+    switch (retomarEnvio(id, falha)) {
+        case TEnvioRetomado::Nenhum: return false;
+        case TEnvioRetomado::Autorizado:
+            if (!editando(m)) TabelaPrincipal.RefreshRecord();
+            ui::MessageBox("Informação",
+                           "O MDF-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " +
+                               aparado(m, "MDFE_PROTOCOLO_AUTORIZACAO"),
+                           ui::mtInformation, ui::mbOK);
+            return true;
+        case TEnvioRetomado::Ausente:
+            ui::MessageBox("Informação",
+                           "O MDF-e não consta na SEFAZ: o envio sem resposta não chegou a ela.\r\rO manifesto pode ser "
+                           "alterado e enviado novamente.",
+                           ui::mtInformation, ui::mbOK);
+            return true;
+        case TEnvioRetomado::Pendente: break;
+    }
+    throw envioPendente(id, falha);
+}
+
+rtl::Exception TDMManifesto::envioPendente(int Id, const std::string& Falha) {
+    return rtl::Exception(rtl::Format(
+        "O MDF-e %s foi enviado à SEFAZ e a resposta não chegou; a consulta da sua situação não o resolveu (%s).\r\r"
+        "Nenhum MDF-e novo será enviado: consulte a situação do MDF-e novamente.",
+        {FMDFe->Manifestos().Count() > 0 ? FMDFe->Manifestos()[0].NumID() : std::to_string(Id), Falha}));
 }
 
 int TDMManifesto::RetomarEnviosPendentes() {
@@ -654,13 +717,21 @@ int TDMManifesto::RetomarEnviosPendentes() {
 void TDMManifesto::EmitirEImprimir() {
     TDataSet& m = TabelaPrincipal;
     if (!comLinha(m) || aparado(m, "MODELO") != "58") return;
-    if (m.FieldByName("MDFE_XML")->IsNull()) {
+    if (!m.FieldByName("MDFE_XML")->IsNull() && aparado(m, "MDFE_CHAVE").empty() && !db::InEditModes(m.State()) &&
+        resolverEnvioGuardado()) {
+        // Sent and its answer lost: the query settled it, nothing is sent.
+        if (aparado(m, "MDFE_PROTOCOLO_AUTORIZACAO").empty()) return;
+    } else if (m.FieldByName("MDFE_XML")->IsNull()) {
         if (m.State() == db::TDataSetState::dsInsert && !Gravar()) return;
         if (m.State() == db::TDataSetState::dsBrowse) Alterar();
         std::exception_ptr erro;
         try {
-            // A sending whose answer was lost is settled first.
-            if (!RetomarEnvio(inteiro(m, "ID"))) {
+            // A sending whose answer was lost is settled first: by the
+            // authority's answer, never a second sending while it is unknown.
+            std::string falha;
+            const TEnvioRetomado retomado = retomarEnvio(inteiro(m, "ID"), falha);
+            if (retomado == TEnvioRetomado::Pendente) throw envioPendente(inteiro(m, "ID"), falha);
+            if (retomado != TEnvioRetomado::Autorizado) {
                 GerarMDFe();
                 EnviarMDFe();
             }

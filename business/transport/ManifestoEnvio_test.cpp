@@ -494,34 +494,74 @@ TEST_F(EnvioManifestoTeste, EnvioSemRespostaGravadaEResolvidoNaProximaPartida) {
     semErros();
 }
 
-// The manifest went out and its answer was lost: the user is told so, and
-// the next "Emitir", the manifest edited meanwhile, asks the authority about
-// the manifest kept and records it authorised, nothing sent twice.
-TEST_F(EnvioManifestoTeste, ASendingWhoseAnswerWasLostIsToldAndSettledBeforeAnyOther) {
-    rodoviario();
-    const std::string id = C("ID").AsString();
-    dm->AntesDeEnviar = [&] {
-        dm->MDFe().WebServices().Envia(std::stoi(id), true);
-        throw EREZoDFeExceptionTimeOut("Connection Time Out");
-    };
-    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
-    std::string erro;
-    try {
-        dm->EmitirEImprimir();
-    } catch (const std::exception& e) {
-        erro = e.what();
+// The manifest's sending dropped before its answer: the user is told so and
+// the manifest stays as it went out, not to be edited nor sent again. Where
+// it reached the authority, "Emitir" asks the authority and records it
+// authorised; while the query cannot tell, nothing is sent; where it never
+// arrived (217), the query gives the manifest back to be corrected and sent.
+TEST_F(EnvioManifestoTeste, ASendingWhoseAnswerWasLostIsKeptAsSentUntilTheQuerySettlesIt) {
+    int enviados = 0;
+    for (const bool chegou : {true, false}) {
+        SCOPED_TRACE(chegou ? "reached the authority" : "never arrived");
+        rodoviario();
+        const std::string id = C("ID").AsString();
+        dm->AntesDeEnviar = [&] {
+            if (chegou) dm->MDFe().WebServices().Envia(std::stoi(id), true);
+            throw EREZoDFeExceptionTimeOut("Connection Time Out");
+        };
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        std::string erro;
+        try {
+            dm->EmitirEImprimir();
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+        EXPECT_NE(erro.find("O MDF-e foi enviado à SEFAZ e a resposta não chegou (Connection Time Out)"),
+                  std::string::npos)
+            << erro;
+        dm->AntesDeEnviar = nullptr;
+        enviados += chegou;
+        // Kept as it went out: stored, and not to be edited.
+        EXPECT_EQ(coluna("SITUACAO || '/' || trim(coalesce(MDFE_CHAVE, ''))"), "0/");
+        EXPECT_NE(coluna("coalesce(MDFE_XML_ENVIO, '')"), "");
+        EXPECT_EQ(coluna("MDFE_XML"), coluna("MDFE_XML_ENVIO"));
+        EXPECT_FALSE(dm->PodeAlterar());
+        if (chegou) {
+            // The query cannot tell: nothing goes out, the manifest still kept.
+            autoridade.Roteiro({"MDFeConsulta", 108});
+            try {
+                dm->EmitirEImprimir();
+                ADD_FAILURE() << "settled";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("a consulta da sua situação não o resolveu (108"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_FALSE(dm->PodeAlterar());
+            dialogs->ExpectMessage("O MDF-e está autorizado na SEFAZ.\r\rProtocolo de autorização: ", ui::mrOk);
+            dm->EmitirEImprimir();
+            EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), enviados) << "nothing sent again";
+            const std::string chave = coluna("MDFE_CHAVE");
+            EXPECT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO || '/' || coalesce(MDFE_XML_ENVIO, 'nada')"),
+                      "0/" + autoridade.ProtocoloDe(chave) + "/nada");
+            EXPECT_EQ(C("MDFE_PROTOCOLO_AUTORIZACAO").AsString(), autoridade.ProtocoloDe(chave));
+            std::string erros;
+            EXPECT_TRUE(xml::ValidarXml(coluna("MDFE_XML"), SchemasMDFe + "/procMDFe_v3.00.xsd", erros)) << erros;
+        } else {
+            dialogs->ExpectMessage("O MDF-e não consta na SEFAZ", ui::mrOk);
+            dm->ConsultarSituacaoMDFe(false, false);
+            EXPECT_EQ(coluna("coalesce(MDFE_XML, 'nada') || coalesce(MDFE_XML_ENVIO, 'nada')"), "nadanada");
+            EXPECT_TRUE(dm->PodeAlterar());
+            dm->Alterar();
+            C("INFORMACOES_COMPLEMENTARES").SetAsString("CORRIGIDO DEPOIS DO ENVIO");
+            ASSERT_TRUE(dm->Gravar());
+            dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+            dm->EmitirEImprimir();
+            EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), ++enviados);
+            EXPECT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO"),
+                      "0/" + autoridade.ProtocoloDe(coluna("MDFE_CHAVE")));
+        }
     }
-    EXPECT_NE(erro.find("O MDF-e foi enviado à SEFAZ e a resposta não chegou (Connection Time Out)"), std::string::npos)
-        << erro;
-    dm->AntesDeEnviar = nullptr;
-    EXPECT_NE(coluna("coalesce(MDFE_XML_ENVIO, '')"), "");
-    if (!db::InEditModes(dm->TabelaPrincipal.State())) dm->Alterar();
-    C("INFORMACOES_COMPLEMENTARES").SetAsString("CORRIGIDO DEPOIS DO ENVIO");
-    dm->EmitirEImprimir();
-    EXPECT_EQ(autoridade.Requisicoes("MDFeRecepcaoSinc"), 1) << "nothing sent again";
-    const std::string chave = coluna("MDFE_CHAVE");
-    EXPECT_EQ(coluna("SITUACAO || '/' || MDFE_PROTOCOLO_AUTORIZACAO || '/' || coalesce(MDFE_XML_ENVIO, 'nada')"),
-              "0/" + autoridade.ProtocoloDe(chave) + "/nada");
     semErros();
 }
 

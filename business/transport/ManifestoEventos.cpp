@@ -87,6 +87,10 @@ int TDMManifesto::ConsultarSituacaoMDFe(bool Visualizar, bool CorrigirTipoEmissa
     TDataSet& m = TabelaPrincipal;
     if (!evComLinha(m)) return -1;
     if (evCampo(m, "MODELO") != "58") throw rtl::Exception("Este não é um MDF-e (modelo 58)");
+    // A manifest sent whose answer was never recorded is asked for as it
+    // went out, whatever the row holds now.
+    if (evCampo(m, "MDFE_CHAVE").empty() && resolverEnvioGuardado())
+        return evCampo(m, "MDFE_PROTOCOLO_AUTORIZACAO").empty() ? 217 : 100;
     if (m.FieldByName("MDFE_XML")->IsNull() || m.FieldByName("MDFE_XML")->AsString().empty())
         throw rtl::Exception("MDF-e não foi gerado");
     int cStat = 0;
