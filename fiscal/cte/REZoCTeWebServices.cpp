@@ -398,7 +398,7 @@ void TCTeConsulta::Clear() {
 }
 
 void TCTeConsulta::SetCTeChave(std::string_view chave) {
-    const std::string k = rtl::SomenteNumeros(chave);
+    const std::string k = CaracteresChave(chave);
     if (!ValidarChaveAcesso(k)) throw EREZoCTeException("Chave \"" + std::string(chave) + "\" inválida.");
     FCTeChave = k;
 }

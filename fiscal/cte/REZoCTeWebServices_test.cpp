@@ -16,6 +16,7 @@
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnProcDFe.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaTransporte.h"
 #include "fiscal/dfe/testing/RespostaGerada.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
@@ -105,6 +106,22 @@ TEST_F(CTeServicosFalsos, StatusAnswers107WithoutSoapHeader) {
     EXPECT_EQ(s.EnvelopeSoap.find("Header"), std::string::npos);
     EXPECT_EQ(cte.Status(), stCTeIdle);
     SemErros();
+}
+
+// The key of the query is read by the keys' shared rule: the letters of an
+// issuer's alphanumeric CNPJ kept, the separators people type and an Id's
+// prefix left out; a key of no sound form is refused.
+TEST_F(CTeServicosFalsos, TheQuerysKeyKeepsTheLettersOfAnAlphanumericIssuer) {
+    auto& consulta = cte.WebServices().Consulta;
+    for (const quarv::teste::TChaveDigitada& c : quarv::teste::ChavesDigitadas(57, "CTe")) {
+        SCOPED_TRACE(c.Digitada);
+        if (c.Guardada.empty()) {
+            EXPECT_THROW(consulta.SetCTeChave(c.Digitada), EREZoCTeException);
+            continue;
+        }
+        consulta.SetCTeChave(c.Digitada);
+        EXPECT_EQ(consulta.CTeChave(), c.Guardada);
+    }
 }
 
 TEST_F(CTeServicosFalsos, RoadCTeAuthorisedCorrectedCancelledAndQueried) {

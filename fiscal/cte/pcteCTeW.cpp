@@ -64,10 +64,16 @@ void TCTeW::VerificarChave(std::string_view ID, std::string_view TAG, const std:
         Gerador.wAlerta(ID, TAG, descricao, MsgInvalidoCTe);
 }
 
+namespace {
+// A key of an issuer of an alphanumeric CNPJ goes as text: its form is
+// checked by the key rule, not as digits.
+TpcnTipoCampo TipoDaChave(std::string_view chave) { return chave.empty() || rtl::IsDigits(chave) ? tcEsp : tcStr; }
+}  // namespace
+
 void TCTeW::CampoChave(std::string_view ID, std::string_view TAG, const std::string& chave,
                        std::string_view descricao, std::string_view descricaoAlerta) {
     const std::string digitos = CaracteresChave(chave);
-    Gerador.wCampo(tcEsp, ID, TAG, 44, 44, 1, digitos, descricao);
+    Gerador.wCampo(TipoDaChave(digitos), ID, TAG, 44, 44, 1, digitos, descricao);
     if (!digitos.empty() && !ValidarChaveAcesso(digitos)) Gerador.wAlerta(ID, TAG, descricaoAlerta, MsgInvalidoCTe);
 }
 
@@ -783,7 +789,8 @@ void TCTeW::GerarInfCTeNorm() {
     } else if (FModeloDF == moCTeOS) {
         GerarInfCteSub(n.infCteSub);
         if (ide.tpServ == tsTranspValores) {
-            G.wCampo(tcEsp, "#", "refCTeCanc", 44, 44, 0, Digitos(n.refCTeCanc), "Chave do DFe");
+            const std::string refCTeCanc = CaracteresChave(n.refCTeCanc);
+            G.wCampo(TipoDaChave(refCTeCanc), "#", "refCTeCanc", 44, 44, 0, refCTeCanc, "Chave do DFe");
             VerificarChave("#", "refCTeCanc", n.refCTeCanc, DescChaveNFe);
         }
         GerarCobr(n.cobr);
@@ -982,7 +989,7 @@ void TCTeW::GerarDocAnt() {
                 const bool antigo = Layout(ve200);
                 const std::string& chave = antigo ? el.chave : el.chCTe;
                 const std::string_view tag = antigo ? "chave" : "chCTe";
-                G.wCampo(tcStr, "#359", tag, 44, 44, 1, Digitos(chave), "Chave do DFe");
+                G.wCampo(tcStr, "#359", tag, 44, 44, 1, CaracteresChave(chave), "Chave do DFe");
                 VerificarChave("#359", tag, chave, "Chave de acesso do CT-e referenciado");
                 G.wGrupo("/idDocAntEle");
             }
@@ -1282,7 +1289,7 @@ void TCTeW::GerarAquav(const TAquav& a) {
             AlertaLimite(c.infDoc.infNF.Count(), 999, "999", "#21", "infNF", "Informações da Nota Fiscal");
             for (const auto& n : c.infDoc.infNFe) {
                 G.wGrupo("infNFe", "#25");
-                G.wCampo(tcStr, "#26", "chave", 44, 44, 1, Digitos(n.chave), DescChaveNFe);
+                G.wCampo(tcStr, "#26", "chave", 44, 44, 1, CaracteresChave(n.chave), DescChaveNFe);
                 VerificarChave("#26", "chave", n.chave, DescChaveNFe);
                 G.wCampo(tcDe2, "#27", "unidRat", 1, 5, 0, n.unidRat, "Quantidade Rateada");
                 G.wGrupo("/infNFe");

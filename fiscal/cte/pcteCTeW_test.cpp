@@ -15,6 +15,7 @@
 
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/testing/CTeTeste.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "fiscal/dfe/DocumentoRecebido.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
@@ -707,15 +708,17 @@ TEST(CTeW, NormalCTeCargoAndDocuments) {
              OS(c);
              c.infCTeNorm.infServico.qCarga = Currency();
          }, {"<infServico><xDescServ>Fretamento de onibus</xDescServ></infServico>"}, {"<infQ>"}, ""},
-        {"previous documents and their limit", [](TCTe& c) {
+        {"previous documents and their limit (one of an alphanumeric issuer, its letters kept)", [](TCTe& c) {
              Rodo(c);
              auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
              e.CNPJCPF = CNPJRem;
              e.IE = " ISENTO ";
              e.UF = "SP";
              e.xNome = "Transportadora Anterior";
-             for (int k = 0; k < 3; ++k) e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500 + k);
-         }, {"<emiDocAnt><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<idDocAntEle><chCTe>"}, {}, "Máximo 02"},
+             for (int k = 0; k < 2; ++k) e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500 + k);
+             e.idDocAnt.New().idDocAntEle.New().chCTe = "CTe" + quarv::teste::ChaveAlfanumerica(57);
+         }, {"<emiDocAnt><CNPJ>33000167000101</CNPJ><IE>ISENTO</IE>", "<idDocAntEle><chCTe>",
+             "<idDocAntEle><chCTe>" + quarv::teste::ChaveAlfanumerica(57) + "</chCTe>"}, {}, "Máximo 02"},
         {"an exempt word in other letters is no registration", [](TCTe& c) {
              Rodo(c);
              auto& e = c.infCTeNorm.docAnt.emiDocAnt.New();
@@ -725,6 +728,15 @@ TEST(CTeW, NormalCTeCargoAndDocuments) {
              e.xNome = "Transportadora Anterior";
              e.idDocAnt.New().idDocAntEle.New().chCTe = ChaveCTe(500);
          }, {"<IE/>"}, {}, "Nenhum valor informado"},
+        {"the cancelled CT-e of a valuables transport of an alphanumeric issuer keeps its letters", [](TCTe& c) {
+             OS(c);
+             c.ide.tpServ = tsTranspValores;
+             c.infCTeNorm.refCTeCanc = quarv::teste::ChaveAlfanumerica(67);
+         }, {"<refCTeCanc>" + quarv::teste::ChaveAlfanumerica(67) + "</refCTeCanc>"}, {}, ""},
+        {"an NF-e of an alphanumeric issuer keeps its letters", [](TCTe& c) {
+             Rodo(c);
+             c.infCTeNorm.infDoc.infNFe[1].chave = quarv::teste::ChaveAlfanumerica(55);
+         }, {"<chave>" + quarv::teste::ChaveAlfanumerica(55) + "</chave>"}, {}, ""},
         {"an invalid NF-e key", [](TCTe& c) {
              Rodo(c);
              c.infCTeNorm.infDoc.infNFe[1].chave[43] = c.infCTeNorm.infDoc.infNFe[1].chave[43] == '0' ? '1' : '0';

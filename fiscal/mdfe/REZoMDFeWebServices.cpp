@@ -338,7 +338,7 @@ void TMDFeConsulta::Clear() {
 }
 
 void TMDFeConsulta::SetMDFeChave(std::string_view chave) {
-    const std::string k = rtl::SomenteNumeros(chave);
+    const std::string k = CaracteresChave(chave);
     if (k == FMDFeChave && !k.empty()) return;
     if (!ValidarChaveAcesso(k)) throw EREZoMDFeException("Chave \"" + std::string(chave) + "\" inválida.");
     FMDFeChave = k;

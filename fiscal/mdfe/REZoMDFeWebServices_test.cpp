@@ -11,6 +11,7 @@
 #include <random>
 
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "fiscal/dfe/testing/AutoridadeFalsaMDFe.h"
 #include "fiscal/dfe/testing/RespostaGerada.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
@@ -112,6 +113,22 @@ TEST_F(MDFeServicosFalsos, StatusAnswers107) {
     EXPECT_NE(s.EnvelopeSoap.find("mdfeCabecMsg"), std::string::npos);
     EXPECT_EQ(mdfe.Status(), stMDFeIdle);
     SemErros();
+}
+
+// The key of the query is read by the keys' shared rule: the letters of an
+// issuer's alphanumeric CNPJ kept, the separators people type and an Id's
+// prefix left out; a key of no sound form is refused.
+TEST_F(MDFeServicosFalsos, TheQuerysKeyKeepsTheLettersOfAnAlphanumericIssuer) {
+    auto& consulta = mdfe.WebServices().Consulta;
+    for (const quarv::teste::TChaveDigitada& c : quarv::teste::ChavesDigitadas(58, "MDFe")) {
+        SCOPED_TRACE(c.Digitada);
+        if (c.Guardada.empty()) {
+            EXPECT_THROW(consulta.SetMDFeChave(c.Digitada), EREZoMDFeException);
+            continue;
+        }
+        consulta.SetMDFeChave(c.Digitada);
+        EXPECT_EQ(consulta.MDFeChave(), c.Guardada);
+    }
 }
 
 TEST_F(MDFeServicosFalsos, RoadManifestAuthorisedThroughItsJourneyAndClosed) {

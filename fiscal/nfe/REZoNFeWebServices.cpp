@@ -629,7 +629,7 @@ bool TNFeRetRecepcao::ProcessarProtocolos() {
 TNFeConsulta::TNFeConsulta(TREZoNFe& owner, TNotasFiscais& notas) : TNFeWebService(owner), FNotasFiscais(notas) {}
 
 void TNFeConsulta::SetNFeChave(std::string_view chave) {
-    const std::string d = rtl::SomenteNumeros(chave);
+    const std::string d = CaracteresChave(chave);
     if (d == FNFeChave) return;
     if (!ValidarChaveAcesso(d)) throw EREZoNFeException("Chave \"" + std::string(chave) + "\" inválida.");
     FNFeChave = d;

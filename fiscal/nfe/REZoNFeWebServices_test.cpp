@@ -14,6 +14,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/nfe/testing/NFeTeste.h"
 #include "fiscal/dfe/testing/RespostaGerada.h"
@@ -179,6 +180,23 @@ TEST_F(NFeServicosFalsos, TheAuthorityRefusesWhatItsReceiptRulesRefuse) {
     }
     EXPECT_TRUE(autoridade.Autorizadas().empty());
     SemErros();
+}
+
+// The key of the query is read by the keys' shared rule: the letters of an
+// issuer's alphanumeric CNPJ kept, the separators people type and an Id's
+// prefix left out; a key of no sound form is refused.
+TEST_F(NFeServicosFalsos, TheQuerysKeyKeepsTheLettersOfAnAlphanumericIssuer) {
+    auto& consulta = nfe.WebServices().Consulta;
+    for (const int modelo : {55, 65})
+        for (const quarv::teste::TChaveDigitada& c : quarv::teste::ChavesDigitadas(modelo, "NFe")) {
+            SCOPED_TRACE(c.Digitada);
+            if (c.Guardada.empty()) {
+                EXPECT_THROW(consulta.SetNFeChave(c.Digitada), EREZoNFeException);
+                continue;
+            }
+            consulta.SetNFeChave(c.Digitada);
+            EXPECT_EQ(consulta.NFeChave(), c.Guardada);
+        }
 }
 
 TEST_F(NFeServicosFalsos, SynchronousAuthorisationStoresTheNfeProcAndQueryFindsIt) {
