@@ -19,6 +19,7 @@
 #include "fiscal/cte/REZoCTeWebServices.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/DocumentoRecebido.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/REZoException.h"
 #include "fiscal/dfe/pcnDistDFeInt.h"
 #include "fiscal/mdfe/REZoMDFe.h"
@@ -985,7 +986,7 @@ void TDFeDestinados::AtualizarXMLDFeDestinado(const std::string& Chave, const st
 }
 
 bool TDFeDestinados::BaixarNFe(const std::string& Chave, int& CStat, std::string& Motivo) {
-    const std::string chave = rtl::SomenteNumeros(Chave);
+    const std::string chave = CaracteresChave(Chave);
     TREZoNFe& nfe = NFE();
     nfe.NotasFiscais().Clear();
     nfe.DistribuicaoDFePorChaveNFe(CodigoUFAutor(), CNPJEmpresa(), chave);

@@ -310,7 +310,7 @@ void TDMCompras::DownloadNFe(const std::vector<db::TBookmark>& Linhas) {
 }
 
 void TDMCompras::ConsultarChaveWeb() {
-    const std::string chave = rtl::SomenteNumeros(ChaveDFeAtual());
+    const std::string chave = CaracteresChave(ChaveDFeAtual());
     if (chave.size() != 44) return;
     const std::string modelo = chave.substr(20, 2);
     // The national portals' public complete-consultation pages.
@@ -394,7 +394,7 @@ bool TDMCompras::ConsultarDigestNFe(const std::string& Chave, const std::string&
     } restaurar{cfg, cfg.Geral().Salvar, cfg.WebServices().Salvar};
     cfg.Geral().Salvar = false;
     cfg.WebServices().Salvar = false;
-    nfe.Consultar(rtl::SomenteNumeros(Chave));
+    nfe.Consultar(CaracteresChave(Chave));
     const auto& r = nfe.WebServices().Consulta.Retorno;
     return r && !rtl::Trim(r->protNFe.digVal).empty() &&
            rtl::UpperCase(rtl::Trim(r->protNFe.digVal)) == rtl::UpperCase(rtl::Trim(Digest));
@@ -512,7 +512,7 @@ void TDMCompras::AbrirEntradaDoDFe(const std::string& Chave) {
 }
 
 void TDMCompras::ImportarNFePorChave(const std::string& Chave) {
-    const std::string chave = rtl::SomenteNumeros(Chave);
+    const std::string chave = CaracteresChave(Chave);
     if (chave.size() != 44 || !ValidarChaveAcesso(chave)) throw rtl::Exception(rtl::Format("Chave '%s' inválida", {Chave}));
     TDFeDestinados& dfe = DFeDestinados();
     std::unique_ptr<TFProgresso, LiberarProgressoDFe> progresso(

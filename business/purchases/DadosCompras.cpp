@@ -276,10 +276,16 @@ void TDMCompras::definirCabecalho() {
     campo("NOTAFISCAL_ENTRADA", TFieldType::ftInteger, 0, "Nº Nota Fiscal Entrada", "NF.NUMERO")->ReadOnly = true;
     campo("NUMERO_DI", TFieldType::ftString, 10, "Número do documento de importação", "DI.NUMERO")->ReadOnly = true;
     db::TField* chave = campo("CHAVE_DFE", TFieldType::ftFixedChar, 44, "Chave do DF-e", "CP.CHAVE_DFE");
-    chave->EditMask = "9999 9999 9999 9999 9999 9999 9999 9999 9999 9999 9999;0;_";
+    // (positions 7 to 18, the issuer's CNPJ base, may hold letters)
+    chave->EditMask = "9999 99AA AAAA AAAA AA99 9999 9999 9999 9999 9999 9999;0;_";
+    // The mask's blanks are not kept: the key's characters are stored.
+    chave->OnSetText = [](db::TField& c, const std::string& t) {
+        if (rtl::Trim(t).empty()) c.Clear();
+        else c.SetAsString(CaracteresChave(t));
+    };
     chave->OnValidate = [this](db::TField& f) {
         if (FValidandoChave) return;
-        const std::string k = ManterCaracteres(f.AsString(), "0123456789");
+        const std::string k = CaracteresChave(f.AsString());
         if (k.empty()) return;
         if (k.size() != 44 || !ValidarChaveAcesso(k)) throw rtl::Exception(rtl::Format("Chave '%s' inválida!", {k}));
         if (k == FChaveImportada) return;

@@ -7,6 +7,7 @@
 #include "business/purchases/ConversaoUnidadeDialog.h"
 #include "common/Parametro.h"
 #include "common/Usuario.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/ui/Buttons.h"
@@ -452,6 +453,35 @@ TEST_F(Compras, ItemRulesAndTheChecksOfTheSave) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Texto("select count(*) from ITCOMPRA where PRODUTO is null and TIPO = 'RA'"), "1");
     EXPECT_EQ(Texto("select count(*) from ENTRADA_RETENCAO"), "0") << "an all-zero retention row is not stored";
+}
+
+// The access key typed into an entry is read by the keys' shared rule: the
+// letters of an issuer's alphanumeric CNPJ kept, the separators left out, its
+// sender, number and model taken from it; a key of no sound form is refused.
+TEST_F(Compras, TheTypedKeyKeepsTheLettersOfAnAlphanumericIssuer) {
+    Executar(*bd, {"delete from FORNECEDORES where CODIGO in (7101, 7102)", "delete from PESSOAS where CODIGO in (7101, 7102)",
+                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7101, 'NUMERICO', 0, "
+                   "'11.222.333/0001-81')",
+                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, CPF_CNPJ) values (7102, 'ALFANUMERICO', 0, "
+                   "'12.ABC.345/01DE-35')",
+                   "update or insert into FORNECEDORES (CODIGO) values (7101) matching (CODIGO)",
+                   "update or insert into FORNECEDORES (CODIGO) values (7102) matching (CODIGO)"});
+    for (const teste::TChaveDigitada& c : teste::ChavesDigitadas(55, "NFe")) {
+        SCOPED_TRACE(c.Digitada);
+        dm->Novo();
+        if (c.Guardada.empty()) {
+            EXPECT_THROW(T("CHAVE_DFE").SetText(c.Digitada), rtl::Exception);
+            EXPECT_TRUE(T("CHAVE_DFE").AsString().empty());
+        } else {
+            dialogs->ExpectMessage("Deseja fazer o download do documento fiscal?", ui::mrNo);
+            T("CHAVE_DFE").SetText(c.Digitada);
+            EXPECT_EQ(T("CHAVE_DFE").AsString(), c.Guardada);
+            EXPECT_EQ(T("FORNECEDOR").AsInteger(), c.Guardada.find("ABC") == std::string::npos ? 7101 : 7102);
+            EXPECT_EQ(T("NOTAFISCAL").AsInteger(), 79);
+            EXPECT_EQ(T("MODELO").AsString(), "55");
+        }
+        dm->Desistir();
+    }
 }
 
 TEST_F(Compras, SupplierCodesAreLearnedOnlyForSuppliers) {
