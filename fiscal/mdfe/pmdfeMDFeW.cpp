@@ -10,6 +10,9 @@
 namespace quarv::mdfe {
 
 namespace {
+// A key of an issuer of an alphanumeric CNPJ goes as text: its form is
+// checked by the key rule, not as digits.
+TpcnTipoCampo TipoDaChave(std::string_view chave) { return chave.empty() || rtl::IsDigits(chave) ? tcEsp : tcStr; }
 
 constexpr std::string_view MsgInvalidoMDFe = "Conteúdo inválido";
 constexpr std::string_view MsgOcorrenciasMDFe = "Número de ocorrências maior que o máximo permitido - Máximo ";
@@ -584,7 +587,7 @@ void TMDFeW::GerarInfDoc() {
             for (const auto& c : m.infCTe) {
                 G.wGrupo("infCTe", "#048");
                 const std::string chave = CaracteresChave(c.chCTe);
-                G.wCampo(tcEsp, "#049", "chCTe", 44, 44, 1, chave, "Chave de acesso do CT-e referenciado");
+                G.wCampo(TipoDaChave(chave), "#049", "chCTe", 44, 44, 1, chave, "Chave de acesso do CT-e referenciado");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#049", "chCTe", "Chave de acesso do CT-e referenciado", MsgInvalidoMDFe);
                 G.wCampo(tcStr, "#050", "SegCodBarra", 36, 36, 0, c.SegCodBarra, "Segundo código de barras");
@@ -624,7 +627,7 @@ void TMDFeW::GerarInfDoc() {
             for (const auto& n : m.infNFe) {
                 G.wGrupo("infNFe", "#057");
                 const std::string chave = CaracteresChave(n.chNFe);
-                G.wCampo(tcEsp, "#058", "chNFe", 44, 44, 1, chave, "Chave de acesso das NF-e referenciadas");
+                G.wCampo(TipoDaChave(chave), "#058", "chNFe", 44, 44, 1, chave, "Chave de acesso das NF-e referenciadas");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chNFe", "Chave de acesso das NF-e referenciadas", MsgInvalidoMDFe);
                 G.wCampo(tcStr, "#059", "SegCodBarra", 36, 36, 0, n.SegCodBarra, "Segundo código de barras");
@@ -652,7 +655,7 @@ void TMDFeW::GerarInfDoc() {
             for (const auto& t : m.infMDFeTransp) {
                 G.wGrupo("infMDFeTransp", "#057");
                 const std::string chave = CaracteresChave(t.chMDFe);
-                G.wCampo(tcEsp, "#058", "chMDFe", 44, 44, 1, chave, "Chave de acesso do MDF-e transportado");
+                G.wCampo(TipoDaChave(chave), "#058", "chMDFe", 44, 44, 1, chave, "Chave de acesso do MDF-e transportado");
                 if (!chave.empty() && !ValidarChaveAcesso(chave))
                     G.wAlerta("#058", "chMDFe", "Chave de acesso do MDF-e transportado", MsgInvalidoMDFe);
                 if (V3()) G.wCampo(tcStr, "#050", "indReentrega", 1, 1, 0, t.indReentrega, "Indicador de reentrega");

@@ -21,6 +21,7 @@
 #include "platform/xml/testing/CamposObrigatorios.h"
 #include "platform/xml/testing/DanosXml.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 
 using namespace quarv;
 using namespace quarv::mdfe;
@@ -215,6 +216,13 @@ TEST(MDFeW, WriterRules) {
              m.ide.tpEmit = emCargaPropria;
              m.infDoc.infMunDescarga[0].infNFe.New().chNFe = ChaveDoc(55, 9);
          }, {"<infNFe><chNFe>"}, {"<infCTe>"}, ""},
+        {"a carrier's CT-e of an alphanumeric issuer keeps its letters", [](TMDFe& m) {
+             m.infDoc.infMunDescarga[0].infCTe.New().chCTe = "CTe" + quarv::teste::ChaveAlfanumerica(57);
+         }, {"<chCTe>" + quarv::teste::ChaveAlfanumerica(57) + "</chCTe>"}, {}, ""},
+        {"an own cargo's NF-e of an alphanumeric issuer keeps its letters", [](TMDFe& m) {
+             m.ide.tpEmit = emCargaPropria;
+             m.infDoc.infMunDescarga[0].infNFe.New().chNFe = quarv::teste::ChaveAlfanumerica(55);
+         }, {"<chNFe>" + quarv::teste::ChaveAlfanumerica(55) + "</chNFe>"}, {}, ""},
         {"51 loading municipalities", [](TMDFe& m) {
              for (int k = 0; k < 50; ++k) {
                  auto& c = m.ide.infMunCarrega.New();
