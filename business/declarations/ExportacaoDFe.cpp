@@ -54,8 +54,12 @@ std::string DocumentoDoCampo(const db::TField* Campo) {
     }
 }
 
-// An access key that may become a file name: 44 digits.
-bool ChaveValida(const std::string& Chave) { return Chave.size() == 44 && SoDigitos(Chave); }
+// An access key that may become a file name: 44 digits, or the sound key of
+// an issuer of an alphanumeric CNPJ (its capital letters where the CNPJ's
+// base stands).
+bool ChaveValida(const std::string& Chave) {
+    return Chave.size() == 44 && (SoDigitos(Chave) || (CaracteresChave(Chave) == Chave && ValidarChaveAcesso(Chave)));
+}
 
 std::string LetrasEDigitos(const std::string& Texto) {
     std::string r;

@@ -20,6 +20,7 @@
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "fiscal/nfe/pcnNFe.h"
@@ -866,22 +867,29 @@ namespace {
 TEST_F(ExportacaoDFe, TransportDocumentsInTheirFolders) {
     const std::string cte = "53250112345678000195570010000000011000000011";
     const std::string mdfe = "53250112345678000195580010000000011000000012";
+    // (a CT-e of an issuer of an alphanumeric CNPJ, its key with its letters)
+    const std::string alfanumerica = quarv::teste::ChaveAlfanumerica(57);
     Executar(*bd, {"insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CTE_CHAVE, CTE_XML, "
                    "CODIGO_TOMADOR) values (990101, '57', 1, 1, 0, '2025-01-14 10:00:00', '" + cte +
                        "', '<cteProc/>', " + std::to_string(mes->ClienteDF) + ")",
                    "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CTE_CHAVE, CTE_XML) "
                    "values (990102, '57', 1, 2, 0, '2025-01-15 10:00:00', '../../cte', '<fora/>')",
+                   "insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CTE_CHAVE, CTE_XML, "
+                   "CODIGO_TOMADOR) values (990103, '57', 1, 3, 0, '2025-01-17 10:00:00', '" + alfanumerica +
+                       "', '<cteProc n=\"3\"/>', " + std::to_string(mes->ClienteDF) + ")",
                    "insert into MANIFESTO (ID, MODELO, SERIE, NUMERO, SITUACAO, DATAHORA_EMISSAO, MDFE_CHAVE, "
                    "MDFE_XML) values (990201, '58', 1, 1, 0, '2025-01-16 10:00:00', '" + mdfe + "', '<mdfeProc/>')"});
     TOpcoesExportarDFe o;
     o.NFe = o.NFCe = o.NFSe = o.DFeDestinados = o.Eventos = false;
     o.Destinatario = mes->ClienteDF;
-    dialogs->ExpectMessage("2 arquivos exportados", ui::mrOk, ui::mtInformation);
+    dialogs->ExpectMessage("3 arquivos exportados", ui::mrOk, ui::mtInformation);
     TDMExportar::ExportarDFe(bd, pasta, mes->DataInicial, mes->DataFinal, o);
-    Executar(*bd, {"delete from CONHECIMENTO where ID in (990101, 990102)", "delete from MANIFESTO where ID = 990201"});
+    Executar(*bd, {"delete from CONHECIMENTO where ID in (990101, 990102, 990103)",
+                   "delete from MANIFESTO where ID = 990201"});
     EXPECT_EQ(LerArquivo(pasta + "/CTe/" + cte + "-cte.xml"), "<cteProc/>");
+    EXPECT_EQ(LerArquivo(pasta + "/CTe/" + alfanumerica + "-cte.xml"), "<cteProc n=\"3\"/>");
     EXPECT_EQ(LerArquivo(pasta + "/MDFe/" + mdfe + "-mdfe.xml"), "<mdfeProc/>");
-    EXPECT_EQ(rtl::FindFiles(pasta + "/CTe").size(), 1u);
+    EXPECT_EQ(rtl::FindFiles(pasta + "/CTe").size(), 2u);
 }
 
 }  // namespace
