@@ -18,6 +18,7 @@
 #include "registers/ServicosPessoas.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "fiscal/dfe/testing/ChavesDigitadas.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
@@ -340,6 +341,18 @@ TEST_F(ManifestoTeste, RegrasDosCampos) {
               "Modelo do documento (55) é incompatível com o tipo do emitente (Prestador de serviços de transporte)");
     d.FieldByName("DFE_CHAVE")->SetAsString(cte);
     EXPECT_EQ(d.FieldByName("MODELO")->AsString(), "57");
+    // A key as typed or pasted: by the keys' shared rule.
+    for (const quarv::teste::TChaveDigitada& k : quarv::teste::ChavesDigitadas(57, "CTe")) {
+        SCOPED_TRACE(k.Digitada);
+        if (k.Guardada.empty()) {
+            EXPECT_NE(Erro([&] { d.FieldByName("DFE_CHAVE")->SetText(k.Digitada); }).find("inválida!"),
+                      std::string::npos);
+            continue;
+        }
+        d.FieldByName("DFE_CHAVE")->SetText(k.Digitada);
+        EXPECT_EQ(d.FieldByName("DFE_CHAVE")->AsString(), k.Guardada);
+        EXPECT_EQ(d.FieldByName("MODELO")->AsString(), "57");
+    }
     C("TIPO_EMITENTE").SetAsInteger(2);
     d.FieldByName("DFE_CHAVE")->SetAsString(nfe);
     EXPECT_EQ(d.FieldByName("MODELO")->AsString(), "55");

@@ -221,9 +221,10 @@ void TDMManifesto::DFeChaveValidate(TField& Campo) {
     modelo.ReadOnly = false;
     modelo.Clear();
     modelo.ReadOnly = leitura;
-    const std::string chave = rtl::Trim(Campo.AsString());
-    if (chave.empty()) return;
-    if (!ValidarChaveAcesso(chave)) throw rtl::Exception(rtl::Format("Chave '%s' inválida!", {chave}));
+    const std::string chave = CaracteresChave(Campo.AsString());
+    if (rtl::Trim(Campo.AsString()).empty()) return;
+    if (chave.size() != 44 || !ValidarChaveAcesso(chave))
+        throw rtl::Exception(rtl::Format("Chave '%s' inválida!", {rtl::Trim(Campo.AsString())}));
     const int m = rtl::StrToIntDef(chave.substr(20, 2), 0);
     int tipo = TabelaPrincipal.FieldByName("TIPO_EMITENTE")->AsInteger();
     if (tipo != 2 && tipo != 3) tipo = 1;
@@ -452,6 +453,11 @@ void TDMManifesto::ligarRegras() {
     dstCarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 0); };
     dstDescarregamento.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeValidate(c, 1); };
     TabelaDetalhe.FieldByName("CIDADE")->OnValidate = [this](TField& c) { cidadeDocumentoValidate(c); };
+    // The key's characters are stored, without the separators people type.
+    TabelaDetalhe.FieldByName("DFE_CHAVE")->OnSetText = [](TField& c, const std::string& t) {
+        if (rtl::Trim(t).empty()) c.Clear();
+        else c.SetAsString(CaracteresChave(t));
+    };
     TabelaDetalhe.FieldByName("DFE_CHAVE")->OnValidate = [this](TField& c) { DFeChaveValidate(c); };
 }
 
