@@ -1750,8 +1750,13 @@ TEST_F(ArquivosFiscais, ANewYearsLayoutCodeIsTypedWhereTheRefusalSendsTheUser) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     const TAoFim restaurar{bd, {"delete from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute.2027'",
                                 "delete from APURACAO_ICMS where DATA_INICIAL >= '2027-01-01'"}};
-    // The months' ICMS assessments, as their window makes them.
+    // The months' ICMS assessments, as their window makes them. A new one
+    // opens on the shop's month before and warns when that month is
+    // assessed already: in February 2027, January's, made first.
+    const rtl::TDateTime anterior = rtl::IncMonth(AgoraLoja(&bd), -1);
     for (int m : {1, 2}) {
+        if (rtl::YearOf(anterior) == 2027 && rtl::MonthOf(anterior) < m)
+            dialogs->ExpectMessage("Apuração de ICMS já gerada para os dados informados", ui::mrOk, ui::mtWarning);
         auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
         a->Novo();
         teste::MesDaApuracao(a->TabelaPrincipal, 2027, m);
