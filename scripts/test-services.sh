@@ -77,7 +77,9 @@ iniciar_servidor() {
     mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
     echo $$ > "$1/pid" &&
     exec "$2"' sh "$dir" "$server" >>"$dir/server.log" 2>&1 < /dev/null &
-  for _ in $(seq 1 100); do
+  # Up to a minute: a server started again under a whole suite's load, on a
+  # machine of two cores, takes more than the ten seconds an idle one needs.
+  for _ in $(seq 1 600); do
     if listening; then
       local pid
       pid="$(cat "$dir/pid")"
