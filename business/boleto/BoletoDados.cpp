@@ -659,9 +659,10 @@ static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db
             ->BancoCobranca != bcoNenhum)
         return;
     if (const std::string falta = boleto::IdentificadorFaltando(conta); !falta.empty())
-        throw rtl::Exception(rtl::Format("%s não informado na carteira %s da conta %d (%s, banco %.3d): a remessa do "
+        throw rtl::Exception(rtl::Format("%s não informado na carteira %s da conta %d (%s, banco %s): a remessa do "
                                          "banco o exige.",
-                                         {falta, Carteira.Carteira, Carteira.Conta, numero, conta.Banco}));
+                                         {falta, Carteira.Carteira, Carteira.Conta, numero,
+                                          BancoComNome(conta.Banco, Carteira.Padrao, Carteira.Carteira)}));
 }
 
 int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,

@@ -1012,7 +1012,7 @@ TEST_F(JanelaGerar, BradescoComoAJanelaAbreRemeteOCodigoDaEmpresa) {
     Executar(*bd, {rtl::Format("update CARTEIRAS_BANCARIAS set CONVENIO = '' where CODIGO = %d", {conta})});
     Titulo("B9", amanha, 90);
     dialogs->ExpectMessage(rtl::Format("Convênio (código da empresa) não informado na carteira 09 da conta %d "
-                                       "(45678-2, banco 237): a remessa do banco o exige.",
+                                       "(45678-2, banco 237 - Bradesco): a remessa do banco o exige.",
                                        {conta}),
                            ui::mrOk, ui::mtError);
     EXPECT_EQ(Gerar({conta, "09", 0, ""}, 1), 0);

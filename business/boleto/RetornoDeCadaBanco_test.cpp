@@ -2110,7 +2110,7 @@ TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
     const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0, 1,
                          nullptr, {}};
     NovaLoja();
-    dialogs->ExpectMessage("Carteira \"1\" do banco 748: o boleto não pode ser impresso. Informe o número da "
+    dialogs->ExpectMessage("Carteira \"1\" do banco 748 - Sicredi: o boleto não pode ser impresso. Informe o número da "
                            "agência com 6 dígitos numéricos",
                            ui::mrOk, ui::mtError);
     const int semConta = std::stoi(T("select count(*) from CONTAS"));

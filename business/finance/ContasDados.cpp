@@ -441,7 +441,7 @@ void TDMContas::conferirCarteiras() {
             boleto::RecusaDaImpressao(c, proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString());
         if (!motivo.empty())
             recusa = rtl::Format("Carteira \"%s\" do banco %s: o boleto não pode ser impresso. %s",
-                                 {c.Carteira, banco, motivo});
+                                 {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), motivo});
     }
     if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
     if (!recusa.empty()) throw rtl::Exception(recusa);

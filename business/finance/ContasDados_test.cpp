@@ -177,7 +177,7 @@ TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt)
          "Agência \"0321-\": o dígito vai no campo \"Dígito da agência\", de um caractere, e o número sem ele.",
          nullptr},
         {"104", "4321", "7", "0123", "4", "123456", "RG", 2,
-         "Carteira \"RG\" do banco 104: o boleto não pode ser impresso. Carteira inválida. Carteiras válidas para o "
+         "Carteira \"RG\" do banco 104 - Caixa: o boleto não pode ser impresso. Carteira inválida. Carteiras válidas para o "
          "padrão SIGCB são 1 (registrada) e 2 (sem registro)",
          nullptr},
         {"104", "4321", "7", "0123", "4", "123456", "1", 2, nullptr, "4321;7;0123;4"},
@@ -209,7 +209,7 @@ TEST_F(Contas, ADigitTypedWithTheNumberGoesToItsFieldOrTheSaveIsRefusedNamingIt)
     EXPECT_TRUE(dm->Gravar());
     dm->Alterar();
     dm->TabelaPrincipal.FieldByName("NUMERO")->SetAsString("4322");
-    dialogs->ExpectMessage("Carteira \"RG\" do banco 104: o boleto não pode ser impresso.", ui::mrOk, ui::mtError);
+    dialogs->ExpectMessage("Carteira \"RG\" do banco 104 - Caixa: o boleto não pode ser impresso.", ui::mrOk, ui::mtError);
     EXPECT_FALSE(dm->Gravar());
     EXPECT_EQ(Texto("select NUMERO || ';' || DESCRICAO from CONTAS where CODIGO = 70"), "4321;CAIXA MATRIZ");
 }
