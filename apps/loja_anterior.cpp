@@ -15,8 +15,13 @@
 //       and rows and each kind of definition: its name and the hash of it
 //   quarv_loja_anterior adiante <banco>   the database as a newer release
 //       leaves it (a version above this one's, a step this one does not know)
+//   quarv_loja_anterior selar -   the text read from the input sealed with
+//       the station's key, as the connection window keeps a password
+// A database on a server ("host[/port]:path") is reached with ISC_USER and
+// ISC_PASSWORD when they are set.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -38,6 +43,8 @@ namespace {
 TOpcoesBaseDados Opcoes() {
     TOpcoesBaseDados o;
     o.Usuario = "SYSDBA";
+    if (const char* u = std::getenv("ISC_USER"); u && *u) o.Usuario = u;
+    if (const char* p = std::getenv("ISC_PASSWORD"); p && *p) o.Senha = p;
     return o;
 }
 
@@ -128,7 +135,7 @@ int Adiante(const std::string& banco) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "Uso: quarv_loja_anterior criar|conferir|retrato|adiante <banco> [<vovozez>]\n";
+        std::cerr << "Uso: quarv_loja_anterior criar|conferir|retrato|adiante <banco>, selar - [<vovozez>]\n";
         return 2;
     }
     ::umask(::umask(007) | 007);
@@ -136,6 +143,12 @@ int main(int argc, char** argv) {
     const std::string comando = argv[1], banco = argv[2], vovozez = argc > 3 ? argv[3] : "";
     try {
         if (comando == "criar" && !vovozez.empty()) return Criar(banco, vovozez);
+        if (comando == "selar") {
+            std::string texto;
+            std::getline(std::cin, texto);
+            std::cout << CodificarSegredo(texto) << "\n";
+            return 0;
+        }
         if (comando == "conferir") return Conferir(banco, vovozez);
         if (comando == "retrato") return Retrato(banco);
         if (comando == "adiante") return Adiante(banco);

@@ -56,8 +56,15 @@ void SetEventPoster(TEventPoster poster) {
     posterRef() = std::move(poster);
 }
 
+// What a listener keeps beside its groups: its owner, for the posted
+// notifications, and the attachment of its own on which it listens. A call
+// of the client library on an attachment waits for the other calls on it
+// (a fetch of the program's connection waited for ever on a server while
+// the listener asked for its next notification), so the names are never
+// listened to on the connection the program works on.
 struct TIBEvents::Alive {
     TIBEvents* owner;
+    std::unique_ptr<TIBDatabase> escuta;
 };
 
 // Receives the server's callbacks; counted by the client library.
@@ -102,7 +109,7 @@ struct TIBEvents::Group {
     std::condition_variable readyCv;
 };
 
-TIBEvents::TIBEvents(TIBDatabase* db) : alive_(std::make_shared<Alive>(Alive{this})) { SetDatabase(db); }
+TIBEvents::TIBEvents(TIBDatabase* db) : alive_(std::make_shared<Alive>(Alive{this, nullptr})) { SetDatabase(db); }
 
 TIBEvents::~TIBEvents() {
     UnRegisterEvents();
@@ -128,9 +135,17 @@ void TIBEvents::RegisterEvents() {
         if (n.size() > 255) throw EDatabaseError("Nome de evento longo demais: " + n);
         names.push_back(n);
     }
-    IAttachment* att = db_->Handle();
-    const fb::TextCodec* codec = &db_->Codec();
+    if (names.empty()) return;
     std::weak_ptr<Alive> alive = alive_;
+    auto escuta = std::make_unique<TIBDatabase>();
+    escuta->Name = db_->Name;
+    escuta->DatabaseName = db_->DatabaseName;
+    escuta->SQLDialect = db_->SQLDialect;
+    escuta->Params().AddStrings(db_->Params());
+    escuta->Open();
+    alive_->escuta = std::move(escuta);
+    IAttachment* att = alive_->escuta->Handle();
+    const fb::TextCodec* codec = &alive_->escuta->Codec();
     try {
         // The server takes up to 15 names per request.
         for (size_t start = 0; start < names.size(); start += 15) {
@@ -238,6 +253,14 @@ void TIBEvents::UnRegisterEvents() {
         g->callback = nullptr;
     }
     groups_.clear();
+    if (alive_->escuta) {
+        try {
+            alive_->escuta->Close();
+        } catch (const std::exception&) {
+            // A listener's attachment the server dropped goes all the same.
+        }
+        alive_->escuta.reset();
+    }
 }
 
 void TIBEvents::DatabaseConnected() {
@@ -255,7 +278,7 @@ void TIBEvents::DatabaseDisconnecting() {
 }
 
 void TIBEvents::DatabaseFreed() {
-    groups_.clear();
+    UnRegisterEvents();
     db_ = nullptr;
 }
 

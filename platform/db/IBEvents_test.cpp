@@ -119,6 +119,7 @@ TEST(IBEvents, NotificationsArePostedToTheLoopAndSurviveReconnect) {
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <fstream>
 #include <map>
 
@@ -192,4 +193,79 @@ TEST(IBEventsServer, AnotherStationsEventReachesThisOne) {
     ev.UnRegisterEvents();
     SetEventPoster(nullptr);
     db.DropDatabase();
+}
+
+// Runs only inside the child of the test below: one connection listens and
+// works at once, as a program's main connection does.
+TEST(IBEventsServer, OneConnectionProcess) {
+    if (!std::getenv("QUARV_EVENTS_WORKER")) GTEST_SKIP() << "runs as the test's child only";
+    auto s = db::test::ServerSettings();
+    TIBDatabase db;
+    serverParams(db, s);
+    db.Open();
+    Loop loop;
+    SetEventPoster([&](std::function<void()> fn) { loop.Post(std::move(fn)); });
+    int received = 0;
+    TIBEvents ev(&db);
+    ev.Events().Add("novamsg");
+    ev.OnEventAlert = [&](TIBEvents&, const std::string&, int count) { received += count; };
+    ev.RegisterEvents();
+    // Each commit wakes the listener, which asks for the next posting while
+    // this thread already runs its next statement on the same connection.
+    for (int i = 0; i < 200; ++i) {
+        postEvent(db, "novamsg");
+        TIBTransaction tr(&db);
+        TIBSQL q(&db, &tr);
+        q.SQL().Add("select RDB$FIELD_NAME, RDB$FIELD_TYPE from RDB$FIELDS");
+        int linhas = 0;
+        for (q.ExecQuery(); !q.Eof(); q.Next()) ++linhas;
+        EXPECT_GT(linhas, 0);
+        q.Close();
+        tr.Commit();
+        loop.RunUntil([] { return false; }, 1);
+    }
+    EXPECT_TRUE(loop.RunUntil([&] { return received >= 200; }, 30000)) << "received " << received;
+    ev.UnRegisterEvents();
+    SetEventPoster(nullptr);
+    db.Close();
+    ShutdownClient();
+}
+
+TEST(IBEventsServer, TheListenerNeverStopsTheConnectionsStatements) {
+    auto s = db::test::ServerSettings();
+    if (s.count("QUARV_FB_SERVER") == 0) GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    {
+        TIBDatabase db;
+        serverParams(db, s);
+        std::filesystem::remove(s["QUARV_FB_DATA"] + "/eventos.fdb");
+        db.Params().Add("page_size=8192");
+        db.CreateDatabase();
+        db.Close();
+    }
+    std::string self = "/proc/self/exe";
+    std::vector<std::string> args = {self, "--gtest_filter=IBEventsServer.OneConnectionProcess"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+    envs.emplace_back("QUARV_EVENTS_WORKER=1");
+    std::vector<char*> envp;
+    for (auto& e : envs) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // A station stuck waits for ever: given two minutes, it is killed.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 1200 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the connection's statements waited on its listener for two minutes (killed)";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the station's work failed";
 }

@@ -29,6 +29,7 @@
 
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
+#include "platform/db/IBError.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/Files.h"
@@ -49,6 +50,15 @@ std::string linhas(std::string texto) {
 }
 
 // What an update tells while it runs.
+// The server's refusal of a database file that does not exist (its "open"
+// failing with the system's "No such file or directory").
+bool ArquivoAusente(const db::EIBError& e) {
+    if (!e.HasCode(db::isc::io_error)) return false;
+    for (const std::string& l : e.MessageLines())
+        if (l.find("No such file or directory") != std::string::npos) return true;
+    return false;
+}
+
 void progresso(const std::string& texto) { std::cout << texto << std::endl; }
 
 int usage() {
@@ -96,7 +106,16 @@ int main(int argc, char** argv) {
             db::TIBDatabase bd;
             bd.DatabaseName = banco;
             quarv::AplicarOpcoes(bd, o);
-            bd.Open();
+            try {
+                bd.Open();
+            } catch (const db::EIBError& e) {
+                // A server's database that is not there yet is made, as a
+                // local file is.
+                if (db::TConexao::Ler(banco).Local() || !ArquivoAusente(e)) throw;
+                quarv::CriarBaseVovozez(banco, o);
+                std::cout << "Banco de dados criado: " << banco << " (versão " << quarv::VersaoPrograma() << ")\n";
+                return 0;
+            }
             int n = quarv::AtualizarBaseVovozez(bd, progresso);
             std::cout << n << " passo(s) executado(s); versão " << quarv::LerVersaoBanco(bd) << "\n";
             bd.Close();
