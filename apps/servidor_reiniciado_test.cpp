@@ -4,7 +4,9 @@
 // same counter and the same window, never started again, save that sale
 // whole and then the next, the user of each told once what happened (the
 // connection lost, in Portuguese), and every sale is in the database once
-// with its items. The server is one of this test's own
+// with its items. Then the server is killed inside the commit of a sale (it
+// kept the sale, the counter never heard): the counter finds it kept once
+// the server is back and says it is saved. The server is one of this test's own
 // (db::test::TServidorProprio), so that the others' tests never meet it.
 #include <gtest/gtest.h>
 
@@ -21,7 +23,9 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -235,6 +239,52 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     EXPECT_EQ(valor("select count(*) from (select OBS_CUPOM from VENDAS where OBS_CUPOM is not null group by 1 "
                     "having count(*) > 1)"),
               "0");
+
+    // The server killed inside the commit of the counter's sale: it kept the
+    // sale, the counter never heard. Told not yet known while the server is
+    // down; once it is back, the next finish finds the sale kept, completes
+    // it and says it is saved: no second booking, no key violation, never
+    // "not done".
+    digitar("2*P1");
+    digitar("P3");
+    const int cortada = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+    const std::string nCortada = std::to_string(cortada);
+    bool armado = true, dentro = false;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (!armado || dentro) return false;
+        rtl::TFlagGuard g(dentro);
+        if (valor("select count(*) from VENDAS where NUMERO = " + nCortada) != "1") return false;
+        armado = false;
+        return servidor.Matar();
+    };
+    const size_t antes = usuario->Mensagens.size();
+    EXPECT_FALSE(fecharBalcao()) << "closed while the server is down";
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    EXPECT_FALSE(armado) << "the sale's commit was never cut";
+    ASSERT_TRUE(servidor.Reiniciar());
+    sql.Close();
+    sql.Open();
+    EXPECT_TRUE(fecharBalcao()) << "the sale the server kept is closed" << todas();
+    std::vector<std::string> ditas(usuario->Mensagens.begin() + static_cast<long>(antes), usuario->Mensagens.end());
+    ASSERT_GE(ditas.size(), 2u) << todas();
+    // (While the server is down, what else the counter reads says so too.)
+    EXPECT_EQ(ditas.front(), pdv::TDMVenda::TextoVendaNaoConfirmada(cortada)) << "at the commit's loss";
+    EXPECT_NE(ditas.back().find("a venda está gravada"), std::string::npos) << ditas.back();
+    for (const std::string& m : ditas)
+        EXPECT_TRUE(m.find("PRIMARY or UNIQUE KEY") == std::string::npos && m.find("VIOLAÇÃO") == std::string::npos)
+            << m;
+    EXPECT_EQ(valor("select count(*) || ':' || (select count(*) from ITVENDA where NUMERO = " + nCortada +
+                    ") from VENDAS where NUMERO = " + nCortada),
+              "1:2")
+        << "the sale cut at its commit, once, with its items";
+    EXPECT_EQ(valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + nCortada +
+                    "'"),
+              "1");
+    // The next sale, without a word.
+    const size_t antesDaProxima = usuario->Mensagens.size();
+    digitar("P1");
+    EXPECT_TRUE(fecharBalcao()) << todas();
+    EXPECT_EQ(usuario->Mensagens.size(), antesDaProxima) << todas();
 
     ui::Free(vendas);
     ui::Free(dm);

@@ -10,6 +10,7 @@
 // headless.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -315,6 +316,9 @@ public:
     // EmitiuCupom ("X": the sale asks for an NFC-e, which the next start
     // completes when this run cannot).
     bool GravarVenda();
+    // What the operator is told while it is not known whether the server
+    // kept a sale whose commit went unanswered.
+    static std::string TextoVendaNaoConfirmada(int numero);
     std::string EmitiuCupom = "N";
     // With EmitiuCupom "X" the sale is recorded with what its NFC-e is
     // issued with (VENDAS_NFCE): DadosClienteCupom and these lines of
@@ -429,6 +433,11 @@ private:
     TCobrancasPIXLocais& CobrancasPIX();
     // The charges of the recorded sale's rows, ended in the terminal's record.
     void MarcarCobrancasPIXGravadas();
+    // Whether the server kept the sale (its row and its audit row): empty
+    // while the server cannot be reached.
+    std::optional<bool> VendaGuardadaNoServidor(int numero);
+    // The save found kept after its commit's answer was lost: told and done.
+    bool VendaGuardadaAposQueda(int numero);
     // The current row's charge, as the terminal keeps it; a failure is logged.
     void AtualizarCobrancaPIXLocal(int situacao);
     // A refund the PSP made: ended in the terminal's record.
@@ -475,6 +484,9 @@ private:
     int FPrecoAtual = 0;
     int FPrazoPadraoVendaPDV = 0;
     bool FEmApplyUpdates = false;
+    // The sale whose commit was sent and whose answer never came: the next
+    // save of it first asks the server whether it kept it.
+    int FVendaNaoConfirmada = 0;
     rtl::TDateTime FData2Via = 0;
     int FProximoIdPacote = 1;
 };

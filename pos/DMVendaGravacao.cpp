@@ -8,6 +8,7 @@
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
@@ -213,6 +214,18 @@ bool TDMVenda::GravarVenda() {
         rtl::StrToIntDef(rtl::Trim(FDados.GetConfiguracao("pdv.intervalo_tentativas", "1000")), 500);
     TControlesDesligados c1(cdsVenda), c2(cdsItemVenda), c3(cdsPagamento);
     const int numero = V("NUMERO").AsInteger();
+    // A save of this sale whose commit went unanswered: the server is asked
+    // first, so that what it kept is never booked twice.
+    if (FVendaNaoConfirmada == numero) {
+        const std::optional<bool> guardada = VendaGuardadaNoServidor(numero);
+        if (!guardada) {
+            ui::MessageDlg(TextoVendaNaoConfirmada(numero), ui::mtWarning, ui::mbOK);
+            return false;
+        }
+        FVendaNaoConfirmada = 0;
+        if (*guardada) return VendaGuardadaAposQueda(numero);
+    }
+    bool respostaPerdida = false;
     try {
         // Each attempt starts the sale's transaction; a failed one, and the
         // last when its commit fails, is rolled back.
@@ -250,9 +263,20 @@ bool TDMVenda::GravarVenda() {
                 else std::this_thread::sleep_for(std::chrono::milliseconds(intervalo));
             }
         }
-        guarda.Commit();
-        MarcarCobrancasPIXGravadas();
-        return true;
+        try {
+            guarda.Commit();
+        } catch (const db::EIBError& e) {
+            // The commit was sent and the connection broke before its
+            // answer: the server may have kept the sale.
+            if (!e.IsConnectionLost()) throw;
+            Log(rtl::Format("[E] %s.%s (%d): sem resposta da confirmação: %s",
+                            {"TDMVenda", "GravarVenda", numero, e.Message()}));
+            respostaPerdida = true;
+        }
+        if (!respostaPerdida) {
+            MarcarCobrancasPIXGravadas();
+            return true;
+        }
     } catch (const rtl::Exception& e) {
         // The sale stays open, its row back in edit; a database error is
         // shown with who holds the lock, any other reaches the screen.
@@ -264,6 +288,62 @@ bool TDMVenda::GravarVenda() {
         MostrarErroFirebird(*erro, FDados.DescreverBloqueio(*erro));
         return false;
     }
+    // The commit's answer lost: asked at once (the connection may be back).
+    FVendaNaoConfirmada = numero;
+    const std::optional<bool> guardada = VendaGuardadaNoServidor(numero);
+    if (guardada && *guardada) {
+        FVendaNaoConfirmada = 0;
+        return VendaGuardadaAposQueda(numero);
+    }
+    if (cdsVenda.Active() && cdsVenda.State() == db::TDataSetState::dsBrowse && !cdsVenda.IsEmpty()) cdsVenda.Edit();
+    if (guardada) {
+        // Not kept: the save was not made, as a connection lost before it.
+        FVendaNaoConfirmada = 0;
+        ui::MessageDlg(db::ConnectionLostText(), ui::mtError, ui::mbOK);
+    } else {
+        ui::MessageDlg(TextoVendaNaoConfirmada(numero), ui::mtWarning, ui::mbOK);
+    }
+    return false;
+}
+
+std::string TDMVenda::TextoVendaNaoConfirmada(int numero) {
+    return rtl::Format("A conexão com o servidor do banco de dados caiu enquanto a venda %d era gravada, e ainda não "
+                       "se sabe se o servidor a guardou. Finalize a venda de novo assim que o servidor voltar: ela é "
+                       "conferida no servidor antes, e nunca gravada duas vezes.",
+                       {numero});
+}
+
+std::optional<bool> TDMVenda::VendaGuardadaNoServidor(int numero) {
+    try {
+        db::TIBDatabase& bd = BD();
+        bd.GarantirConectado();
+        return NaTransacaoPropria(&bd, [numero](db::TIBSQL& q) {
+            // Its row and the audit row of its insert commit together.
+            q.SQL().SetText(
+                "select count(*) from VENDAS V where V.NUMERO = :NUMERO and exists (select 1 from LOG_TABELAS L "
+                "where L.TABELA = 'VENDAS' and L.CHAVE = :CHAVE and L.TIPO = 'I')");
+            q.ParamByName("NUMERO")->SetAsInteger(numero);
+            q.ParamByName("CHAVE")->SetAsString(std::to_string(numero));
+            q.ExecQuery();
+            return q.Fields(0)->AsInteger() > 0;
+        });
+    } catch (const db::EIBError& e) {
+        Log(rtl::Format("[E] %s.%s (%d): %s", {"TDMVenda", "VendaGuardadaNoServidor", numero, e.Message()}));
+        if (!e.IsConnectionLost()) throw;
+        return std::nullopt;
+    }
+}
+
+bool TDMVenda::VendaGuardadaAposQueda(int numero) {
+    Log(rtl::Format("GravarVenda [%7.7d]: gravada pelo servidor, a resposta da confirmação perdida", {numero}));
+    for (db::TClientDataSet* d : {&cdsItemVenda, &cdsPagamento, &cdsVenda})
+        if (db::InEditModes(d->State())) d->Post();
+    MarcarCobrancasPIXGravadas();
+    ui::MessageDlg(rtl::Format("A conexão com o servidor do banco de dados caiu no fim da gravação da venda %d, mas o "
+                               "servidor a guardou: a venda está gravada.",
+                               {numero}),
+                   ui::mtInformation, ui::mbOK);
+    return true;
 }
 
 void TDMVenda::MarcarCobrancasPIXGravadas() {

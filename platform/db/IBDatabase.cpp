@@ -6,6 +6,7 @@
 
 #include "platform/db/FbApi.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/os/Folders.h"
 #include "platform/os/System.h"
@@ -512,6 +513,13 @@ namespace {
 [[noreturn]] void notActive() { throw EDatabaseError("A transação não está ativa"); }
 }  // namespace
 
+namespace teste {
+std::function<bool(TIBTransaction&)>& RespostaDoCommitPerdida() {
+    static std::function<bool(TIBTransaction&)> f;
+    return f;
+}
+}  // namespace teste
+
 void TIBTransaction::Commit() {
     if (!tra_) notActive();
     if (db_ && db_->BeforeCommit) db_->BeforeCommit(*this);
@@ -520,6 +528,11 @@ void TIBTransaction::Commit() {
     tra_->commit(&st);
     st.Check(&db_->Codec());
     tra_ = nullptr;
+    if (teste::RespostaDoCommitPerdida() && teste::RespostaDoCommitPerdida()(*this)) {
+        if (db_) db_->MarcarConexaoPerdida();
+        throw EIBError(isc::net_read_err, -902, {"Error reading data from the connection."},
+                       {isc::network_error, isc::net_read_err});
+    }
 }
 
 void TIBTransaction::CommitRetaining() {
