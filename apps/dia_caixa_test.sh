@@ -479,6 +479,11 @@ $(passos_venda_balcao 1 8 25)
 janela FTelaPrinc
 foto 14-pix.png
 aguarda 14-pix.ok
+# One by bank deposit, into the account the operator types.
+$(passos_venda_balcao_pagamentos 1 "9 25 88001")
+janela FTelaPrinc
+foto 14-deposito.png
+aguarda 14-deposito.ok
 # Two by credit card, under the counter's cash term.
 $(passos_venda_balcao 2*1 4 50)
 janela FTelaPrinc
@@ -499,9 +504,14 @@ espera 500")
 janela FTelaPrinc
 foto 15-prazo.png
 aguarda 15-prazo.ok
-# One by a cheque at sight, a method of no account; then (QUARVERP gives it
+# One by a cheque at sight, a method of no account: refused naming it, then
+# paid into the account the operator types; then (QUARVERP gives the method
 # the bank account meanwhile) one more.
-$(passos_venda_balcao 1 2 25)
+$(passos_venda_balcao_pagamentos 1 "2 25 88001" "texto edFormaPagamento 2
+tecla Tab
+texto edValor 25
+clique btnConfirmar
+espera 500")
 janela FTelaPrinc
 foto 15-cheque.png
 aguarda 15-cheque.ok
@@ -633,6 +643,8 @@ grep -q "^mensagem: Informe a conta bancária do pagamento em CARTÃO DE DÉBITO
 esperadas="$aceitas"
 conferir pdvquarv 14-pix "a PIX sale, into the method's bank account" "$(venda)" "TOTALGERAL 25.0000
 PAGAMENTOS 8:25.0000:0.0000:88001/B"
+conferir pdvquarv 14-deposito "a bank deposit sale, into the account typed" "$(venda)" "TOTALGERAL 25.0000
+PAGAMENTOS 9:25.0000:0.0000:88001/B"
 conferir pdvquarv 14-credito "a credit card sale under the cash term" "$(venda)" "TOTALGERAL 50.0000
 PAGAMENTOS 4:50.0000:0.0000:88001/B"
 conferir pdvquarv 14-dois "a sale paid two ways" "$(venda)" "TOTALGERAL 25.0000
@@ -645,8 +657,10 @@ conferir pdvquarv 15-prazo "a term sale to the client" \
 PRAZO $prazo
 VALOR 75.0000
 FORMA_PAGAMENTO 5"
-# The cheque at sight, a method of no account, then given the bank account
-# in QUARVERP's methods window while the counter waits.
+# The cheque at sight, a method of no account: refused naming it and paid
+# into the account typed; then given the bank account in QUARVERP's methods
+# window while the counter waits.
+esperadas="$esperadas|^mensagem: Informe a conta do pagamento em CHEQUE À VISTA\. Informe-a no pagamento ou, no QUARVERP, dê à forma a conta da loja \(Cadastros -> Formas de pagamento, conta \"\(pré-definida\)\"\)$"
 esperar_foto pdvquarv 15-cheque "a cheque at sight of no account"
 iniciar quarverp-cheque QUARVERP <<PASSOS
 $(passos_entrada 1 "$senha")
@@ -659,23 +673,45 @@ fim
 PASSOS
 terminar quarverp-cheque "$pid"
 pid="$pid_erp"
-conferir pdvquarv 15-cheque "a cheque at sight of no account" "$(venda)
+conferir pdvquarv 15-cheque "a cheque at sight of no account, refused, then paid into the account typed" "$(venda)
   select F.TIPO_CONTA || ':' || coalesce(C.NUMERO, '-') CHEQUE from FORMA_PAGAMENTO F left join CONTAS C on C.CODIGO = F.CONTA
   where F.CODIGO = 2;" "TOTALGERAL 25.0000
-PAGAMENTOS 2:25.0000:0.0000:-
+PAGAMENTOS 2:25.0000:0.0000:88001/B
 CHEQUE 9:88001"
+grep -q "^mensagem: Informe a conta do pagamento em CHEQUE À VISTA" "$raiz/pdvquarv.log" ||
+  falha "the cheque without its account was not refused"
 conferir pdvquarv 15-cheque-conta "a cheque at sight given its account" "$(venda)" "TOTALGERAL 25.0000
 PAGAMENTOS 2:25.0000:0.0000:88001/B"
 # No bank method's money is left out of a bank account.
 [ "$(valor_sql "select count(*) N from VENDA_AVISTA VA join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
   left join CONTAS C on C.CODIGO = VA.CONTA where VA.FORMA_PAGAMENTO in (4, 7, 8, 9) and C.TIPO is distinct from 'B';" N)" = 0 ] ||
   falha "a card or PIX of the day reached no bank account"
+# Every cash method of the methods register was taken today (the register's
+# own list), each into an account of the kinds its account kind allows, its
+# movement on that account for what was kept, and each cheque in the cheques
+# register on that account.
+[ "$(valor_sql "select count(*) N from FORMA_PAGAMENTO F where F.TIPO = 0 and F.SITUACAO = 1 and not exists (
+  select 1 from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
+  where VA.FORMA_PAGAMENTO = F.CODIGO and V.TIPO = 'V' and V.DATA = '$hoje');" N)" = 0 ] ||
+  falha "a cash method of the register was not taken at the counter"
+fora="$(valor_sql "select count(*) N from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
+  join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO left join CONTAS C on C.CODIGO = VA.CONTA
+  where V.TIPO = 'V' and V.DATA = '$hoje' and F.TIPO = 0 and (C.TIPO is null
+    or position(trim(C.TIPO) in iif(trim(F.TIPO_CONTA) in ('C', 'B'), trim(F.TIPO_CONTA), 'CBO')) = 0
+    or (select coalesce(sum(MV.VALOR_DC), 0) from VW_MOVCONTAS MV join MOVCONTAS M on M.NUMLANCTO = MV.NUMLANCTO
+        where M.NUMVENDA = VA.NUMERO and M.AVISTA_ITEM = VA.ITEM and MV.CONTA = VA.CONTA)
+      <> VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0)
+         - round((VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0)) * coalesce(VA.TAXA_ADM, 0) / 100, 2)
+    or (F.TIPO_NFCE = '02' and not exists (select 1 from CHEQUES CH where CH.NUMVENDA = VA.NUMERO
+        and CH.AVISTA_ITEM = VA.ITEM and CH.CONTA = VA.CONTA and CH.TIPO = 'R'
+        and CH.VALOR = VA.VALOR_RECEBIDO - coalesce(VA.VALOR_TROCO, 0))));" N)"
+[ "$fora" = 0 ] || falha "$fora cash rows of the day not booked where the money is"
 # The day's sales in cash, by card and by PIX, whose NFC-e are read at the
 # end (the authority gives what it received when it stops).
 vendas_nfce="$(sql "select distinct VA.NUMERO N from VENDA_AVISTA VA where VA.FORMA_PAGAMENTO in (1, 4, 7, 8);" |
                awk '$1 == "N" { print $2 }')"
 conferir pdvquarv 16-cancelada "a sale begun and cancelled" \
-  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 8"
+  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 9"
 conferir pdvquarv 17-movimento "the day's movement printed" "select count(*) N from RDB\$DATABASE;" "N 1"
 movimento="$(ultima)"
 conferir_movimento "$movimento" "$operador" "$hoje" ABERTO

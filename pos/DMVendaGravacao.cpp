@@ -204,6 +204,7 @@ void TDMVenda::GravarDadosVenda() {
         else qa.ParamByName("CENTRO_CUSTO")->SetAsString(ccusto);
         qa.ExecQuery();
     }
+    GravarChequesRecebidos(tr, numero);
 }
 
 bool TDMVenda::GravarVenda() {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "business/finance/FormaPagamentoDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitCaminhoBD.h"
@@ -919,6 +920,76 @@ TEST(GravacaoServidor, SegundaEstacaoNoServidorRecebeOBloqueioSemGravarPelaMetad
     EXPECT_EQ(ValorSQL(outra, "select count(*) from ITVENDA where NUMERO = " + n), "2");
     outra.Close();
     LimparUsuario(Usuario);
+}
+
+// Every cash method of the methods register (read from it, not listed here)
+// books its takings in an account of the kinds its account kind allows: one
+// of no account is refused naming it until the operator types one, then the
+// sale is credited there for what was kept (a money method gives change), and
+// a cheque is entered in the cheques register on that account.
+TEST_F(Gravacao, CadaFormaAVistaDoCadastroPagaNumaContaDosSeusTipos) {
+    ExecutarSQL("delete from CONTAS where CODIGO = 9311");
+    ExecutarSQL("insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (9311, 1, 'B', '9311-1', "
+                "'BANCO DA LOJA')");
+    dados->FPermitirPIXSemPSP = true;
+    const std::string lista = Valor(
+        "select list(CODIGO, ',') from (select CODIGO from FORMA_PAGAMENTO where TIPO = 0 and SITUACAO = 1 "
+        "order by CODIGO)");
+    ASSERT_FALSE(lista.empty());
+    int vistas = 0;
+    for (const std::string& codigo : rtl::SplitString(lista, ",")) {
+        const std::string sel = " from FORMA_PAGAMENTO where CODIGO = " + codigo;
+        const std::string descricao = Valor("select trim(DESCRICAO)" + sel);
+        const std::string tipos = TiposContaDoTipo(Valor("select TIPO_CONTA" + sel));
+        const std::string propria = Valor("select coalesce(CONTA, 0)" + sel);
+        const bool dinheiro = Valor("select TIPO_NFCE" + sel) == "01";
+        const bool cheque = Valor("select TIPO_NFCE" + sel) == "02";
+        const int forma = std::stoi(codigo);
+        SCOPED_TRACE(descricao);
+        // The account the row gets: the method's own, else one of its kinds
+        // typed by the operator.
+        std::string conta = propria != "0" ? propria : tipos == "C" ? "99999" : "9311";
+        if (propria == "0") {
+            Abrir();
+            Item("P1", 1, Currency(10));
+            const std::string erro = Erro([&] { Fechar({{forma, 10}}); });
+            EXPECT_EQ(erro.rfind("Informe a conta", 0), 0u) << erro;
+            EXPECT_NE(erro.find(" em " + descricao + ". "), std::string::npos) << erro;
+            venda->CancelarPagamentosPendentes();
+            venda->CancelarVenda();
+        }
+        Abrir();
+        const std::string n = V("NUMERO").AsString();
+        Item("P1", 1, Currency(10));
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            venda->NovoPagamento();
+            venda->cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(forma);
+            if (propria == "0")
+                venda->cdsPagamento.FieldByName("NUMERO_CONTA")->SetAsString(conta == "99999" ? "CAIXA" : "9311-1");
+            venda->cdsPagamento.FieldByName("VALOR")->SetAsCurrency(C(dinheiro ? 15 : 10));
+            venda->ConfirmarPagamento();
+            return true;
+        };
+        ASSERT_TRUE(venda->FecharVenda());
+        ASSERT_TRUE(venda->GravarVenda());
+        EXPECT_EQ(Valor("select CONTA from VENDA_AVISTA where NUMERO = " + n), conta);
+        EXPECT_EQ(Valor("select list(CONTA || ':' || cast(VALOR_DC as numeric(9,2))) from VW_MOVCONTAS where "
+                        "NUMVENDA = " + n),
+                  conta + ":10.00");
+        EXPECT_EQ(Valor("select list(TIPO || ':' || CONTA || ':' || cast(VALOR as numeric(9,2)) || ':' || SITUACAO) "
+                        "from CHEQUES where NUMVENDA = " + n),
+                  cheque ? "R:" + conta + ":10.00:0" : "");
+        venda->LimparVenda();
+        ++vistas;
+    }
+    EXPECT_GE(vistas, 5) << lista;
+    // The sale removed takes its cheque with it.
+    const std::string numero = Valor("select max(NUMVENDA) from CHEQUES");
+    ASSERT_FALSE(numero.empty());
+    ExecutarSQL("delete from VENDAS where NUMERO = " + numero);
+    EXPECT_EQ(Valor("select count(*) from CHEQUES where NUMVENDA = " + numero), "0");
+    dados->FPermitirPIXSemPSP = false;
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // The payments of the open sale and the closing checks.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "business/finance/FormaPagamentoDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBDatabase.h"
@@ -280,28 +285,59 @@ void TDMVenda::ValidarContaPagamento() {
         return;
     TIBQuery& fp = *FqryFormaPagto;
     // Money on term is the receivables' (the account is the receipt's).
-    if (fp.FieldByName("TIPO")->AsInteger() != 0 || rtl::Trim(fp.FieldByName("TIPO_CONTA")->AsString()) != "B") return;
-    bool bancaria = false, algumaBancaria = false;
+    if (fp.FieldByName("TIPO")->AsInteger() != 0) return;
+    // Every cash method's money is an account's, of the kinds its account
+    // kind allows, as at the desk.
+    const std::string tipos = TiposContaDoTipo(fp.FieldByName("TIPO_CONTA")->AsString());
+    std::string tipoDaConta;
     if (!P("CONTA").IsNull())
         Consultar(
             BD(), "select TIPO from CONTAS where CODIGO = :CODIGO",
             [&](TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(P("CONTA").AsInteger()); },
-            [&](TIBSQL& q) { bancaria = !q.Eof() && rtl::Trim(q.Fields(0)->AsString()) == "B"; });
-    if (bancaria) return;
-    // A bank form's money is a bank account's, as at the desk: the row is
-    // refused naming the form, and a new database is told where to
-    // register the account.
-    std::string texto = rtl::Format("Informe a conta bancária do pagamento em %s",
+            [&](TIBSQL& q) {
+                if (!q.Eof()) tipoDaConta = rtl::Trim(q.Fields(0)->AsString());
+            });
+    if (!tipoDaConta.empty() && tipos.find(tipoDaConta) != std::string::npos) return;
+    // The row is refused naming the method, and a new database is told
+    // where to register the account.
+    const bool bancaria = tipos == "B";
+    std::string texto = rtl::Format(bancaria ? "Informe a conta bancária do pagamento em %s"
+                                    : tipos == "C" ? "Informe a conta de caixa do pagamento em %s"
+                                                   : "Informe a conta do pagamento em %s",
                                     {rtl::Trim(fp.FieldByName("DESCRICAO")->AsString())});
+    bool alguma = false;
     Consultar(
-        BD(), "select first 1 1 from CONTAS where TIPO = 'B' and SITUACAO = 1", [](TIBSQL&) {},
-        [&](TIBSQL& q) { algumaBancaria = !q.Eof(); });
-    texto += algumaBancaria
-                 ? ". Informe-a no pagamento ou, no QUARVERP, dê à forma a conta da loja (Cadastros -> Formas de "
-                   "pagamento, conta \"(pré-definida)\")"
-                 : ". Nenhuma conta bancária está cadastrada: no QUARVERP, cadastre-a em Cadastros -> Contas e dê-a à "
-                   "forma (Cadastros -> Formas de pagamento, conta \"(pré-definida)\")";
+        BD(), "select first 1 1 from CONTAS where TIPO in (:T1, :T2, :T3) and SITUACAO = 1",
+        [&](TIBSQL& q) {
+            for (int i = 0; i < 3; ++i)
+                q.ParamByName("T" + std::to_string(i + 1))->SetAsString(tipos.substr(std::min<size_t>(i, tipos.size() - 1), 1));
+        },
+        [&](TIBSQL& q) { alguma = !q.Eof(); });
+    texto += alguma ? ". Informe-a no pagamento ou, no QUARVERP, dê à forma a conta da loja (Cadastros -> Formas de "
+                      "pagamento, conta \"(pré-definida)\")"
+                    : rtl::Format(". Nenhuma conta %sestá cadastrada: no QUARVERP, cadastre-a em Cadastros -> Contas e "
+                                  "dê-a à forma (Cadastros -> Formas de pagamento, conta \"(pré-definida)\")",
+                                  {bancaria ? "bancária " : tipos == "C" ? "de caixa " : ""});
     throw rtl::Exception(texto);
+}
+
+void TDMVenda::GravarChequesRecebidos(TIBTransaction& Transacao, int Numero) {
+    // A cheque (the method's fiscal means "02") received at the counter: the
+    // register holds it, on the row's account, for what was kept, until it
+    // is deposited or returned; its bank and number are typed there.
+    TIBSQL c(&BD(), &Transacao);
+    c.SQL().SetText(
+        "insert into CHEQUES (NUMLANCTO, TIPO, SITUACAO, DATAEMISSAO, DATAENTRADA, DATAVENCTO, CLIENTE, CONTA, VALOR,\n"
+        "  JUROS, DESCONTO, NUMVENDA, AVISTA_ITEM, OBSERVACOES)\n"
+        "select gen_id(GEN_CHEQUES_NUMLANCTO, 1), 'R', 0, V.DATA, V.DATA, V.DATA, V.CLIENTE, A.CONTA,\n"
+        "  coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0), 0, 0, A.NUMERO, A.ITEM,\n"
+        "  'Venda ' || lpad(A.NUMERO, 7, '0')\n"
+        "from VENDA_AVISTA A join VENDAS V on V.NUMERO = A.NUMERO\n"
+        "join FORMA_PAGAMENTO F on F.CODIGO = A.FORMA_PAGAMENTO\n"
+        "where A.NUMERO = :NUMERO and F.TIPO_NFCE = '02' and A.CONTA is not null\n"
+        "order by A.ITEM");
+    c.ParamByName("NUMERO")->SetAsInteger(Numero);
+    c.ExecQuery();
 }
 
 void TDMVenda::cdsPagamentoBeforePost() {

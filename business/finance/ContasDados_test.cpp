@@ -409,9 +409,18 @@ TEST_F(FormasPagamento, TheAccountByItsNumberAndTheAgreementByItsName) {
     EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 9401);
     EXPECT_EQ(t.FieldByName("NUMERO_CONTA")->AsString(), "9401-X");
     EXPECT_EQ(t.FieldByName("DESCRICAO_CONTA")->AsString(), "SICOOB");
-    t.FieldByName("NUMERO_CONTA")->SetAsString("0000");
-    EXPECT_EQ(t.FieldByName("NUMERO_CONTA")->AsString(), "9401-X") << "no such account: put back";
+    // No such account (the code typed where the number goes): told, and put back.
+    EXPECT_EQ(teste::Erro([&] { t.FieldByName("NUMERO_CONTA")->SetAsString("9401"); }),
+              "Conta '9401' não encontrada: informe o número da conta (Cadastros -> Contas)");
+    EXPECT_EQ(t.FieldByName("NUMERO_CONTA")->AsString(), "9401-X");
     EXPECT_EQ(t.FieldByName("CONTA")->AsInteger(), 9401);
+    // An account "(pré-definida)" is not kept without its account.
+    t.FieldByName("TIPO_CONTA")->SetAsString("9");
+    t.FieldByName("CONTA")->Clear();
+    EXPECT_EQ(teste::Erro([&] { dm->Gravar(); }),
+              "Informe a conta da forma de pagamento DINHEIRO: o tipo da conta é \"(pré-definida)\"");
+    EXPECT_EQ(Texto("select CONTA from FORMA_PAGAMENTO where CODIGO = 1"), "99999");
+    t.FieldByName("CONTA")->SetAsInteger(9401);
 
     dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& form) {
         auto& p = static_cast<TFormPesquisar&>(form);

@@ -41,7 +41,12 @@ std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados) {
     ConsultarLinhas(
         "select TIPO_CONTA from FORMA_PAGAMENTO where CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(Codigo); },
-        [&](db::TIBSQL& q) { tipo = rtl::Trim(q.Fields(0)->AsString()); }, BancoDados);
+        [&](db::TIBSQL& q) { tipo = q.Fields(0)->AsString(); }, BancoDados);
+    return TiposContaDoTipo(tipo);
+}
+
+std::string TiposContaDoTipo(const std::string& TipoConta) {
+    const std::string tipo = rtl::Trim(TipoConta);
     return tipo == "C" || tipo == "B" ? tipo : std::string("CBO");
 }
 
@@ -312,8 +317,26 @@ void TDMFormaPagamento::validarNumeroConta(db::TField& Campo) {
         TabelaPrincipal.FieldByName("CONTA")->SetAsInteger(codigo);
         return;
     }
-    // A number no account has: the number of the method's account comes back.
+    // A number no account has is told; the number of the method's account
+    // comes back.
+    const std::string digitado = rtl::Trim(numero);
     definir(Campo, FNumeroConta);
+    if (!digitado.empty())
+        throw rtl::Exception(rtl::Format("Conta '%s' não encontrada: informe o número da conta (Cadastros -> Contas)",
+                                         {digitado}));
+}
+
+void TDMFormaPagamento::AntesGravar(bool& Cancelar) {
+    TDMCadastro1xNQUARV::AntesGravar(Cancelar);
+    if (Cancelar) return;
+    // A cash method whose account is "(pré-definida)" books into that
+    // account: it is not kept without one.
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (t.FieldByName("TIPO")->AsInteger() == 0 && rtl::Trim(t.FieldByName("TIPO_CONTA")->AsString()) == "9" &&
+        t.FieldByName("CONTA")->IsNull())
+        throw rtl::Exception(rtl::Format(
+            "Informe a conta da forma de pagamento %s: o tipo da conta é \"(pré-definida)\"",
+            {rtl::Trim(t.FieldByName("DESCRICAO")->AsString())}));
 }
 
 void TDMFormaPagamento::PesquisarConta() {

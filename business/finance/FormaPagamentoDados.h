@@ -37,6 +37,7 @@ public:
     void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
     bool Excluir() override;
+    void AntesGravar(bool& Cancelar) override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
     void TabelaDetalheNewRecord(db::TDataSet& DataSet) override;
@@ -67,6 +68,8 @@ int TipoFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
 // "C" for a cash method, "B" for a bank one, "CBO" for any other method and
 // when there is none.
 std::string TiposContaFormaPagamento(int Codigo, db::TIBDatabase* BancoDados = nullptr);
+// The same from the method's TIPO_CONTA.
+std::string TiposContaDoTipo(const std::string& TipoConta);
 // The method's administration rate of the largest instalment count not above
 // NumParcelas (0: none).
 double TaxaFormaPagamentoParcelas(int Codigo, int NumParcelas, db::TIBDatabase* BancoDados = nullptr);
