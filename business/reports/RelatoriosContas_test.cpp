@@ -185,12 +185,15 @@ TEST_F(RelatoriosContas, ContasAPagarNaPosicao) {
     ui::Free(f);
 }
 
-// Sale 91001 paid 300 in cash, 91002 with 20 down and 150 in instalments.
+// Sale 91001 paid 300 in cash (320 handed, 20 change), 91002 with 20 down
+// (25 handed, 5 change) and 150 in instalments: the reports count what was
+// kept.
 TEST_F(RelatoriosContas, VendasAPrazoEAVista) {
     Modelos({"VendasAPrazo1", "VendasAVista1"});
-    Executar(*bd, {"insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, RESPONSAVEL) values "
-                   "(91001, 1, 'VV', 300, 9101, 5202)",
-                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO) values (91002, 1, 'EN', 20, 9101)",
+    Executar(*bd, {"insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, FORMA_PAGAMENTO, "
+                   "RESPONSAVEL) values (91001, 1, 'VV', 320, 20, 9101, 5202)",
+                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, FORMA_PAGAMENTO) values "
+                   "(91002, 1, 'EN', 25, 5, 9101)",
                    "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR) values (91002, 1, '2026-04-20', 130)"});
     auto* p = Abrir<TFormSEVendasAPrazo>("VendasaPrazo1", "Vendas a Prazo - Seleção");
     ASSERT_NE(p, nullptr);

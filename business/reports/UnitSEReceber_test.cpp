@@ -122,8 +122,10 @@ protected:
             "TAXAJUROS, CARENCIA, HISTORICO) values ('RC-2', 5101, '2026-04-10', '2026-04-10', '2026-06-29', 50, 0, 2, "
             "3, 0, 'PARCELA 2')",
             // Partly received, due on the position date: 50 due, no charges.
-            "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORREC, SITUACAO, "
-            "TAXAMULTA, TAXAJUROS) values ('RC-3', 5102, '2026-05-01', '2026-05-01', '2026-05-20', 80, 30, 0, 2, 3)",
+            "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, "
+            "TAXAMULTA, TAXAJUROS) values ('RC-3', 5102, '2026-05-01', '2026-05-01', '2026-05-20', 80, 0, 2, 3)",
+            "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+            "('RC-3', 1, '2026-05-05', 30, 1, 99999)",
             // Settled, and a hidden client's: never listed.
             "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO) values "
             "('RC-4', 5101, '2026-04-01', '2026-05-01', 70, 1)",
@@ -201,6 +203,29 @@ TEST_F(RelatorioReceber, EncargosAgrupamentosERelacionamentos) {
     texto = Imprimir(*f, "Receber1-fornecedores");
     EXPECT_NE(texto.find("RC-3"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("RC-1"), std::string::npos) << texto;
+    ui::Free(f);
+}
+
+// A past position is the titles as they stood that day: what was received
+// after it is still due then, a title settled after it is listed, and one
+// issued after it is not.
+TEST_F(RelatorioReceber, PosicaoPassadaSemOQueVeioDepois) {
+    Executar(*bd, {"insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, "
+                   "TAXAMULTA, TAXAJUROS) values ('RC-6', 5102, '2026-04-15', '2026-04-15', '2026-05-15', 60, 0, 0, 0)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, "
+                   "TAXAMULTA, TAXAJUROS) values ('RC-7', 5102, '2026-05-21', '2026-05-21', '2026-06-21', 40, 0, 0, 0)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('RC-6', 1, '2026-05-25', 60, 1, 99999)",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('RC-3', 2, '2026-05-22', 20, 1, 99999)"});
+    ASSERT_EQ(teste::Valor(*bd, "select SITUACAO from RECEBER where NUMDOC = 'RC-6'"), "1");
+    TFormSEReceber* f = PeloMenu();
+    ASSERT_NE(f, nullptr);
+    const std::string texto = Imprimir(*f, "Receber1-posicao-passada");
+    for (const char* esperado : {"RC-3BRASAFORNECEDORA20/05/202650,000,0050,00",
+                                 "RC-6BRASAFORNECEDORA15/05/202660,000,0060,00", "TotalGeral-Quant.:4260,003,00263,00"})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    EXPECT_EQ(texto.find("RC-7"), std::string::npos) << "issued after the position: " << texto;
     ui::Free(f);
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 using RelatoriosAnalise = teste::TTesteRelatoriosVendas;
 
-// Sale 91001 paid in cash (300, "DIN", at 09:30), sale 91002 in one
+// Sale 91001 paid in cash (300 kept of 320 handed, "DIN", at 09:30), sale 91002 in one
 // instalment (150, "BOL", at 18:10).
 void Pagamentos(db::TIBDatabase& bd) {
     Executar(bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, SIGLA, DESCRICAO) values (9101, 'DIN', 'DINHEIRO') "
@@ -36,7 +36,8 @@ void Pagamentos(db::TIBDatabase& bd) {
                   "matching (CODIGO)",
                   "update VENDAS set HORA = '09:30:00' where NUMERO = 91001",
                   "update VENDAS set HORA = '18:10:00' where NUMERO = 91002",
-                  "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO) values (91001, 1, 'VV', 300, 9101)",
+                  "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, FORMA_PAGAMENTO) values "
+                  "(91001, 1, 'VV', 320, 20, 9101)",
                   "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (91002, 1, '2026-04-20', 150, 9102)"});
 }
 
