@@ -281,6 +281,10 @@ texto edDescricao CARTAO CREDITO TEF
 texto edSigla CCT
 marca chkTEF sim
 item cbTipoNFCe 03 - Cartão de Crédito
+opcao cbTipoConta (pré-definida)
+texto FrameConta/edCodigo 54321
+tecla Tab
+espera 300
 clique BtGravar
 espera 1000
 foto 4-formas-pagamento.png
@@ -313,7 +317,8 @@ conferir 4-formas-pagamento "the payment methods" \
   "TIPO_NFCE 17
 NUMERO_CONTA 54321
 TIPO_NFCE 03
-TEF 1"
+TEF 1
+NUMERO_CONTA 54321"
 esperar_passos "$log" quarverp
 senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
 [ -n "$senha" ] || falha "no initial password shown for the employee"
