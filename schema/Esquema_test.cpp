@@ -511,6 +511,38 @@ TEST_F(EsquemaTest, TheSaleMovementsKeptBeforeGetWhatTheDeskBooked) {
               "delete from FORMA_PAGAMENTO where CODIGO = 902"});
 }
 
+// Receipts and payments booked before their movements carried the title's or
+// bill's category: the step gives it to the movements of open days; a closed
+// day keeps what it was closed with.
+TEST_F(EsquemaTest, TheReceiptsAndPaymentsMovementsGetTheirTitlesCategory) {
+    executar({"insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, DESPESA, GRUPO, CENTRO_CUSTO) "
+              "values (71, '2026-03-01', '2026-03-01', '2026-03-10', 388.95, 'ENERGIA', 'FIXAS', 'LOJA')",
+              "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values "
+              "(71, 1, '2026-03-03', 388.95, 99999)",
+              "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, RECEITA, "
+              "GRUPO) values ('T-71', 2, '2026-03-01', '2026-03-01', '2026-03-10', 546, 0, 'VENDAS', 'BALCAO')",
+              "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+              "('T-71', 1, '2026-03-03', 500, 1, 99999)",
+              "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+              "('T-71', 2, '2026-03-02', 46, 1, 99999)",
+              // As an older database wrote them.
+              "update MOVCONTAS set DESPESA = null, GRUPO = null, CENTRO_CUSTO = null where TIPOLANCTO in ('RC', 'PG')",
+              "insert into CAIXA (CONTA, DATA, SITUACAO) values (99999, '2026-03-02', 1)",
+              "delete from GERAL_ESQUEMA where PASSO = 1721"});
+    const std::string movimentos =
+        "select list(trim(TIPOLANCTO) || ':' || cast(DATA as date) || ':' || coalesce(DESPESA, '-') || '/' || "
+        "coalesce(GRUPO, '-') || '/' || coalesce(CENTRO_CUSTO, '-'), ' ') from (select * from MOVCONTAS "
+        "where TIPOLANCTO in ('RC', 'PG') order by NUMLANCTO)";
+    EXPECT_EQ(umValor(movimentos), "PG:2026-03-03:-/-/- RC:2026-03-03:-/-/- RC:2026-03-02:-/-/-");
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    EXPECT_EQ(umValor(movimentos), "PG:2026-03-03:ENERGIA/FIXAS/LOJA RC:2026-03-03:VENDAS/BALCAO/- RC:2026-03-02:-/-/-");
+    tr->Commit();
+    executar({"delete from CAIXA", "delete from PAGAR where ID = 71", "delete from RECEBER where NUMDOC = 'T-71'"});
+    EXPECT_EQ(umValor("select count(*) from MOVCONTAS where TIPOLANCTO in ('RC', 'PG')"), "0");
+    tr->Commit();
+}
+
 // The sellers' commission payables written with four decimals: the open
 // ones come to the cent, a paid one and a payable of no sale keep theirs.
 TEST_F(EsquemaTest, OpenCommissionPayablesAreRoundedToTheCent) {

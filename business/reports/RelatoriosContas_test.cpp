@@ -377,4 +377,48 @@ TEST_F(RelatoriosContas, MovimentacaoDeContasEDespesas) {
     Executar(*bd, {"delete from MOVCONTAS where NUMLANCTO between 95001 and 95009"});
 }
 
+// A month posted through payables and receivables, not typed movements: the
+// rent (2.000,00, ALUGUEL/FIXAS, cost centre LOJA) paid from the bank
+// account on 10/03 and a title of 546,00 (VENDAS/BALCAO) received on 12/03.
+// Each movement carries its bill's or title's category, and "Movimentação de
+// Despesas" lists each under it.
+TEST_F(RelatoriosContas, MovimentosDosTitulosComSuasCategorias) {
+    Modelos({"MovDespesas3"});
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, DESCRICAO, TIPO) values (9203, 'BANCO DO MES', 'B') "
+                   "matching (CODIGO)",
+                   "delete from PAGAR where ID = 96001", "delete from RECEBER where NUMDOC = 'RC-96001'",
+                   "insert into PAGAR (ID, FORNECEDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, DESPESA, GRUPO, "
+                   "CENTRO_CUSTO) values (96001, 5102, '2026-03-01', '2026-03-01', '2026-03-10', 2000, 'ALUGUEL', "
+                   "'FIXAS', 'LOJA')",
+                   "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values "
+                   "(96001, 1, '2026-03-10', 2000, 9203)",
+                   "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, RECEITA, "
+                   "GRUPO) values ('RC-96001', 5101, '2026-03-02', '2026-03-02', '2026-03-12', 546, 0, 'VENDAS', "
+                   "'BALCAO')",
+                   "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+                   "('RC-96001', 1, '2026-03-12', 546, 1, 9203)"});
+    // Every receipt's and payment's movement against its own title's or
+    // bill's category, read from the tables alone.
+    ASSERT_EQ(teste::Valor(*bd, "select count(*) from VW_MOVCONTAS where CONTA = 9203 and TIPOLANCTO in ('RC', 'PG')"),
+              "2");
+    EXPECT_EQ(teste::Valor(*bd,
+                           "select count(*) from MOVCONTAS M left join RECEBER R on (R.NUMDOC = M.RECNUMDOC) "
+                           "left join PAGAR P on (P.ID = M.PAGAR_ID) where M.TIPOLANCTO in ('RC', 'PG') and "
+                           "(M.DESPESA is distinct from coalesce(R.RECEITA, P.DESPESA) or M.GRUPO is distinct from "
+                           "coalesce(R.GRUPO, P.GRUPO) or M.CENTRO_CUSTO is distinct from coalesce(R.CENTRO_CUSTO, "
+                           "P.CENTRO_CUSTO) or M.FICHA_PESSOA is distinct from coalesce(R.FICHA_PESSOA, P.FICHA_PESSOA))"),
+              "0");
+    auto* d = Abrir<TFormSEMovDespesas>("PorDespesa1", "Movimentação de Despesas - Seleção");
+    ASSERT_NE(d, nullptr);
+    d->chkCaixa->SetChecked(false);
+    d->chkOutras->SetChecked(false);
+    Periodo(*d->FramePeriodo, 3, 1, 3, 31);
+    const std::string texto = Imprimir(*d, "MovDespesas3-titulos");
+    Conter(texto, {"Despesa:ALUGUEL", "Grupo:FIXAS", "2.000,00", "Despesa:VENDAS", "Grupo:BALCAO", "546,00"},
+           "titulos");
+    EXPECT_EQ(texto.find("(semdespesa)"), std::string::npos) << texto;
+    ui::Free(d);
+    Executar(*bd, {"delete from PAGAR where ID = 96001", "delete from RECEBER where NUMDOC = 'RC-96001'"});
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
    by RECNUMDOC/RECPARC; a payment is one movement ("PG") debiting its account
    on its payment date, linked by PAGAR_ID/PAGPARC. Each follows its row: it
    is rewritten when the row changes and removed with it or when the receipt
-   goes back to pending. The income statement counts receipts and payments
-   from their own tables, so these kinds are never "LD", "TA" or "FP". */
+   goes back to pending. Each carries its title's or bill's category (the
+   revenue or expense, group, cost centre and person's card), as a cash
+   sale's movement carries its row's. The income statement counts receipts
+   and payments from their own tables, so these kinds are never "LD", "TA"
+   or "FP". */
 
 set term ^ ;
 
@@ -15,10 +18,11 @@ begin
   if (not deleting) then
     if (coalesce(new.CONFIRMADO, 0) = 1 and coalesce(new.VALORREC, 0) <> 0) then
       insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
-        RECNUMDOC, RECPARC)
-      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATA_CONFIRMACAO, new.DATAREC, DIA_LOJA()), new.CONTA,
+        RECNUMDOC, RECPARC, DESPESA, GRUPO, CENTRO_CUSTO, FICHA_PESSOA)
+      select gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATA_CONFIRMACAO, new.DATAREC, DIA_LOJA()), new.CONTA,
         new.NUMDOC, 'RECEBIMENTO ' || new.NUMDOC || '/' || new.NUMREC, new.VALORREC, new.RESPONSAVEL, 'RC',
-        new.NUMDOC, new.NUMREC);
+        new.NUMDOC, new.NUMREC, R.RECEITA, R.GRUPO, R.CENTRO_CUSTO, R.FICHA_PESSOA
+      from RDB$DATABASE left join RECEBER R on (R.NUMDOC = new.NUMDOC);
 end^
 
 create or alter trigger PAGAMENTOS_MOVCONTAS for PAGAMENTOS active after insert or update or delete position 10 as
@@ -28,9 +32,11 @@ begin
   if (not deleting) then
     if (coalesce(new.VALORPAGO, 0) <> 0) then
       insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, NUMDOC, HISTORICO, VALOR, RESPONSAVEL, TIPOLANCTO,
-        PAGAR_ID, PAGPARC)
-      values (gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATAPAGTO, DIA_LOJA()), new.CONTA, new.ID,
-        'PAGAMENTO ' || new.ID || '/' || new.NUMPAG, new.VALORPAGO, new.RESPONSAVEL, 'PG', new.ID, new.NUMPAG);
+        PAGAR_ID, PAGPARC, DESPESA, GRUPO, CENTRO_CUSTO, FICHA_PESSOA)
+      select gen_id(GEN_MOVCONTAS_NUMLANCTO, 1), coalesce(new.DATAPAGTO, DIA_LOJA()), new.CONTA, new.ID,
+        'PAGAMENTO ' || new.ID || '/' || new.NUMPAG, new.VALORPAGO, new.RESPONSAVEL, 'PG', new.ID, new.NUMPAG,
+        P.DESPESA, P.GRUPO, P.CENTRO_CUSTO, P.FICHA_PESSOA
+      from RDB$DATABASE left join PAGAR P on (P.ID = new.ID);
 end^
 
 set term ; ^
