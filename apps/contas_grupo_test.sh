@@ -27,6 +27,8 @@
 #     caio then asks the tax authority for the NF-e service's status from the
 #     same page, on the station's certificate and authorities as bia left
 #     them, and is answered;
+#   - bia names her own program as the calculator in the machine-wide file
+#     the group writes; ana's F10 runs nothing and names that file;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails.
 # Run as root only (it makes the group and three users, and takes them away);
@@ -264,6 +266,27 @@ PASSOS
 conferir_mensagens status-caio "$(cat "$raiz/status-caio.log")" \
   "Status: 107 - Servico em Operacao / UF: DF / Ambiente: 2 / Versão do aplicativo: SP_NFE_FALSA / Recebimento: @DATAHORA@ / Tempo médio: 1 s
 Confirma alterações?"
+# ---- A program another account names -------------------------------------------
+# bia names her own program as the station's calculator in the machine-wide
+# file the group writes; ana's F10 runs nothing and names the file.
+marcas="$raiz/marcas"
+mkdir -p "$marcas" && chmod 777 "$marcas"
+ini_maquina="$pasta/QUARVERP/QUARVERP.ini"
+como "$bia" bash -c 'printf "[Programas]\r\nCalculadora=/usr/bin/touch %s/calculadora-de-bia\r\n" "$1" >> "$2"' \
+  plantar "$marcas" "$ini_maquina" || falha "bia could not name her calculator"
+janela "$ana" QUARVERP calculadora-ana <<PASSOS
+janela FormAcesso
+texto edMatricula ADMIN
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+menu Calculadora1
+espera 1000
+fim
+PASSOS
+[ -e "$marcas/calculadora-de-bia" ] && falha "ana's F10 ran bia's program as ana"
+mensagens calculadora-ana | grep -qF "A chave \"Calculadora\" da seção [Programas] de $ini_maquina não é usada: outras contas podem alterar o arquivo ($ini_maquina (conta root, grupo $grupo, modo 660))." ||
+  falha "ana is not told the calculator of the group's file is not used: $(mensagens calculadora-ana)"
 # (ana's run refused bia's entry on purpose.)
 erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta")
 for u in "$ana" "$bia" "$caio"; do conferir_logs "$raiz/casa-$u"; done

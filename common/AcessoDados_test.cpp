@@ -353,6 +353,16 @@ TEST_F(Acesso, LoginEntraNaAPIDoFabricanteSoComEndereco) {
     EXPECT_TRUE(dm.AutenticarAPI("ANA", "ana 123"));
     ASSERT_EQ(corpos.size(), 1u);
     EXPECT_EQ(corpos[0], "app=QUARV&cnpj=11.222.333%2F0001-81&matricula=ANA&senha=ana+123");
+    // A plain-http address (a server of another hand) gets no password.
+    net::teste::TServidorTeste simples(net::teste::TOpcoesServidorTeste{.Https = false});
+    simples.Rota("POST", "/login", [&](const net::teste::TRequisicaoTeste& r) {
+        std::lock_guard l(m);
+        corpos.push_back(r.Corpo);
+        return net::teste::TRespostaTeste{};
+    });
+    GravarConfiguracao("parametros.url_quarv_api", TipoConfigTexto, rtl::Variant(simples.Url("/")), &bd);
+    EXPECT_FALSE(dm.AutenticarAPI("ANA", "ana 123"));
+    EXPECT_EQ(corpos.size(), 1u) << "http: the password is not sent";
     ExcluirConfiguracao("parametros.url_quarv_api", &bd);
     RegistrarAutenticacaoAPI(nullptr);
 }

@@ -77,8 +77,7 @@ private:
 
 // The station's key file when it names one, else the maker's key built in.
 std::string ChavePublicaConfigurada() {
-    const TIniFile ini(ArquivoIniComum());
-    const std::string arquivo = Trim(ini.ReadString(SecaoAtualizador, "ChavePublica", ""));
+    const std::string arquivo = ValorDaMaquina(SecaoAtualizador, "ChavePublica");
     if (arquivo.empty()) return kChavePublicaAtualizacao;
     if (!FileExists(arquivo)) return {};
     return ReadFileBytes(arquivo);

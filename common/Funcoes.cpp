@@ -662,6 +662,10 @@ std::string ProgramaConfigurado(std::string_view chave) {
 bool ExecutarProgramaConfigurado(std::string_view chave, const std::vector<std::string>& argumentos) {
     const std::string comando = ProgramaConfigurado(chave);
     if (comando.empty()) {
+        if (const std::string aviso = AvisoChaveIgnorada("Programas", chave); !aviso.empty()) {
+            ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
+            return false;
+        }
         ui::MessageDlg(Format("Esta função não está disponível neste computador.\n\n"
                               "O programa é configurado na chave \"%s\" da seção [Programas] de %s.",
                               {std::string(chave), ArquivoIniComum()}),

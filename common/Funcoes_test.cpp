@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/PastasTeste.h"
@@ -495,4 +497,11 @@ TEST_F(FormsEDialogos, ProgramasConfigurados) {
     quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "/nao/existe");
     dialogs->ExpectMessage("", ui::mrOk, ui::mtError);
     EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
+    // Another account's program is not run: the user is told which file.
+    quarv::vigia::TIniAdministrador(ArquivoIniComum()).WriteString("Programas", ProgramaCalculadora, "true --y");
+    quarv::vigia::ComoAdministrador([&] { ASSERT_EQ(::chmod(ArquivoIniComum().c_str(), 0664), 0); });
+    dialogs->ExpectMessage("\"Calculadora\" da seção [Programas] de " + ArquivoIniComum() + " não é usada", ui::mrOk,
+                           ui::mtWarning);
+    EXPECT_FALSE(ExecutarProgramaConfigurado(ProgramaCalculadora));
+    EXPECT_EQ(ProgramaConfigurado(ProgramaCalculadora), "");
 }

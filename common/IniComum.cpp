@@ -1,5 +1,7 @@
 #include "common/IniComum.h"
 
+#include <grp.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,8 @@
 
 #include "common/Funcoes.h"
 #include "platform/os/Folders.h"
+#include "platform/os/System.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Files.h"
 
 namespace quarv {
@@ -61,9 +65,84 @@ private:
 
 }  // namespace
 
-TIniComum::TIniComum() : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()) {}
+TIniComum::TIniComum()
+    : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()), alteravel_(AlteravelPorOutros(FileName())) {}
 TIniComum::TIniComum(std::string_view programa)
-    : rtl::TOverlayIniFile(ArquivoIniComumDe(programa), ArquivoIniComumUsuarioDe(programa)) {}
+    : rtl::TOverlayIniFile(ArquivoIniComumDe(programa), ArquivoIniComumUsuarioDe(programa)),
+      alteravel_(AlteravelPorOutros(FileName())) {}
+
+bool TIniComum::readsShared(const std::string& secao, const std::string& chave) const {
+    return alteravel_.empty() || !ChaveDeConfianca(secao, chave);
+}
+
+const std::vector<TChaveConfianca>& ChavesDeConfianca() {
+    using enum TTipoChaveConfianca;
+    static const std::vector<TChaveConfianca> chaves = {
+        {"Programas", ProgramaCalculadora, Programa},
+        {"Programas", ProgramaEditorTexto, Programa},
+        {"Programas", ProgramaSuporteRemoto, Programa},
+        {"Atualizador", "Origem", Endereco},
+        {"Atualizador", "ChavePublica", Autoridades},
+        {"ServicosWeb", "Endereco", Endereco},
+        {"ServicosWeb", "Autoridades", Autoridades},
+        {"TabelasSPED", "Endereco", Endereco},
+        {"TabelasSPED", "HostsDownload", Endereco},
+        {"TabelasSPED", "HostsTabelas", Endereco},
+        {"TabelasSPED", "Autoridades", Autoridades},
+        {"Certificado", "ArquivoCA", Autoridades},
+        {"Configurações", "DiretórioRelatórios", Pasta},
+        {"*", "DiretorioDestino", Pasta},
+        {"*", "DestinoCopia", Pasta},
+    };
+    return chaves;
+}
+
+bool ChaveDeConfianca(std::string_view secao, std::string_view chave) {
+    for (const auto& c : ChavesDeConfianca())
+        if ((c.Secao == "*" || rtl::SameText(rtl::Trim(secao), c.Secao)) && rtl::SameText(rtl::Trim(chave), c.Chave))
+            return true;
+    return false;
+}
+
+std::string AlteravelPorOutros(const std::string& arquivo) {
+    char real[PATH_MAX];
+    if (::realpath(rtl::ToNativePath(arquivo).c_str(), real) == nullptr) return {};
+    const uid_t eu = ::geteuid();
+    bool primeiro = true;
+    for (std::string p = real;; p = rtl::ExtractFileDir(p)) {
+        if (p.empty()) p = "/";
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0) return p + " (" + rtl::SysErrorMessage(errno) + ")";
+        // A folder written by others keeps a name of root's or this
+        // account's only with the sticky bit.
+        const bool gravadoPorOutros = (st.st_mode & (S_IWGRP | S_IWOTH)) && (primeiro || !(st.st_mode & S_ISVTX));
+        if ((st.st_uid != 0 && st.st_uid != eu) || gravadoPorOutros) {
+            const group* g = ::getgrgid(st.st_gid);
+            std::string modo;
+            for (unsigned m = st.st_mode & 07777; m || modo.empty(); m >>= 3) modo.insert(modo.begin(), char('0' + (m & 7)));
+            return p + " (conta " + os::AccountName(st.st_uid) + ", grupo " +
+                   (g ? std::string(g->gr_name) : rtl::IntToStr(static_cast<int>(st.st_gid))) + ", modo " + modo + ")";
+        }
+        if (p == "/") return {};
+        primeiro = false;
+    }
+}
+
+std::string ValorDaMaquina(std::string_view secao, std::string_view chave) {
+    const std::string arquivo = ArquivoIniComum();
+    if (!AlteravelPorOutros(arquivo).empty()) return {};
+    return rtl::Trim(rtl::TIniFile(arquivo).ReadString(secao, chave, ""));
+}
+
+std::string AvisoChaveIgnorada(std::string_view secao, std::string_view chave) {
+    const std::string arquivo = ArquivoIniComum();
+    if (!ChaveDeConfianca(secao, chave) || !rtl::TIniFile(arquivo).ValueExists(secao, chave)) return {};
+    const std::string motivo = AlteravelPorOutros(arquivo);
+    if (motivo.empty()) return {};
+    return rtl::Format("A chave \"%s\" da seção [%s] de %s não é usada: outras contas podem alterar o arquivo (%s). "
+                  "Configure-a em %s, ou peça ao administrador que a grave num arquivo só dele.",
+                  {std::string(chave), std::string(secao), arquivo, motivo, ArquivoIniComumUsuario()});
+}
 
 std::unique_ptr<rtl::TCustomIniFile> IniDaEstacao() {
     const std::string arquivo = ArquivoIniComum();

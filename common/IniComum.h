@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/IniFile.h"
 
@@ -20,7 +21,41 @@ public:
     // The machine-wide INI of another program of the maker ("QUARVERP"),
     // with that user's values over it.
     explicit TIniComum(std::string_view programa);
+
+protected:
+    // A key of ChavesDeConfianca is read from the machine-wide file only
+    // while no account but root (or this one) can change that file.
+    bool readsShared(const std::string& secao, const std::string& chave) const override;
+
+private:
+    std::string alteravel_;   // why the machine-wide file is not trusted
 };
+
+// What a key of the machine-wide settings names.
+enum class TTipoChaveConfianca { Programa, Endereco, Autoridades, Pasta };
+struct TChaveConfianca {
+    std::string_view Secao, Chave;   // Secao "*": the key in any section
+    TTipoChaveConfianca Tipo;
+};
+// The machine-wide settings' keys whose value the program runs, loads, sends
+// a secret to, trusts or writes into: the user's own setting, or one only
+// root can change.
+const std::vector<TChaveConfianca>& ChavesDeConfianca();
+bool ChaveDeConfianca(std::string_view secao, std::string_view chave);
+
+// Why another account than root and this one can change the file (its own
+// mode or owner, or a folder on its path that it may rename): a text naming
+// the file or folder, its account, group and mode; empty when none can.
+std::string AlteravelPorOutros(const std::string& arquivo);
+
+// A key of ChavesDeConfianca in the machine-wide file alone (the
+// administrator's value), empty where another account can change the file.
+std::string ValorDaMaquina(std::string_view secao, std::string_view chave);
+
+// The text that tells the user a key of the machine-wide file is not used
+// because another account can change the file; empty when it is used or
+// absent.
+std::string AvisoChaveIgnorada(std::string_view secao, std::string_view chave);
 
 // The machine-wide INI of the program for what keeps the station's own
 // settings (the backup schedule, which every account of the station runs):

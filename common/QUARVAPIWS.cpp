@@ -147,6 +147,10 @@ public:
         TParametros parametros(bd_);
         const std::string url = Trim(parametros.GetURLQUARVAPI());
         if (url.empty()) return false;
+        // The typed password goes there: never in clear.
+        if (!StartsText("https://", url))
+            throw Exception("O endereço da API (parâmetro \"parametros.url_quarv_api\": " + url +
+                            ") não é https: a senha não é enviada a ele.");
         api_.SetBaseURL(url);
         return api_.Login("QUARV", parametros.GetCNPJCPF(), matricula, senha);
     }

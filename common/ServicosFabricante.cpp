@@ -44,8 +44,7 @@ net::THttpClient& ClienteServicosWeb() {
     // Trust comes from the administrator's file alone, as it is at this
     // request: a file named anew, or replaced, is the list from the next
     // request on, and an authority taken off it is no longer trusted.
-    const rtl::TIniFile ini(ArquivoIniComum());
-    const std::string autoridades = rtl::Trim(ini.ReadString(SecaoServicos, "Autoridades", ""));
+    const std::string autoridades = ValorDaMaquina(SecaoServicos, "Autoridades");
     cliente.SetTrustedAuthorities(!autoridades.empty() && rtl::FileExists(autoridades) ? rtl::ReadFileBytes(autoridades)
                                                                                        : std::string());
     return cliente;

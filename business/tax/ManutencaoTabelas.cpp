@@ -301,8 +301,7 @@ void ConfigurarTabelasSped(net::TSpedTabelas& cliente) {
 void ConfiarAutoridadesTabelasSped(net::TSpedTabelas& cliente) {
     // Trust comes from the administrator's file alone, as it is now: an
     // authority taken off it is no longer trusted by a client kept since.
-    const TIniFile maquina(ArquivoIniComum());
-    const std::string autoridades = Trim(maquina.ReadString(SecaoTabelas, "Autoridades", ""));
+    const std::string autoridades = ValorDaMaquina(SecaoTabelas, "Autoridades");
     cliente.Cliente().SetTrustedAuthorities(!autoridades.empty() && FileExists(autoridades) ? ReadFileBytes(autoridades)
                                                                                            : std::string());
 }

@@ -498,11 +498,14 @@ TOverlayIniFile::TOverlayIniFile(std::string sharedFileName, std::string userFil
     : TCustomIniFile(std::move(sharedFileName)), userFileName_(std::move(userFileName)), encoding_(encoding) {}
 
 void TOverlayIniFile::readDocument(const std::function<void(const IniDocument&)>& f) const {
-    IniDocument doc(false, true), user(false, true);
+    IniDocument doc(false, true), shared(false, true), user(false, true);
     try {
-        doc.Parse(readIniText(FileName(), encoding_));
+        shared.Parse(readIniText(FileName(), encoding_));
     } catch (const EInOutError&) {
     }
+    shared.ForEach([&](const std::string& s, const std::string& k, const std::string& v) {
+        if (readsShared(s, k)) doc.Set(s, k, v);
+    });
     try {
         user.Parse(readIniText(userFileName_, encoding_));
     } catch (const EInOutError&) {

@@ -154,6 +154,13 @@ public:
 protected:
     void readDocument(const std::function<void(const IniDocument&)>& f) const override;
     void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
+    // Whether a key of the shared file is read; one left out reads as the
+    // user's value, or as absent.
+    virtual bool readsShared(const std::string& section, const std::string& key) const {
+        (void)section;
+        (void)key;
+        return true;
+    }
 
 private:
     std::string userFileName_;

@@ -1,0 +1,67 @@
+#include "common/IniComum.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "common/Funcoes.h"
+#include "common/PastasTeste.h"
+#include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/Files.h"
+
+using namespace quarv;
+
+namespace {
+
+using ChavesDaMaquina = quarv::teste::PastasTemporarias;
+
+void Modo(const std::string& caminho, unsigned modo) {
+    vigia::ComoAdministrador([&] { ASSERT_EQ(::chmod(caminho.c_str(), modo), 0) << caminho; });
+}
+
+}  // namespace
+
+// Every key that names what the program runs, trusts, sends a secret to or
+// writes into: planted in a machine-wide file another account can change, it
+// reads as the user's own value or as absent; the same file only its owner
+// writes is read. A harmless key is read either way.
+TEST_F(ChavesDaMaquina, ChaveDeConfiancaSoDeArquivoQueOutrasContasNaoAlteram) {
+    const std::string arquivo = ArquivoIniComum();
+    const std::string pasta = rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFileDir(arquivo));
+    for (const auto& c : ChavesDeConfianca()) {
+        const std::string secao = c.Secao == "*" ? "Backup QUARV" : std::string(c.Secao);
+        const std::string chave(c.Chave);
+        SCOPED_TRACE(secao + "/" + chave);
+        vigia::TIniAdministrador(arquivo).WriteString(secao, chave, "/plantado/por/outra");
+        vigia::TIniAdministrador(arquivo).WriteString("Configurações", "PermitirMultiplasInstancias", "0");
+        struct TCaso {
+            unsigned modoArquivo, modoPasta;
+            bool lido;
+        } casos[] = {
+            {0644, 0755, true},    // only its owner writes it
+            {0664, 0755, false},   // the group writes the file
+            {0646, 0755, false},   // everyone does
+            {0644, 02775, false},  // the group renames it in its folder
+            {0644, 03775, true},   // not in a sticky folder
+        };
+        for (const auto& k : casos) {
+            SCOPED_TRACE(std::to_string(k.modoArquivo) + " " + std::to_string(k.modoPasta));
+            Modo(arquivo, k.modoArquivo);
+            Modo(pasta, k.modoPasta);
+            EXPECT_EQ(TIniComum().ReadString(secao, chave, "padrão"), k.lido ? "/plantado/por/outra" : "padrão");
+            EXPECT_EQ(ValorDaMaquina(secao, chave), k.lido ? "/plantado/por/outra" : "");
+            EXPECT_FALSE(TIniComum().ReadBool("Configurações", "PermitirMultiplasInstancias", true));
+            const std::string aviso = AvisoChaveIgnorada(secao, chave);
+            if (k.lido) EXPECT_EQ(aviso, "");
+            else EXPECT_NE(aviso.find("\"" + chave + "\" da seção [" + secao + "] de " + arquivo + " não é usada"),
+                           std::string::npos) << aviso;
+        }
+        // The user's own value holds whoever can change the machine's file.
+        TIniComum().WriteString(secao, chave, "/da/usuaria");
+        EXPECT_EQ(TIniComum().ReadString(secao, chave, ""), "/da/usuaria");
+        TIniComum().DeleteKey(secao, chave);
+        Modo(arquivo, 0644);
+        Modo(pasta, 0755);
+    }
+}
