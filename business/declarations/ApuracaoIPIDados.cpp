@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "business/declarations/ApuracaoMensal.h"
+#include "business/declarations/SelecoesSPED.h"
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "platform/db/IBSQL.h"
@@ -299,10 +300,8 @@ void TDMApuracaoIPI::RecalcularApuracao() {
         "CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and m.MODELO in ('01', '1B', '04', '55', '06', '28', "
         "'07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67', '21', '22') and m.SITUACAO = 0 "
         "group by 1, 2");
-    ler("select i.IPI_CST, i.CFOP, cast(sum(coalesce(i.VALOR_TOTAL, 0) - coalesce(i.VALOR_DESCONTO, 0) + "
-        "coalesce(i.VALOR_FRETE, 0) + coalesce(i.VALOR_SEGURO, 0) + coalesce(i.VALOR_DESPESAS, 0) + "
-        "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0) + "
-        "coalesce(i.VALOR_IPI_DEVOLUCAO, 0)) as DM_MOEDA), cast(sum(coalesce(i.IPI_BASECALC, 0)) as DM_MOEDA), "
+    ler("select i.IPI_CST, i.CFOP, cast(sum(" + sped::ValorContabilItemNota("i") +
+        ") as DM_MOEDA), cast(sum(coalesce(i.IPI_BASECALC, 0)) as DM_MOEDA), "
         "cast(sum(coalesce(i.VALOR_IPI, 0) + coalesce(i.VALOR_IPI_DEVOLUCAO, 0)) as DM_MOEDA) "
         "from NOTASFISCAIS n inner join ITENS_NOTAFISCAL i on (i.ID_NOTAFISCAL = n.ID_NOTAFISCAL) where "
         "coalesce(n.DATASAIDA, n.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and n.SITUACAO = 0 and "

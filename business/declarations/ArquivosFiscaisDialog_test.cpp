@@ -1187,10 +1187,10 @@ TEST_F(ArquivosFiscais, SintegraOfAnEntryWithFreightAndST) {
         std::string t = bytes;
         t.erase(t.find(linha + "\r\n"), linha.size() + 2);
         const std::string falhas = FalhasDaCopia(pasta, t);
-        EXPECT_NE(falhas.find("registro 50 da entrada 77889900000166/55/1/003101 de total"), std::string::npos)
+        EXPECT_NE(falhas.find("registro 50 do documento 77889900000166/55/1/003101 de total"), std::string::npos)
             << falhas;
         if (linha == st) {
-            EXPECT_NE(falhas.find("entrada 77889900000166/55/1/003101 com base de ICMS-ST nos registros 54 e sem o "
+            EXPECT_NE(falhas.find("documento 77889900000166/55/1/003101 com base de ICMS-ST nos registros 54 e sem o "
                                   "registro 53"),
                       std::string::npos)
                 << falhas;
@@ -1571,6 +1571,109 @@ TEST_F(ArquivosFiscais, SintegraDeclaresEachIssuedNoteByItsSituation) {
     }
 }
 
+// An NF-e with freight, insurance, other charges, IPI and ST on some of its
+// items (1.000 + freight 50 + IPI 100 taxed at 18 %; 200 + insurance 10 +
+// ST 18 under ST; 100 + other charges 5 + IPI 10 exempt): each record 50 (by
+// CST, rate and CFOP) carries its items' accounting value, their ICMS and
+// the rest of the value as exempt or others, and together they are the
+// note's 1.493,00, as its records 54 and the ST of its record 53 are. The
+// checker refuses a copy whose record 50 is the products less discount
+// (1.000,00) or whose base, exempt and others do not add up to its total.
+TEST_F(ArquivosFiscais, SintegraDeclaresAnIssuedNoteAtItsAccountingValue) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = 9601",
+                                "delete from NOTASFISCAIS where ID_NOTAFISCAL = 9601"}};
+    Executar(bd, {rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                              "DATASAIDA, SITUACAO, VALOR_TOTAL_PRODUTOS, VALOR_FRETE, VALOR_SEGURO, "
+                              "DESPESAS_ACESSORIAS, VALOR_TOTAL_IPI, BASECALC_ICMS, VALOR_ICMS, BASECALC_ICMS_SUBST, "
+                              "VALOR_ICMS_SUBST, VALOR_TOTAL_NOTA, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+                              "IE_DESTINATARIO, UF_DESTINATARIO) values (9601, 8601, '55', '1', 'S', '2025-01-22', "
+                              "'2025-01-22', 0, 1300, 50, 10, 5, 110, 1250, 225, 300, 18, 1493, %d, "
+                              "'33445566000186', '0741234500168', 'DF')",
+                              {mes->ClienteDF}),
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, CFOP, ICMS_CST, "
+                  "ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_ST, ICMS_ST, VALOR_ICMS_ST, IPI_BASECALC, IPI, "
+                  "VALOR_IPI, SOMAR_TOTAL) values "
+                  "(9601, 1, '1001', 'ARROZ', 'UN', 10, 100, 1000, 50, 0, 0, 5102, '000', 1050, 18, 189, 0, 0, 0, "
+                  "1000, 10, 100, 1)",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, CFOP, ICMS_CST, "
+                  "ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_ST, ICMS_ST, VALOR_ICMS_ST, IPI_BASECALC, IPI, "
+                  "VALOR_IPI, SOMAR_TOTAL) values "
+                  "(9601, 2, '1002', 'FEIJAO', 'UN', 20, 10, 200, 0, 10, 0, 5405, '010', 200, 18, 36, 300, 18, 18, "
+                  "0, 0, 0, 1)",
+                  "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, CFOP, ICMS_CST, "
+                  "ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_ST, ICMS_ST, VALOR_ICMS_ST, IPI_BASECALC, IPI, "
+                  "VALOR_IPI, SOMAR_TOTAL) values "
+                  "(9601, 3, '1003', 'MACARRAO', 'UN', 10, 10, 100, 0, 0, 5, 5102, '040', 0, 0, 0, 0, 0, 0, 100, "
+                  "10, 10, 1)"});
+    const std::string bytes = SintegraDeJaneiro("valor-contabil-");
+    auto da = [&](const char* tipo, size_t posicao) {
+        std::vector<std::string> r;
+        for (const std::string& l : Registros(bytes, tipo))
+            if (l.compare(posicao - 1, 6, "008601") == 0) r.push_back(l);
+        return r;
+    };
+    auto reais = [](const std::string& l, size_t inicio, size_t tamanho) {
+        return rtl::Currency::FromDouble(std::stod(l.substr(inicio - 1, tamanho)) / 100);
+    };
+    // Type, the recipient's CNPJ and IE, day, state, model and series, then
+    // number, CFOP, emitter, total, base, ICMS, exempt, others, rate and
+    // situation.
+    const std::string inicio = "50334455660001860741234500168 20250122DF551  008601";
+    EXPECT_EQ(da("50", 46), (std::vector<std::string>{
+                                inicio + "5102P" + "0000000011500" + std::string(13 * 2, '0') + "0000000011500" +
+                                    std::string(13, '0') + "0000N",
+                                inicio + "5102P" + "0000000115000" + "0000000105000" + "0000000018900" +
+                                    std::string(13, '0') + "0000000010000" + "1800N",
+                                inicio + "5405P" + "0000000022800" + "0000000020000" + "0000000003600" +
+                                    std::string(13, '0') + "0000000002800" + "1800N",
+                            }))
+        << bytes;
+    // One fact: the records 50 are the note's value, and so are its records
+    // 54 (products less discounts, with IPI and the items 991 to 999) with
+    // the ST of its record 53.
+    rtl::Currency r50, r54, r53;
+    for (const std::string& l : da("50", 46)) r50 += reais(l, 57, 13);
+    for (const std::string& l : da("54", 22)) r54 += reais(l, 63, 12) - reais(l, 75, 12) + reais(l, 111, 12);
+    for (const std::string& l : da("53", 46)) r53 += reais(l, 70, 13);
+    const rtl::Currency vNF(1493);
+    EXPECT_EQ(r50, vNF);
+    EXPECT_EQ(r54 + r53, vNF);
+    EXPECT_EQ(r53, rtl::Currency(18));
+    EXPECT_EQ(da("54", 22).size(), 6u) << "three items, freight, insurance and other charges";
+
+    auto posto = [](std::string l, size_t inicio, const std::string& texto) {
+        return l.replace(inicio - 1, texto.size(), texto);
+    };
+    auto trocar = [&](const std::string& linha, const std::string& nova) {
+        std::string t = bytes;
+        t.replace(t.find(linha), linha.size(), nova);
+        return t;
+    };
+    const std::string tributada = da("50", 46)[1];
+    const struct {
+        const char* regra;
+        std::string texto;
+        const char* erro;
+    } estragados[] = {
+        // The products less discount, as the file declared it before.
+        {"the products less discount",
+         trocar(tributada, posto(posto(tributada, 57, "0000000100000"), 109, std::string(13, '0'))),
+         "registro 50 do documento 33445566000186/55/1/008601 de total 1343.00, mas os registros 54 somam 1475.00 "
+         "e os registros 53 retêm 18.00"},
+        {"others apart from the total", trocar(tributada, posto(tributada, 109, std::string(13, '0'))),
+         "registro 50 de total 1150.00, mas base 1050.00, isenta 0.00 e outras 0.00"},
+    };
+    for (const auto& e : estragados) {
+        SCOPED_TRACE(e.regra);
+        const std::string falhas = FalhasDaCopia(pasta, e.texto);
+        EXPECT_NE(falhas.find(e.erro), std::string::npos) << falhas;
+    }
+}
+
 // Quantities of four decimals in record 54, whose quantity holds three: an
 // NF-e of 2,1235 L and twice 40,0005 L writes each rounded (2,124 and 40,001,
 // where cutting them wrote 2,123 and 40,000) beside its value to the cent, and
@@ -1592,11 +1695,14 @@ TEST_F(ArquivosFiscais, SintegraWritesFourDecimalQuantitiesAsRecord54HoldsThem) 
                            "'2025-01-22', 0, %s, %d, '33445566000186', '0741234500168', 'DF')",
                            {id, numero, total, mes->ClienteDF});
     };
+    // Each item with its own ICMS, 18 % of its base to the cent.
     auto item = [](int id, int n, const char* quantidade, const char* unitario, const char* total, const char* base) {
+        const std::string b = base;
+        const char* icms = b == "40.00" ? "7.20" : b == "0.01" ? "0.00" : "0.05";
         return rtl::Format("insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
-                           "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, SOMAR_TOTAL) "
-                           "values (%d, %d, '1002', 'ALCOOL', 'L', %s, %s, %s, 5102, '000', %s, 18, 1)",
-                           {id, n, quantidade, unitario, total, base});
+                           "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, "
+                           "SOMAR_TOTAL) values (%d, %d, '1002', 'ALCOOL', 'L', %s, %s, %s, 5102, '000', %s, 18, %s, 1)",
+                           {id, n, quantidade, unitario, total, base, icms});
     };
     std::vector<std::string> sql{nota(9601, 8601, "80.30")};
     for (int i = 0; i < 3; ++i) sql.push_back(item(9601, i + 1, itens[i].Quantidade, itens[i].Unitario, itens[i].Total, itens[i].Total));

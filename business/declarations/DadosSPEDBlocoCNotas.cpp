@@ -159,10 +159,8 @@ void TDMSPED::AbrirNotasC100(TNotaC100& Nota) {
     if (FProgresso) Progredir("Processando registros C100: Notas Fiscais", Nota.Notas->RecordCount());
     Nota.Itens = Consulta(
         std::string("select i.ID_NOTAFISCAL, i.ITEM, i.COD_ITEM, i.QUANTIDADE, i.UNIDADE, i.VALOR_TOTAL, "
-                    "i.VALOR_DESCONTO, coalesce(i.VALOR_TOTAL, 0) - coalesce(i.VALOR_DESCONTO, 0) + "
-                    "coalesce(i.VALOR_FRETE, 0) + coalesce(i.VALOR_SEGURO, 0) + coalesce(i.VALOR_DESPESAS, 0) + "
-                    "coalesce(i.VALOR_ICMS_ST, 0) + coalesce(i.VALOR_ICMS_FCP_ST, 0) + coalesce(i.VALOR_IPI, 0) + "
-                    "coalesce(i.VALOR_IPI_DEVOLUCAO, 0) VALOR_CONTABIL, i.VALOR_IPI_DEVOLUCAO, i.CFOP, i.ICMS_CST, i.CSOSN, i.ICMS_BASECALC, i.ICMS, i.VALOR_ICMS, "
+                    "i.VALOR_DESCONTO, ") + sped::ValorContabilItemNota("i") +
+        std::string(" VALOR_CONTABIL, i.VALOR_IPI_DEVOLUCAO, i.CFOP, i.ICMS_CST, i.CSOSN, i.ICMS_BASECALC, i.ICMS, i.VALOR_ICMS, "
                     "i.ICMS_BASECALC_ST, i.ICMS_ST, i.VALOR_ICMS_ST, m.ICMS_ADREM, m.ICMS_ADREM_RETEN, "
                     "m.VALOR_ICMS_MONO, m.VALOR_ICMS_MONO_RETEN, i.IPI_CST, i.IPI_COD_ENQ, i.IPI_BASECALC, i.IPI, "
                     "i.VALOR_IPI, i.PIS_CST, i.PIS_BASECALC, i.PIS, i.VALOR_PIS, i.COFINS_CST, i.COFINS_BASECALC, "

@@ -1,5 +1,6 @@
 #include "business/declarations/DadosSintegra.h"
 
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -69,38 +70,55 @@ const char* const sqlRegistro70E =
 // The notes the company issued, for an exit or for an entry (a client's
 // return, an import, a rural producer's goods: its own note of an entry,
 // emitter "P" as its exits), are read together.
-// Of the items whose ICMS situation (the CST less its origin) is in the list:
-// the accounting value with IPI, less the ICMS base.
-#define QUARV_SINTEGRA_PARCELA(situacoes)                                                                  \
-    "sum(case when substring(I.ICMS_CST from 2 for 2) in (" situacoes ") then cast(I.VALOR_TOTAL - "       \
-    "coalesce(I.VALOR_DESCONTO, 0) + coalesce(I.IPI, 0) * I.VALOR_TOTAL / 100 as numeric(18,2)) - "        \
-    "coalesce(I.ICMS_BASECALC, 0) else 0 end) "
+// Each group (CST, rate and CFOP of a note) at its items' accounting value,
+// the note's own ICMS, and what of the value the ICMS base leaves out: the
+// exempt or untaxed (situations 40 and 41), else "outras" (the IPI, the ST,
+// what the base does not take), so that base, exempt and others add up to
+// the total.
+std::string SQLRegistro50Emitidas() {
+    const std::string contabil = sped::ValorContabilItemNota("I");
+    const std::string semBase = "(" + contabil + " - coalesce(I.ICMS_BASECALC, 0))";
+    const std::string isenta = "coalesce(substring(I.ICMS_CST from 2 for 2), '') in ('40', '41')";
+    return "select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
+           "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, I.ICMS_CST, I.ICMS, I.CFOP, "
+           "sum(" + contabil + ") VALOR_CONTABIL, "
+           "sum(coalesce(I.ICMS_BASECALC, 0)) ICMS_BASECALC, "
+           "sum(coalesce(I.VALOR_ICMS, 0)) VALOR_ICMS, "
+           "sum(case when " + isenta + " then " + semBase + " else 0 end) ISENTA_NAOTRIBUTADA, "
+           "sum(case when " + isenta + " then 0 else " + semBase + " end) OUTRAS "
+           "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
+           "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
+           QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO = 0 "
+           "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, "
+           "N.IE_DESTINATARIO, N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
+           // A cancelled note (1), its number voided (2) or denied (3): one
+           // record by its identification, every value zero. A note in
+           // edition or pending at the authority (4 to 6) is no document
+           // yet, as in SPED's C100.
+           "union all select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
+           "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, cast(null as varchar(3)), "
+           "cast(0 as numeric(9,4)), coalesce((select min(I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
+           "N.ID_NOTAFISCAL), 0), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "
+           "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)) "
+           "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and "
+           "N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO in (1, 2, 3) "
+           "order by 6, 1, 12, 11, 10";
+}
+const std::string sqlRegistro50S = SQLRegistro50Emitidas();
 
-const char* const sqlRegistro50S =
-    "select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
-    "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, I.ICMS_CST, I.ICMS, I.CFOP, "
-    "sum(I.VALOR_TOTAL - coalesce(I.VALOR_DESCONTO, 0)) VALOR_CONTABIL, "
-    "sum(coalesce(I.ICMS_BASECALC, 0)) ICMS_BASECALC, "
-    "sum(cast(coalesce(I.ICMS, 0) * coalesce(I.ICMS_BASECALC, 0) / 100 as numeric(18,2))) VALOR_ICMS, "
-    QUARV_SINTEGRA_PARCELA("'40', '41'") "ISENTA_NAOTRIBUTADA, "
-    QUARV_SINTEGRA_PARCELA("'10', '30', '50', '51', '60', '70', '90'") "OUTRAS "
+// The ST the issued notes withhold (records 53), per CFOP of their items,
+// with the FCP-ST, as their records 50 add it to their value.
+const char* const sqlRegistro53S =
+    "select N.CPFCNPJ_DESTINATARIO CPF_CNPJ, N.IE_DESTINATARIO RG_IE, N.UF_DESTINATARIO UF, N.MODELO, N.SERIE, "
+    "cast(0 as integer) SITUACAO, N.DATAEMISSAO DATA, N.NUMERO, I.CFOP, cast(sum(coalesce(I.ICMS_BASECALC_ST, 0)) as numeric(18,2)) "
+    "BASECALC_ICMS_ST, cast(sum(coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_ICMS_FCP_ST, 0)) as "
+    "numeric(18,2)) VALOR_ICMS_ST "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
-    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
-    "and N.SITUACAO = 0 "
-    "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
-    "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
-    // A cancelled note (1), its number voided (2) or denied (3): one record
-    // by its identification, every value zero. A note in edition or pending
-    // at the authority (4 to 6) is no document yet, as in SPED's C100.
-    "union all select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
-    "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, cast(null as varchar(3)), cast(0 as numeric(9,4)), "
-    "coalesce((select min(I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = N.ID_NOTAFISCAL), 0), "
-    "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "
-    "cast(0 as numeric(18,4)) "
-    "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
-    QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO in (1, 2, 3) "
-    "order by 6, 1, 12, 11, 10";
-#undef QUARV_SINTEGRA_PARCELA
+    "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
+    QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO = 0 "
+    "group by N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.UF_DESTINATARIO, N.MODELO, N.SERIE, N.DATAEMISSAO, "
+    "N.NUMERO, I.CFOP having sum(coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_ICMS_FCP_ST, 0)) > 0 "
+    "order by 7, 8, 9";
 
 // The freight (991), insurance (992) and other expenses (999) the entry's
 // note adds to its total (as the entry computes it), as items of their own,
@@ -347,7 +365,7 @@ private:
 }  // namespace
 
 const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
-const char* sintegra::SQLRegistro50S() { return sqlRegistro50S; }
+const char* sintegra::SQLRegistro50S() { return sqlRegistro50S.c_str(); }
 const char* sintegra::SQLRegistro53E() { return sqlRegistro53E; }
 const char* sintegra::SQLRegistro54E() { return sqlRegistro54E; }
 const char* sintegra::SQLRegistro54S() { return sqlRegistro54S; }
@@ -437,7 +455,7 @@ void TDMSintegra::Gerar() {
             if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
             r.Gravar();
         }
-        for (db::TIBSQL& q = Consulta(QyRegistro50S, sqlRegistro50S); !q.Eof(); q.Next()) {
+        for (db::TIBSQL& q = Consulta(QyRegistro50S, sqlRegistro50S.c_str()); !q.Eof(); q.Next()) {
             const TCampos c{q};
             TRegistro50 r = d.NovoRegistro50();
             r.SetCNPJ(c.Texto("CPFCNPJ_DESTINATARIO"));
@@ -460,19 +478,24 @@ void TDMSintegra::Gerar() {
         }
 
         registro = "53";
-        for (db::TIBSQL& q = Consulta(qyRegistro53E, sqlRegistro53E); !q.Eof(); q.Next()) {
-            const TCampos c{q};
-            TRegistro53 r = d.NovoRegistro53();
-            DocumentoRecebido(r, c);
-            r.SetEmitente("T");
-            r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_ST"));
-            r.SetICMS_Retido(c.Moeda("VALOR_ICMS_ST"));
-            // The note's freight, insurance and other expenses are its items
-            // 991, 992 and 999.
-            r.SetDespesasAcessorias(Currency());
-            if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
-            r.Gravar();
-        }
+        // The ST of the entries (a third party's notes, "T"), then of the
+        // company's own notes ("P").
+        const std::tuple<std::unique_ptr<db::TIBSQL>*, const char*, const char*> st[] = {
+            {&qyRegistro53E, sqlRegistro53E, "T"}, {&qyRegistro53S, sqlRegistro53S, "P"}};
+        for (const auto& [consulta, sql, emitente] : st)
+            for (db::TIBSQL& q = Consulta(*consulta, sql); !q.Eof(); q.Next()) {
+                const TCampos c{q};
+                TRegistro53 r = d.NovoRegistro53();
+                DocumentoRecebido(r, c);
+                r.SetEmitente(emitente);
+                r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_ST"));
+                r.SetICMS_Retido(c.Moeda("VALOR_ICMS_ST"));
+                // The note's freight, insurance and other expenses are its
+                // items 991, 992 and 999.
+                r.SetDespesasAcessorias(Currency());
+                if (const char* s = c.Situacao("SITUACAO")) r.SetSituacao(s);
+                r.Gravar();
+            }
 
         registro = "54";
         TProdutos75 produtos;

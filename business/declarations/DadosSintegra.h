@@ -55,7 +55,7 @@ public:
     void Gerar();
 
     // The readings, prepared once per data module.
-    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro53E, qyRegistro54E, QyRegistro54S,
+    std::unique_ptr<db::TIBSQL> qyRegistro50E, QyRegistro50S, qyRegistro53E, qyRegistro53S, qyRegistro54E, QyRegistro54S,
         qyRegistro70E, qyRegistro70S, qyProduto75;
 
 private:

@@ -141,6 +141,15 @@ std::string TomadorDoConhecimento(const char* Coluna) {
            "_RECEBEDOR when 3" + c + "_DESTINATARIO else CT." + Coluna + "_TOMADOR end";
 }
 
+std::string ValorContabilItemNota(const char* Alias) {
+    std::string v = "(";
+    const char* const parcelas[] = {"VALOR_FRETE", "VALOR_SEGURO", "VALOR_DESPESAS", "VALOR_ICMS_ST",
+                                    "VALOR_ICMS_FCP_ST", "VALOR_IPI", "VALOR_IPI_DEVOLUCAO"};
+    v += std::string("coalesce(") + Alias + ".VALOR_TOTAL, 0) - coalesce(" + Alias + ".VALOR_DESCONTO, 0)";
+    for (const char* c : parcelas) v += std::string(" + coalesce(") + Alias + "." + c + ", 0)";
+    return v + ")";
+}
+
 const std::string& SQLRegistro0150() {
     static const std::string sql =
         "select P.CODIGO, P.NOME_RAZAOSOCIAL, CI.PAIS, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, CI.IBGE, P.SUFRAMA, "

@@ -87,6 +87,12 @@ std::string CondicaoEntradas();
 // the shipper (1), the receiver (2), the recipient (3) or the other taker (4).
 std::string TomadorDoConhecimento(const char* Coluna);
 
+// An issued note's item (alias given) at its part of the note's accounting
+// value: the product less its discount, with its freight, insurance and
+// other charges, its ST and FCP-ST, its IPI and the IPI it gives back. The
+// note's total is the sum of its items'; every file declares it from this.
+std::string ValorContabilItemNota(const char* Alias);
+
 // The participants: :NFREF, :G1601 (register 1601 written, 0 or 1).
 const std::string& SQLRegistro0150();
 // Register 1601, per payment institution and intermediary: the sales'

@@ -12,9 +12,11 @@ each pair equal to the number of lines of its type and the "99" total equal
 to the number of lines of the file. Between records: the models of records
 50, 54 and 70 those the manual gives each; every record 54 with the record 50
 of its document (CNPJ, model, series, number and, but for the items 991 to
-999, the CFOP); an entry's records 50 total its records 54 (values less
-discounts, with IPI and the items 991 to 999) and the ST of its records 53,
-and an entry whose items carry a base of ST has its record 53; no
+999, the CFOP); the records 50 of a document of goods (models 01, 03, 04
+and 55), received or issued, total its records 54 (values less discounts,
+with IPI and the items 991 to 999) and the ST of its records 53, and a
+document whose items carry a base of ST has its record 53; each record 50
+of the informant's own note adds up: base, exempt and others its total; no
 transport document in records 50 or 54; the situation of records 50 and 70
 one of the manual's codes (N normal, S cancelled, E and X their late entries,
 2 denied and 4 a number voided, those two of the NF-e only), every record 50
@@ -223,17 +225,22 @@ def entre_registros(texto):
             if campo(l, 52, 11) == "0" * 11 and campo(l, 63, 12).isdigit() and int(campo(l, 63, 12)) > 0:
                 erros.append(f"linha {n}: registro 54 do item {item} do documento {'/'.join(chave)} com valor "
                              f"e sem quantidade")
-    # The entries of goods (records 50 of a third party's note, "T", of a
-    # model with items): their total is
-    # their records 54 (the product values less discounts, with IPI, the
-    # items 991 to 999 with them) and the ST their records 53 declare; a note
-    # whose items carry a base of ST has its record 53.
+    # The documents of goods (records 50 of a model with items, received,
+    # "T", or issued, "P"): their total is their records 54 (the product
+    # values less discounts, with IPI, the items 991 to 999 with them) and
+    # the ST their records 53 declare; a note whose items carry a base of ST
+    # has its record 53. The accounting value of a record 50 of the
+    # informant's own note is its base, its exempt and its other amounts.
     def valor(l, inicio, tamanho):
         texto = campo(l, inicio, tamanho)
         return int(texto) / 100 if texto.isdigit() else 0.0
     entradas = {}
     for n, l in por_tipo.get("50", []):
-        if campo(l, 56, 1) == "T" and campo(l, 41, 2) in MODELOS["54"]:
+        if campo(l, 56, 1) == "P" and campo(l, 126, 1) not in SEM_VALORES and abs(
+                valor(l, 57, 13) - valor(l, 70, 13) - valor(l, 96, 13) - valor(l, 109, 13)) > 0.005:
+            erros.append(f"linha {n}: registro 50 de total {valor(l, 57, 13):.2f}, mas base {valor(l, 70, 13):.2f}, "
+                         f"isenta {valor(l, 96, 13):.2f} e outras {valor(l, 109, 13):.2f}")
+        if campo(l, 41, 2) in MODELOS["54"]:
             chave = (campo(l, 3, 14), campo(l, 41, 2), campo(l, 43, 3).strip(), campo(l, 46, 6))
             e = entradas.setdefault(chave, [n, 0.0, 0.0, 0.0, False])
             e[1] += valor(l, 57, 13)
@@ -248,10 +255,10 @@ def entre_registros(texto):
             entradas[chave][4] = entradas[chave][4] or valor(l, 99, 12) > 0
     for chave, (n, total, itens, st, com_st) in entradas.items():
         if abs(total - itens - st) > 0.005:
-            erros.append(f"linha {n}: registro 50 da entrada {'/'.join(chave)} de total {total:.2f}, mas os "
+            erros.append(f"linha {n}: registro 50 do documento {'/'.join(chave)} de total {total:.2f}, mas os "
                          f"registros 54 somam {itens:.2f} e os registros 53 retêm {st:.2f}")
         if com_st and st == 0:
-            erros.append(f"linha {n}: entrada {'/'.join(chave)} com base de ICMS-ST nos registros 54 e sem o "
+            erros.append(f"linha {n}: documento {'/'.join(chave)} com base de ICMS-ST nos registros 54 e sem o "
                          f"registro 53")
     for chave in notas:
         if (chave[0], chave[1], chave[3]) in transportes:

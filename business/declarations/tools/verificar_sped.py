@@ -19,7 +19,8 @@ parent; the 0000 period and CNPJ match the file name
 what the layout requires of its model and situation (an NF-e's or NFC-e's
 valid access key, a regular document's participant and C190, no children
 under a cancelled one); each C100's ICMS,
-ST and IPI bases and values equal the sums of its C190; each C500, D100 and
+ST and IPI bases and values equal the sums of its C190, its VL_DOC the sum
+of their VL_OPR, its VL_MERC and VL_DESC those of its C170; each C500, D100 and
 D500 its ICMS bases and values those of its C590, D190 or D590; every CFOP of
 a document (C170 and its analytic registers) fits its direction (1, 2 or 3 on
 an entry, 5, 6 or 7 on an exit; the runs and coupons, C320, C390 and C490,
@@ -235,6 +236,18 @@ def verificar_guia(linhas, nome_arquivo, leiaute, erros):
                 soma = sum(numero(c[campo]) for _, c in analiticos)
                 if abs(numero(c100[k]) - soma) > 0.005:
                     erros.append(f"C100 {c100[7]}: {nome} {c100[k]} mas os C190 somam {soma:.2f}")
+        # The document's value is the sum of its operations (VL_OPR, each
+        # with its share of charges, ST and IPI, less discounts and the
+        # relief deducted); its goods and discounts those of its items.
+        if c100 is not None and analiticos and len(c100) >= 17 and c100[11] != "":
+            soma = sum(numero(c[4]) for _, c in analiticos)
+            if abs(numero(c100[11]) - soma) > 0.005:
+                erros.append(f"C100 {c100[7]}: VL_DOC {c100[11]} mas os VL_OPR dos C190 somam {soma:.2f}")
+        if c100 is not None and itens and len(c100) >= 17 and c100[15] != "":
+            for k, campo, nome in ((15, 6, "VL_MERC"), (13, 7, "VL_DESC")):
+                soma = sum(numero(c[campo]) for c in itens)
+                if abs(numero(c100[k]) - soma) > 0.005:
+                    erros.append(f"C100 {c100[7]}: {nome} {c100[k]} mas os C170 somam {soma:.2f}")
         if c100 is None or not itens:
             return
         somas = collections.defaultdict(lambda: [0.0] * 6)
