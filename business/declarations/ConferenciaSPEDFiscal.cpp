@@ -240,7 +240,9 @@ void NotasC100(const std::vector<TLinha>& rs, TErros& e) {
         for (const TCampos* i : itens) {
             const TCampos& c = *i;
             auto& s = somas.try_emplace(TChave{F(c, 9), F(c, 10), Num(F(c, 13))}).first->second;
-            s[0] += Num(F(c, 6)) - Num(F(c, 7)) + Num(F(c, 17)) + Num(F(c, 23));
+            // The operation's value: the item less its discount and the relief
+            // the supplier deducted (VL_ABAT_NT), with its ST and IPI.
+            s[0] += Num(F(c, 6)) - Num(F(c, 7)) + Num(F(c, 17)) + Num(F(c, 23)) - Num(F(c, 37));
             s[1] += Num(F(c, 12));
             s[2] += Num(F(c, 14));
             s[3] += Num(F(c, 15));

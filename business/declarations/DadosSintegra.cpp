@@ -143,7 +143,10 @@ const char* const sqlRegistro54E =
     "cast(IT.QUANT * coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) / coalesce(nullif(P.FATOR_UNIDADE, 0), 1) as double "
     "precision) QUANT, cast(IT.VALORUNIT * coalesce(nullif(P.FATOR_UNIDADE, 0), 1) / "
     "coalesce(nullif(IT.FATOR_UNIDADE, 0), 1) as double precision) VALOR_UNITARIO, "
-    "cast(coalesce(IT.VDESCONTO, 0) as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
+    // The discount with the relieved ICMS the supplier deducted from the
+    // price, as the note's total leaves it out.
+    "cast(coalesce(IT.VDESCONTO, 0) + case when C.AD_DESON_ICMS_TNOTA = 'S' then coalesce(IT.VALOR_DESON_ICMS, 0) "
+    "else 0 end as numeric(18,4)) DESCONTO, R.BASECALC_ICMS, R.BASECALC_ICMS_SUBST, "
     // The rate of the item's fiscal record, the note's (the entry item's own
     // is the credit the shop takes, empty when it takes none).
     "R.VALOR_IPI, cast(coalesce(R.ALIQUOTA, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "

@@ -176,8 +176,11 @@ void Fechar(TNFe& nfe, int duplicatas = 1) {
         t.vST += i.vICMSST;
         t.vFCPST += i.vFCPST;
         t.vIPI += d.Imposto.IPI.vIPI;
+        t.vICMSDeson += i.vICMSDeson;
+        // A relief the supplier deducts from the price leaves the total.
+        if (i.indDeduzDeson == tieSim) t.vNF -= i.vICMSDeson;
     }
-    t.vNF = t.vProd + t.vFrete - t.vDesc + t.vST + t.vFCPST + t.vIPI;
+    t.vNF += t.vProd + t.vFrete - t.vDesc + t.vST + t.vFCPST + t.vIPI;
     nfe.Cobr.Fat.vOrig = nfe.Cobr.Fat.vLiq = t.vNF;
     nfe.Cobr.Dup.Clear();
     const std::vector<Currency> partes = DividirEmParcelas(t.vNF, duplicatas);
@@ -365,6 +368,18 @@ std::vector<TForma> Formas(int base) {
         Fechar(n);
         r.push_back({"caixas-e-unidades.xml", "caixas de 12 e unidades", Processada(n, f2), {1102, 1102},
                      {"000", "000"}, {"E10", "E10"}, {12, 1}});
+    }
+    {  // 11: an exempt item whose relieved ICMS (18 % of 1.020,00) the
+       // supplier deducts from its price
+        TNFe n;
+        Nota(n, f2, base + 11);
+        TDetCollectionItem& i = Item(n, produtos[3], 10, "UN", 102, cst40, 0);
+        i.Imposto.ICMS.motDesICMS = mdiOutros;
+        i.Imposto.ICMS.vICMSDeson = C(183.6);
+        i.Imposto.ICMS.indDeduzDeson = tieSim;
+        Fechar(n);
+        r.push_back({"desoneracao-deduzida.xml", "ICMS desonerado deduzido", Processada(n, f2), {1102}, {"040"},
+                     {"E04"}, {0}});
     }
     return r;
 }

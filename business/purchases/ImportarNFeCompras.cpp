@@ -574,7 +574,7 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
     entrada("CST_COFINS", "cofins", CSTCOFINSParaStr(det.Imposto.COFINS.CST));
     if (!p.NCM.empty()) d.FieldByName("NCM")->SetAsString(p.NCM);
     if (!p.CEST.empty()) d.FieldByName("CEST")->SetAsString(p.CEST);
-    if (creditoICMS) {
+    {
         const std::string origem = OrigemMercadoriaParaStr(icms.orig);
         int tipoProduto = 0;
         if (!d.FieldByName("PRODUTO")->IsNull())
@@ -582,22 +582,27 @@ void TDMCompras::itemDaNFe(const TDetCollectionItem& det, int i, int crt, bool c
                 "select coalesce(TIPO, 0) from PRODUTOS where CODIGO = :C",
                 [&](db::TIBSQL& q) { q.ParamByName("C")->SetAsString(d.FieldByName("PRODUTO")->AsString()); },
                 [&](db::TIBSQL& q) { tipoProduto = q.Fields(0)->AsInteger(); }, FBancoDados);
+        const bool consumo = GetTipoEntrada() == teaCompraConsumo || tipoProduto == 7;
+        const bool normal = crt == crtSimplesExcessoReceita || crt == crtRegimeNormal;
+        const std::string c = CSTICMSParaStr(icms.CST).substr(0, 2);
+        // Goods the supplier's note gives under ST (its ICMS withheld or
+        // withheld before) carry no credit to the shop: they enter as CST
+        // 60, with the CFOP of goods under ST, whatever the credit setting.
+        const bool st = normal ? c == "10" || c == "30" || c == "60" || c == "70"
+                               : CSOSNParaStr(icms.CSOSN) == "500";
         db::TField* cst = d.FieldByName("CST_ICMS");
         auto validar = cst->OnValidate;
         cst->OnValidate = nullptr;
-        if (GetTipoEntrada() == teaCompraConsumo || tipoProduto == 7) {
+        if (creditoICMS && consumo) {
             if (!FCSTConsumo.empty()) cst->SetAsString(origem + FCSTConsumo.substr(0, 2));
             d.FieldByName("ICMS")->Clear();
-        } else if (crt == crtSimplesExcessoReceita || crt == crtRegimeNormal) {
-            const std::string c = CSTICMSParaStr(icms.CST).substr(0, 2);
-            if (c == "10" || c == "30" || c == "60" || c == "70") {
-                d.FieldByName("ICMS")->SetAsCurrency(Currency());
-                cst->SetAsString(origem + "60");
-            } else {
-                d.FieldByName("ICMS")->SetAsCurrency(icms.pICMS);
-                cst->SetAsString(origem + c);
-            }
-        } else if (crt == crtSimplesNacional || crt == crtMEI) {
+        } else if (st && !consumo) {
+            d.FieldByName("ICMS")->SetAsCurrency(Currency());
+            cst->SetAsString(origem + "60");
+        } else if (creditoICMS && normal) {
+            d.FieldByName("ICMS")->SetAsCurrency(icms.pICMS);
+            cst->SetAsString(origem + c);
+        } else if (creditoICMS && (crt == crtSimplesNacional || crt == crtMEI)) {
             cst->SetAsString(origem + cstDoCSOSN(CSOSNParaStr(icms.CSOSN)));
             if (creditoSN && icms.pCredSN > Currency()) d.FieldByName("ICMS")->SetAsCurrency(icms.pCredSN);
         }

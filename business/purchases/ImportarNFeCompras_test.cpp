@@ -2102,6 +2102,58 @@ TEST_F(ImportacaoNFe, TheSuppliersSoundNotesAreSavedAsTheySay) {
     }
 }
 
+// A supplier's item under ST (CST 10, CFOP 6401, its own ICMS 88,20 and the
+// ST 118,16 withheld) enters as the note gives it, CST 060 and the CFOP of
+// goods under ST, with no ICMS credit, whether the ICMS credit setting is on
+// or off (its default).
+TEST_F(ImportacaoNFe, AnItemUnderSTEntersAsCST60WhateverTheCreditSetting) {
+    for (const char* credito : {"0", "1"}) {
+        SCOPED_TRACE(std::string("impostos.usar_credito_icms ") + credito);
+        Executar(*bd, {std::string("update CONFIGURACAO set VALOR = '") + credito +
+                       "' where NOME = 'impostos.usar_credito_icms'"});
+        teste::TNotaFornecedor n;
+        n.numero = 18401 + (credito[0] - '0');
+        teste::TItemFornecedor i;
+        i.CFOP = "6401";
+        i.vUnCom = i.vProd = "490.00";
+        i.icms = "<ICMS10><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>490.00</vBC><pICMS>18.0000</pICMS>"
+                 "<vICMS>88.20</vICMS><modBCST>4</modBCST><pMVAST>37.0000</pMVAST><vBCST>671.30</vBCST>"
+                 "<pICMSST>30.7500</pICMSST><vICMSST>118.16</vICMSST></ICMS10>";
+        n.itens = {i};
+        teste::TTotaisFornecedor t;
+        t.vBC = t.vProd = "490.00";
+        t.vICMS = "88.20";
+        t.vBCST = "671.30";
+        t.vST = "118.16";
+        t.vNF = "608.16";
+        n.icmsTot = t.Texto();
+        n.detPag = "<detPag><indPag>0</indPag><tPag>01</tPag><vPag>608.16</vPag></detPag>";
+        const std::string arquivo = Gravar("st-" + std::to_string(n.numero) + ".xml",
+                                           teste::NotaDoFornecedor(n, teste::CertificadoFornecedor()));
+        const bool novo = Texto("select count(*) from PESSOAS where CPF_CNPJ = '12.345.678/0001-95'") == "0";
+        dm->Novo();
+        dialogs->ExpectMessage("Confirma a importação da NFe?", ui::mrYes);
+        if (novo)
+            dialogs->ExpectMessage("Emitente da nota fiscal (12.345.678/0001-95 - EMPRESA TESTE LTDA) não está cadastrado",
+                                   ui::mrYes)
+                .ExpectModal("FormContatos",
+                             [](ui::TCustomForm& f) { static_cast<TFormContatos&>(f).BtGravar->Click(); });
+        dm->ImportarXMLNFe(arquivo, true);
+        ASSERT_EQ(dm->TabelaDetalhe.RecordCount(), 1);
+        // The user links the item to its product, as the window asks.
+        dm->TabelaDetalhe.First();
+        dm->TabelaDetalhe.Edit();
+        I("PRODUTO").SetAsString("X2");
+        dm->TabelaDetalhe.Post();
+        EXPECT_EQ(I("CST_ICMS").AsString(), "060");
+        EXPECT_EQ(I("CFOP").AsInteger(), 2403);
+        EXPECT_TRUE(I("ICMS").IsNull() || I("ICMS").AsCurrency().IsZero()) << I("ICMS").AsString();
+        EXPECT_EQ(I("VALOR_ICMS_ST").AsCurrency(), Currency::FromDouble(118.16));
+        dialogs->Clear();
+        dm->Desistir();
+    }
+}
+
 namespace {
 
 int64_t Parte(int64_t base, int64_t milesimos) { return (base * milesimos + 500) / 1000; }

@@ -26,8 +26,9 @@ a document (C170 and its analytic registers) fits its direction (1, 2 or 3 on
 an entry, 5, 6 or 7 on an exit; the runs and coupons, C320, C390 and C490,
 are exits); each flag of 1010 "S" exactly when the registers it announces
 follow; each C190 equals the sums of its document's C170 with the same CST,
-CFOP and rate (bases, ICMS, ST and IPI; the operation value too when the
-document has no freight, insurance or other charges); each H005 equals the
+CFOP and rate (bases, ICMS, ST and IPI; the operation value, less the
+relief deducted, too when the document has no freight, insurance or other
+charges); each H005 equals the
 sum of its H010 values; G110 against its G125 and G126 (SOM_PARC, the index
 of taxed exits, the appropriated ICMS and the other credits) and each G126
 likewise; E110's debits and credits against the ICMS of the analytic
@@ -254,7 +255,10 @@ def verificar_guia(linhas, nome_arquivo, leiaute, erros):
         for c in itens:
             chave = (c[9], c[10], numero(c[13]))
             s = somas[chave]
-            s[0] += numero(c[6]) - numero(c[7]) + numero(c[17]) + numero(c[23])
+            # The operation: the item less its discount and the relief the
+            # supplier deducted (VL_ABAT_NT), with its ST and IPI.
+            s[0] += numero(c[6]) - numero(c[7]) + numero(c[17]) + numero(c[23]) - (
+                numero(c[37]) if len(c) > 37 else 0.0)
             s[1] += numero(c[12]); s[2] += numero(c[14]); s[3] += numero(c[15]); s[4] += numero(c[17])
             s[5] += numero(c[23])
         sem_despesas = all(numero(c100[k]) == 0 for k in (17, 18, 19)) if len(c100) >= 20 else True
