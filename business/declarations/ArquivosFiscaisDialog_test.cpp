@@ -1674,6 +1674,43 @@ TEST_F(ArquivosFiscais, SintegraDeclaresAnIssuedNoteAtItsAccountingValue) {
     }
 }
 
+// A party the file cannot declare stops it naming the party, where its
+// records were left out or its number changed: a supplier without an
+// address (its records 54 and 75 were dropped, its record 50 written with a
+// blank state), and a CT-e's taker whose CNPJ has letters (record 70 wrote
+// its digits alone, another company's number).
+TEST_F(ArquivosFiscais, SintegraRefusesAPartyItCannotDeclareNamingIt) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string fornecedor = std::to_string(mes->Fornecedor);
+    const std::string endereco = Valor(bd, "select ENDERECO from PESSOAS where CODIGO = " + fornecedor);
+    const std::string cnpjFornecedor = Valor(bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + fornecedor);
+    const std::string cte = std::to_string(mes->CTeEmitido);
+    static const char* const tomadores[] = {"REMETENTE", "EXPEDIDOR", "RECEBEDOR", "DESTINATARIO"};
+    const int tomador = std::stoi(Valor(bd, "select TOMADOR from CONHECIMENTO where ID = " + cte));
+    const std::string coluna = std::string("CPFCNPJ_") + (tomador >= 0 && tomador < 4 ? tomadores[tomador] : "TOMADOR");
+    const std::string cnpjTomador = Valor(bd, "select " + coluna + " from CONHECIMENTO where ID = " + cte);
+    const struct {
+        const char* caso;
+        std::string sql, restaurar, mensagem;
+    } casos[] = {
+        {"a supplier without an address", "update PESSOAS set ENDERECO = null where CODIGO = " + fornecedor,
+         "update PESSOAS set ENDERECO = " + endereco + " where CODIGO = " + fornecedor,
+         "Registro tipo '50'\rNota fiscal 3101 (modelo 55, série 1) de CPF/CNPJ " + cnpjFornecedor +
+             ": o participante não tem endereço com a UF, que o arquivo declara. Complete o seu cadastro e gere o "
+             "arquivo novamente."},
+        {"a taker's CNPJ of letters", "update CONHECIMENTO set " + coluna + " = '12.ABC.345/01DE-35' where ID = " + cte,
+         "update CONHECIMENTO set " + coluna + " = '" + cnpjTomador + "' where ID = " + cte,
+         "Registro tipo '70'\rCampo \"CNPJ\": o CNPJ 12.ABC.345/01DE-35 é alfanumérico, e o leiaute deste arquivo só "
+         "admite CPF/CNPJ de dígitos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const TAoFim restaurar{bd, {c.restaurar}};
+        Executar(bd, {c.sql});
+        SintegraDeJaneiroRecusado(c.mensagem);
+    }
+}
+
 // Quantities of four decimals in record 54, whose quantity holds three: an
 // NF-e of 2,1235 L and twice 40,0005 L writes each rounded (2,124 and 40,001,
 // where cutting them wrote 2,123 and 40,000) beside its value to the cent, and

@@ -129,7 +129,8 @@ const char* const sqlRegistro53S =
     "cast(1 as double precision), cast(" valor " as double precision), cast(0 as numeric(18,4)), "               \
     "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,2)), cast(0 as numeric(9,4)), "   \
     "cast(0 as numeric(9,4)), cast('' as varchar(8)) "                                                           \
-    "from COMPRAS C join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "  \
+    "from COMPRAS C left join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join SINTEGRA_R50M M on M.ID_R50M = "       \
+    "C.ID_R50M "                                                                                                 \
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "          \
     "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and C.TIPO_NOTA_FISCAL = 1 and "       \
     "C.NOTAFISCAL > 0 and M.SITUACAO <> 1 and " valor " > 0 "
@@ -152,8 +153,9 @@ const char* const sqlRegistro54E =
     "R.VALOR_IPI, cast(coalesce(R.ALIQUOTA, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
     "cast(P.NCM as varchar(8)) NCM "
     "from ITCOMPRA IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join COMPRAS C on C.NUMPEDIDO = IT.NUMPEDIDO "
-    "join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join ENDERECOS EN on EN.ID = PE.ENDERECO "
-    "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "
+    // The supplier as its record 50 has it: one the file cannot declare
+    // stops it there, its items never left out.
+    "left join PESSOAS PE on PE.CODIGO = C.FORNECEDOR join SINTEGRA_R50M M on M.ID_R50M = C.ID_R50M "
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and C.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') "
@@ -166,8 +168,7 @@ const char* const sqlRegistro54E =
     "cast(coalesce(IT.ICMS, 0) as numeric(9,4)) ICMS, cast(coalesce(IT.IPI, 0) as numeric(9,4)) IPI, "
     "cast(P.NCM as varchar(8)) NCM "
     "from ITTRANSF IT join PRODUTOS P on P.CODIGO = IT.PRODUTO join TRANSFERENCIA T on T.NUMERO = IT.NUMERO "
-    "join PESSOAS PE on PE.CODIGO = T.PESSOA join ENDERECOS EN on EN.ID = PE.ENDERECO "
-    "join CIDADES CI on CI.CODIGO = EN.CIDADE join SINTEGRA_R50M M on M.ID_R50M = T.ID_R50M "
+    "left join PESSOAS PE on PE.CODIGO = T.PESSOA join SINTEGRA_R50M M on M.ID_R50M = T.ID_R50M "
     "join SINTEGRA_R54 R on R.ID_R54 = IT.ID_R54 "
     "where T.DATA_ENTRADA_SAIDA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_54 " "
     "and T.TIPO = 'E' and T.NOTAFISCAL > 0 and M.SITUACAO <> 1 "
@@ -329,10 +330,24 @@ Currency Centavos(Currency Valor, const std::string& Onde, const char* Campo) {
     return Valor;
 }
 
+// The layout names the party's state: a party without it (no address, or an
+// address without its city) stops the file naming the document and the
+// party, never declared with a blank state.
+void ExigirUF(const TCampos& c, const char* Documento) {
+    if (!Trim(c.Texto("UF")).empty()) return;
+    const std::string documento = Trim(c.Texto("CPF_CNPJ"));
+    throw EDeclaracao(std::string(Documento) + " " + Trim(c.Texto("NUMERO")) + " (modelo " + Trim(c.Texto("MODELO")) +
+                      ", série " + Trim(c.Texto("SERIE")) + ") de " +
+                      (documento.empty() ? std::string("um participante sem CPF/CNPJ") : "CPF/CNPJ " + documento) +
+                      ": o participante não tem endereço com a UF, que o arquivo declara. Complete o seu cadastro e "
+                      "gere o arquivo novamente.");
+}
+
 // The document received of a record 50 or 53: its issuer, day and state,
 // model, series, number and CFOP.
 template <class R>
 void DocumentoRecebido(R& r, const TCampos& c) {
+    ExigirUF(c, "Nota fiscal");
     r.SetCNPJ(c.Texto("CPF_CNPJ"));
     r.SetIE(OuIsento(c.Texto("RG_IE")));
     r.SetDataEmissaoRecebimento(c.Data("DATA"));
@@ -564,6 +579,7 @@ void TDMSintegra::Gerar() {
         for (db::TIBSQL& q = Consulta(qyRegistro70E, sqlRegistro70E); !q.Eof(); q.Next()) {
             const TCampos c{q};
             const std::string serie = Trim(c.Texto("SERIE"));
+            ExigirUF(c, "Conhecimento de transporte");
             TRegistro70 r = d.NovoRegistro70();
             r.SetCNPJ(c.Texto("CPF_CNPJ"));
             r.SetIE(OuIsento(c.Texto("RG_IE")));
@@ -592,7 +608,9 @@ void TDMSintegra::Gerar() {
             const std::string cst = Trim(c.Texto("ICMS_CST"));
             const bool isento = cst == "40" || cst == "41" || cst == "51";
             TRegistro70 r = d.NovoRegistro70();
-            r.SetCNPJ(Digitos(c.Texto("CPF_CNPJ")));
+            // The taker's document as stored: the record's field keeps its
+            // digits and refuses one of letters by name.
+            r.SetCNPJ(c.Texto("CPF_CNPJ"));
             r.SetIE(OuIsento(c.Texto("RG_IE")));
             r.SetDataEmissaoUtilizacao(c.Data("DATA"));
             r.SetUF(Trim(c.Texto("UF")));
