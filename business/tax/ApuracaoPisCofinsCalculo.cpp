@@ -25,6 +25,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
 namespace quarv {
@@ -534,9 +535,16 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
 void TDMApuracaoPisCofins::deduzirDevolucoes() {
     db::TIBDataSet& d = dstDetDebitos;
     db::TIBDataSet& a = dstAjustesDebitos;
+    // A return with no debit of the month of its code and rate has nothing
+    // to reduce: the user is told, naming its note, and adjusts it by hand.
+    std::string semDebito;
     for (const TDevolucaoCumulativa& v : FDevolucoes) {
         const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
-        if (!LocalizarPorAliquota(d, "COD_CONTRIB_SOCIAL", v.Codigo, aliquota)) continue;
+        if (!LocalizarPorAliquota(d, "COD_CONTRIB_SOCIAL", v.Codigo, aliquota)) {
+            semDebito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": código " + v.Codigo + ", alíquota " +
+                         rtl::FormatFloat("0.00##", v.Aliquota) + " %";
+            continue;
+        }
         const Currency contribuicao = rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
         const Currency resta = MoedaDe(d, "VALOR_BRUTO_CONTRIB") + MoedaDe(d, "VALOR_AJ_ACRESCIMO") -
                                MoedaDe(d, "VALOR_AJ_REDUCAO");
@@ -551,6 +559,11 @@ void TDMApuracaoPisCofins::deduzirDevolucoes() {
         a.FieldByName("DATA_REFERENCIA")->SetAsDateTime(TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
         a.Post();
     }
+    if (!semDebito.empty())
+        ui::MessageDlg(std::string("As devoluções de venda abaixo não têm débito ") + (FImposto == 1 ? "da COFINS" : "do PIS") +
+                           " do mês com o seu código e alíquota, e a sua contribuição não foi deduzida:\r" + semDebito +
+                           "\r\rLance a redução de cada uma nos ajustes dos débitos.",
+                       ui::mtWarning, ui::TMsgDlgButtons(ui::mbOK));
 }
 
 void TDMApuracaoPisCofins::apurarConhecimentos(TPassagem& P) {

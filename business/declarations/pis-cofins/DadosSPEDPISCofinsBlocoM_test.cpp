@@ -574,6 +574,55 @@ TEST_F(BlocoMEFD, ACumulativeMonthDeductsItsReturnsAndDiscounts) {
               std::string::npos);
 }
 
+// A cumulative month whose client's return carries another rate than its
+// sale's debit (0,65 % and 3,00 % against 1,65 % and 7,60 %): the
+// assessment has no debit of the return's code and rate to reduce, and
+// tells the user so in each contribution, naming the return's note, where
+// it left the return out in silence.
+TEST_F(BlocoMEFD, ACumulativeReturnAtAnotherRateThanItsDebitIsNamed) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 1);
+        ini.UpdateFile();
+    }
+    struct TFim {
+        db::TIBDatabase& bd;
+        ~TFim() {
+            rtl::TIniFile ini(ArquivoIniUsuario());
+            ini.EraseSection("EFD Contribuições");
+            ini.UpdateFile();
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 8);
+        }
+    } fim{bd};
+    const TMesDeDevolucao mesDevolucao(bd, *mes, 8);
+    const std::string devolucao =
+        teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mesDevolucao.Devolucao()));
+    // The return's own note at the other rates.
+    Executar(bd, {"update ITENS_NOTAFISCAL set PIS = 0.65, COFINS = 3 where ID_NOTAFISCAL = " +
+                  std::to_string(mesDevolucao.Devolucao())});
+    for (const auto& [imposto, nome, aliquota] :
+         {std::tuple{0, "do PIS", "0,65"}, std::tuple{1, "da COFINS", "3,00"}}) {
+        SCOPED_TRACE(nome);
+        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+        dm->SetImposto(imposto);
+        dm->Novo();
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(8);
+        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
+                               ui::mrYes);
+        dialogs->ExpectMessage(std::string("As devoluções de venda abaixo não têm débito ") + nome +
+                                   " do mês com o seu código e alíquota, e a sua contribuição não foi deduzida:\r\r"
+                                   "Nota fiscal " + devolucao + ": código 51, alíquota " + aliquota +
+                                   " %\r\rLance a redução de cada uma nos ajustes dos débitos.",
+                               ui::mrOk, ui::mtWarning);
+        dm->RecalcularApuracao();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        EXPECT_TRUE(dm->dstAjustesDebitos.IsEmpty());
+        dm->Desistir();
+    }
+}
+
 // The non-cumulative regime: the client's return on the company's own NF-e,
 // its items of CST 50 by the entry codes the settings give a return, is a
 // credit of the nature its note carries (12, the return of goods sold),
