@@ -117,6 +117,19 @@ std::vector<std::string> NotasPendentes(TDateTime DataInicial, TDateTime DataFin
     return r;
 }
 
+bool ContinuarComNotasPendentes(TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco,
+                                const std::string& Estabelecimento) {
+    const std::vector<std::string> pendentes = NotasPendentes(DataInicial, DataFinal, Banco);
+    if (pendentes.empty()) return true;
+    std::string texto = Format("Há %d documento(s) fiscal(is) em edição, pendente(s) ou em contingência no período "
+                               "informado%s, que o arquivo não declara:\r\n",
+                               {static_cast<int>(pendentes.size()), Estabelecimento});
+    for (const std::string& l : pendentes) texto += "\r\n" + l;
+    texto += "\r\n\r\nTransmita-os (ou resolva a sua situação) antes de gerar o arquivo.\r\n\r\nContinuar mesmo "
+             "assim?";
+    return Confirmar(texto, true);
+}
+
 std::vector<std::string> EntradasSemDadosFiscais(TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco) {
     std::vector<std::string> r;
     ConsultarLinhas(
@@ -305,15 +318,7 @@ void TdlgArquivosFiscais::btnGerarClick() {
     if (!periodo(inicio, fim)) throw Exception("Informe o mês e o ano do arquivo");
     // A note the authority has not settled is in no file as it will be: the
     // user decides, knowing which.
-    if (const std::vector<std::string> pendentes = NotasPendentes(inicio, fim); !pendentes.empty()) {
-        std::string texto = Format("Há %d documento(s) fiscal(is) em edição, pendente(s) ou em contingência no período "
-                                   "informado, que o arquivo não declara:\r\n",
-                                   {static_cast<int>(pendentes.size())});
-        for (const std::string& l : pendentes) texto += "\r\n" + l;
-        texto += "\r\n\r\nTransmita-os (ou resolva a sua situação) antes de gerar o arquivo.\r\n\r\nContinuar mesmo "
-                 "assim?";
-        if (!Confirmar(texto, true)) return;
-    }
+    if (!ContinuarComNotasPendentes(inicio, fim, nullptr)) return;
 
     btnGerar->SetEnabled(false);
     btnFechar->SetEnabled(false);

@@ -64,6 +64,11 @@ std::vector<std::string> EntradasSemDadosFiscais(rtl::TDateTime DataInicial, rtl
 // one line each, its model, series, number, day and situation.
 std::vector<std::string> NotasPendentes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal,
                                         db::TIBDatabase* Banco = nullptr);
+// Those notes of a database the file declares named to the user, who goes
+// on (true) or not; true when there are none. Estabelecimento names a
+// branch's database (" na filial 2"), empty for the main one.
+bool ContinuarComNotasPendentes(rtl::TDateTime DataInicial, rtl::TDateTime DataFinal, db::TIBDatabase* Banco,
+                                const std::string& Estabelecimento = {});
 
 class TdlgArquivosFiscais : public ui::TForm {
 public:

@@ -167,6 +167,29 @@ TEST_F(EFDContribuicoes, APendingNoteIsNamedBeforeTheFile) {
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
 }
 
+// A branch's NF-e in edition in the month: EFD-Contribuições declares the
+// branch's database too, and names the note before the file, as the main
+// database's; No writes none.
+TEST_F(EFDContribuicoes, ABranchsPendingNoteIsNamedBeforeTheFile) {
+    const teste::TFilialTeste& base = teste::BaseFilial(*dialogs);
+    const teste::TEstacaoComFilial estacao(base);
+    db::TIBDatabase b;
+    teste::AbrirFilial(base, b);
+    struct TFim {
+        db::TIBDatabase& b;
+        ~TFim() { Executar(b, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = 96451"}); }
+    } fim{b};
+    Executar(b, {"insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, SITUACAO, "
+                 "VALOR_TOTAL_NOTA) values (96451, 96451, '55', '1', 'S', '2025-01-20', 4, 100)"});
+    teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
+    EXPECT_EQ(Gerar(pasta, false,
+                    {{"Há 1 documento(s) fiscal(is) em edição, pendente(s) ou em contingência no período informado na "
+                      "filial 2, que o arquivo não declara:\r\n\r\nNF-e 1/96451 de 20/01/2025: em edição",
+                      ui::mrNo}}),
+              "");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
 TEST_F(EFDContribuicoes, ABranchAddsItsEstablishmentAndTheStopButtonLeavesNoFile) {
     const teste::TFilialTeste& base = teste::BaseFilial(*dialogs);
     const std::string filial = base.Caminho;

@@ -10,6 +10,7 @@
 #include "common/Progresso.h"
 #include "common/UnitCaminhoBD.h"
 #include "framework/ControlesCadastro.h"
+#include "platform/db/IBDatabase.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Buttons.h"
@@ -228,6 +229,13 @@ void RegistrarEFDContribuicoes() {
     });
     RegistrarGeradorArquivoFiscal(2, [](TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo) {
         TDMSPEDPISCofins dm(nullptr, false, std::string());
+        // The file declares the branches' databases too: their notes the
+        // authority has not settled are named as the main one's were.
+        for (int i = 0; i < dm.QuantidadeFiliais(); ++i)
+            if (db::TIBDatabase* b = dm.Estabelecimento(i).Banco(); b && b->Connected())
+                if (!ContinuarComNotasPendentes(DataInicial, DataFinal, b,
+                                                " na filial " + std::to_string(dm.Estabelecimento(i).NumeroFilial())))
+                    return false;
         TFrameSPEDPISCofins0000::LerOpcoes(dm);
         dm.DataInicial = DataInicial;
         dm.DataFinal = DataFinal;
