@@ -35,14 +35,18 @@ namespace {
 // CT-e in edition are no document of a run.
 constexpr const char* sqlConhecimentos =
     "select MODELO, SERIE, NUMERO, SITUACAO, cast(EMISSAO as date) DIA, CFOP, PRESTACAO_VALOR, "
-    "PRESTACAO_VALOR_RECEBER, PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS from "
+    "PRESTACAO_VALOR_RECEBER, PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS, "
+    "CTE_FINALIDADE from "
     "CONHECIMENTO where cast(EMISSAO as date) between :DATA_INICIAL and :DATA_FINAL and SITUACAO in (0, 1) order by "
     "ID";
 
+// A run of D200: one day, model, series and CFOP, of one situation (a
+// complementary CT-e, 06, apart from the regular ones, 00).
 struct TChaveCT {
     std::string Modelo, Serie;
     TDateTime Dia = 0;
     int CFOP = 0;
+    int Situacao = 0;
     bool operator==(const TChaveCT&) const = default;
 };
 struct TResumoDiarioCT {
@@ -53,8 +57,10 @@ struct TResumoDiarioCT {
 };
 
 TChaveCT Chave(db::TIBSQL& q) {
+    const bool complementar =
+        !q.FieldByName("CTE_FINALIDADE")->IsNull() && q.FieldByName("CTE_FINALIDADE")->AsInteger() == 1;
     return {Texto(q, "MODELO"), Texto(q, "SERIE"), q.FieldByName("DIA")->AsDateTime(),
-            q.FieldByName("CFOP")->IsNull() ? 0 : q.FieldByName("CFOP")->AsInteger()};
+            q.FieldByName("CFOP")->IsNull() ? 0 : q.FieldByName("CFOP")->AsInteger(), complementar ? 6 : 0};
 }
 // The establishment's D010, made by the first builder with something to write.
 efd::TRegistroD010& D010De(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Indice) {
@@ -263,7 +269,7 @@ void GerarRegistrosD200(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
     for (const auto& r : resumos) {
         efd::TRegistroD200& d = *D.NovoRegistroD200();
         d.COD_MOD = r.Chave.Modelo;
-        d.COD_SIT = 0;
+        d.COD_SIT = r.Chave.Situacao;
         d.SER = r.Chave.Serie;
         d.NUM_DOC_INI = r.Inicial;
         d.NUM_DOC_FIN = r.Final;

@@ -82,7 +82,7 @@ protected:
     void TearDown() override {
         for (char b : {'A', 'D', 'F', 'M', '1'}) RegistrarConstrutorBlocoEFD(b, {});
         Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID between 9601 and 9603",
-                                            "delete from CONHECIMENTO where ID between 9701 and 9709"});
+                                            "delete from CONHECIMENTO where ID between 9701 and 9711"});
         teste::ExcluirApuracoesPisCofins(teste::BaseEmpresaSPED(), 2025, 1);
         LiberarParametros();
         RegistrarBancoPrincipal({});
@@ -680,7 +680,10 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
               {9707, 106, 2, 6353, "60"}, {9708, 107, 3, 6353, "70"}, {9709, 108, 4, 5932, "80"},
               // A cancelled number alone of its CFOP: no run (no D200 of 0,00
               // without its D201 and D205).
-              {9710, 110, 1, 6932, "90"}};
+              {9710, 110, 1, 6932, "90"},
+              // A complementary CT-e beside the run of 5353: a run of its own
+              // situation (06).
+              {9711, 99, 0, 5353, "30"}};
     for (const auto& c : ct)
         sql.push_back("insert into CONHECIMENTO (ID, MODELO, SERIE, NUMERO, SITUACAO, EMISSAO, CFOP, PRESTACAO_VALOR, "
                       "PIS_CST, PIS, PIS_BC, VALOR_PIS, COFINS_CST, COFINS, COFINS_BC, VALOR_COFINS) values (" +
@@ -688,6 +691,7 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
                       std::to_string(c.situacao) + ", '2025-01-20 10:00', " + std::to_string(c.cfop) + ", " + c.valor +
                       ", '01', 1.65, " + c.valor + ", " + c.valor + " * 0.0165, '01', 7.6, " + c.valor + ", " +
                       c.valor + " * 0.076)");
+    sql.push_back("update CONHECIMENTO set CTE_FINALIDADE = 1 where ID = 9711");
     Executar(teste::BaseEmpresaSPED(), sql);
     teste::ApurarPisCofins(teste::BaseEmpresaSPED(), *dialogs, 2025, 1);
     const std::string bytes = Gerar(mes->DataInicial, mes->DataFinal);
@@ -698,12 +702,13 @@ TEST_F(BlocoMEFD, TheIssuedTransportDocumentsGiveTheirDailyRuns) {
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D001"), std::vector<std::string>{"|D001|0|"});
     EXPECT_EQ(teste::LinhasDoRegistro(bytes, "D010").size(), 1u);
     const auto d200 = teste::LinhasDoRegistro(bytes, "D200");
-    ASSERT_EQ(d200.size(), 3u) << bytes;
+    ASSERT_EQ(d200.size(), 4u) << bytes;
     EXPECT_EQ(d200[0], "|D200|57|00|1||000000001|000000001|6357|28012025|250,00|0,00|");
     EXPECT_EQ(d200[1], "|D200|57|00|1||000000100|000000104|5353|20012025|1000,00|0,00|");
     EXPECT_EQ(d200[2], "|D200|57|00|1||000000105|000000105|6353|20012025|50,00|0,00|");
+    EXPECT_EQ(d200[3], "|D200|57|06|1||000000099|000000099|5353|20012025|30,00|0,00|");
     const auto d201 = teste::LinhasDoRegistro(bytes, "D201");
-    ASSERT_EQ(d201.size(), 3u);
+    ASSERT_EQ(d201.size(), 4u);
     EXPECT_EQ(d201[1].substr(0, 34), "|D201|01|1000,00|1000,00|1,6500|16");
 }
 
