@@ -17,7 +17,8 @@
 # CMakeLists.txt names the Qt packages. No system source rolls back a
 # transaction by hand in a catch (the guard does). No business module
 # declares a money-named double (money is rtl::Currency). No source of the
-# business code reads the station's clock unmarked.
+# business code reads the station's clock unmarked, nor reads a date from
+# text by a rule other than the typed dates' unmarked.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" pastas "${PASTAS}")
 set(qt_pasta "platform/ui/qt")
@@ -230,6 +231,33 @@ station's own clock says why in a \"// ${marca_relogio} ...\" comment on its lin
   endif()
 endmacro()
 
+# A date a user types or pastes is read by one rule (rtl::TryTypedToDate,
+# TypedToDate, TryTypedToDateTime; platform/rtl/TypedDate.h), in every box,
+# question, filter and grid: no source of the code that has windows (the
+# folders of `pastas_data_digitada`) reads a date from a text by another
+# function (TryStrToDate, StrToDate, StrToDateTime and their Def forms) or
+# by hand (EncodeDate of numbers cut from a text), but where the text is no
+# user's (a file's layout, a stored setting, a template's field) or is no
+# date (a month and year), saying why in a comment on the line of the read
+# or the one before:
+#   // not typed: <why>
+# Tests are no system code. Reads in comments and strings are none.
+set(pastas_data_digitada "^(business|erp|pos|ore|backup|registers|common|framework)(/|$)")
+set(marca_data "not typed:")
+string(ASCII 6 marca_data_vista)
+set(regex_data
+    "(^|[^A-Za-z0-9_])(TryStrToDate|StrToDate)(Time)?(Def)?[ \t]*\\(|EncodeDate[ \t]*\\([^;]*(stoi|atoi|StrToInt)")
+
+# `codigo_sem_textos` holds the file's code with no comments nor strings
+# (see codigo_de); `ler_data` whether the file is one to check.
+macro(verificar_data f)
+  if(ler_data)
+    linhas_sem_marca("${f}" regex_data "${marca_data_vista}" "reads a date from a text by another rule"
+      "a date a user types is read by rtl::TryTypedToDate (platform/rtl/TypedDate.h), and a text that is no \
+user's says why in a \"// ${marca_data} ...\" comment on its line or the one before")
+  endif()
+endmacro()
+
 # The code of a text as the compiler reads it, in `out`: lines continued by
 # a backslash joined, and each comment made one space (a comment that holds
 # the mark of a transaction started by hand, with its reason, the mark's
@@ -245,7 +273,7 @@ function(codigo_de texto out)
   string(ASCII 3 ca)
   string(ASCII 4 cf)
   string(REPLACE ";" "${pv}" t "${t}")
-  if(t MATCHES "/\\*" OR t MATCHES "StartTransaction" OR ler_relogio)
+  if(t MATCHES "/\\*" OR t MATCHES "StartTransaction" OR ler_relogio OR ler_data)
     string(REPLACE "[" "${ca}" t "${t}")
     string(REPLACE "]" "${cf}" t "${t}")
     string(REGEX MATCHALL
@@ -261,6 +289,9 @@ function(codigo_de texto out)
         elseif(p MATCHES "${marca_relogio}[ \t]*[^ \t\r\n*]")
           string(APPEND t " ${marca_relogio_vista} ")
           string(APPEND s " ${marca_relogio_vista} ")
+        elseif(p MATCHES "${marca_data}[ \t]*[^ \t\r\n*]")
+          string(APPEND t " ${marca_data_vista} ")
+          string(APPEND s " ${marca_data_vista} ")
         else()
           string(APPEND t " ")
           string(APPEND s " ")
@@ -342,6 +373,19 @@ macro(verificar_moeda f pasta)
   endif()
 endmacro()
 
+# Whether the file `f` of `pasta` (with the text `texto`) is system code of
+# the folders the variable named `pastas` matches, holding a match of the
+# regular expression the variable named `regex` holds, in `out`.
+function(a_ler out pastas regex)
+  set(r OFF)
+  if("${pasta}" MATCHES "${${pastas}}" AND f MATCHES "\\.(cpp|h)$"
+     AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.(h|cpp))$" AND NOT f MATCHES "/testing/"
+     AND texto MATCHES "${${regex}}")
+    set(r ON)
+  endif()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
 # Checks the include lines of one file owned by `pasta`.
 # The include lines are read as the compiler reads them: a line that ends
 # in a backslash goes on in the next ("#include \" and the name below it).
@@ -352,15 +396,12 @@ macro(verificar_fonte f pasta)
   verificar_rollback("${f}" "${pasta}")
   verificar_conexao("${f}")
   verificar_moeda("${f}" "${pasta}")
-  set(ler_relogio OFF)
-  if("${pasta}" MATCHES "${pastas_relogio}" AND f MATCHES "\\.(cpp|h)$"
-     AND NOT f MATCHES "(_test\\.cpp|Teste[A-Za-z0-9]*\\.(h|cpp))$" AND NOT f MATCHES "/testing/"
-     AND texto MATCHES "${regex_relogio}")
-    set(ler_relogio ON)
-  endif()
+  a_ler(ler_relogio pastas_relogio regex_relogio)
+  a_ler(ler_data pastas_data_digitada regex_data)
   codigo_de("${texto}" codigo)
   verificar_transacao("${f}" "${pasta}")
   verificar_relogio("${f}" "${pasta}")
+  verificar_data("${f}")
   string(REGEX MATCHALL "\n[ \t]*#[ \t]*include[^\n]*" linhas "\n${codigo}")
   modulo_de_dados("${f}" dados)
   if(dados AND "${f}" IN_LIST janelas_em_dados)

@@ -193,6 +193,25 @@ caso(relogio_fora_dos_negocios ok alto "void f() { x = rtl::Date(); }")
 set(arquivo_caso Caso_test.cpp)
 caso(relogio_no_teste ok business "void f() { x = rtl::Date(); }")
 unset(arquivo_caso)
+# A date a user types is read by the one rule: another reading fails in a
+# folder with windows, however it is spelled (a Def form, a date and time, an
+# EncodeDate of numbers cut from the text); one marked with its reason holds,
+# as do the rule itself, a reading in a comment or a string, a folder
+# without windows and the tests. A mark with no reason is none.
+caso(data_por_outra_regra falha business
+     "void f(const std::string& t) {\n  rtl::TDateTime d = 0;\n  if (!rtl::TryStrToDate(t, d)) return;\n  d = StrToDateDef(t, 0);\n  d = rtl::StrToDateTime (t);\n  d = rtl::EncodeDate(std::stoi(t.substr(6, 4)), std::stoi(t.substr(3, 2)), 1);\n}"
+     "business/Caso.cpp: reads a date from a text by another rule (if (!rtl::TryStrToDate(t, d)) return;)"
+     "(d = StrToDateDef(t, 0);)" "(d = rtl::StrToDateTime (t);)" "(d = rtl::EncodeDate(std::stoi(t.substr(6, 4))")
+caso(data_marca_sem_motivo falha business "void f() {\n  // not typed:\n  d = rtl::StrToDate(t);\n}"
+     "business/Caso.cpp: reads a date from a text by another rule")
+caso(data_marcada ok business
+     "void f() {\n  // not typed: the table's file\n  d = rtl::StrToDate(t);\n  e = rtl::StrToDateDef(t, 0);   // not typed: a stored setting\n}")
+caso(data_pela_regra ok business
+     "// rtl::StrToDate(t) reads otherwise\nconst char* s = \"TryStrToDate(\";\nvoid f() { d = rtl::TypedToDate(t, \"Data\"); rtl::TryTypedToDate(t, d); x = MyStrToDate(t); e = rtl::EncodeDate(a, m, 1); }")
+caso(data_fora_das_janelas ok alto "void f() { d = rtl::StrToDate(t); }")
+set(arquivo_caso Caso_test.cpp)
+caso(data_no_teste ok business "void f() { d = rtl::StrToDate(t); }")
+unset(arquivo_caso)
 
 if(NOT falhas STREQUAL "")
   message(FATAL_ERROR "Layering check cases failed:${falhas}")

@@ -49,6 +49,7 @@ void TDMBackup::CarregarConfiguracao() {
     c.FrequenciaNotificacao = LerConfiguracaoInt("backup.frequencia_notificacao", 20, false, Banco);
     c.NotificarTransferencia = LerConfiguracaoBool("backup.notificar_tranferencia", true, false, Banco);
     c.PastaTransferencia = LerTexto("backup.path_tranferencia", Banco);
+    // not typed: a stored setting, written by the program
     c.UltimaTransferencia = StrToDateTimeDef(LerTexto("backup.ultima_transferencia", Banco), 0);
     const TConfiguracaoBackup estacao = LerConfiguracaoBackup(NomeBase);
     c.Intervalo = estacao.IntervaloHoras;

@@ -860,6 +860,7 @@ Variant TParametros::lerValor(const TPropriedade& p) {
         return Variant(static_cast<int>(ui::IdentToColor(Trim(t), c) ? c : ui::StringToColor(p.Padrao)));
     }
     case Data:
+        // not typed: a stored setting, written by DateToStr
         return Variant(StrToDateDef(Trim(t), 0));
     case Senha:
     case Segredo:
@@ -1087,6 +1088,7 @@ TComissaoServicos TParametros::GetTipoComissaoServicos() {
 TDateTime TParametros::GetTempoOciosidadeParaDesconexao() {
     TDateTime t = 0;
     const std::string texto = Trim(GetParametro("TEMPO_OCIOSIDADE"));
+    // not typed: a stored setting (a time of idleness)
     if (!TryStrToTime(texto, t) && !TryStrToDateTime(texto, t)) t = 0;
     return t;
 }

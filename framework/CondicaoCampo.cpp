@@ -12,6 +12,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 
 namespace quarv {
 
@@ -177,12 +178,13 @@ TCondicao CondicaoCampo(const db::TField& campo, TOperador operador, std::string
         break;
     }
     case TClasseCampo::Data:
-        par.SetAsDate(rtl::DateOf(rtl::StrToDate(rtl::Trim(valor))));
+        par.SetAsDate(rtl::TypedToDate(rtl::Trim(valor), campo.DisplayLabel()));
         r.Texto = ComComparacao(expressao, std::string(SinalValor(operador)) + " " + p);
         break;
     case TClasseCampo::DataHora: {
         const std::string digitado = rtl::Trim(valor);
-        const rtl::TDateTime d = rtl::StrToDateTime(digitado);
+        rtl::TDateTime d = 0;
+        if (!rtl::TryTypedToDateTime(digitado, d)) throw rtl::EConvertError(rtl::TypedDateRefusal(digitado, campo.DisplayLabel()));
         // A typed time counts, midnight ("00:00:00") included.
         if (digitado.find(':') != std::string::npos) {
             par.SetAsDateTime(d);

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace quarv {
@@ -42,8 +43,8 @@ bool corresponde(const db::TField& campo, const std::string& valor) {
     case TFieldType::ftDate:
     case TFieldType::ftDateTime: {
         rtl::TDateTime d;
-        if (campo.DataType() == TFieldType::ftDate ? rtl::TryStrToDate(rtl::Trim(valor), d)
-                                                   : rtl::TryStrToDateTime(rtl::Trim(valor), d))
+        if (campo.DataType() == TFieldType::ftDate ? rtl::TryTypedToDate(rtl::Trim(valor), d)
+                                                   : rtl::TryTypedToDateTime(rtl::Trim(valor), d))
             return campo.AsDateTime() == d;
         return false;
     }

@@ -28,6 +28,16 @@ bool TEdicaoData::TentarData(rtl::TDateTime& data) const {
     return true;
 }
 
+rtl::TDateTime TEdicaoData::DataExigida(std::string_view campo) const {
+    const rtl::TDateTime d = rtl::TypedToDate(TextoData(), campo);
+    if (DataDeDinheiro && !DataDeDinheiroAceita(d)) throw rtl::EConvertError(RecusaDataDeDinheiro(d, campo));
+    return d;
+}
+
+rtl::TDateTime TEdicaoData::DataOuVazia(std::string_view campo) const {
+    return Vazia() ? rtl::TDateTime(0) : DataExigida(campo);
+}
+
 rtl::TDateTime TEdicaoData::Data() const {
     rtl::TDateTime d = 0;
     return TentarData(d) ? d : 0;

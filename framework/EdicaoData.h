@@ -5,6 +5,7 @@
 // empty date shows blank and reads as 0.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/db/DB.h"
 #include "platform/rtl/DateTime.h"
@@ -25,6 +26,12 @@ public:
     bool DataDeDinheiro = false;
     // The date typed; false when the box is empty or holds no valid date.
     bool TentarData(rtl::TDateTime& data) const;
+    // The date typed, refused naming the field `campo` (never taken as 0 nor
+    // as today) when the box is empty, holds no date or, a box of money, one
+    // outside those accepted.
+    rtl::TDateTime DataExigida(std::string_view campo) const;
+    // The same for a date that may be left out: an empty box is 0.
+    rtl::TDateTime DataOuVazia(std::string_view campo) const;
     // The date typed, 0 when empty or not a date.
     rtl::TDateTime Data() const;
     // Shows the date (its day only); 0 empties the box.

@@ -8,6 +8,7 @@
 #include "common/Usuario.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -291,7 +292,7 @@ void TFTelaPrinc::CriarMenu() {
         std::string texto;
         if (!ui::InputQuery("Data", "Informe a data", texto)) return;
         rtl::TDateTime data = 0;
-        if (!rtl::TryStrToDate(rtl::Trim(texto), data)) throw rtl::Exception("Data inválida!");
+        if (!rtl::TryTypedToDate(rtl::Trim(texto), data)) throw rtl::Exception("Data inválida!");
         DMDados->ImprimirMovimento(ImpressoraCaixa(), data);
     });
     item("-", nullptr);

@@ -84,6 +84,7 @@ double Taxa(std::string_view s) {
 
 rtl::TDateTime Data(std::string_view s) {
     rtl::TDateTime d = 0;
+    // not typed: the table's file, in its publisher's layout
     return rtl::TryStrToDate(std::string(Aparar(s)), d) ? d : 0;
 }
 

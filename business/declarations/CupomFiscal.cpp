@@ -15,6 +15,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -125,7 +126,7 @@ void TFormCupomFiscal::ExecutarPeriodo(bool Ratear) {
     for (int i = 0; i < 2; ++i) {
         std::string texto = rtl::FormatDateTime("dd/mm/yyyy", datas[i]);
         if (!ui::InputQuery(titulos[i], rotulos[i], texto)) return;
-        if (!rtl::TryStrToDate(texto, datas[i])) {
+        if (!rtl::TryTypedToDate(rtl::Trim(texto), datas[i])) {
             ui::MessageDlg(rtl::Format("Data '%s' inválida", {texto}), ui::mtError, ui::mbOK);
             return;
         }

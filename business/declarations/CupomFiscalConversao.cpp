@@ -79,6 +79,7 @@ bool TDMCupomFiscal::ConversaoEmOutraEstacao() {
     LerConfiguracao(ChaveMomento, "", false, momento, FBancoDados);
     if (estacao.empty() || rtl::SameText(estacao, NomeComputador())) return false;
     rtl::TDateTime quando = 0;
+    // not typed: a stored setting, written by the conversion
     if (!rtl::TryStrToDateTime(momento, quando)) return false;
     return DataHoraServidor(FBancoDados) < rtl::IncMinute(quando, MinutosMarcaValida);
 }

@@ -439,6 +439,7 @@ struct TDeclaracao::TValor {
     }
     double ComoData() const {
         switch (Tipo) {
+        // not typed: a value of a declaration's layout
         case Texto: return StrToDateTime(Aparado(Texto_));
         case Nulo: return Variant().AsDateTime();
         default: return ComoDouble();

@@ -19,6 +19,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
@@ -247,7 +248,8 @@ void TFormAgendaCobranca::btnReagendarClick() {
     std::string texto = rtl::FormatDateTime("dd/mm/yyyy", FData);
     if (!ui::InputQuery("Reagendar cobrança", "Informe a data para reagendamento:", texto)) return;
     rtl::TDateTime dia = 0;
-    if (!rtl::TryStrToDate(rtl::Trim(texto), dia)) throw rtl::Exception("Data inválida");
+    if (!rtl::TryTypedToDate(rtl::Trim(texto), dia)) throw rtl::Exception("Data inválida");
+    if (!DataDeDinheiroAceita(dia)) throw rtl::EConvertError(RecusaDataDeDinheiro(dia, "Data para reagendamento"));
     if (std::floor(dia) == FData)
         throw rtl::Exception("Data para reagendamento deve ser diferente da data de agendamento atual");
     TQuitacaoPreparada q;

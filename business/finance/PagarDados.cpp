@@ -492,6 +492,7 @@ void TDMPagar::PostarDataSets() {
         if (!agenda.IsNull()) definir(*t.FieldByName("AGENDA_PAGAMENTO"), rtl::IncMonth(agenda.AsDateTime(), i - 1));
         definir(*campoHistorico, ExpandirMacrosHistorico(historico, v));
         if (mesRef.size() == 6) {
+            // not typed: the stored reference month, aaaamm
             const rtl::TDateTime m = rtl::IncMonth(rtl::EncodeDate(std::stoi(mesRef.substr(0, 4)),
                                                                    std::stoi(mesRef.substr(4, 2)), 1),
                                                    i - 1);

@@ -5,6 +5,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/CampoEstrangeiroDados.h"
+#include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "platform/db/IBSQL.h"
@@ -65,7 +66,8 @@ TdlgParcelar::TdlgParcelar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) 
     edQtdParcelas->SetMinValue(0);
     edQtdParcelas->SetMaxValue(999);
     rotulo(this, p, "Primeiro vencimento:", 104, 8);
-    edData1Vencimento = ui::Place<ui::TEdit>(p, this, "edData1VEncimento", 104, 24, 104, 21);
+    edData1Vencimento = ui::Place<TEdicaoData>(p, this, "edData1VEncimento", 104, 24, 104, 21);
+    edData1Vencimento->DataDeDinheiro = true;
     rotulo(this, p, "Intervalo:", 224, 8);
     edIntervalo = ui::Place<ui::TSpinEdit>(p, this, "edIntervalo", 224, 24, 60, 21);
     edIntervalo->SetMinValue(0);
@@ -122,10 +124,9 @@ TdlgParcelar::TdlgParcelar(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) 
 int TdlgParcelar::GetQuantidadeParcelas() const { return edQtdParcelas->Value(); }
 void TdlgParcelar::SetQuantidadeParcelas(int v) { edQtdParcelas->SetValue(v); }
 rtl::TDateTime TdlgParcelar::GetPrimeiroVencimento() const {
-    rtl::TDateTime d = 0;
-    return rtl::TryStrToDate(edData1Vencimento->Text(), d) ? d : 0;
+    return edData1Vencimento->DataExigida("Primeiro vencimento");
 }
-void TdlgParcelar::SetPrimeiroVencimento(rtl::TDateTime v) { edData1Vencimento->SetText(rtl::FormatDateTime("dd/mm/yyyy", v)); }
+void TdlgParcelar::SetPrimeiroVencimento(rtl::TDateTime v) { edData1Vencimento->SetData(v); }
 int TdlgParcelar::GetIntervalo() const { return edIntervalo->Value(); }
 void TdlgParcelar::SetIntervalo(int v) { edIntervalo->SetValue(v); }
 int TdlgParcelar::GetFormaPagamento() const { return FrameFormaPagamento->GetCodigo(); }
@@ -196,6 +197,7 @@ void TdlgParcelar::DespesaAlterada() {
 
 void TdlgParcelar::btnOkClick() {
     if (GetQuantidadeParcelas() <= 0) throw rtl::Exception("Informe a quantidade de parcelas");
+    GetPrimeiroVencimento();
     SetModalResult(ui::mrOk);
 }
 

@@ -25,6 +25,7 @@ namespace quarv {
 class TDMCentroCusto;
 class TDMFormaPagamento;
 class TDMPessoas2;
+class TEdicaoData;
 class TFrameFiltroCampoEstrangeiro;
 
 // Each share cut to cents; what is left goes to the first instalment.
@@ -35,7 +36,7 @@ public:
     explicit TdlgParcelar(ui::TComponent* AOwner = nullptr, db::TIBDatabase* BancoDados = nullptr);
 
     ui::TSpinEdit* edQtdParcelas = nullptr;
-    ui::TEdit* edData1Vencimento = nullptr;
+    TEdicaoData* edData1Vencimento = nullptr;
     ui::TSpinEdit* edIntervalo = nullptr;
     TFrameFiltroCampoEstrangeiro* FrameFormaPagamento = nullptr;
     TFrameFiltroCampoEstrangeiro* FrameConvenio = nullptr;   // "Destinatário"
@@ -47,6 +48,7 @@ public:
 
     int GetQuantidadeParcelas() const;
     void SetQuantidadeParcelas(int v);
+    // The first due date typed, refused naming its field (never 0).
     rtl::TDateTime GetPrimeiroVencimento() const;
     void SetPrimeiroVencimento(rtl::TDateTime v);
     int GetIntervalo() const;

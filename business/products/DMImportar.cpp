@@ -221,6 +221,7 @@ TRegistroSped LerRegistroSped(std::string_view Linha) {
         r.Aliquota = numeroSped(campo(11));
     } else if (r.Registro == "H005") {
         const std::string d = rtl::SomenteNumeros(campo(1));
+        // not typed: the inventory file's H005, ddmmaaaa by its layout
         if (d.size() != 8 || !rtl::TryEncodeDate(std::stoi(d.substr(4, 4)), std::stoi(d.substr(2, 2)),
                                                  std::stoi(d.substr(0, 2)), r.Data))
             throw rtl::Exception(rtl::Format("Data do inventário inválida: %s", {campo(1)}));

@@ -29,6 +29,7 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Jpeg.h"
 #include "platform/rtl/Math.h"
@@ -494,7 +495,7 @@ void TDMProdutos::ligarRegrasPromocoes() {
                 return;
             }
             rtl::TDateTime v;
-            if (!rtl::TryStrToDateTime(t, v)) throw rtl::Exception("Data inválida");
+            if (!rtl::TryTypedToDateTime(t, v)) throw rtl::EConvertError(rtl::TypedDateRefusal(t, f.DisplayLabel()));
             if (f.FieldName() == "DATAHORA_FIM" && v > 0 && t.find(':') == std::string::npos)
                 v = std::floor(v) + rtl::EncodeTime(23, 59, 59, 0);
             f.SetAsDateTime(v);

@@ -261,6 +261,13 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
     auto* lbData = ui::Place<ui::TLabel>(pnlDialog, this, "lbData", 12, 16, 40, 13, "&Data:");
     edData = ui::Place<TEdicaoData>(pnlDialog, this, "edData", 66, 12, 90, 21);
     lbData->FocusControl = edData;
+    edData->DataDeDinheiro = true;
+    // A date that is none is refused with the dialog still open.
+    btnOk->ModalResult = ui::mrNone;
+    btnOk->OnClick = [this](ui::TObject*) {
+        Data();
+        SetModalResult(ui::mrOk);
+    };
     FrameSecao = ColocarFrame<TframeFiltroSecao>(pnlDialog, this, "FrameSecao", 12, 42);
     FrameSecao->SetVariavel(&Secao);
     auto* gbLocacao = ui::Place<ui::TGroupBox>(pnlDialog, this, "gbLocacao", 12, 72, 410, 58, "Locação");
@@ -287,7 +294,7 @@ TdlgZerarEstoque::TdlgZerarEstoque(ui::TComponent* AOwner) : TdlgModelo(AOwner) 
 TdlgZerarEstoque::~TdlgZerarEstoque() = default;
 
 void TdlgZerarEstoque::SetData(rtl::TDateTime Data) { edData->SetData(Data); }
-rtl::TDateTime TdlgZerarEstoque::Data() const { return edData->Data(); }
+rtl::TDateTime TdlgZerarEstoque::Data() const { return edData->DataExigida("Data"); }
 
 void RegistrarTelasAjuste() {
     RegistrarTela<TFormAjuste>("AjustedeEstoque1");

@@ -281,6 +281,7 @@ rtl::TDateTime TDFeDestinados::LerDataHora(const std::string& Texto) {
             return r + rtl::EncodeTime(h, n, s, 0);
     }
     rtl::TDateTime r = 0;
+    // not typed: a stored moment, written by TextoDataHora
     return rtl::TryStrToDateTime(t, r) ? r : 0;
 }
 

@@ -435,7 +435,9 @@ void TDMCompras::parcelasDaNFe(const TNFe& nfe) {
         dstParcelamento.Append();
         dstParcelamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(5);
         if (nfe.infNFe.Versao <= 3.10 || d.nDup.size() > 3) dstParcelamento.FieldByName("NUMERO_DOC")->SetAsString(d.nDup);
-        dstParcelamento.FieldByName("DATAVENCTO")->SetAsDateTime(d.dVenc);
+        // A duplicate may leave its due date out (the layout allows it): it
+        // falls due on the note's issue, never on day 0.
+        dstParcelamento.FieldByName("DATAVENCTO")->SetAsDateTime(d.dVenc > 0 ? d.dVenc : rtl::DateOf(nfe.Ide.dEmi));
         dstParcelamento.FieldByName("VALOR")->SetAsCurrency(d.vDup);
         dstParcelamento.Post();
     }

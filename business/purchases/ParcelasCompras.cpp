@@ -13,6 +13,7 @@
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/EdicaoData.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -65,7 +66,9 @@ void TDMCompras::definirParcelas() {
     campo("DESCRICAO_FP", TFieldType::ftString, 60, "Forma de Pagto.");
     campo("TIPO_CONVENIO", TFieldType::ftInteger, 0, "Tipo do convênio");
     campo("NUMERO_DOC", TFieldType::ftString, 60, "Nº Documento");
-    campo("DATAVENCTO", TFieldType::ftDate, 0, "Data Vencto")->EditMask = "!99/99/9999;1;_";
+    db::TField* vencimento = campo("DATAVENCTO", TFieldType::ftDate, 0, "Data Vencto");
+    vencimento->EditMask = "!99/99/9999;1;_";
+    ExigirDataDeDinheiro(*vencimento);
     db::TField* valor = campo("VALOR", TFieldType::ftBCD, 4, "Valor R$");
     valor->DisplayFormat = ",0.00";
     valor->OnChange = [this](db::TField& f) {

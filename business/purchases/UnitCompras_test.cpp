@@ -12,6 +12,8 @@
 #include "business/purchases/DevolucaoFornecedorDados.h"
 #include "business/purchases/DevolucaoFornecedorForm.h"
 #include "common/MenuPrincipalTeste.h"
+#include "framework/EdicaoData.h"
+#include "platform/rtl/TypedDate.h"
 #include "registers/EdicaoSintegraR50.h"
 #include "business/purchases/HistoricoEntradasProdutoForm.h"
 #include "business/purchases/TiposEntrada.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/testing/Digitar.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtBackend.h"
 #include "platform/ui/qt/QtUiTest.h"
@@ -404,6 +407,17 @@ protected:
         pastas.reset();
         QtUiTest::TearDown();
     }
+    // The purchase window shown, a new entry of supplier 7001 begun with the
+    // note's number.
+    static TFormCompras* JanelaComNovaEntrada(TDMCompras* dm, int nota) {
+        auto* f = ui::New<TFormCompras>(nullptr, dm, false);
+        f->Show();
+        ui::Application().ProcessMessages();
+        f->BtNovo->Click();
+        dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+        dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(nota);
+        return f;
+    }
     std::unique_ptr<teste::TPastasTemporarias> pastas;
     db::TIBDatabase& bd = teste::BaseVariantes();
     TUsuario antes;
@@ -516,14 +530,9 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     const std::string auditadas = valor(auditoria);
 
     auto* dm = ui::New<TDMCompras>(nullptr);
-    auto* f = ui::New<TFormCompras>(nullptr, dm, false);
-    f->Show();
-    ui::Application().ProcessMessages();
-    f->BtNovo->Click();
+    auto* f = JanelaComNovaEntrada(dm, 8801);
     db::TDataSet& t = dm->TabelaPrincipal;
     db::TDataSet& i = dm->TabelaDetalhe;
-    t.FieldByName("FORNECEDOR")->SetAsInteger(7001);
-    t.FieldByName("NOTAFISCAL")->SetAsInteger(8801);
     i.Append();
     i.FieldByName("PRODUTO")->SetAsString("JQ-1");
     i.FieldByName("QUANT")->SetAsFloat(10);
@@ -617,6 +626,110 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     EXPECT_EQ(std::stoi(valor("select count(*) from DEVOLUCAO_FORNECEDOR")), devolucoes + 1);
     LimparRegistrosMenu();
     Executar(bd, {"delete from PAGAMENTOS where ID = " + id});
+    ui::Free(f);
+    ui::Free(dm);
+}
+
+// "Parcelar" reads its first due date as every date box does, typed key by
+// key or pasted: a form the rule takes gives instalments on the day it names,
+// one it refuses is told naming the box with the dialog left open and the
+// instalments unchanged; an instalment's own due date retyped with a year
+// short is refused; the payables saved fall on the days typed, none before
+// 1900 nor in 2001.
+TEST_F(FormComprasJanela, ParcelarReadsTheFirstDueDateAsTyped) {
+    Executar(bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
+                  "FORNECEDOR_CUSTO, PCOMPRA, SITUACAO, TIPO) values ('JD-1', 'PINO ELASTICO', 1, 'UN', 1, 7001, 2, "
+                  "'A', 0) matching (CODIGO)",
+                  "update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S'"});
+    auto valor = [&](const std::string& sql) { return teste::Valor(bd, sql); };
+    // "27" by the century rule, from the year the rule counts from
+    const int ano27 = rtl::CenturyYear(27, rtl::Date());
+    struct Caso {
+        const char* Texto;
+        rtl::TDateTime Dia;   // 0: refused
+    };
+    const Caso casos[] = {
+        {"01102027", rtl::EncodeDate(2027, 10, 1)},   {"011027", rtl::EncodeDate(ano27, 10, 1)},
+        {"2/10/27", rtl::EncodeDate(ano27, 10, 2)},   {"31/02/2027", 0},
+        {"0/0/0", 0},                                 {"1/1/1", 0},
+    };
+    auto* dm = ui::New<TDMCompras>(nullptr);
+    auto* f = JanelaComNovaEntrada(dm, 8811);
+    db::TDataSet& t = dm->TabelaPrincipal;
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("JD-1");
+    dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
+    dm->TabelaDetalhe.Post();
+    f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
+    db::TDataSet& parcelas = dm->dstParcelamento;
+    auto vencimentos = [&] {
+        std::string r;
+        if (!parcelas.Active()) return r;
+        for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
+            r += rtl::FormatDateTime("dd/mm/yyyy", parcelas.FieldByName("DATAVENCTO")->AsDateTime()) + ";";
+        return r;
+    };
+    rtl::TDateTime ultimo = 0;
+    for (const Caso& c : casos) {
+        for (bool colado : {false, true}) {
+            SCOPED_TRACE(std::string(c.Texto) + (colado ? " pasted" : " typed"));
+            const std::string antes = vencimentos();
+            dialogs->ExpectModal("dlgParcelar", [&](ui::TCustomForm& d) {
+                auto& dlg = static_cast<TdlgParcelar&>(d);
+                dlg.edQtdParcelas->SetValue(2);
+                ui::teste::Digitar(dlg.edData1Vencimento, c.Texto, colado);
+                if (c.Dia > 0) {
+                    dlg.btnOk->Click();
+                    return;
+                }
+                try {
+                    dlg.btnOk->Click();
+                    ADD_FAILURE() << "taken";
+                } catch (const rtl::Exception& e) {
+                    EXPECT_NE(std::string(e.what()).find("'Primeiro vencimento'"), std::string::npos) << e.what();
+                }
+                EXPECT_NE(d.ModalResult(), ui::mrOk) << "the dialog stays open";
+                d.SetModalResult(ui::mrCancel);
+            });
+            if (c.Dia > 0 && !antes.empty()) dialogs->ExpectMessage("Excluir o parcelamento atual?", ui::mrYes);
+            f->btnParcelar->Click();
+            if (c.Dia > 0) {
+                EXPECT_EQ(vencimentos(), rtl::FormatDateTime("dd/mm/yyyy;", c.Dia) +
+                                             rtl::FormatDateTime("dd/mm/yyyy;", c.Dia + 30));
+                ultimo = c.Dia;
+            } else {
+                EXPECT_EQ(vencimentos(), antes) << "nothing changed";
+            }
+        }
+    }
+    // The instalment's own box: a year typed short is no money date.
+    auto* vencto = dynamic_cast<ui::TDBEdit*>(f->FindComponent("edDataVencto"));
+    ASSERT_NE(vencto, nullptr);
+    parcelas.First();
+    for (const char* texto : {"05/02/1027", "1/10/027"}) {
+        SCOPED_TRACE(texto);
+        parcelas.Edit();
+        ui::teste::Digitar(vencto, texto, false);
+        EXPECT_THROW(
+            {
+                vencto->UpdateRecord();
+                f->btnConfirmarParcela->Click();
+            },
+            rtl::Exception);
+        if (db::InEditModes(parcelas.State())) parcelas.Cancel();
+    }
+    EXPECT_EQ(vencimentos(), rtl::FormatDateTime("dd/mm/yyyy;", ultimo) + rtl::FormatDateTime("dd/mm/yyyy;", ultimo + 30));
+
+    f->BtGravar->Click();
+    ASSERT_FALSE(dm->EmEdicao());
+    const std::string numero = t.FieldByName("NUMPEDIDO")->AsString();
+    EXPECT_EQ(valor("select list(extract(day from DATAVENCTO) || '/' || extract(month from DATAVENCTO) || '/' || "
+                    "extract(year from DATAVENCTO), ';') from (select DATAVENCTO from PAGAR where COMPRA = " + numero +
+                    " order by PARCELA)"),
+              rtl::FormatDateTime("d/m/yyyy", ultimo) + ";" + rtl::FormatDateTime("d/m/yyyy", ultimo + 30));
+    EXPECT_EQ(valor("select count(*) from PAGAR where DATAVENCTO < '1900-01-01' or extract(year from DATAVENCTO) = 2001 "
+                    "or DATAEMISSAO < '1900-01-01' or DATALANCTO < '1900-01-01'"),
+              "0");
     ui::Free(f);
     ui::Free(dm);
 }

@@ -9,6 +9,7 @@
 #include "framework/filtroColecaoIniFin.h"
 #include "framework/filtroDataIniFinH.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/ExtCtrls.h"
@@ -168,7 +169,10 @@ TParametroArray TFormSEGiroProdutos::ParametrosRelatorio() const {
     AdicionarParametro(p, "DATA_FINAL", rtl::Variant::FromDate(FDataFinal));
     if (rgTipoRelatorio->ItemIndex() == IntervaloMeses) {
         const std::string texto = edMesInicial->Text();
-        rtl::TDateTime inicio = rtl::EncodeDate(rtl::StrToInt(texto.substr(3, 4)), rtl::StrToInt(texto.substr(0, 2)), 1);
+        int mes = 0, ano = 0;
+        rtl::TDateTime inicio = 0;
+        if (!mesAno(texto, mes, ano) || ano < 1900 || ano > 2099 || !rtl::TryEncodeDate(ano, mes, 1, inicio))
+            throw rtl::EConvertError("'" + rtl::Trim(texto) + "' não é um mês válido para o campo 'Período' (mm/aaaa)");
         for (int n = 1; n <= MesesJanela; ++n) {
             const rtl::TDateTime proximo = rtl::IncMonth(inicio, 1);
             AdicionarParametro(p, "DATAINICIAL" + std::to_string(n), rtl::Variant::FromDate(inicio));

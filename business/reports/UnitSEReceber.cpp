@@ -404,7 +404,8 @@ void TFormSEReceber::NovaSelecao() {
 
 TParametroArray TFormSEReceber::Parametros() const {
     const rtl::TDateTime hoje = static_cast<int>(DiaLoja(GetBancoDados()));
-    const rtl::TDateTime base = edDataBase->Data() > 0 ? edDataBase->Data() : hoje;
+    // An empty "Posição em" is today; a date typed that is none is refused.
+    const rtl::TDateTime base = edDataBase->Vazia() ? hoje : edDataBase->DataExigida("Posição em");
     TParametros par(GetBancoDados());
     TParametroArray p;
     AdicionarParametro(p, "EMISSAO_INICIAL", data(FEmisIni));

@@ -679,6 +679,7 @@ std::vector<std::string> CodigosReceitaValidos(const std::string& Tabela, rtl::T
     auto data = [](const std::string& t, rtl::TDateTime padrao) {
         rtl::TDateTime d = 0;
         const std::string s = rtl::Trim(t);
+        // not typed: the table's file, ddmmaaaa by its layout
         if (s.size() == 8 && rtl::TryEncodeDate(std::atoi(s.substr(4).c_str()), std::atoi(s.substr(2, 2).c_str()),
                                                 std::atoi(s.substr(0, 2).c_str()), d))
             return d;

@@ -102,6 +102,7 @@ db::TParam Data8(const TLeitorLinha& l, size_t campo) {
     bool digitos = s.size() == 8;
     for (char c : s) digitos = digitos && c >= '0' && c <= '9';
     TDateTime d = 0;
+    // not typed: the table's file, ddmmaaaa by its layout
     if (!digitos || !TryEncodeDate(std::stoi(s.substr(4, 4)), std::stoi(s.substr(2, 2)), std::stoi(s.substr(0, 2)), d))
         Invalido(l, "Data", s);
     p.SetAsDate(d);
@@ -132,6 +133,7 @@ bool DataBarras(const std::string& texto, TDateTime& d) {
     if (s.size() != 10 || s[2] != '/' || s[5] != '/') return false;
     for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
         if (s[i] < '0' || s[i] > '9') return false;
+    // not typed: the table's file, dd/mm/aaaa by its layout
     return TryEncodeDate(std::stoi(s.substr(6, 4)), std::stoi(s.substr(3, 2)), std::stoi(s.substr(0, 2)), d);
 }
 

@@ -54,6 +54,7 @@ double numeroLido(const std::string& valor) { return rtl::StrToFloat(ManterCarac
 
 std::string dataExtenso(const U& e, db::TDataSet* ds) {
     rtl::TDateTime d = DiaLojaPadrao();
+    // not typed: a letter template's field, its markers filled from the data
     if (e.size() > 12) d = rtl::StrToDate(SubstituirMarcadores(trecho(e, 14, static_cast<int>(e.size()) - 1), ds));
     return rtl::FormatDateTime("dd' de 'mmmm' de 'yyyy", d);
 }

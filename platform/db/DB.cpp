@@ -589,13 +589,10 @@ void TField::SetText(std::string_view text) {
     // so and the time after a blank.
     if (!inStr_ && (type_ == TFieldType::ftDate || type_ == TFieldType::ftDateTime) && !rtl::Trim(text).empty()) {
         const std::string t = rtl::Trim(text);
-        const size_t branco = type_ == TFieldType::ftDateTime ? t.find(' ') : std::string::npos;
-        const rtl::TDateTime dia = rtl::TypedToDate(t.substr(0, branco), DisplayLabel());
-        if (branco == std::string::npos) return SetAsDateTime(dia);
-        rtl::TDateTime hora = 0;
-        if (!rtl::TryStrToTime(rtl::Trim(std::string_view(t).substr(branco)), hora))
-            throw rtl::EConvertError(rtl::TypedDateRefusal(t, DisplayLabel()));
-        return SetAsDateTime(dia + hora);
+        if (type_ == TFieldType::ftDate) return SetAsDateTime(rtl::TypedToDate(t, DisplayLabel()));
+        rtl::TDateTime d = 0;
+        if (!rtl::TryTypedToDateTime(t, d)) throw rtl::EConvertError(rtl::TypedDateRefusal(t, DisplayLabel()));
+        return SetAsDateTime(d);
     }
     SetAsString(text);
 }

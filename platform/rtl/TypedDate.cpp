@@ -69,6 +69,38 @@ bool TryTypedToDate(std::string_view s, TDateTime& out, const TFormatSettings& f
     return true;
 }
 
+bool TryTypedToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    const size_t branco = s.find(' ');
+    TDateTime dia = 0;
+    if (!TryTypedToDate(s.substr(0, branco), dia, fs)) return false;
+    if (branco == std::string_view::npos) {
+        out = dia;
+        return true;
+    }
+    std::string_view h = s.substr(branco + 1);
+    while (!h.empty() && h.front() == ' ') h.remove_prefix(1);
+    // "hh:nn" or "hh:nn:ss", each part of one or two digits.
+    std::vector<int> partes;
+    size_t inicio = 0;
+    for (size_t i = 0; i <= h.size(); ++i) {
+        if (i < h.size() && h[i] != fs.TimeSeparator) {
+            if (!Digito(h[i])) return false;
+            continue;
+        }
+        const std::string_view p = h.substr(inicio, i - inicio);
+        if (p.empty() || p.size() > 2) return false;
+        partes.push_back(Numero(p));
+        inicio = i + 1;
+    }
+    if (partes.size() < 2 || partes.size() > 3) return false;
+    TDateTime hora = 0;
+    if (!TryEncodeTime(partes[0], partes[1], partes.size() == 3 ? partes[2] : 0, 0, hora)) return false;
+    out = dia + hora;
+    return true;
+}
+
 std::string TypedDateRefusal(std::string_view s, std::string_view campo) {
     return "'" + std::string(s) + "' não é uma data válida para o campo '" + std::string(campo) + "'";
 }

@@ -33,6 +33,10 @@ bool TryTypedToDate(std::string_view s, TDateTime& out, const TFormatSettings& f
 // naming the field ("'31/2/2027' não é uma data válida para o campo
 // 'Vencimento'"), never taken as 0.
 TDateTime TypedToDate(std::string_view s, std::string_view campo, const TFormatSettings& fs = FormatSettings());
+// A date and, after a blank, an optional time ("hh:nn" or "hh:nn:ss") as
+// typed into a search or a filter: the date by the rule above, the time as
+// the clock shows it. False for a text it refuses (a time alone among them).
+bool TryTypedToDateTime(std::string_view s, TDateTime& out, const TFormatSettings& fs = FormatSettings());
 // That refusal's text.
 std::string TypedDateRefusal(std::string_view s, std::string_view campo);
 // The year of a two-digit year by the century rule (4. above), the current

@@ -60,6 +60,27 @@ TEST(TypedDate, EveryFormOfADateAgainstTheRule) {
     }
 }
 
+// A date and time as typed into a search: the date by the rule, the time
+// after a blank; a time that is none, or alone, refuses the whole text.
+TEST(TypedDate, ADateAndTimeReadsItsDateByTheRule) {
+    struct Caso {
+        const char* texto;
+        TDateTime esperado;   // -1: refused
+    } const casos[] = {
+        {"01102027", EncodeDate(2027, 10, 1)},
+        {" 1/10/2027 14:30 ", EncodeDate(2027, 10, 1) + EncodeTime(14, 30, 0, 0)},
+        {"01102027 00:00:00", EncodeDate(2027, 10, 1)},
+        {"1/10/2027  9:05:07", EncodeDate(2027, 10, 1) + EncodeTime(9, 5, 7, 0)},
+        {"31/02/2027 10:00", -1}, {"1/1/1 10:00", -1},  {"01/10/2027 24:00", -1}, {"01/10/2027 10", -1},
+        {"01/10/2027 10:60", -1}, {"01/10/2027 1:2:3:4", -1}, {"10:00", -1}, {"01/10/2027 10:0a", -1},
+    };
+    for (const Caso& c : casos) {
+        TDateTime d = -1;
+        EXPECT_EQ(TryTypedToDateTime(c.texto, d), c.esperado != -1) << c.texto;
+        EXPECT_EQ(d, c.esperado) << c.texto;
+    }
+}
+
 TEST(TypedDate, TheCenturyRuleCountsFromTheCurrentYear) {
     TFormatSettings fs = FormatSettings();
     const TDateTime hoje = EncodeDate(2027, 1, 4);

@@ -390,6 +390,7 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         // The moment the company switched, kept on the state's clock as the
         // note's times are; now when the key does not hold one (the point of
         // sale goes offline without writing it).
+        // not typed: a stored setting, written by the point of sale
         ide.dhCont = rtl::StrToDateTimeDef(momento, AgoraDoDocumento());
     }
 

@@ -83,6 +83,7 @@ TdlgDA::TdlgDA(ui::TComponent* AOwner, TDocArrecadacao& Documento) : TdlgModelo(
     edValor->Formato = "0.00";
     edVencimento = DataNota(*this, pnlDialog, "edVencimento", "Vencimento:", 126, 96);
     edPagamento = DataNota(*this, pnlDialog, "edPagamento", "Pagamento:", 226, 96);
+    edVencimento->DataDeDinheiro = edPagamento->DataDeDinheiro = true;
     chkFixar = MarcaNota(*this, pnlDialog, "chkFixar", "&Fixar", 8, 144);
     cbModelo->SetItemIndex(Documento.Modelo);
     edUF->SetText(Documento.UF);
@@ -97,14 +98,17 @@ TdlgDA::TdlgDA(ui::TComponent* AOwner, TDocArrecadacao& Documento) : TdlgModelo(
 }
 
 void TdlgDA::gravar() {
+    // A date typed that is none is refused before the entry changes.
+    const rtl::TDateTime vencimento = edVencimento->DataOuVazia("Vencimento");
+    const rtl::TDateTime pagamento = edPagamento->DataOuVazia("Pagamento");
     FDocumento.Modelo = std::max(0, cbModelo->ItemIndex());
     FDocumento.UF = edUF->Text();
     FDocumento.Numero = edNumero->Text();
     FDocumento.Autenticacao = edAutenticacao->Text();
     // Money keeps four decimals.
     FDocumento.Valor = edValor->Valor();
-    FDocumento.DataVencimento = edVencimento->Data();
-    FDocumento.DataPagamento = edPagamento->Data();
+    FDocumento.DataVencimento = vencimento;
+    FDocumento.DataPagamento = pagamento;
     FDocumento.Fixa = chkFixar->Checked();
 }
 
