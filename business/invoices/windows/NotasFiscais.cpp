@@ -1,6 +1,8 @@
 #include "business/invoices/windows/NotasFiscais.h"
 #include "platform/ui/Menus.h"
 
+#include <functional>
+#include <string_view>
 #include <tuple>
 
 #include "business/invoices/ListasCST.h"
@@ -14,6 +16,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
@@ -256,6 +259,24 @@ ui::TButton* botao(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome,
 
 bool modeloServico(const std::string& m) { return m == "3A" || m == "3R" || m == "3E"; }
 
+// F5 in the box opens its search.
+void pesquisaComF5(ui::TWinControl* c, std::function<void()> pesquisa) {
+    c->OnKeyDown = [pesquisa = std::move(pesquisa)](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+        if (k != ui::VK_F5) return;
+        k = 0;
+        pesquisa();
+    };
+}
+
+// The small search button beside a box, at the box's height.
+ui::TSpeedButton* botaoPesquisa(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, const char* dica,
+                                int x, int y, std::function<void()> pesquisa) {
+    auto* b = ui::Place<ui::TSpeedButton>(pai, &f, nome, x, y + 16, 23, 21, "...");
+    b->SetHint(dica);
+    b->OnClick = [pesquisa = std::move(pesquisa)](ui::TObject*) { pesquisa(); };
+    return b;
+}
+
 }  // namespace
 
 TFormNotasFiscais::TFormNotasFiscais(ui::TComponent* AOwner) : TFormMCadastro1xN(AOwner) { montar(); }
@@ -345,8 +366,11 @@ void TFormNotasFiscais::montarPrincipal() {
     tsEndereco->TabsChanged();
     gbDestinatario = ui::Place<ui::TGroupBox>(p, this, "gbDestinatario", 8, 158, 860, 150, "Destinatário");
     edCPFCNPJ = CampoCadastro(*this, gbDestinatario, "edCPFCNPJ", "CPF/CNPJ", "CPFCNPJ_DESTINATARIO", 8, 4, 120);
+    pesquisaComF5(edCPFCNPJ, [this] { DMNotas().PesquisarDestinatario(); });
+    btnPesqDestinatario = botaoPesquisa(*this, gbDestinatario, "btnPesqDestinatario", "Pesquisar", 130, 4,
+                                        [this] { DMNotas().PesquisarDestinatario(); });
     edNomeDestinatario =
-        CampoCadastro(*this, gbDestinatario, "edNomeDestinatario", "Nome", "NOME_DESTINATARIO", 134, 4, 270);
+        CampoCadastro(*this, gbDestinatario, "edNomeDestinatario", "Nome", "NOME_DESTINATARIO", 158, 4, 246);
     CampoCadastro(*this, gbDestinatario, "edIE", "IE", "IE_DESTINATARIO", 410, 4, 100);
     cbTipoIE = combo(*this, gbDestinatario, "cbTipoIE", "Tipo IE", &DSLocal, "TIPO_IE_DESTINATARIO", TiposIE, 516, 4,
                      140);
@@ -362,7 +386,9 @@ void TFormNotasFiscais::montarPrincipal() {
           std::tuple{"edBairro", "Bairro", "BAIRRO_DESTINATARIO", 150},
           std::tuple{"edCidade", "Cidade", "MUNICIPIO_DESTINATARIO", 140},
           std::tuple{"edCEP", "CEP", "CEP_DESTINATARIO", 70}}) {
-        CampoCadastro(*this, gbDestinatario, nome, rotulo, campo, x, 44, largura);
+        ui::TDBEdit* e = CampoCadastro(*this, gbDestinatario, nome, rotulo, campo, x, 44, largura);
+        if (std::string_view(nome) == "edLogradouro" || std::string_view(nome) == "edCEP")
+            pesquisaComF5(e, [this] { DMNotas().PesquisarEnderecoDestinatario(); });
         x += largura + 6;
     }
     x = 8;
@@ -376,9 +402,32 @@ void TFormNotasFiscais::montarPrincipal() {
     pnlLocalEntrega->SetVisible(false);
     chkLocalEntrega = MarcaNota(*this, pnlLocalEntrega, "chkLocalEntrega",
                                 "Local de entrega é diferente do endereço do destinatário", 8, 4, 420);
-    CampoCadastro(*this, pnlLocalEntrega, "edCPFCNPJLocal", "CPF/CNPJ", &dsLocalEntrega, "CPF_CNPJ", 8, 24, 130);
-    CampoCadastro(*this, pnlLocalEntrega, "edNomeLocal", "Nome / Razão Social", &dsLocalEntrega, "NOME", 146, 24,
-                  300);
+    // The place's person (F5 in its document or name), then its address
+    // (F5 in any of the address boxes) among that person's addresses.
+    const auto local = [this] { DMNotas().PesquisarLocalEntrega(); };
+    const auto enderecoLocal = [this] { DMNotas().PesquisarEnderecoEntrega(); };
+    pesquisaComF5(
+        CampoCadastro(*this, pnlLocalEntrega, "edCPFCNPJLocal", "CPF/CNPJ", &dsLocalEntrega, "CPF_CNPJ", 8, 24, 120),
+        local);
+    btnPesqLocalEntrega = botaoPesquisa(*this, pnlLocalEntrega, "btnPesqLocalEntrega", "Pesquisar", 130, 24, local);
+    pesquisaComF5(CampoCadastro(*this, pnlLocalEntrega, "edNomeLocal", "Nome / Razão Social", &dsLocalEntrega,
+                                "NOME", 158, 24, 288),
+                  local);
+    x = 8;
+    for (const auto& [nome, rotulo, campo, largura] :
+         {std::tuple{"edLogradouroLocal", "Logradouro", "LOGRADOURO", 258},
+          std::tuple{"edNumeroLocal", "Número", "NUMERO", 60},
+          std::tuple{"edComplementoLocal", "Complemento", "COMPLEMENTO", 130},
+          std::tuple{"edBairroLocal", "Bairro", "BAIRRO", 150}, std::tuple{"edCidadeLocal", "Cidade", "CIDADE", 140},
+          std::tuple{"edCEPLocal", "CEP", "CEP", 70}}) {
+        pesquisaComF5(CampoCadastro(*this, pnlLocalEntrega, nome, rotulo, &dsLocalEntrega, campo, x, 64, largura),
+                      enderecoLocal);
+        x += largura + 6;
+    }
+    pesquisaComF5(CampoCadastro(*this, pnlLocalEntrega, "edUFLocal", "UF", &dsLocalEntrega, "UF", 8, 104, 30),
+                  enderecoLocal);
+    btnPesqEnderecoEntrega = botaoPesquisa(*this, pnlLocalEntrega, "btnPesqEnderecoEntrega", "Pesquisar endereço",
+                                           44, 104, enderecoLocal);
     tsEndereco->OnChange = [this](ui::TObject*) {
         gbDestinatario->SetVisible(tsEndereco->TabIndex() == 0);
         pnlLocalEntrega->SetVisible(tsEndereco->TabIndex() == 1);
@@ -401,11 +450,17 @@ void TFormNotasFiscais::montarPrincipal() {
     GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) { GrdDetalheEditButtonClick(); };
     grdServicos = grade(*this, p, "grdServicos", &dsServicos, {}, 8, 334, 860, 170);
     for (const char* campo : {"ITEM", "COD_ITEM", "DESCRICAO", "QUANTIDADE", "UNIDADE", "VALOR_UNITARIO",
-                              "VALOR_TOTAL", "SOMAR_TOTAL"}) {
+                              "VALOR_TOTAL", "CIDADE_OCORRENCIA", "UF_OCORRENCIA", "SOMAR_TOTAL"}) {
         ui::TColumn* c = grdServicos->Columns().Add();
         c->SetFieldName(campo);
+        const std::string_view n = campo;
+        if (n == "DESCRICAO" || n == "CIDADE_OCORRENCIA" || n == "UF_OCORRENCIA") {
+            c->ButtonStyle = ui::TColumn::cbsEllipsis;
+            c->ButtonKeys = {n == "DESCRICAO" ? ui::VK_F4 : ui::VK_F5};
+        }
         titular(*c, kTitulosServicos);
     }
+    grdServicos->OnEditButtonClick = [this](ui::TObject*) { GrdServicosEditButtonClick(); };
     grdServicos->SetVisible(false);
     pnlServicoUnificado = painel(*this, p, "pnlServicoUnificado", 8, 334, 860, 170);
     RotuloNota(*this, pnlServicoUnificado, "Discriminação do(s) serviço(s):", 4, 4, 300);
@@ -493,19 +548,18 @@ void TFormNotasFiscais::montarFrete() {
                            {"VALOR", "Valor R$", 64},
                            {"VALOR_TROCO", "Troco R$", 58}},
                           400, 156, 480, 90);
-    CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira", "LOCAL_EMBARQUE", 8,
-                  268, 300);
-    CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40);
+    const auto embarque = [this] { DMNotas().PesquisarLocalEmbarque(); };
+    pesquisaComF5(CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira",
+                                "LOCAL_EMBARQUE", 8, 268, 276),
+                  embarque);
+    btnPesqLocalEmbarque = botaoPesquisa(*this, sb, "btnPesqLocalEmbarque", "Pesquisar", 286, 268, embarque);
+    pesquisaComF5(CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40), embarque);
     CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
     gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 196, "Transportador");
     ui::TDBEdit* edNomeTransportador =
         CampoCadastro(*this, gbTransportador, "edNomeTransportador", "Nome", &dsTransportador, "NOME", 8, 14, 300);
-    edNomeTransportador->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
-        if (k != ui::VK_F5) return;
-        k = 0;
-        DMNotas().PesquisarTransportador();
-    };
+    pesquisaComF5(edNomeTransportador, [this] { DMNotas().PesquisarTransportador(); });
     CampoCadastro(*this, gbTransportador, "edCPFCNPJTransportador", "CPF/CNPJ", &dsTransportador, "CPF_CNPJ", 316, 14,
                   140);
     CampoCadastro(*this, gbTransportador, "edIETransportador", "IE", &dsTransportador, "IE", 464, 14, 120);
@@ -536,8 +590,13 @@ void TFormNotasFiscais::montarFrete() {
     chkPermitirAutorizar->ValueChecked = "1";
     chkPermitirAutorizar->ValueUnchecked = "0";
     chkPermitirAutorizar->SetVisible(false);
-    auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 100, "Intermediador");
-    CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CNPJ", 8, 14, 120);
+    auto* gi = ui::Place<ui::TGroupBox>(sb, this, "gbIntermediador", 616, 312, 248, 120, "Intermediador");
+    CampoCadastro(*this, gi, "edCNPJIntermediador", "CNPJ", &dsIntermediador, "CPF_CNPJ", 8, 14, 120);
+    CampoCadastro(*this, gi, "edIdentificadorIntermediador", "Identificador", &dsIntermediador, "IDENTIFICADOR", 134,
+                  14, 106);
+    pesquisaComF5(
+        CampoCadastro(*this, gi, "edNomeIntermediador", "Nome", &dsIntermediador, "NOME", 8, 54, 232),
+        [this] { DMNotas().PesquisarIntermediador(); });
     // The transporters an authorised NF-e names by event.
     auto* ga = ui::Place<ui::TGroupBox>(sb, this, "gbTransportadoresInteressados", 8, 510, 856, 122,
                                         "Transportadores interessados");
@@ -765,6 +824,8 @@ void TFormNotasFiscais::AtualizaBotoes() {
         BtExcluir->SetEnabled(false);
     }
     btnSomarVolumes->SetEnabled(e);
+    btnPesqDestinatario->SetEnabled(e);
+    btnPesqLocalEmbarque->SetEnabled(e);
 }
 
 void TFormNotasFiscais::AtualizarTotalParcelas() {

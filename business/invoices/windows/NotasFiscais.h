@@ -25,6 +25,7 @@ class TGroupBox;
 class TLabel;
 class TPanel;
 class TPopupMenu;
+class TSpeedButton;
 class TTabSet;
 class TTabSheet;
 }  // namespace ui
@@ -73,6 +74,13 @@ public:
     ui::TGroupBox* gbDestinatario = nullptr;   // "Destinatário" / "Remetente"
     ui::TDBEdit* edCPFCNPJ = nullptr;
     ui::TDBEdit* edNomeDestinatario = nullptr;
+    // The searches a note in edit offers by a button (F5 in their boxes
+    // does the same): the recipient, the delivery place and its address,
+    // the boarding place.
+    ui::TSpeedButton* btnPesqDestinatario = nullptr;
+    ui::TSpeedButton* btnPesqLocalEntrega = nullptr;
+    ui::TSpeedButton* btnPesqEnderecoEntrega = nullptr;
+    ui::TSpeedButton* btnPesqLocalEmbarque = nullptr;
     ui::TDBValueComboBox* cbTipoIE = nullptr;
     ui::TTabSet* tsEndereco = nullptr;         // the recipient / the delivery place
     ui::TCheckBox* chkLocalEntrega = nullptr;
@@ -195,6 +203,7 @@ public:
     void EditarObservacoesClick();
     void SomarVolumesClick();
     void GrdDetalheEditButtonClick();
+    void GrdServicosEditButtonClick();
     // The texts groups' buttons.
     void IncluirTextoClick(TGrupoTextos& Grupo);
     void RemoverTextoClick(TGrupoTextos& Grupo);

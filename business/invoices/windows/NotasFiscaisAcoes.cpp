@@ -292,6 +292,14 @@ void TFormNotasFiscais::GrdDetalheEditButtonClick() {
     else if (n == "CLASS_FISCAL") DMNotas().PesquisarNCM();
 }
 
+void TFormNotasFiscais::GrdServicosEditButtonClick() {
+    db::TField* f = grdServicos->SelectedField();
+    if (!f) return;
+    const std::string n = f->FieldName();
+    if (n == "DESCRICAO") editarInformacoes(this, dsServicos);
+    else if (n == "CIDADE_OCORRENCIA" || n == "UF_OCORRENCIA") DMNotas().PesquisarCidadeServico();
+}
+
 // ---- The note's texts ------------------------------------------------------------------------
 
 void TFormNotasFiscais::IncluirTextoClick(TGrupoTextos& Grupo) {

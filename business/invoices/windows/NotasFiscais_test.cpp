@@ -26,6 +26,7 @@
 #include "framework/PaginaTexto.h"
 #include "common/Parametro.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
@@ -678,6 +679,115 @@ TEST_F(FormNotas, TheItemSearchesAndTheReferencedKeyMenu) {
     ASSERT_TRUE(dm->Gravar());
     EXPECT_EQ(Valor(*bd, "select CHAVE_NFE from NF_NFE where ID_NOTAFISCAL = " + std::to_string(id)), chave);
     Executar(*bd, {"delete from CEST where CODIGO = '0300100'"});
+}
+
+// Every search the window offers a note in edit, from its box (F5 with the
+// focus there) or its button: the row chosen fills what the search fills.
+// Browsing, the buttons are off and F5 opens nothing.
+TEST_F(FormNotas, EachSearchOfTheNoteFromItsBoxOrButton) {
+    Executar(*bd, {"update PESSOAS set CPF_CNPJ = '529.982.247-25' where CODIGO = 9202",   // others clear it
+                   "update or insert into PESSOA_ENDERECO (PESSOA_CODIGO, ENDERECO_ID, ORDEM) values (9201, 9201, 1) "
+                   "matching (PESSOA_CODIGO, ENDERECO_ID, ORDEM)",
+                   "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, COBRADOR, INTERMEDIADOR) "
+                   "values (9201, 'MB9201', 'N', 'N', 'N', 1) matching (CODIGO)"});
+    const int saoPaulo = std::stoi(Valor(*bd, "select first 1 CODIGO from CIDADES where IBGE = 3550308"));
+    const int id = Nota("55", 7412, 4);
+    auto cab = [this](const char* c) { return Cab(c).AsString(); };
+    auto de = [this](db::TIBDataSet TDMNotasFiscais::*d, const char* c) { return (dm->*d).FieldByName(c)->AsString(); };
+    auto entrega = [this] {
+        form->tsEndereco->SetTabIndex(1);
+        form->chkLocalEntrega->SetChecked(true);
+    };
+    auto frete = [this] { form->PCEdicao->SetActivePage(form->tsFrete); };
+    auto servico = [this] {
+        db::TDataSet& s = dm->dstServicos;
+        s.Append();
+        s.FieldByName("DESCRICAO")->SetAsString("MONTAGEM");
+        s.FieldByName("QUANTIDADE")->SetAsInteger(1);
+        s.FieldByName("VALOR_UNITARIO")->SetText("10");
+        s.Post();
+        form->tsItens->SetTabIndex(1);
+    };
+    struct TPesquisa {
+        const char* Controle;   // a box (F5 there) or a button (clicked)
+        const char* Coluna;     // the services grid's column, for the grid
+        std::function<void()> Preparar;
+        const char* Chave;      // the row chosen in the search
+        int Valor;
+        std::function<std::string()> Preenchido;
+        const char* Esperado;
+    };
+    const std::function<void()> nada = [] {};
+    const TPesquisa pesquisas[] = {
+        {"edCPFCNPJ", nullptr, nada, "CODIGO", 9202, [&] { return cab("CPFCNPJ_DESTINATARIO"); }, "529.982.247-25"},
+        {"btnPesqDestinatario", nullptr, nada, "CODIGO", 9202, [&] { return cab("NOME_DESTINATARIO"); },
+         "JOAO DA SILVA"},
+        {"edLogradouro", nullptr, nada, "ID", 9201, [&] { return cab("LOGRADOURO_DESTINATARIO"); }, "AV. PAULISTA"},
+        {"edCEP", nullptr, nada, "ID", 9201, [&] { return cab("MUNICIPIO_DESTINATARIO"); }, "São Paulo"},
+        {"edCPFCNPJLocal", nullptr, entrega, "CODIGO", 9202,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "NOME"); }, "JOAO DA SILVA"},
+        {"edNomeLocal", nullptr, entrega, "CODIGO", 9202,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "CPF_CNPJ"); }, "529.982.247-25"},
+        {"btnPesqLocalEntrega", nullptr, entrega, "CODIGO", 9202,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "UF"); }, "MG"},
+        {"edLogradouroLocal", nullptr, entrega, "ID", 9201,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "LOGRADOURO"); }, "AV. PAULISTA"},
+        {"edCEPLocal", nullptr, entrega, "ID", 9201,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "CEP"); }, "01310100"},
+        {"btnPesqEnderecoEntrega", nullptr, entrega, "ID", 9201,
+         [&] { return de(&TDMNotasFiscais::dstLocalEntrega, "CIDADE"); }, "São Paulo"},
+        {"edNomeIntermediador", nullptr, frete, "CODIGO", 9201,
+         [&] { return de(&TDMNotasFiscais::dstIntermediador, "CPF_CNPJ"); }, "11.444.777/0001-61"},
+        {"edLocalEmbarque", nullptr, frete, "CODIGO", saoPaulo, [&] { return cab("LOCAL_EMBARQUE"); }, "São Paulo"},
+        {"edUFEmbarque", nullptr, frete, "CODIGO", saoPaulo, [&] { return cab("UF_EMBARQUE"); }, "SP"},
+        {"btnPesqLocalEmbarque", nullptr, frete, "CODIGO", saoPaulo, [&] { return cab("LOCAL_EMBARQUE"); },
+         "São Paulo"},
+        {"grdServicos", "CIDADE_OCORRENCIA", servico, "CODIGO", saoPaulo,
+         [&] { return de(&TDMNotasFiscais::dstServicos, "CIDADE_OCORRENCIA"); }, "São Paulo"},
+        {"grdServicos", "UF_OCORRENCIA", servico, "CODIGO", saoPaulo,
+         [&] { return de(&TDMNotasFiscais::dstServicos, "UF_OCORRENCIA"); }, "SP"},
+    };
+    for (const TPesquisa& p : pesquisas) {
+        SCOPED_TRACE(std::string(p.Controle) + (p.Coluna ? std::string(" ") + p.Coluna : ""));
+        if (dm->EmEdicao()) dm->Desistir();
+        teste::AbrirNota(*dm, id);
+        form->PCEdicao->SetActivePage(form->TSPrincipal);
+        form->tsEndereco->SetTabIndex(0);
+        form->tsItens->SetTabIndex(0);
+        auto* controle = dynamic_cast<ui::TControl*>(form->FindComponent(p.Controle));
+        ASSERT_NE(controle, nullptr);
+        form->BtAlterar->Click();
+        p.Preparar();
+        dialogs->ExpectModal("FormPesquisar", [&p](ui::TCustomForm& j) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(j);
+            pesquisa.edPesquisa->SetText("");
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate(p.Chave, rtl::Variant(p.Valor))) << p.Valor;
+            pesquisa.BtnOKClick();
+        });
+        if (auto* b = dynamic_cast<ui::TSpeedButton*>(controle)) {
+            ASSERT_TRUE(b->Enabled());
+            b->Click();
+        } else {
+            auto* caixa = dynamic_cast<ui::TWinControl*>(controle);
+            ASSERT_TRUE(caixa && caixa->CanFocus());
+            caixa->SetFocus();
+            if (auto* g = dynamic_cast<ui::TDBGrid*>(controle))
+                for (int i = 0; i < g->Columns().Count(); ++i)
+                    if (g->Columns()[i]->FieldName() == p.Coluna) g->SetSelectedIndex(i);
+            ui::SendKey(form, ui::VK_F5);
+        }
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        dialogs->Clear();
+        EXPECT_EQ(p.Preenchido(), p.Esperado);
+    }
+    dm->Desistir();
+    teste::AbrirNota(*dm, id);
+    EXPECT_FALSE(form->btnPesqDestinatario->Enabled());
+    EXPECT_FALSE(form->btnPesqLocalEmbarque->Enabled());
+    form->edCPFCNPJ->SetFocus();
+    ui::SendKey(form, ui::VK_F5);
+    EXPECT_EQ(dialogs->Pending(), 0u) << "browsing, no search";
 }
 
 }  // namespace
