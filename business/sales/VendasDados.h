@@ -460,6 +460,9 @@ public:
     void PesquisarPrazo();
     void PesquisarTransportador();
     void PesquisarFaturador();
+    // The item's executor from the search of the active employees (the item
+    // put in edit when browsing).
+    void PesquisarExecutor();
     void PesquisarIndicador();
     void PesquisarEndereco();
     // Sale in edit: a new address typed in the address dialog becomes one of

@@ -26,6 +26,7 @@
 #include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
+#include "framework/DialogosEdicao.h"
 #include "framework/AbrirCadastro.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
@@ -204,11 +205,14 @@ void TFormVendas::montar() {
     const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
     for (const char* c : {"ITEM", colunaId, "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
                           "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO",
-                          "DATA_AGENDAMENTO"})
+                          "FUNCIONARIO", "NOME_EXECUTOR", "DATA_AGENDAMENTO"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
     const bool porValor = dm && dm->FConfig.ComissaoPorValor;
+    const bool porExecutor = dm && dm->FConfig.TipoComissaoServicos == 1;
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* c = GrdDetalhe->Columns()[i];
+        if (c->FieldName() == "FUNCIONARIO" || c->FieldName() == "NOME_EXECUTOR") c->SetVisible(porExecutor);
+        if (c->FieldName() == "VDESCONTO") c->ButtonStyle = ui::TColumn::cbsEllipsis;
         if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
         if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);
         if (c->FieldName() == "DESCRICAO") c->SetWidth(220);
@@ -285,6 +289,8 @@ void TFormVendas::montar() {
     GrdDetalhe->OnKeyDown = [this](ui::TObject*, ui::TKey& tecla, ui::TShiftState estado) {
         if (TeclaItem(tecla, estado)) tecla = 0;
     };
+    // The discount's ellipsis does what F4 does there.
+    GrdDetalhe->OnEditButtonClick = [this](ui::TObject*) { TeclaItem(ui::VK_F4, 0); };
 
     Removeritemporcodigo1 = new ui::TMenuItem(this);
     Removeritemporcodigo1->SetName("Removeritemporcodigo1");
@@ -364,6 +370,23 @@ bool TFormVendas::TeclaItem(ui::TKey tecla, ui::TShiftState estado) {
     }
     if (tecla == ui::VK_F4 && nome == "VALORUNIT") {
         operacao(&TDMVendas::EditarPrecoVendaItem);
+        return true;
+    }
+    // F4 on the discount or the commission in money: that percentage of the item.
+    if (tecla == ui::VK_F4 && (nome == "VDESCONTO" || nome == "VALOR_COMISSAO")) {
+        double percentual = 0;
+        try {
+            if (!CalcularPercentual(percentual)) return true;
+            if (nome == "VDESCONTO") d->AplicarPercentualDescontoItem(percentual);
+            else d->AplicarPercentualComissaoItem(percentual);
+        } catch (const std::exception& e) {
+            ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+        }
+        AtualizaBotoes();
+        return true;
+    }
+    if (tecla == ui::VK_F5 && (nome == "FUNCIONARIO" || nome == "NOME_EXECUTOR")) {
+        operacao(&TDMVendas::PesquisarExecutor);
         return true;
     }
     if (tecla == ui::VK_F5 && produto) {

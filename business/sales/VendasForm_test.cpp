@@ -29,6 +29,7 @@
 #include "registers/FiltroCCustoFrame.h"
 #include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
+#include "framework/DialogosEdicao.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
 #include "platform/ui/ComCtrls.h"
@@ -619,6 +620,73 @@ TEST_F(FormVendas, TheSellerSearchListsActiveSellersOnly) {
     form->OnKeyDown(form, tecla, 0);
     EXPECT_EQ(std::count(listados.begin(), listados.end(), 102), 0) << "not a seller";
     EXPECT_EQ(Cab("FUNCIONARIO").AsInteger(), 101);
+    dm->Desistir();
+}
+
+// The item grid's keys as a clerk meets them, the grid focused: F4 on the
+// discount (or its ellipsis) and on the commission in money asks for a
+// percentage of the item; F5 on the executor's code or name searches the
+// active employees. A product that takes no executor opens no search.
+TEST_F(FormVendas, TheItemGridsPercentageAndExecutorKeys) {
+    teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = 1, ALTERACOMI = 'S' where EMPRESA = 1",
+                          "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                          "('comissao.lancar_comissao_por_valor', 1, '1') matching (NOME)"});
+    struct TRestaurar {
+        db::TIBDatabase* bd;
+        ~TRestaurar() {
+            teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0, ALTERACOMI = 'N' where EMPRESA = 1",
+                                  "delete from CONFIGURACAO where NOME = 'comissao.lancar_comissao_por_valor'"});
+        }
+    } restaurar{bd};
+    ui::Free(form);
+    ui::Free(dm);
+    dm = ui::New<TDMVendas>(nullptr, bd);
+    form = ui::New<TFormVendas>(nullptr, dm, false);
+    form->Show();
+    NovaVenda(201, 1);
+    NovoItem("SERV", 2);   // 200,00
+    form->GrdDetalhe->SetFocus();
+    auto tecla = [&](const char* coluna, ui::TKey k) {
+        form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName(coluna));
+        ui::SendKey(form, k);
+    };
+    auto percentual = [&](const char* digitado) {
+        VendasTeste::dialogs->ExpectModal("FormCalcula", [digitado](ui::TCustomForm& j) {
+            auto& c = dynamic_cast<TFormCalcula&>(j);
+            ui::TypeText(c.edPercentual, digitado);
+            c.btnOk->Click();
+        });
+    };
+    percentual("10");
+    tecla("VDESCONTO", ui::VK_F4);
+    EXPECT_EQ(Item("VDESCONTO").AsCurrency(), Currency(20));
+    percentual("5");
+    form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName("VDESCONTO"));
+    form->GrdDetalhe->OnEditButtonClick(form->GrdDetalhe);
+    EXPECT_EQ(Item("VDESCONTO").AsCurrency(), Currency(10)) << "the ellipsis";
+    percentual("2,5");
+    tecla("VALOR_COMISSAO", ui::VK_F4);
+    EXPECT_EQ(Item("VALOR_COMISSAO").AsCurrency(), Currency::FromDouble(4.75)) << "2,5 % of 190,00";
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+
+    for (const auto& [coluna, codigo] : {std::pair{"FUNCIONARIO", 101}, std::pair{"NOME_EXECUTOR", 102}}) {
+        SCOPED_TRACE(coluna);
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [codigo = codigo](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(codigo)));
+            pesquisa.BtnOKClick();
+        });
+        tecla(coluna, ui::VK_F5);
+        EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+        EXPECT_EQ(Item("FUNCIONARIO").AsInteger(), codigo);
+        EXPECT_EQ(Item("NOME_EXECUTOR").AsString(), codigo == 101 ? "VENDEDORA ANA" : "GERENTE BETO");
+    }
+    dm->TabelaDetalhe.Post();
+    NovoItem("P1", 1);
+    tecla("FUNCIONARIO", ui::VK_F5);
+    EXPECT_TRUE(VendasTeste::dialogs->Shown().empty());
+    EXPECT_TRUE(Item("FUNCIONARIO").IsNull()) << "a product takes no executor";
     dm->Desistir();
 }
 

@@ -246,6 +246,15 @@ void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqVendedores(), Tabel
 void TDMVendas::PesquisarFaturador() {
     pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("PV_FATURADOPOR"));
 }
+void TDMVendas::PesquisarExecutor() {
+    if (!CabecalhoEmEdicao() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty() || Item("FUNCIONARIO").ReadOnly)
+        return;
+    TDMFuncionarios& m = pesqFuncionarios();
+    if (!m.Pesquisar() || !ModuloTemRegistro(&m)) return;
+    if (TabelaDetalhe.State() == TDataSetState::dsBrowse) TabelaDetalhe.Edit();
+    Item("FUNCIONARIO").SetAsInteger(m.TabelaPrincipal.FieldByName("CODIGO")->AsInteger());
+    Atribuir(Item("NOME_EXECUTOR"), m.TabelaPrincipal.FieldByName("NOME_RAZAOSOCIAL")->AsString());
+}
 void TDMVendas::PesquisarPreco() {
     pesquisarCabecalho(ModuloPesquisa(FPesqPrecos, FBancoDados), TabelaPrincipal, Cab("PRECO"));
 }
