@@ -25,6 +25,7 @@
 #include "framework/InterfacesCompras.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/InterfacesProdutos.h"
+#include "framework/InterfacesVendas.h"
 #include "framework/RelatorioDados.h"
 #include "erp/CentralAutorizacaoForm.h"
 #include "erp/MensagensForm.h"
@@ -491,6 +492,7 @@ void TFormPrincipal::informarNovoUsuario() {
     ServicosFinanceiro().AplicarNovoUsuario();
     ServicosCobranca().AplicarNovoUsuario();
     ServicosProdutos().AplicarMascarasCusto();
+    ServicosVendas().AtualizarVendedorVenda();
 }
 
 void TFormPrincipal::mostrarMensagensPendentes() {

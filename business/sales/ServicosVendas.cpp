@@ -7,8 +7,11 @@
 #include "business/sales/ImpressaoContrato.h"
 #include "business/sales/TransferenciasDados.h"
 #include "business/sales/VendasDados.h"
+#include "common/Parametro.h"
 #include "common/Usuario.h"
 #include "framework/InterfacesVendas.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 namespace quarv {
 
@@ -31,7 +34,22 @@ public:
     // the module registry of the core); nothing more to write here.
     void ReafirmarBloqueiosPedidos() override {}
     void AplicarRestricoesVenda() override {}
-    void AtualizarVendedorVenda() override {}
+    // After a login: the sale in edit of each open sale window takes the new
+    // user as its seller, where the shop chose so.
+    void AtualizarVendedorVenda() override {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i) {
+            auto* f = dynamic_cast<TFormVendas*>(ui::Screen().Forms(i));
+            TDMVendas* d = f ? f->DMVendas() : nullptr;
+            if (!d || !d->CabecalhoEmEdicao() ||
+                !LerConfiguracaoBool("vendas.atualizar_vendedor_ao_trocar_usuario", false, false, d->FBancoDados))
+                continue;
+            try {
+                d->AtualizarVendedorVenda();
+            } catch (const std::exception& e) {
+                ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+            }
+        }
+    }
     void ImprimirContratoCliente(int origem, int cliente, int documento, bool visualizar, int tipo) override {
         if (origem == tcContratoPedido) ImprimirContratoDaVenda(documento, tipo, visualizar);
         else ImprimirContrato(origem, cliente, documento, visualizar, tipo);

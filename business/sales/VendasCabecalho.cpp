@@ -77,6 +77,12 @@ void TDMVendas::PrazoAtual() {
     if (p.Encontrado) FTipoPagamento = TipoPagamentoDoPrazo(p.TipoVenda);
 }
 
+void TDMVendas::AtualizarVendedorVenda() {
+    if (!CabecalhoEmEdicao()) return;
+    if (Usuario.Codigo > 0) Cab("FUNCIONARIO").SetAsInteger(Usuario.Codigo);
+    else Cab("FUNCIONARIO").Clear();
+}
+
 int TDMVendas::VendedorDoUsuario() {
     int r = 0;
     ExecutarConsulta("select FU.CODIGO from FUNCIONARIOS FU join PESSOAS PE on PE.CODIGO = FU.CODIGO\n"

@@ -463,6 +463,8 @@ public:
     // The item's executor from the search of the active employees (the item
     // put in edit when browsing).
     void PesquisarExecutor();
+    // The sale in edit takes the current user as its seller (none for no user).
+    void AtualizarVendedorVenda();
     void PesquisarIndicador();
     void PesquisarEndereco();
     // Sale in edit: a new address typed in the address dialog becomes one of

@@ -30,6 +30,7 @@
 #include "business/sales/VendasPIXTeste.h"
 #include "business/sales/VendasTeste.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/InterfacesVendas.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
 #include "platform/ui/ComCtrls.h"
@@ -688,6 +689,32 @@ TEST_F(FormVendas, TheItemGridsPercentageAndExecutorKeys) {
     EXPECT_TRUE(VendasTeste::dialogs->Shown().empty());
     EXPECT_TRUE(Item("FUNCIONARIO").IsNull()) << "a product takes no executor";
     dm->Desistir();
+}
+
+// After a login the sale in edit of the sale window takes the new user as
+// its seller where the shop chose so ("Atualizar vendedor do pedido atual ao
+// alterar usuário"); otherwise it keeps the seller it had.
+TEST_F(FormVendas, ALoginMakesTheNewUserTheSellerOfTheOpenSaleWhereChosen) {
+    RegistrarServicosVendasModulo();
+    teste::Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values "
+                          "(107, 'VENDEDOR CAIO', 0) matching (CODIGO)",
+                          "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, MASTER) values "
+                          "(107, 'CAIO', 'S', 'S', 0) matching (CODIGO)"});
+    NovaVenda(201, 1);
+    Cab("FUNCIONARIO").SetAsInteger(101);
+    for (const bool escolhido : {false, true}) {
+        SCOPED_TRACE(escolhido ? "on" : "off");
+        teste::Executar(*bd, {std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                                          "('vendas.atualizar_vendedor_ao_trocar_usuario', 0, '") +
+                              (escolhido ? "1" : "0") + "') matching (NOME)"});
+        Usuario.Codigo = 107;
+        Usuario.Nome = "VENDEDOR CAIO";
+        ServicosVendas().AtualizarVendedorVenda();
+        EXPECT_EQ(Cab("FUNCIONARIO").AsInteger(), escolhido ? 107 : 101);
+        EXPECT_EQ(Cab("NOMEFUNCIONARIO").AsString(), escolhido ? "VENDEDOR CAIO" : "VENDEDORA ANA");
+    }
+    dm->Desistir();
+    teste::Executar(*bd, {"delete from FUNCIONARIOS where CODIGO = 107", "delete from PESSOAS where CODIGO = 107"});
 }
 
 // A term sale of 24,50 made in the window, its seller chosen in the
