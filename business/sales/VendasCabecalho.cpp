@@ -8,6 +8,7 @@
 #include "business/finance/ChequesDados.h"
 #include "business/sales/VendasDados.h"
 #include "common/UnitDados.h"
+#include "framework/JanelasCadastro.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -52,6 +53,19 @@ void TDMVendas::ligarRegrasCabecalho() {
     Cab("TOTAL_QTD").OnChange = [this](db::TField& f) { cabTotalQtdAlterado(f); };
     Cab("TRANSPORTADOR").OnValidate = [this](db::TField& f) { cabValidarTransportador(f); };
     Cab("AUTORIZADO").OnValidate = [this](db::TField& f) { cabValidarAutorizado(f); };
+    // A name typed different from the buyer's searches the client's buyers.
+    Cab("NOMEAUTDO").OnChange = [this](db::TField& f) {
+        const std::string nome = rtl::Trim(f.AsString());
+        if (nome.empty()) Cab("AUTORIZADO").Clear();
+        else pesquisarAutorizado(nome);
+    };
+    db::TIBDataSet& q = QyPesquisaAutorizados;
+    q.Name = "QyPesquisaAutorizados";
+    q.SetTransaction(&TRLocal);
+    if (DMDados) q.SetDatabase(&DMDados->BDDados);
+    AdicionarCampo(q, "NUMORDEM", db::TFieldType::ftInteger, 0, "Nº", 1);
+    AdicionarCampo(q, "NOME", db::TFieldType::ftString, 120, "Nome");
+    AdicionarCampo(q, "CPF_CNPJ", db::TFieldType::ftString, 18, "CPF/CNPJ");
     Cab("ENDERECO").OnValidate = [this](db::TField& f) { cabValidarEndereco(f); };
     Cab("PV_FATURADOPOR").OnValidate = [this](db::TField& f) {
         if (f.IsNull() || f.AsInteger() == 0) {
@@ -766,6 +780,42 @@ void TDMVendas::cabValidarAutorizado(db::TField& f) {
                      });
     if (!achou) throw rtl::Exception(rtl::Format("%s '%s' não encontrado", {f.DisplayLabel(), f.AsString()}));
     Atribuir(Cab("NOMEAUTDO"), nome);
+}
+
+void TDMVendas::PesquisarAutorizado() { pesquisarAutorizado(""); }
+
+void TDMVendas::pesquisarAutorizado(const std::string& Nome) {
+    const int cliente = Cab("CLIENTE").AsInteger();
+    int escolhido = 0;
+    if (CabecalhoEmEdicao() && cliente > 0) {
+        TPedidoPesquisa pedido;
+        pedido.Tabela = &QyPesquisaAutorizados;
+        // The client's code is a number of the sale, never text typed.
+        pedido.SQL = "select AU.NUMORDEM, AU.NOME, AU.CPF_CNPJ from AUTORIZADOS AU\nwhere AU.CLIENTE = " +
+                     std::to_string(cliente);
+        pedido.NomeTela = "Autorizado em Vendas";
+        QyPesquisaAutorizados.Close();
+        QyPesquisaAutorizados.SelectSQL().SetText(pedido.SQL);
+        if (!Nome.empty()) {
+            pedido.CampoInicial = "NOME";
+            pedido.TextoInicial = Nome;
+        }
+        std::string resultado = pedido.SQL;
+        if (JanelasCadastro().Pesquisar(*this, pedido, resultado)) {
+            db::TIBDataSet& q = QyPesquisaAutorizados;
+            q.Close();
+            q.SelectSQL().SetText(resultado);
+            q.Open();
+            if (!q.IsEmpty()) escolhido = q.FieldByName("NUMORDEM")->AsInteger();
+            q.Close();
+        }
+    }
+    if (escolhido > 0 && escolhido != Cab("AUTORIZADO").AsInteger()) {
+        Cab("AUTORIZADO").SetAsInteger(escolhido);   // its rule writes the name
+        return;
+    }
+    // Nothing chosen, or the same buyer: the buyer's name back.
+    cabValidarAutorizado(Cab("AUTORIZADO"));
 }
 
 void TDMVendas::cabValidarEndereco(db::TField& f) {

@@ -127,6 +127,7 @@ void TDMVendas::AoAlterarBancoDados() {
         if (FBancoDados) ds->SetDatabase(FBancoDados);
     if (FBancoDados) QyEntregas.SetDatabase(FBancoDados);
     if (FBancoDados) QyPesquisaObjetosOS.SetDatabase(FBancoDados);
+    if (FBancoDados) QyPesquisaAutorizados.SetDatabase(FBancoDados);
     if (FBancoDados) atualizarBancoPesquisas();
     if (FBancoDados) lerConfiguracoesCriacao();
 }

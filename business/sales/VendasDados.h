@@ -465,6 +465,11 @@ public:
     void PesquisarExecutor();
     // The sale in edit takes the current user as its seller (none for no user).
     void AtualizarVendedorVenda();
+    // The sale's authorised buyer from the search "Autorizado em Vendas" over
+    // the client's authorised buyers (a name typed in NOMEAUTDO starts it
+    // with that name).
+    void PesquisarAutorizado();
+    db::TIBDataSet QyPesquisaAutorizados;
     void PesquisarIndicador();
     void PesquisarEndereco();
     // Sale in edit: a new address typed in the address dialog becomes one of
@@ -835,6 +840,7 @@ private:
     void cabValorTotalAlterado(db::TField& f);
     void cabValidarTransportador(db::TField& f);
     void cabValidarAutorizado(db::TField& f);
+    void pesquisarAutorizado(const std::string& Nome);
     void cabValidarEndereco(db::TField& f);
     std::vector<std::string> problemasCredito(const TClienteVenda& c, bool& excedido, bool textosTipo);
     void parcNovo(db::TDataSet& d);

@@ -196,6 +196,9 @@ void TFormVendas::montar() {
         CampoCadastro(*this, sbIndicacao, nome, rotulo, &dsIndicacao, campo, x, 4, 70);
     ui::TScrollBox* sbFaturamento = pagina(5, "SBFaturamento");
     CampoCadastro(*this, sbFaturamento, "edFaturadoPor", "Faturado por:", "PV_FATURADOPOR", 8, 4, 70);
+    // The client's authorised buyer who made the purchase (F5: the search).
+    CampoCadastro(*this, sbFaturamento, "edAutorizado", "Autorizado", "AUTORIZADO", 86, 4, 70);
+    CampoCadastro(*this, sbFaturamento, "edNomeAutorizado", "Nome do autorizado", "NOMEAUTDO", 164, 4, 240);
     montarAbasEntregaTrocas();
     montarAbaOS();
     tsItens->SetActivePageIndex(0);
@@ -443,7 +446,8 @@ bool TFormVendas::PesquisarCampo(ui::TControl* Controle) {
                      {{"edPreco", "edDescPreco"}, &TDMVendas::PesquisarPreco},
                      {{"edEndereco", ""}, &TDMVendas::PesquisarEndereco},
                      {{"edFaturadoPor", ""}, &TDMVendas::PesquisarFaturador},
-                     {{"edIndicadoPor", ""}, &TDMVendas::PesquisarIndicador}};
+                     {{"edIndicadoPor", ""}, &TDMVendas::PesquisarIndicador},
+                     {{"edAutorizado", "edNomeAutorizado"}, &TDMVendas::PesquisarAutorizado}};
     for (const auto& p : pesquisas)
         if (nome == p.Controles[0] || (*p.Controles[1] && nome == p.Controles[1])) {
             operacao(p.Pesquisa);

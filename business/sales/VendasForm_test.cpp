@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <tuple>
 
@@ -715,6 +717,65 @@ TEST_F(FormVendas, ALoginMakesTheNewUserTheSellerOfTheOpenSaleWhereChosen) {
     }
     dm->Desistir();
     teste::Executar(*bd, {"delete from FUNCIONARIOS where CODIGO = 107", "delete from PESSOAS where CODIGO = 107"});
+}
+
+// Who of the client's authorised buyers made the purchase: F5 in its code
+// opens "Autorizado em Vendas" over the client's buyers; a name typed starts
+// that search with it, and a search given up puts the buyer's name back. The
+// sale keeps the buyer chosen.
+TEST_F(FormVendas, TheAuthorisedBuyerFromItsSearchOrItsTypedName) {
+    teste::Executar(*bd, {"delete from AUTORIZADOS where CLIENTE = 201",
+                          "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME) values (201, 1, 'MARIA COMPRADORA')",
+                          "insert into AUTORIZADOS (CLIENTE, NUMORDEM, NOME) values (201, 2, 'JOSE COMPRADOR')"});
+    form->BtNovo->Click();
+    Cab("CLIENTE").SetAsInteger(201);
+    Cab("PRAZO").SetAsInteger(2);
+    NovoItem("P1", 1);
+    form->tsItens->SetActivePageIndex(5);
+    auto* codigo = form->Find<ui::TDBEdit>("edAutorizado");
+    auto* nome = form->Find<ui::TDBEdit>("edNomeAutorizado");
+    ASSERT_TRUE(codigo && nome);
+    auto escolher = [&](std::optional<int> numero, std::string inicial) {
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [numero, inicial](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            EXPECT_EQ(pesquisa.edPesquisa->Text(), inicial);
+            pesquisa.Pesquisar();
+            auto& q = pesquisa.QyPesquisa();
+            if (!numero) {
+                p.SetModalResult(ui::mrCancel);
+                return;
+            }
+            ASSERT_TRUE(q.Locate("NUMORDEM", rtl::Variant(*numero)));
+            pesquisa.BtnOKClick();
+        });
+    };
+    codigo->SetFocus();
+    escolher(2, "");
+    ui::SendKey(form, ui::VK_F5);
+    EXPECT_EQ(Cab("AUTORIZADO").AsInteger(), 2);
+    EXPECT_EQ(Cab("NOMEAUTDO").AsString(), "JOSE COMPRADOR");
+
+    nome->SetFocus();
+    escolher(1, "MARIA");
+    nome->SelectAll();
+    ui::TypeText(nome, "MARIA");
+    codigo->SetFocus();
+    EXPECT_EQ(Cab("AUTORIZADO").AsInteger(), 1);
+    EXPECT_EQ(Cab("NOMEAUTDO").AsString(), "MARIA COMPRADORA");
+
+    nome->SetFocus();
+    escolher(std::nullopt, "NINGUEM");
+    nome->SelectAll();
+    ui::TypeText(nome, "NINGUEM");
+    codigo->SetFocus();
+    EXPECT_EQ(Cab("AUTORIZADO").AsInteger(), 1);
+    EXPECT_EQ(Cab("NOMEAUTDO").AsString(), "MARIA COMPRADORA") << "given up";
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+
+    form->BtGravar->Click();
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Texto("select AUTORIZADO from VENDAS where NUMERO = " + Cab("NUMERO").AsString()), "1");
+    teste::Executar(*bd, {"delete from AUTORIZADOS where CLIENTE = 201"});
 }
 
 // A term sale of 24,50 made in the window, its seller chosen in the
