@@ -7,6 +7,7 @@
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "business/declarations/efd-contribuicoes/ConferenciaEFD.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/Conexao.h"
 #include "platform/db/IBSQL.h"
@@ -257,6 +258,8 @@ bool TDMSPEDPISCofins::Gerar(IProgressoGeracao* Progresso) {
         auto mensagens = [&] {
             if (FProgresso) FProgresso->Atender();
         };
+        // A missing assessment is told before the month's documents are read.
+        if (Construtores().count('M')) ExigirApuracoesDoPeriodo(*this);
         GerarBloco0();
         mensagens();
         ConstruirBloco('A');

@@ -50,8 +50,9 @@ const std::string notas =
     "(:MOSTRAR_DOCTO_S_REC_CRED = 1 or N.TIPO_PAGAMENTO <> 9)";
 const std::string modelosNotas0150 = " and N.MODELO in ('01', '1B', '04', '55', '3A', '3B', '03', '3E')";
 const std::string modelosNotas0190 = " and N.MODELO in ('01', '1B', '02', '04', '55', '65', '3A', '3B', '03', '3E')";
-const std::string compras =
-    "from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M where CP.TIPO_NOTA_FISCAL = 1 and "
+const std::string comprasDe = "from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M";
+const std::string comprasOnde =
+    " where CP.TIPO_NOTA_FISCAL = 1 and "
     "CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and CP.TIPO in ('CP', 'CM', 'RD', "
     "'EC', 'CC', 'ET', 'RR', 'DV', 'BB') and R.SITUACAO = 0 and R.MODELO in ('01', '1B', '04', '55', '06', '28', "
     "'07', '08', '8B', '09', '10', '11', '26', '27', '57', '67', '21', '22', '03', '3A', '3B', '3E', '66') and "
@@ -59,16 +60,19 @@ const std::string compras =
     "SINTEGRA_R54 S5 where S5.ID_R50M = R.ID_R50M and (S5.CST_PIS in ('50', '51', '52', '53', '54', '55', '56') or "
     "S5.CST_COFINS in ('50', '51', '52', '53', '54', '55', '56'))))) and (:MOSTRAR_DOCTO_S_REC_CRED = 1 or exists (select 1 from "
     "SINTEGRA_R50D D where D.ID_R50M = R.ID_R50M and (D.VALOR_PIS > 0 or D.VALOR_COFINS > 0)))";
+const std::string compras = comprasDe + comprasOnde;
+// The items of those purchases.
+const std::string itensCompras = comprasDe + " join ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO" + comprasOnde;
 
 const std::string sql0150 =
     "select P.CODIGO, P.NOME_RAZAOSOCIAL, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, P.SUFRAMA, E.LOGRADOURO, E.NUMERO, "
     "E.COMPLEMENTO, E.BAIRRO, coalesce(C.PAIS, 1058) PAIS, case when coalesce(C.PAIS, 1058) <> 1058 then 9999999 "
     "else C.IBGE end IBGE from PESSOAS P left join ENDERECOS E on E.ID = P.ENDERECO left join CIDADES C on C.CODIGO "
-    "= E.CIDADE where P.CODIGO in (select N.CODIGO_DESTINATARIO from NOTASFISCAIS N where " + notas +
+    "= E.CIDADE join (select N.CODIGO_DESTINATARIO CODIGO from NOTASFISCAIS N where " + notas +
     modelosNotas0150 + " union select CP.FORNECEDOR " + compras +
     " union select CT.CODIGO_DESTINATARIO from CONHECIMENTO CT where cast(CT.EMISSAO as date) between "
     ":DATA_INICIAL and :DATA_FINAL and CT.SITUACAO = 0 and CT.MODELO in ('07', '08', '8B', '09', '11', '26', '27', "
-    "'57', '67')) order by P.CODIGO";
+    "'57', '67')) X on X.CODIGO = P.CODIGO order by P.CODIGO";
 
 // The services of the service notes (block A), but for those of the CFOPs
 // of notes that go with a coupon.
@@ -83,28 +87,31 @@ const std::string produtoServico =
     "'') end, S.COD_ITEM)";
 
 const std::string sql0190 =
-    "select U.UNIDADE, U.DESCRICAO from UNIDADES U where U.UNIDADE in ("
+    "select U.UNIDADE, U.DESCRICAO from UNIDADES U join ("
     "select S.UNIDADE" + servicos +
-    " union select PR.UNIDADE from PRODUTOS PR where PR.CODIGO in (select " + produtoServico + servicos + ") union "
+    " union select PR.UNIDADE from (select " + produtoServico + " CODIGO" + servicos + ") SP join PRODUTOS PR on "
+    "PR.CODIGO = SP.CODIGO union "
     "select I.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
     " union select PR.UNIDADE from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL join "
     "PRODUTOS PR on PR.CODIGO = I.COD_ITEM where " + notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
-    " union select ITC.UNIDADE from ITCOMPRA ITC where ITC.NUMPEDIDO in (select CP.NUMPEDIDO " + compras + ")"
-    " union select PR.UNIDADE from ITCOMPRA ITC join PRODUTOS PR on PR.CODIGO = ITC.PRODUTO where ITC.NUMPEDIDO in "
-    "(select CP.NUMPEDIDO " + compras + ")"
-    ") order by U.UNIDADE";
+    " union select ITC.UNIDADE " + itensCompras +
+    " union select PR.UNIDADE " + comprasDe + " join ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join PRODUTOS PR "
+    "on PR.CODIGO = ITC.PRODUTO" + comprasOnde +
+    ") X on X.UNIDADE = U.UNIDADE order by U.UNIDADE";
 
+// The items are gathered once for the period and joined to the products:
+// a product is never looked for among the whole history's notes.
 const std::string sql0200 =
     "select PR.CODIGO, PR.DESCRICAO, PR.CODIGO_BARRAS, PR.UNIDADE, PR.TIPO, PR.NCM, PR.EX_IPI, PR.GENERO, PR.LST, "
-    "T.ALIQUOTA, PC.CODIGO_ANP from PRODUTOS PR left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and "
-    "PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA left join PRODUTO_COMBUSTIVEL PC on "
-    "PC.CODIGO = PR.CODIGO where PR.CODIGO in ("
-    "select I.COD_ITEM from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
+    "T.ALIQUOTA, PC.CODIGO_ANP from ("
+    "select I.COD_ITEM CODIGO from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " +
     notas + modelosNotas0190 + " and I.CFOP not in (5929, 6929)"
-    " union select ITC.PRODUTO from ITCOMPRA ITC where ITC.NUMPEDIDO in (select CP.NUMPEDIDO " + compras + ")"
+    " union select ITC.PRODUTO " + itensCompras +
     " union select " + produtoServico + servicos +
-    ") order by PR.CODIGO";
+    ") X join PRODUTOS PR on PR.CODIGO = X.CODIGO left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = PR.CODIGO and "
+    "PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA left join PRODUTO_COMBUSTIVEL PC on "
+    "PC.CODIGO = PR.CODIGO order by PR.CODIGO";
 
 const std::string sql0450 =
     "select distinct T.CODIGO, T.TIPO, T.TEXTO from NOTASFISCAIS N join NOTASFISCAIS_TEXTOS NT on NT.ID_NOTAFISCAL = "

@@ -1082,6 +1082,59 @@ std::string DiferencasBlocoM(TDMSPEDPISCofins& dm, const TDocumentosBlocoM& Docu
 
 }  // namespace
 
+namespace {
+
+std::string FaltaApuracao(const std::string& Faltam, int Imposto, TDateTime DataInicial) {
+    return Format("%sNão há apuração %s lançada para o período %s",
+                  {Faltam.empty() ? "" : "\r", Imposto == 0 ? "do PIS" : "da COFINS", FormatDateTime("mm/yyyy", DataInicial)});
+}
+
+void RecusarSemApuracao(TDMSPEDPISCofins& dm, const std::string& Faltam) {
+    if (Faltam.empty()) return;
+    dm.RegistrarLog(StringReplace(Faltam, "\r", "; ", rfReplaceAll));
+    throw Exception(Faltam + "\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
+                             "(Movimentação > Apurações) e gere o arquivo novamente.");
+}
+
+}  // namespace
+
+void ExigirApuracoesDoPeriodo(TDMSPEDPISCofins& dm) {
+    // Only what block M would surely ask for: a sale of the month taxed by
+    // the contribution (CST 01 or 02, with base and value) on a note of the
+    // file; the other documents wait for block M's own check.
+    static const std::string devidas =
+        "select first 1 1 from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = N.ID_NOTAFISCAL where "
+        "coalesce(N.DATASAIDA, N.DATAEMISSAO) between :DATA_INICIAL and :DATA_FINAL and N.TIPO = 'S' and "
+        "N.SITUACAO = 0 and N.MODELO in ('01', '1B', '04', '55') and coalesce(N.NFE_FINALIDADE, 1) <> 4 and "
+        "(:MOSTRAR_DOCTO_S_REC_CRED = 1 or coalesce(N.TIPO_PAGAMENTO, 0) <> 9) and I.CFOP not in (5929, 6929) and ";
+    std::string faltam;
+    for (int imposto : {0, 1}) {
+        const bool pis = imposto == 0;
+        db::TIBSQL& a = dm.Consulta(pis ? "M.PIS.existe" : "M.COFINS.existe",
+                                    "select first 1 ID from APURACAO_PIS_COFINS where IMPOSTO = :IMPOSTO and "
+                                    "DATA_INICIAL = :DATA_INICIAL and DATA_FINAL = :DATA_FINAL");
+        a.ParamByName("IMPOSTO")->SetAsInteger(imposto);
+        a.ParamByName("DATA_INICIAL")->SetAsDate(dm.DataInicial);
+        a.ParamByName("DATA_FINAL")->SetAsDate(dm.DataFinal);
+        a.ExecQuery();
+        const bool apurado = !a.Eof();
+        a.Close();
+        if (apurado) continue;
+        db::TIBSQL& d = dm.Consulta(pis ? "M.PIS.devidas" : "M.COFINS.devidas",
+                                    devidas + (pis ? "trim(I.PIS_CST) in ('01', '02') and I.PIS_BASECALC > 0 and "
+                                                     "I.VALOR_PIS > 0"
+                                                   : "trim(I.COFINS_CST) in ('01', '02') and I.COFINS_BASECALC > 0 "
+                                                     "and I.VALOR_COFINS > 0"));
+        d.ParamByName("DATA_INICIAL")->SetAsDateTime(dm.DataInicial);
+        d.ParamByName("DATA_FINAL")->SetAsDateTime(dm.DataFinal);
+        d.ParamByName("MOSTRAR_DOCTO_S_REC_CRED")->SetAsInteger(dm.GerarDoctoSRecOuCred ? 1 : 0);
+        d.ExecQuery();
+        if (!d.Eof()) faltam += FaltaApuracao(faltam, imposto, dm.DataInicial);
+        d.Close();
+    }
+    RecusarSemApuracao(dm, faltam);
+}
+
 void GerarBlocoF(TDMSPEDPISCofins& dm) {
     dm.SPED.Bloco_F().NovoRegistroF001()->IND_MOV = efd::TREZoIndMov::imSemDados;
     dm.RegistrarLog("Bloco F");
@@ -1104,15 +1157,9 @@ void GerarBlocoM(TDMSPEDPISCofins& dm) {
         copiadas[imposto] = CopiarApuracao(dm, imposto);
         if (copiadas[imposto]) m001.IND_MOV = efd::TREZoIndMov::imComDados;
         else if (documentos.AApurar[imposto])
-            faltam += Format("%sNão há apuração %s lançada para o período %s",
-                             {faltam.empty() ? "" : "\r", imposto == 0 ? "do PIS" : "da COFINS",
-                              FormatDateTime("mm/yyyy", dm.DataInicial)});
+            faltam += FaltaApuracao(faltam, imposto, dm.DataInicial);
     }
-    if (!faltam.empty()) {
-        dm.RegistrarLog(StringReplace(faltam, "\r", "; ", rfReplaceAll));
-        throw Exception(faltam + "\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
-                                 "(Movimentação > Apurações) e gere o arquivo novamente.");
-    }
+    RecusarSemApuracao(dm, faltam);
     // The saved assessment against the file's own documents: one made before
     // the month's last documents were entered (or edited by hand) would
     // declare what the documents do not; the file is not written.

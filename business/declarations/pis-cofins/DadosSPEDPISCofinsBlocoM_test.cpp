@@ -449,17 +449,27 @@ TEST_F(BlocoMEFD, TheMonthsAssessmentsGiveBlockMAndItsFieldsAddUp) {
 
 // A month whose documents owe (and credit) PIS and COFINS and has no
 // assessment of the period is not written: the run stops naming the
-// assessments to make, and no file is left.
+// assessments to make, and no file is left. It is told before the month's
+// documents are read: no block is built, whatever the history holds.
 TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
     TDMSPEDPISCofins dm(nullptr, false, "", &teste::BaseEmpresaSPED());
     dm.DataInicial = mes->DataInicial;
     dm.DataFinal = mes->DataFinal;
     dm.NomeArquivo = pasta + "/efd.txt";
+    auto blocosDoLog = [] {
+        const std::string log = rtl::FileExists(TDMSPEDPISCofins::ArquivoLog())
+                                    ? rtl::ReadFileBytes(TDMSPEDPISCofins::ArquivoLog())
+                                    : std::string();
+        rtl::DeleteFile(TDMSPEDPISCofins::ArquivoLog());
+        return log.find("Bloco ") == std::string::npos ? std::string() : log;
+    };
+    blocosDoLog();
     EXPECT_EQ(teste::Erro([&] { dm.Gerar(); }),
               "Não há apuração do PIS lançada para o período 01/2025\rNão há apuração da COFINS lançada para o "
               "período 01/2025\r\rOs documentos do arquivo têm contribuições a apurar: faça a apuração do período "
               "(Movimentação > Apurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+    EXPECT_EQ(blocosDoLog(), "");
     // With the PIS assessment alone, the COFINS is still missing.
     ApuracaoJaneiro(teste::BaseEmpresaSPED());
     Executar(teste::BaseEmpresaSPED(), {"delete from APURACAO_PIS_COFINS where ID = 9602"});
@@ -467,6 +477,7 @@ TEST_F(BlocoMEFD, WithoutAnAssessmentOfThePeriodTheFileStops) {
               "Não há apuração da COFINS lançada para o período 01/2025\r\rOs documentos do arquivo têm contribuições "
               "a apurar: faça a apuração do período (Movimentação > Apurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(dm.NomeArquivo));
+    EXPECT_EQ(blocosDoLog(), "");
 }
 
 // A month's sales and a client's return of part of them, each document
@@ -815,7 +826,14 @@ TEST_F(BlocoMEFD, EveryExitFormOfEachModelOnTimeAndLate) {
                 ++casos;
                 const TClassePisCofins k =
                     ClassificarLinhaPisCofins(f.CST, TOrigemLinhaPisCofins::Mercadoria, 0, std::atof(f.PIS), 1.65);
-                if (semAliquota) {
+                if (semAliquota && noPrazo) {
+                    // The assessment refused the item: the file is refused
+                    // for the missing assessment before it reads a document.
+                    EXPECT_EQ(erro, "Não há apuração do PIS lançada para o período 01/2025\rNão há apuração da COFINS "
+                                    "lançada para o período 01/2025\r\rOs documentos do arquivo têm contribuições a "
+                                    "apurar: faça a apuração do período (Movimentação > Apurações) e gere o arquivo "
+                                    "novamente.");
+                } else if (semAliquota) {
                     // The file stops at the item, never a contribution of 0.
                     EXPECT_EQ(erro, std::string("O PIS ") +
                                         (modelo == std::string("02") ? "do produto 1002 da nota fiscal 16 (modelo 02)"

@@ -23,6 +23,9 @@ void GerarRegistrosD500(TDMSPEDPISCofins& dm, efd::TRegistroD010*& D010, int Ind
 void GerarBlocoD(TDMSPEDPISCofins& dm);
 void GerarBlocoF(TDMSPEDPISCofins& dm);
 void GerarBlocoM(TDMSPEDPISCofins& dm);
+// Before any block is built: the month's sales owe a contribution that has no
+// assessment of the period; the user is told as block M tells it.
+void ExigirApuracoesDoPeriodo(TDMSPEDPISCofins& dm);
 void GerarBloco1(TDMSPEDPISCofins& dm);
 // Registers the five builders (the program does it at start-up).
 void RegistrarBlocosApuracaoEFD();

@@ -243,10 +243,13 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
         std::string r54;
         ~TRestaurar() { Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54}); }
     } restaurar{bd, r54};
+    // The month assessed, so that the file reaches its documents.
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     EXPECT_EQ(Gerar(pasta, false),
               "O CST 01 do PIS do item 1 da nota fiscal 3101 não cabe numa entrada.\r\rCorrija os dados fiscais do "
               "documento (ou o CST de entrada das configurações) e gere o arquivo novamente.");
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
     // The month's file spoiled so: the checker names the line.
     Executar(bd, {"update SINTEGRA_R54 set CST_PIS = '50' where ID_R54 = " + r54});
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
@@ -670,10 +673,10 @@ TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
         db::TIBDatabase& bd;
         ~TRestaurar() { Executar(bd, {"update CONTABILISTA set EMPRESA = 1"}); }
     } restaurar{bd};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     EXPECT_EQ(Gerar(pasta, false), "Contabilista não cadastrado");
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
     Executar(bd, {"update CONTABILISTA set EMPRESA = 1"});
-    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     // The file cannot be written (a folder stands in its place): retry
     // declined, no success box.
     rtl::ForceDirectories(Arquivo());
