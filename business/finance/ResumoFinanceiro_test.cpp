@@ -348,6 +348,46 @@ TEST_F(ResumoFinanceiro, CashMovementReportOptions) {
     Usuario = antes;
 }
 
+// The balance brought forward and the final balance over a history of
+// many days before the period, of the whole cash and of one responsible,
+// as an independent sum of the entries gives them.
+TEST_F(ResumoFinanceiro, CashMovementBalancesAgreeWithTheEntries) {
+    std::vector<std::string> historia;
+    for (int i = 0; i < 40; ++i)
+        historia.push_back(std::string("insert into MOVCONTAS (NUMLANCTO, DATA, ") +
+                           (i % 3 == 0 ? "CONTA_DEBITO" : "CONTA_CREDITO") +
+                           ", VALOR, HISTORICO, RESPONSAVEL) values (" + std::to_string(100 + i) + ", dateadd(" +
+                           std::to_string(i % 28) + " day to date '2024-01-01'), 99999, " + std::to_string(7 + i * 3) +
+                           "." + std::to_string(10 + i * 7 % 90) + ", 'HISTORIA', " + std::to_string(501 + i % 2) + ")");
+    historia.push_back("update MOVCONTAS set RESPONSAVEL = 502 where NUMLANCTO in (1, 2)");
+    Executar(Banco(), historia);
+    auto soma = [this](const std::string& ate, int responsavel) {
+        const std::string v = teste::Valor(
+            Banco(), "select cast(coalesce(sum(iif(CONTA_CREDITO = 99999, VALOR, 0)) - sum(iif(CONTA_DEBITO = "
+                     "99999, VALOR, 0)), 0) * 100 as bigint) from MOVCONTAS where DATA " + ate +
+                         (responsavel ? " and RESPONSAVEL = " + rtl::IntToStr(responsavel) : std::string()));
+        return rtl::FormatFloat("#,##0.00", static_cast<double>(std::stoll(v)) / 100);
+    };
+    const TUsuario antes = Usuario;
+    for (int responsavel : {0, 502}) {
+        Usuario.Master = responsavel ? 0 : 1;
+        Usuario.ConsultarOutrosResponsaveis = 0;
+        Usuario.Codigo = responsavel ? responsavel : antes.Codigo;
+        auto* f = ui::New<TFormSECaixa>(nullptr);
+        f->FramePeriodo->SetDataInicial(rtl::EncodeDate(2024, 2, 2));
+        f->FramePeriodo->SetDataFinal(rtl::EncodeDate(2024, 2, 29));
+        f->BtImprimir->Click();
+        const std::string texto = Impresso("Caixa1-saldos-" + rtl::IntToStr(responsavel));
+        ui::Free(f);
+        const std::string anterior = soma("< '2024-02-02'", responsavel);
+        const std::string final = soma("<= '2024-02-29'", responsavel);
+        EXPECT_NE(anterior, "0,00");
+        EXPECT_NE(texto.find("Saldoanterior" + anterior), std::string::npos) << anterior << "\n" << texto;
+        EXPECT_NE(texto.find("Saldofinal" + final), std::string::npos) << final << "\n" << texto;
+    }
+    Usuario = antes;
+}
+
 // The sheet of one cash entry, from the day's list of the register.
 TEST_F(ResumoFinanceiro, EntrySheet) {
     Executar(Banco(), {"update MOVCONTAS set NUMDOC = 'NF 12', DESPESA = 'RETIRADAS', RESPONSAVEL = 501, "
