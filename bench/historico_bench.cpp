@@ -1,0 +1,213 @@
+// A busy shop's history, written by SQL from the schema: 3,000 products,
+// 2,000 clients and, each month, 417 issued NF-e of two items (one in four
+// without an exit date), 833 receivable titles and 2,050 cash movements of
+// five responsibles; two years of it (about 10,000 notes and 20,000 titles)
+// and five years of the same shop, both ending with the same month. The
+// month's work is timed on both (the median of three runs): the
+// EFD-Contribuições block 0 of the month and the cash movement report
+// ("Caixa1") of the month laid out into pages. Each must take at most 3 s on
+// two years and at most 1.3 times its two-year time on five: a month costs
+// what the month holds, not what the history holds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/base_bench.h"
+#include "bench/lado_a_lado.h"
+#include "bench/tamanho.h"
+#include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "platform/db/IBSQL.h"
+#include "platform/db/TestDatabase.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+
+using namespace quarv;
+
+namespace {
+
+const int kProdutos = bench::Tamanho(3000), kClientes = bench::Tamanho(2000), kNotasMes = bench::Tamanho(417),
+          kTitulosMes = bench::Tamanho(833), kMovimentosMes = bench::Tamanho(2050);
+const int kRodadas = bench::Fumaca() ? 1 : 3;
+constexpr double kLimiteSegundos = 3.0, kLimiteRazao = 1.3;
+// The month timed: the last of both histories.
+const rtl::TDateTime kInicio = rtl::EncodeDate(2026, 12, 1), kFim = rtl::EncodeDate(2026, 12, 31);
+
+std::string N(int v) { return std::to_string(v); }
+
+// The shop of Anos years up to December 2026.
+db::TIBDatabase& Base(int Anos) {
+    static std::map<int, std::unique_ptr<db::TIBDatabase>> bases;
+    auto& bd = bases[Anos];
+    if (bd) return *bd;
+    bd = std::make_unique<db::TIBDatabase>();
+    bench::AbrirBaseBench(*bd, "bench_historico_" + N(Anos) + ".fdb");
+    const std::string cidade = db::test::FirstValue(*bd, "select first 1 CODIGO from CIDADES where IBGE = 3550308");
+    const std::string meses = N(12 * Anos), primeiro = "date '" + N(2027 - Anos) + "-01-01'";
+    db::test::ExecuteStatements(
+        *bd,
+        {"insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (900001, 'RUA DA LOJA', '10', "
+         "'CENTRO', '01001000', " + cidade + ")",
+         "update PARAMETROS set CNPJ = '12.345.678/0001-95', INSCEST = '110042490114', RAZAOSOCIAL = 'LOJA MOVIMENTADA', "
+         "ENDERECO = 900001 where EMPRESA = 1",
+         "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (990000, 'F', "
+         "'CONTADORA', '111.444.777-35', 0, 900001)",
+         "insert into CONTABILISTA (CODIGO, CRC, EMPRESA) values (990000, 'SP123456', 1)",
+         "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (990001, 'J', "
+         "'FORNECEDOR', '33.445.566/0001-86', 0, 900001)",
+         "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1) matching (UNIDADE)",
+         "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL') matching (CODIGO)",
+         "execute block as declare i integer = 0; begin while (i < " + N(kProdutos) + ") do begin "
+         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, PVISTA, NCM, "
+         "TIPO) values ('P' || lpad(:i, 5, '0'), 'PRODUTO ' || :i, 1, 'UN', 1, 990001, 6, 10, '61091000', 0); "
+         "i = i + 1; end end",
+         "execute block as declare i integer = 0; begin while (i < " + N(kClientes) + ") do begin "
+         "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (100000 + :i, "
+         "'F', 'CLIENTE ' || :i, lpad(:i, 11, '0'), 0, 900001); "
+         "insert into CLIENTES (CODIGO, LIMITE) values (100000 + :i, 0); i = i + 1; end end",
+         // The notes and their items, month by month.
+         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
+         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kNotasMes) + ") do begin "
+         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
+         "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, SERIE, DATAEMISSAO, DATASAIDA, "
+         "CODIGO_DESTINATARIO, TIPO_PAGAMENTO, FRETE_POR_CONTA, CRT, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
+         "VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, BASECALC_ICMS, VALOR_ICMS, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) "
+         "values (:n, :n, 0, 'S', '55', '1', :d, iif(mod(:n, 4) = 0, null, :d), 100000 + mod(:n, " + N(kClientes) +
+         "), 0, '9', 3, 200, 200, 0, 0, 200, 36, 3.30, 15.20); "
+         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
+         "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, "
+         "COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 1, 'P' || lpad(mod(:n * 7, " + N(kProdutos) +
+         "), 5, '0'), 1, 'UN', 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
+         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
+         "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, "
+         "COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 2, 'P' || lpad(mod(:n * 13 + 1, " + N(kProdutos) +
+         "), 5, '0'), 1, 'UN', 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
+         "j = j + 1; end m = m + 1; end end",
+         // The titles and the cash movements, month by month.
+         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
+         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kTitulosMes) + ") do begin "
+         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
+         "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORREC, SITUACAO, "
+         "HISTORICO) values (lpad(:n, 8, '0'), 100000 + mod(:n, " + N(kClientes) + "), :d, :d, dateadd(30 day to :d), "
+         "50 + mod(:n, 400), 0, 0, 'PARCELA ' || :n); j = j + 1; end m = m + 1; end end",
+         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
+         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kMovimentosMes) + ") do begin "
+         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
+         "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, VALOR, HISTORICO, RESPONSAVEL, "
+         "DESPESA) values (:n, :d, iif(mod(:n, 3) = 0, null, 99999), iif(mod(:n, 3) = 0, 99999, null), "
+         "1 + mod(:n, 97), 'MOVIMENTO ' || :n, 1 + mod(:n, 5), 'VENDAS'); j = j + 1; end m = m + 1; end end"});
+    return *bd;
+}
+
+std::string Fonte(const std::string& arquivo) { return rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + arquivo); }
+
+// The month's block 0; the number of items (0200) it declares.
+size_t Bloco0(db::TIBDatabase& bd) {
+    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+    dm.DataInicial = kInicio;
+    dm.DataFinal = kFim;
+    dm.GerarBloco0();
+    return static_cast<size_t>(dm.SPED.Bloco_0().Registro0001()->Registro0140.Items(0)->Registro0200.Count());
+}
+
+// The month's cash movement, every kind, the names shown; the balance
+// brought forward as its summary prints it.
+std::string MovimentoCaixa(db::TIBDatabase& bd, size_t& Paginas) {
+    static const std::string modelo = Fonte("/business/finance/Relatorios/Caixa1.xml"),
+                             base = Fonte("/framework/Relatorios/RelatorioBase.xml");
+    report::TReport r;
+    r.SetDatabase(&bd);
+    r.LoadFromString(modelo, [&](const std::string&) { return base; });
+    for (const char* p : {"AGRUPAR_DESPESA", "SIMPLIFICADO_DESPESA", "EXPANDIR_HISTORICO", "AGRUPAR_RESPONSAVEL",
+                          "RESPONSAVEL", "DATA_CAIXA"})
+        r.SetParameter(p, rtl::Variant(0));
+    for (const char* p : {"MOSTRAR_NOME", "TIPO_VV", "TIPO_RB", "TIPO_OC", "TIPO_CV", "TIPO_PM", "TIPO_OD", "TIPO_EN"})
+        r.SetParameter(p, rtl::Variant(1));
+    r.SetParameter("DATA_INICIAL", rtl::Variant::FromDate(kInicio));
+    r.SetParameter("DATA_FINAL", rtl::Variant::FromDate(kFim));
+    r.SetParameter("DESPESA", rtl::Variant(std::string("''")));
+    r.SetParameter("GRUPO", rtl::Variant(std::string("''")));
+    r.SetVariable("NomeEmpresa", rtl::Variant(std::string("LOJA MOVIMENTADA")));
+    r.SetVariable("TituloRelatorio", rtl::Variant(std::string("Movimento do caixa")));
+    r.SetVariable("AppName", rtl::Variant(std::string("QUARVERP")));
+    r.SetVariable("AppVersion", rtl::Variant(std::string("1")));
+    r.SetVariable("Date", rtl::Variant::FromDate(kFim));
+    const report::TPreparedReport p = r.Prepare();
+    Paginas = p.Pages.size();
+    std::string texto;
+    for (const auto& i : p.Pages.back().Items)
+        if (i.kind == report::TPrimitive::Kind::Text) texto += i.Text + "|";
+    return texto;
+}
+
+// The median of the rounds' wall times, in seconds.
+double Segundos(const std::function<void()>& Trabalho) {
+    std::vector<double> t;
+    for (int r = 0; r < kRodadas; ++r) t.push_back(bench::Medir(Trabalho).Parede / 1e3);
+    return bench::Mediana(t);
+}
+
+// The counters of one piece of work on both histories, and the goals.
+void Julgar(benchmark::State& state, const char* Nome, double Dois, double Cinco) {
+    state.counters["s_2anos"] = Dois;
+    state.counters["s_5anos"] = Cinco;
+    state.counters["razao_5_2"] = Cinco / Dois;
+    std::fprintf(stderr, "%s: %.3f s on two years, %.3f s on five (%.2f)\n", Nome, Dois, Cinco,
+                 Cinco / Dois);
+    if (bench::Fumaca()) return;
+    if (Dois > kLimiteSegundos)
+        state.SkipWithError(("two years take " + rtl::FormatFloat("0.00", Dois) + " s, over 3 s").c_str());
+    else if (Cinco > kLimiteRazao * Dois)
+        state.SkipWithError(("five years take " + rtl::FormatFloat("0.00", Cinco / Dois) +
+                             " times two years, over 1.3").c_str());
+}
+
+void BM_EFDContribuicoesBloco0(benchmark::State& state) {
+    db::TIBDatabase &dois = Base(2), &cinco = Base(5);
+    for (auto _ : state) {
+        size_t itens2 = 0, itens5 = 0;
+        const double t2 = Segundos([&] { itens2 = Bloco0(dois); });
+        const double t5 = Segundos([&] { itens5 = Bloco0(cinco); });
+        // The same month of the same shop declares the same items.
+        if (itens2 == 0 || itens2 != itens5) {
+            state.SkipWithError(("0200: " + N(static_cast<int>(itens2)) + " items on two years, " +
+                                 N(static_cast<int>(itens5)) + " on five").c_str());
+            break;
+        }
+        state.counters["itens_0200"] = static_cast<double>(itens2);
+        Julgar(state, "EFD-Contribuições, bloco 0", t2, t5);
+    }
+}
+BENCHMARK(BM_EFDContribuicoesBloco0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MovimentoCaixa(benchmark::State& state) {
+    db::TIBDatabase &dois = Base(2), &cinco = Base(5);
+    for (auto _ : state) {
+        size_t paginas2 = 0, paginas5 = 0;
+        std::string texto2, texto5;
+        const double t2 = Segundos([&] { texto2 = MovimentoCaixa(dois, paginas2); });
+        const double t5 = Segundos([&] { texto5 = MovimentoCaixa(cinco, paginas5); });
+        // Its balance brought forward as an independent sum gives it.
+        const std::string anterior = db::test::FirstValue(
+            cinco, "select cast(coalesce(sum(iif(CONTA_CREDITO = 99999, VALOR, -VALOR)), 0) * 100 as bigint) from "
+                   "MOVCONTAS where DATA < date '2026-12-01'");
+        const std::string esperado = rtl::FormatFloat("#,##0.00", static_cast<double>(std::stoll(anterior)) / 100);
+        if (paginas2 == 0 || paginas2 != paginas5 || texto5.find("|" + esperado + "|") == std::string::npos) {
+            state.SkipWithError(("the report's balance brought forward is not " + esperado + ": " + texto5).c_str());
+            break;
+        }
+        state.counters["paginas"] = static_cast<double>(paginas2);
+        Julgar(state, "Movimento do caixa", t2, t5);
+    }
+}
+BENCHMARK(BM_MovimentoCaixa)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
