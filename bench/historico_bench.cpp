@@ -4,12 +4,13 @@
 // five responsibles; two years of it (about 10,000 notes and 20,000 titles)
 // and five years of the same shop, both ending with the same month. The
 // month's work is timed on both (the median of three runs): the
-// EFD-Contribuições block 0 of the month and the cash movement report
-// ("Caixa1") of the month laid out into pages. Each must take at most 3 s on
+// EFD-Contribuições blocks 0 and C of the month, its Sintegra file and its
+// cash movement report ("Caixa1") laid out into pages. Each must take at most 3 s on
 // two years and at most 1.3 times its two-year time on five: a month costs
 // what the month holds, not what the history holds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
 #include "bench/tamanho.h"
+#include "business/declarations/DadosSintegra.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -76,18 +78,19 @@ db::TIBDatabase& Base(int Anos) {
          "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kNotasMes) + ") do begin "
          "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
          "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, SERIE, DATAEMISSAO, DATASAIDA, "
-         "CODIGO_DESTINATARIO, TIPO_PAGAMENTO, FRETE_POR_CONTA, CRT, VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, "
-         "VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, BASECALC_ICMS, VALOR_ICMS, VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) "
-         "values (:n, :n, 0, 'S', '55', '1', :d, iif(mod(:n, 4) = 0, null, :d), 100000 + mod(:n, " + N(kClientes) +
-         "), 0, '9', 3, 200, 200, 0, 0, 200, 36, 3.30, 15.20); "
-         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
-         "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, "
-         "COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 1, 'P' || lpad(mod(:n * 7, " + N(kProdutos) +
-         "), 5, '0'), 1, 'UN', 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
-         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, QUANTIDADE, UNIDADE, VALOR_TOTAL, CFOP, "
-         "ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, VALOR_PIS, COFINS_CST, "
-         "COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 2, 'P' || lpad(mod(:n * 13 + 1, " + N(kProdutos) +
-         "), 5, '0'), 1, 'UN', 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
+         "CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, UF_DESTINATARIO, TIPO_PAGAMENTO, FRETE_POR_CONTA, CRT, "
+         "VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, BASECALC_ICMS, VALOR_ICMS, "
+         "VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) values (:n, :n, 0, 'S', '55', '1', :d, iif(mod(:n, 4) = 0, null, :d), "
+         "100000 + mod(:n, " + N(kClientes) + "), lpad(mod(:n, " + N(kClientes) + "), 11, '0'), 'SP', 0, '9', 3, 200, "
+         "200, 0, 0, 200, 36, 3.30, 15.20); "
+         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, UNIDADE, "
+         "VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, "
+         "VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 1, 'P' || lpad(mod(:n * 7, " +
+         N(kProdutos) + "), 5, '0'), 'PRODUTO', 1, 'UN', 100, 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
+         "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, UNIDADE, "
+         "VALOR_UNITARIO, VALOR_TOTAL, CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, PIS_CST, PIS_BASECALC, PIS, "
+         "VALOR_PIS, COFINS_CST, COFINS_BASECALC, COFINS, VALOR_COFINS) values (:n, 2, 'P' || lpad(mod(:n * 13 + 1, " +
+         N(kProdutos) + "), 5, '0'), 'PRODUTO', 1, 'UN', 100, 100, 5102, '000', 100, 18, 18, '01', 100, 1.65, 1.65, '01', 100, 7.6, 7.60); "
          "j = j + 1; end m = m + 1; end end",
          // The titles and the cash movements, month by month.
          "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
@@ -108,12 +111,37 @@ db::TIBDatabase& Base(int Anos) {
 std::string Fonte(const std::string& arquivo) { return rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + arquivo); }
 
 // The month's block 0; the number of items (0200) it declares.
-size_t Bloco0(db::TIBDatabase& bd) {
+int Bloco0(db::TIBDatabase& bd) {
     TDMSPEDPISCofins dm(nullptr, false, "", &bd);
     dm.DataInicial = kInicio;
     dm.DataFinal = kFim;
     dm.GerarBloco0();
-    return static_cast<size_t>(dm.SPED.Bloco_0().Registro0001()->Registro0140.Items(0)->Registro0200.Count());
+    return dm.SPED.Bloco_0().Registro0001()->Registro0140.Items(0)->Registro0200.Count();
+}
+
+// The month's Sintegra file; its number of lines.
+int Sintegra(db::TIBDatabase& bd, const std::string& Nome) {
+    const std::string arquivo = db::test::TempFolder() + "/" + Nome;
+    TDMSintegra dm(nullptr, &bd);
+    dm.DataInicial = kInicio;
+    dm.DataFinal = kFim;
+    dm.NomeArquivo = arquivo;
+    dm.Gerar();
+    const std::string texto = rtl::ReadFileBytes(arquivo);
+    return static_cast<int>(std::count(texto.begin(), texto.end(), '\n'));
+}
+
+// The month's EFD-Contribuições block C; its number of C100.
+int BlocoC(db::TIBDatabase& bd) {
+    TDMSPEDPISCofins dm(nullptr, false, "", &bd);
+    dm.DataInicial = kInicio;
+    dm.DataFinal = kFim;
+    dm.GerarDoctoSRecOuCred = true;
+    dm.GerarBlocoC();
+    int notas = 0;
+    const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
+    for (int i = 0; i < c010.Count(); ++i) notas += c010.Items(i)->RegistroC100.Count();
+    return notas;
 }
 
 // The month's cash movement, every kind, the names shown; the balance
@@ -168,21 +196,27 @@ void Julgar(benchmark::State& state, const char* Nome, double Dois, double Cinco
                              " times two years, over 1.3").c_str());
 }
 
-void BM_EFDContribuicoesBloco0(benchmark::State& state) {
+// A piece of work whose result is a count, the same on both histories and at
+// least Minimo.
+void DosDoisTamanhos(benchmark::State& state, const char* Nome,
+                     const std::function<int(db::TIBDatabase&, int)>& Trabalho, int Minimo) {
     db::TIBDatabase &dois = Base(2), &cinco = Base(5);
     for (auto _ : state) {
-        size_t itens2 = 0, itens5 = 0;
-        const double t2 = Segundos([&] { itens2 = Bloco0(dois); });
-        const double t5 = Segundos([&] { itens5 = Bloco0(cinco); });
-        // The same month of the same shop declares the same items.
-        if (itens2 == 0 || itens2 != itens5) {
-            state.SkipWithError(("0200: " + N(static_cast<int>(itens2)) + " items on two years, " +
-                                 N(static_cast<int>(itens5)) + " on five").c_str());
+        int n2 = 0, n5 = 0;
+        const double t2 = Segundos([&] { n2 = Trabalho(dois, 2); });
+        const double t5 = Segundos([&] { n5 = Trabalho(cinco, 5); });
+        if (n2 < Minimo || n2 != n5) {
+            state.SkipWithError((std::string(Nome) + ": " + N(n2) + " on two years, " + N(n5) + " on five").c_str());
             break;
         }
-        state.counters["itens_0200"] = static_cast<double>(itens2);
-        Julgar(state, "EFD-Contribuições, bloco 0", t2, t5);
+        state.counters["quantidade"] = n2;
+        Julgar(state, Nome, t2, t5);
     }
+}
+
+void BM_EFDContribuicoesBloco0(benchmark::State& state) {
+    DosDoisTamanhos(state, "EFD-Contribuições, bloco 0 (itens 0200)",
+                    [](db::TIBDatabase& bd, int) { return Bloco0(bd); }, 1);
 }
 BENCHMARK(BM_EFDContribuicoesBloco0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -207,6 +241,19 @@ void BM_MovimentoCaixa(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MovimentoCaixa)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Sintegra(benchmark::State& state) {
+    DosDoisTamanhos(
+        state, "Sintegra (linhas)",
+        [](db::TIBDatabase& bd, int anos) { return Sintegra(bd, "sintegra-" + N(anos) + ".txt"); }, kNotasMes);
+}
+BENCHMARK(BM_Sintegra)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EFDContribuicoesBlocoC(benchmark::State& state) {
+    DosDoisTamanhos(state, "EFD-Contribuições, bloco C (C100)", [](db::TIBDatabase& bd, int) { return BlocoC(bd); },
+                    kNotasMes);
+}
+BENCHMARK(BM_EFDContribuicoesBlocoC)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
