@@ -1,13 +1,14 @@
 // A busy shop's history, written by SQL from the schema: 3,000 products,
 // 2,000 clients and, each month, 417 issued NF-e of two items (one in four
-// without an exit date), 833 receivable titles and 2,050 cash movements of
-// five responsibles; two years of it (about 10,000 notes and 20,000 titles)
-// and five years of the same shop, both ending with the same month. The
-// month's work is timed on both (the median of three runs): the
-// EFD-Contribuições blocks 0 and C of the month, its Sintegra file and its
-// cash movement report ("Caixa1") laid out into pages. Each must take at most 3 s on
-// two years and at most 1.3 times its two-year time on five: a month costs
-// what the month holds, not what the history holds.
+// without an exit date), 833 receivable titles (paid but for the last two
+// months') and 2,050 cash movements of five responsibles; two years of it
+// (about 10,000 notes and 20,000 titles) and five years of the same shop,
+// both ending with the same month. The month's work is timed on both (the
+// median of three runs): the EFD-Contribuições blocks 0 and C of the month,
+// its Sintegra file, its cash movement report ("Caixa1") and the receivables
+// report ("Receber1") laid out into pages. Each must take at most 3 s on two
+// years and at most 1.3 times its two-year time on five: a month costs what
+// the month holds, not what the history holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,9 +21,11 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "bench/receber_parametros.h"
 #include "bench/tamanho.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "common/EncargosReceber.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/report/Report.h"
@@ -98,7 +101,8 @@ db::TIBDatabase& Base(int Anos) {
          "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
          "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORREC, SITUACAO, "
          "HISTORICO) values (lpad(:n, 8, '0'), 100000 + mod(:n, " + N(kClientes) + "), :d, :d, dateadd(30 day to :d), "
-         "50 + mod(:n, 400), 0, 0, 'PARCELA ' || :n); j = j + 1; end m = m + 1; end end",
+         "50 + mod(:n, 400), iif(:d < date '2026-11-01', 50 + mod(:n, 400), 0), iif(:d < date '2026-11-01', 1, 0), "
+         "'PARCELA ' || :n); j = j + 1; end m = m + 1; end end",
          "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
          "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kMovimentosMes) + ") do begin "
          "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
@@ -142,6 +146,17 @@ int BlocoC(db::TIBDatabase& bd) {
     const auto& c010 = dm.SPED.Bloco_C().RegistroC001()->RegistroC010;
     for (int i = 0; i < c010.Count(); ++i) notas += c010.Items(i)->RegistroC100.Count();
     return notas;
+}
+
+// The receivables report of the open titles (those of the last two months;
+// the older ones are paid), the window's filters at their defaults; its
+// number of pages.
+int Receber(db::TIBDatabase& bd) {
+    static const std::string modelo = Fonte("/business/reports/Relatorios/Receber1.xml"),
+                             base = Fonte("/framework/Relatorios/RelatorioBase.xml");
+    report::TReport r;
+    bench::CarregarReceber1(r, bd, modelo, base, "LOJA MOVIMENTADA", kFim);
+    return static_cast<int>(r.Prepare().Pages.size());
 }
 
 // The month's cash movement, every kind, the names shown; the balance
@@ -254,6 +269,11 @@ void BM_EFDContribuicoesBlocoC(benchmark::State& state) {
                     kNotasMes);
 }
 BENCHMARK(BM_EFDContribuicoesBlocoC)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ContasReceber(benchmark::State& state) {
+    DosDoisTamanhos(state, "Contas a receber (páginas)", [](db::TIBDatabase& bd, int) { return Receber(bd); }, 1);
+}
+BENCHMARK(BM_ContasReceber)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

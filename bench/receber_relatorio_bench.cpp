@@ -13,6 +13,7 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "bench/receber_parametros.h"
 #include "common/EncargosReceber.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -69,43 +70,12 @@ std::string ConsultaDoModelo(const std::string& xml) {
 const rtl::TDateTime kPosicao = rtl::EncodeDate(2026, 5, 20);
 std::string modelo_;
 
-// What the window passes with its filters at their defaults.
-std::vector<std::pair<std::string, rtl::Variant>> Parametros() {
-    std::vector<std::pair<std::string, rtl::Variant>> p;
-    for (const char* d : {"EMISSAO_INICIAL", "EMISSAO_FINAL", "LANCAMENTO_INICIAL", "LANCAMENTO_FINAL",
-                          "VENCIMENTO_INICIAL", "VENCIMENTO_FINAL", "AGENDAMENTO_INICIAL", "AGENDAMENTO_FINAL"})
-        p.emplace_back(d, rtl::Variant::FromDate(0));
-    for (const char* t : {"RECEITA", "GRUPO", "CCUSTO", "CIDADE", "REGIAO", "LISTA_VENDEDORES"})
-        p.emplace_back(t, rtl::Variant(std::string()));
-    for (const char* z : {"DEVEDOR", "FORMA_PAGAMENTO", "TIPO_CONVENIO", "CLASSE", "SIMPLIFICADO", "TAXA_MULTA",
-                          "CARENCIA", "AGRUPAR_CIDADE", "AGRUPAR_AGENDAMENTO", "AGRUPAR_VENCIMENTO", "AGRUPAR_VENDEDOR",
-                          "AGRUPAR_RECEITA_GRUPO", "AGRUPAR_CCUSTO", "temDATABASE"})
-        p.emplace_back(z, rtl::Variant(0));
-    for (const char* u : {"JUROS_PADRAO", "RELACIONAMENTO_NENHUM", "RELACIONAMENTO_CLIENTE", "RELACIONAMENTO_FORNECEDOR",
-                          "RELACIONAMENTO_COOPERADO", "RELACIONAMENTO_TRANSPORTADOR", "RELACIONAMENTO_FUNCIONARIO",
-                          "RELACIONAMENTO_CONVENIO", "MOSTRAR_TITULO_VINCULADO_FICHA_PESSOA", "AGRUPAR_DEVEDOR"})
-        p.emplace_back(u, rtl::Variant(1));
-    p.emplace_back("TAXA_JUROS", rtl::Variant(0.0));
-    p.emplace_back("CONCEDER_DESCONTO_ANTECIPADO", rtl::Variant(true));
-    p.emplace_back("COBRAR_COMISSAO", rtl::Variant(true));
-    p.emplace_back("DATABASE", rtl::Variant::FromDate(kPosicao));
-    return p;
-}
-
 // The grand total as the summary prints it: the last money text of the
 // report's last page.
 [[gnu::noinline]] std::string PeloRelatorio(TIBDatabase& bd, const std::string& modelo, const std::string& base,
                                             size_t& paginas) {
     report::TReport r;
-    r.SetDatabase(&bd);
-    r.LoadFromString(modelo, [&](const std::string&) { return base; });
-    for (const auto& [nome, valor] : Parametros()) r.SetParameter(nome, valor);
-    r.SetVariable("NomeEmpresa", rtl::Variant(std::string("EMPRESA")));
-    r.SetVariable("TituloRelatorio", rtl::Variant(std::string("Contas a receber")));
-    r.SetVariable("AppName", rtl::Variant(std::string("QUARVERP")));
-    r.SetVariable("AppVersion", rtl::Variant(std::string("1")));
-    r.SetVariable("Date", rtl::Variant::FromDate(kPosicao));
-    r.AddUserFunction(ExecutarFuncaoReceber);
+    bench::CarregarReceber1(r, bd, modelo, base, "EMPRESA", kPosicao);
     const report::TPreparedReport p = r.Prepare();
     paginas = p.Pages.size();
     std::string ultimo;
@@ -118,7 +88,7 @@ std::vector<std::pair<std::string, rtl::Variant>> Parametros() {
 // calls them.
 [[gnu::noinline]] std::string PelaConsulta(TIBSQL& q) {
     // Only those the query names (the others are the bands').
-    for (const auto& [nome, valor] : Parametros())
+    for (const auto& [nome, valor] : bench::ParametrosReceber1(kPosicao))
         if (ConsultaDoModelo(modelo_).find(":" + nome) != std::string::npos) q.ParamByName(nome)->SetValue(valor);
     Currency total;
     for (q.ExecQuery(); !q.Eof(); q.Next()) {
