@@ -5,10 +5,11 @@
 // (about 10,000 notes and 20,000 titles) and five years of the same shop,
 // both ending with the same month. The month's work is timed on both (the
 // median of three runs): the EFD-Contribuições blocks 0 and C of the month,
-// its Sintegra file, its cash movement report ("Caixa1") and the receivables
-// report ("Receber1") laid out into pages. Each must take at most 3 s on two
-// years and at most 1.3 times its two-year time on five: a month costs what
-// the month holds, not what the history holds.
+// its SPED Fiscal block C, its Sintegra file, its cash movement report
+// ("Caixa1") and the receivables report ("Receber1") laid out into pages.
+// Each must take at most 3 s on two years and at most 1.3 times its two-year
+// time on five: a month costs what the month holds, not what the history
+// holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
 #include "bench/receber_parametros.h"
+#include "bench/sped_bloco_c.h"
 #include "bench/tamanho.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
@@ -78,12 +80,20 @@ db::TIBDatabase& Base(int Anos) {
          "insert into CLIENTES (CODIGO, LIMITE) values (100000 + :i, 0); i = i + 1; end end",
          // The notes and their items, month by month.
          "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
+         "declare k varchar(44); declare s integer; declare p integer; declare i integer; "
          "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kNotasMes) + ") do begin "
          "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
-         "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, SERIE, DATAEMISSAO, DATASAIDA, "
+         // The access key: the state, year and month, issuer, model, series,
+         // number, form and code, then its check digit (modulus 11).
+         "k = '35' || lpad(mod(extract(year from d), 100), 2, '0') || lpad(extract(month from d), 2, '0') || "
+         "'1234567800019555001' || lpad(n, 9, '0') || '1' || lpad(n, 8, '0'); s = 0; p = 2; i = 43; "
+         "while (i > 0) do begin s = s + cast(substring(k from i for 1) as integer) * p; "
+         "p = iif(p = 9, 2, p + 1); i = i - 1; end "
+         "k = k || iif(mod(s, 11) < 2, 0, 11 - mod(s, 11)); "
+         "insert into NOTASFISCAIS (NFE_CHAVE, ID_NOTAFISCAL, NUMERO, SITUACAO, TIPO, MODELO, SERIE, DATAEMISSAO, DATASAIDA, "
          "CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, UF_DESTINATARIO, TIPO_PAGAMENTO, FRETE_POR_CONTA, CRT, "
          "VALOR_TOTAL_NOTA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_SERVICOS, VALOR_DESCONTO, BASECALC_ICMS, VALOR_ICMS, "
-         "VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) values (:n, :n, 0, 'S', '55', '1', :d, iif(mod(:n, 4) = 0, null, :d), "
+         "VALOR_TOTAL_PIS, VALOR_TOTAL_COFINS) values (:k, :n, :n, 0, 'S', '55', '1', :d, iif(mod(:n, 4) = 0, null, :d), "
          "100000 + mod(:n, " + N(kClientes) + "), lpad(mod(:n, " + N(kClientes) + "), 11, '0'), 'SP', 0, '9', 3, 200, "
          "200, 0, 0, 200, 36, 3.30, 15.20); "
          "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, QUANTIDADE, UNIDADE, "
@@ -133,6 +143,12 @@ int Sintegra(db::TIBDatabase& bd, const std::string& Nome) {
     dm.Gerar();
     const std::string texto = rtl::ReadFileBytes(arquivo);
     return static_cast<int>(std::count(texto.begin(), texto.end(), '\n'));
+}
+
+// The month's SPED Fiscal block C of the issued notes (profile A); its
+// number of lines.
+int SPEDFiscalBlocoC(db::TIBDatabase& bd) {
+    return bench::BlocoCSPED(bd, kInicio, kFim, &TDMSPED::GerarRegistrosC100);
 }
 
 // The month's EFD-Contribuições block C; its number of C100.
@@ -269,6 +285,12 @@ void BM_EFDContribuicoesBlocoC(benchmark::State& state) {
                     kNotasMes);
 }
 BENCHMARK(BM_EFDContribuicoesBlocoC)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SPEDFiscalBlocoC(benchmark::State& state) {
+    DosDoisTamanhos(state, "SPED Fiscal, bloco C (linhas)", [](db::TIBDatabase& bd, int) { return SPEDFiscalBlocoC(bd); },
+                    kNotasMes);
+}
+BENCHMARK(BM_SPEDFiscalBlocoC)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ContasReceber(benchmark::State& state) {
     DosDoisTamanhos(state, "Contas a receber (páginas)", [](db::TIBDatabase& bd, int) { return Receber(bd); }, 1);

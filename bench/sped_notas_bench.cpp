@@ -14,6 +14,7 @@
 
 #include "bench/base_bench.h"
 #include "bench/lado_a_lado.h"
+#include "bench/sped_bloco_c.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "platform/db/IBSQL.h"
@@ -73,21 +74,11 @@ db::TIBDatabase& Base() {
 
 const rtl::TDateTime inicio = rtl::EncodeDate(2025, 1, 1), fim = rtl::EncodeDate(2025, 1, 31);
 
-using TGerarBlocoC = void (TDMSPED::*)(spedfiscal::TDeclaracaoSPED&);
+using bench::TGerarBlocoC;
 
 // Block C by the data module's writer given (profile A).
 [[gnu::noinline]] bench::TTempo PeloModulo(db::TIBDatabase& bd, int& linhas, TGerarBlocoC Gerar) {
-    return bench::Medir([&] {
-        TDMSPED dm(nullptr, &bd);
-        dm.SetDataInicial(inicio);
-        dm.SetDataFinal(fim);
-        dm.SetPerfil('A');
-        auto d = spedfiscal::TDeclaracaoSPED::Create();
-        d->AbrirBloco('C');
-        (dm.*Gerar)(*d);
-        d->FecharBloco();
-        linhas = d->ContarRegistrosBloco('C');
-    });
+    return bench::Medir([&] { linhas = bench::BlocoCSPED(bd, inicio, fim, Gerar); });
 }
 
 // A number as the file writes it: "," and no trailing zeros.
