@@ -25,6 +25,8 @@
 #include "platform/rtl/Strings.h"
 
 #ifdef QUARV_TESTE_QT
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/qt/QtUiTest.h"
 #endif
 
