@@ -458,8 +458,8 @@ TEST_F(EmissaoNFCe, CartaoDoTEFIntegradoECartaoDigitadoNao) {
         << pag;
 }
 
-// A counter sale paid by the new database's debit card (the counter books
-// it with no account) and one paid by a cheque at sight and in cash, each
+// A counter sale paid by the new database's debit card and one paid by a
+// cheque at sight and in cash (each into the account typed), each
 // made into an NF-e for its client at the desk: the note's detPag rows are
 // the sale's payment rows one by one, method and amount, and the authority
 // authorises it.
@@ -474,7 +474,8 @@ TEST_F(EmissaoNFCe, UmaVendaDoBalcaoViraNFeComOsSeusPagamentos) {
         {"cheque alone", {{2, "70.89"}}, "02:70.89"},
     };
     // The shop's bank account, which the counter's operator types for the
-    // card (a bank method of a new database has no account of its own).
+    // card and the cheque (a new database's bank and cheque methods have no
+    // account of their own, and their takings are an account's).
     ExecutarSQL("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (7703, 1, 'B', "
                 "'7703-0', 'BANCO DA LOJA') matching (CODIGO)");
     int numeroNota = 60;
@@ -486,7 +487,7 @@ TEST_F(EmissaoNFCe, UmaVendaDoBalcaoViraNFeComOsSeusPagamentos) {
         TelaPagamentoOK = [&] {
             venda->CancelarPagamentosPendentes();
             for (const auto& [forma, valor] : c.pagamentos) {
-                if (forma != 7) {
+                if (forma == 1) {
                     Pagamento(forma, Currency::FromDouble(std::stod(valor)));
                     continue;
                 }
