@@ -23,10 +23,12 @@
 #include "ore/SelecoesLote.h"
 #include "ore/TesteVovozez.h"
 #include "platform/db/IBCustomDataSet.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Grids.h"
@@ -130,7 +132,22 @@ TEST_F(JanelaPrincipal, MenuDeCadaUsuario) {
     // The status bar: the program, its database, the user's first name.
     f.AtualizarBarraStatus();
     EXPECT_EQ(f.sbPrincipal->Panels(2).Text, "VOVOZEZ");
-    EXPECT_EQ(f.sbPrincipal->Panels(3).Text, Dados().CaminhoBDDados());
+    // The database's path, whole where the panel holds it, else its start
+    // (the server) and its end (the file) around "…", fitting the panel.
+    {
+        const std::string caminho = Dados().CaminhoBDDados(), painel = f.sbPrincipal->Panels(3).Text;
+        const size_t reticencias = painel.find("…");
+        if (reticencias == std::string::npos) {
+            EXPECT_EQ(painel, caminho);
+        } else {
+            const std::string fim = painel.substr(reticencias + std::string("…").size());
+            EXPECT_TRUE(caminho.starts_with(painel.substr(0, reticencias))) << painel;
+            EXPECT_TRUE(caminho.ends_with(fim) && fim.ends_with("/VOVOZEZ.FDB")) << painel;
+            EXPECT_LE(ui::Application().Backend().TextWidth(f.sbPrincipal->Font(), painel),
+                      f.sbPrincipal->Panels(3).Width - 8)
+                << painel;
+        }
+    }
     EXPECT_EQ(f.sbPrincipal->Panels(4).Text, "MARIA");
     EXPECT_EQ(NomeBarraStatus("JO SILVA SANTOS"), "JO SILVA");
     EXPECT_EQ(NomeBarraStatus("ANA"), "ANA");
