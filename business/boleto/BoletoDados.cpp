@@ -640,7 +640,10 @@ void TDMBoleto::recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira) {
 // A wallet remitted by file whose bank's remittance must name the company
 // by an identifier the wallet lacks makes boletos no file can carry: they
 // are refused before any is made, naming the account and the field.
-static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db::TIBDatabase* bd) {
+// The wallet's account as its layout reads it (its number and digit in
+// Numero); bank 0 when the account is gone.
+static boleto::TContaCobranca contaDaCarteira(const TCarteiraBoleto& Carteira, db::TIBDatabase* bd,
+                                              std::string* Numero = nullptr) {
     boleto::TContaCobranca conta;
     std::string numero;
     ConsultarLinhas(
@@ -654,6 +657,13 @@ static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db
             numero = cobranca::Juntar({s(3), s(4)}, "-");
         },
         bd);
+    if (Numero) *Numero = numero;
+    return conta;
+}
+
+static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db::TIBDatabase* bd) {
+    std::string numero;
+    const boleto::TContaCobranca conta = contaDaCarteira(Carteira, bd, &numero);
     if (conta.Banco == 0) return;
     if (GetConfiguracaoBoleto(Carteira.Conta, Carteira.Carteira, Carteira.Padrao, Carteira.Convenio, bd)
             ->BancoCobranca != bcoNenhum)
@@ -710,6 +720,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
     }
     FPrimeiroUsado = proximo;
 
+    const boleto::TContaCobranca contaBoleto = contaDaCarteira(Carteira, bd);
     std::string textoInstrucoes;
     for (int i = 0; i < Instrucoes.Count(); ++i) textoInstrucoes += Instrucoes[i] + "\r\n";
 
@@ -720,11 +731,11 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         "insert into BOLETOS_BANCARIOS (ID, DATA_VENCIMENTO, DATA_DOCUMENTO, NUMERO_DOCUMENTO, ESPECIE_DOCUMENTO,\n"
         "ACEITE, DATA_PROCESSAMENTO, NOSSO_NUMERO, CONTA, CARTEIRA, PADRAO_CARTEIRA, CONVENIO, ESPECIE_MOEDA,\n"
         "VALOR_MOEDA, INSTRUCOES, VALOR_DOCUMENTO, MORA_DIARIA, MULTA_ATRASO, VALOR_DESCONTO, DATA_DESCONTO,\n"
-        "VALOR_ABATIMENTO, SACADO, ENDERECO, LOCAL_PAGAMENTO, SITUACAO)\n"
+        "VALOR_ABATIMENTO, SACADO, ENDERECO, LOCAL_PAGAMENTO, SITUACAO, NOSSO_NUMERO_BANCO)\n"
         "values (:ID, :DATA_VENCIMENTO, :DATA_DOCUMENTO, :NUMERO_DOCUMENTO, :ESPECIE_DOCUMENTO, 'N',\n"
         ":DATA_PROCESSAMENTO, :NOSSO_NUMERO, :CONTA, :CARTEIRA, :PADRAO, :CONVENIO, 'R$', 1, :INSTRUCOES,\n"
         ":VALOR_DOCUMENTO, :MORA_DIARIA, :MULTA_ATRASO, :VALOR_DESCONTO, :DATA_DESCONTO, 0, :SACADO, :ENDERECO,\n"
-        ":LOCAL_PAGAMENTO, 0)");
+        ":LOCAL_PAGAMENTO, 0, :NOSSO_NUMERO_BANCO)");
     db::TIBSQL link(bd, tr.get());
     link.SQL().SetText(
         "insert into BOLETOS_RECEBER (BOLETOS_BANCARIOS_ID, RECEBER_NUMDOC, VALOR, NOSSO_NUMERO)\n"
@@ -807,6 +818,17 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         if (enderecoBoleto > 0) p("ENDERECO")->SetAsInteger(enderecoBoleto);
         else p("ENDERECO")->Clear();
         p("LOCAL_PAGAMENTO")->SetAsString(LocalPagamento);
+        // (a number the layout refuses is left to the printout, which
+        // tells why)
+        std::string doBanco;
+        if (contaBoleto.Banco != 0) try {
+                doBanco = boleto::NumeroDoBanco(contaBoleto, std::to_string(proximo), primeiraEmissao, hoje,
+                                                ultimoVencimento, devido);
+            } catch (const rtl::Exception&) {
+                doBanco.clear();
+            }
+        if (doBanco.empty()) p("NOSSO_NUMERO_BANCO")->Clear();
+        else p("NOSSO_NUMERO_BANCO")->SetAsString(doBanco);
         ins.ExecQuery();
         quarv::GravarLogTabela(*tr, "BOLETOS_BANCARIOS", std::to_string(id), "I", FUsuario, FSupervisor, "");
         gerados.emplace_back(id, proximo);
@@ -852,6 +874,7 @@ std::string SQLBoletosImpressao() {
         "BB.DATA_DESCONTO, BB.NUMERO_DOCUMENTO, BB.NOSSO_NUMERO, BB.DATA_DOCUMENTO, BB.DATA_PROCESSAMENTO,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.ACEITE, BB.ESPECIE_DOCUMENTO, BB.ESPECIE_MOEDA, BB.CARTEIRA,\n"
         "BB.PADRAO_CARTEIRA, BB.CONVENIO, BB.QRCODE_PIX, BB.CONTA, BB.VALOR_ABATIMENTO, BB.ID, BB.SACADO,\n"
+        "BB.NOSSO_NUMERO_BANCO,\n"
         "CT.CODCEDENTE, CT.CODCEDENTEDIGITO, CT.NUMERO, CT.NUMERODIGITO, CT.NUMBANCO, CT.AGENCIA, CT.AGENCIADIGITO,\n"
         "CT.AGENCIACONTADIGITO,\n"
         "TI.NOME_RAZAOSOCIAL NOME_TITULAR, TI.CPF_CNPJ CPF_TITULAR, TE.LOGRADOURO LOG_TITULAR, TE.NUMERO NUM_TITULAR,\n"
@@ -892,6 +915,7 @@ boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBo
     for (int i = 0; i < linhas.Count(); ++i) b.Instrucoes.Add(linhas[i]);
     b.Documento = s("NUMERO_DOCUMENTO");
     b.NossoNumero = s("NOSSO_NUMERO");
+    b.NumeroDoBanco = s("NOSSO_NUMERO_BANCO");
     b.DataDocumento = dt("DATA_DOCUMENTO");
     b.DataProcessamento = dt("DATA_PROCESSAMENTO");
     b.Vencimento = dt("DATA_VENCIMENTO");

@@ -227,6 +227,179 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
     std::printf("%d entradas da lista impressas\n", impressos);
 }
 
+// The boleto's number, title by title, for every entry of the banks' list:
+// what the client's boleto prints (pdftotext) is the number its bar code
+// carries (zbarimg, against the bank's free field worked out apart) and the
+// one its remittance registers; titles of the year before the generation's
+// (the year some banks put in the number), due on the last day of the old
+// due factor and the first of the new one, of the highest amount and of
+// 7 cents, from a wallet whose first number is not 1. The table stays under
+// test-output as numero-de-cada-banco.txt.
+TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNumero) {
+    for (const char* ferramenta : {"pdftotext", "zbarimg"})
+        ASSERT_EQ(std::system((std::string("command -v ") + ferramenta + " > /dev/null").c_str()), 0)
+            << ferramenta << " (scripts/deps.txt: poppler-utils, zbar-tools)";
+    // The generation's day: 6 January 2025, the titles emitted in November.
+    teste::TRelogioLojaMovido relogio(*bd, rtl::EncodeDate(2025, 1, 6) + 10.0 / 24);
+    const std::string pasta = rtl::teste::PastaAmostras("boleto/numero-de-cada-banco");
+    std::string tabela = "banco;cnab;carteira;titulo;gravado;impresso;codigo de barras;remessa\n";
+    struct TTitulo {
+        const char* numdoc;
+        int dia;
+        long long centavos;
+    };
+    const TTitulo titulos[] = {{"NF1", 21, 999999999}, {"NF2", 22, 7}};
+    std::string semNumero;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const std::string nome = rtl::Format("%.3d-%d", {f.Banco, f.Cnab}) +
+                                 (f.Carteira ? std::string("-c") + f.Carteira : "") +
+                                 (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "");
+        SCOPED_TRACE(nome);
+        const imp::TLoja* achada = imp::Loja(f.Banco, f.Carteira, f.Padrao);
+        if (!achada) {
+            ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
+            continue;
+        }
+        imp::TLoja l = *achada;
+        l.primeiro = 4711;
+        NovaLoja();
+        Executar(*bd, {"delete from RECEBER"});
+        for (const TTitulo& t : titulos)
+            Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                                       "FORMAPAGTO, ID_NOTAFISCAL) values ('%s', '2024-11-28', 0, 501, '2025-02-%d', "
+                                       "%s.%.2d, 6, 8801)",
+                                       {std::string(t.numdoc), t.dia, std::to_string(t.centavos / 100),
+                                        static_cast<int>(t.centavos % 100)})});
+        const std::string remessas = pasta + "/" + nome + "/";
+        rtl::DeleteTree(remessas);
+        rtl::ForceDirectories(remessas);
+        Parametros().SetDiretorioRemessa(remessas);
+        const int conta = RegistrarConta(l);
+        std::vector<int> ids;
+        {
+            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+            dm->AbrirSelecao();
+            ASSERT_EQ(dm->SelecionarTitulos({}), 2);
+            rtl::TStringList instrucoes;
+            try {
+                dm->GerarBoletos({conta, l.carteira, l.padrao, l.convenio}, l.primeiro, instrucoes,
+                                 "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            ids = dm->BoletosGerados();
+        }
+        ASSERT_EQ(ids.size(), 2u);
+        // The remittance of both.
+        std::vector<std::string> registros;
+        {
+            auto r = teste::NovoModulo<TDMRemessa>(*bd);
+            r->NovaRemessa(conta, l.carteira);
+            r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(f.Cnab == 240 ? 1 : 2);
+            EXPECT_EQ(r->AdicionarBoletos({}), 2);
+            dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+            try {
+                EXPECT_TRUE(r->Gravar());
+                rtl::TFindOptions o;
+                o.FullPaths = true;
+                const auto arquivos = rtl::FindFiles(remessas, "*", o);
+                if (arquivos.size() == 1) registros = teste::Registros(rtl::ReadFileBytes(arquivos[0]));
+                else ADD_FAILURE() << "no remittance written";
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            const TTitulo& titulo = titulos[i];
+            SCOPED_TRACE(titulo.numdoc);
+            const std::string gravado = Texto(rtl::Format(
+                "select coalesce(NOSSO_NUMERO_BANCO, '') from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '%s'",
+                {std::string(titulo.numdoc)}));
+            const std::string digitos = rtl::SomenteNumeros(gravado);
+            EXPECT_FALSE(digitos.empty()) << "the number stored at the generation";
+            const std::string sequencia = Texto(rtl::Format(
+                "select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '%s'", {std::string(titulo.numdoc)}));
+            // The title's printout.
+            destino = pasta + "/" + nome + "-" + titulo.numdoc + ".pdf";
+            rtl::DeleteFile(destino);
+            std::string texto, lidos;
+            {
+                TImpressaoBoletos p;
+                p.Formulario = fbBoleto;
+                p.Conta = conta;
+                p.NossoNumeroDe = p.NossoNumeroAte = std::stoll(sequencia);
+                try {
+                    EXPECT_EQ(ImprimirBoletos(p, bd), 1);
+                    texto = SemEspacos(TextoDoPdf(destino));
+                    lidos = CodigosDoPdf(destino);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            }
+            // Printed as stored.
+            const bool impresso = !gravado.empty() && texto.find(SemEspacos(gravado)) != std::string::npos;
+            EXPECT_TRUE(impresso) << gravado << " in " << texto;
+            // The bar code the bank reads, and the number in its free field
+            // (the bank's digit may stay out of it).
+            imp::TBoleto b;
+            b.nossoNumero = sequencia;
+            b.vencimento = rtl::EncodeDate(2025, 2, titulo.dia);
+            b.processamento = rtl::EncodeDate(2025, 1, 6);
+            b.documento = rtl::EncodeDate(2024, 11, 28);
+            b.centavos = titulo.centavos;
+            b.cnpj = "11222333000181";
+            const std::string codigo = imp::CodigoDaLoja(l, b);
+            const bool codigoLido = lidos.find("I2/5:" + codigo) != std::string::npos;
+            EXPECT_TRUE(codigoLido) << codigo << " in " << lidos;
+            // The number's digits as a field holds them: whole, or without
+            // the wallet printed before a "/", each with or without the
+            // bank's last digit.
+            auto contem = [&](const std::string& onde) {
+                const size_t barra = gravado.rfind('/');
+                std::vector<std::string> formas = {digitos};
+                if (barra != std::string::npos) formas.push_back(rtl::SomenteNumeros(gravado.substr(barra + 1)));
+                const std::string carteira = imp::Esq(imp::Num(l.carteira), 3);
+                if (digitos.size() > 8 && digitos.compare(0, 3, carteira) == 0) formas.push_back(digitos.substr(3));
+                for (size_t k = 0, n = formas.size(); k < n; ++k)
+                    if (formas[k].size() > 5) formas.push_back(formas[k].substr(0, formas[k].size() - 1));
+                // (by value: a field of fewer digits drops leading zeros)
+                for (size_t k = 0, n = formas.size(); k < n; ++k) {
+                    const size_t z = formas[k].find_first_not_of('0');
+                    if (z != std::string::npos && z > 0) formas.push_back(formas[k].substr(z));
+                }
+                for (const std::string& forma : formas)
+                    if (forma.size() >= 4 && onde.find(forma) != std::string::npos) return forma;
+                return std::string("-");
+            };
+            // (a layout may split the number over its free field: the bar
+            // code worked out apart holds it then)
+            const std::string noCodigo = !codigoLido ? std::string("-")
+                                         : contem(codigo.substr(19)) != "-" ? contem(codigo.substr(19))
+                                                                            : codigo.substr(19);
+            // The title's detail record of the remittance (its segment P in
+            // CNAB 240), found by the shop's document number.
+            std::string detalhe;
+            for (size_t k = 1; k + 1 < registros.size(); ++k) {
+                const std::string& reg = registros[k];
+                const bool segmentoP = reg.size() > 13 && reg[7] == '3' && reg[13] == 'P';
+                if ((f.Cnab == 400 || segmentoP) && reg.find(titulo.numdoc) != std::string::npos) detalhe = reg;
+            }
+            EXPECT_FALSE(detalhe.empty()) << "the title's record in the remittance";
+            const std::string remetido = contem(detalhe);
+            if (remetido == "-") semNumero += " " + nome + "/" + titulo.numdoc;
+            tabela += rtl::Format("%.3d;%d;%s;%s;%s;%s;%s;%s\n",
+                                  {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
+                                   impresso ? gravado : std::string("-"), noCodigo, remetido});
+        }
+    }
+    rtl::WriteFileBytes(pasta + "/numero-de-cada-banco.txt", tabela);
+    // (a remittance whose record frames the number otherwise, or leaves it
+    // to the bank, is told here and in the table)
+    if (!semNumero.empty()) std::printf("remessa sem o número impresso:%s\n", semNumero.c_str());
+}
+
 // A payer living on a street longer than the address field: every bank's
 // remittance of the list keeps the house number after the street cut to
 // the field, where the cut took the number with it.

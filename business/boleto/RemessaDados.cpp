@@ -56,6 +56,7 @@ std::string semAsterisco(const std::string& s, const std::string& troca = "") {
 struct TTituloRemessa {
     int ID = 0;
     std::string NossoNumero, NumeroDocumento, Especie, Aceite, Carteira, LocalPagamento, Instrucoes, Convenio;
+    std::string NumeroDoBanco;
     rtl::TDateTime DataDocumento = 0, Vencimento = 0, Processamento = 0, DataDesconto = 0;
     Currency Valor, Mora, Multa, Desconto, Abatimento;
     int Padrao = 0, DiasMoraMulta = 0;
@@ -97,7 +98,7 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
         "select BB.ID, BB.NOSSO_NUMERO, BB.NUMERO_DOCUMENTO, BB.ESPECIE_DOCUMENTO, BB.ACEITE, BB.DATA_DOCUMENTO,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.CARTEIRA, BB.PADRAO_CARTEIRA, BB.LOCAL_PAGAMENTO,\n"
         "BB.DATA_PROCESSAMENTO, BB.INSTRUCOES, BB.MORA_DIARIA, BB.MULTA_ATRASO, BB.VALOR_DESCONTO, BB.DATA_DESCONTO,\n"
-        "BB.VALOR_ABATIMENTO, BB.CONVENIO,\n"
+        "BB.VALOR_ABATIMENTO, BB.CONVENIO, BB.NOSSO_NUMERO_BANCO,\n"
         "PE.NOME_RAZAOSOCIAL NOME_SACADO, PE.TIPO_PESSOA, PE.CPF_CNPJ, PE.TELEFONE, PE.EMAIL,\n"
         "EN.LOGRADOURO, EN.NUMERO NUMERO1, EN.COMPLEMENTO, EN.CEP, EN.BAIRRO, CI.CIDADE, CI.UF,\n"
         "CT.NUMBANCO, CT.AGENCIA, CT.AGENCIADIGITO, CT.CODCEDENTE, CT.CODCEDENTEDIGITO, CT.NUMERO, CT.NUMERODIGITO,\n"
@@ -125,6 +126,7 @@ TTituloRemessa lerTitulo(db::TIBDatabase* bd, int id) {
             auto d = [&](const char* n) { return q.FieldByName(n)->IsNull() ? 0.0 : q.FieldByName(n)->AsDateTime(); };
             t.ID = id;
             t.NossoNumero = s("NOSSO_NUMERO");
+            t.NumeroDoBanco = s("NOSSO_NUMERO_BANCO");
             t.NumeroDocumento = s("NUMERO_DOCUMENTO");
             t.Especie = s("ESPECIE_DOCUMENTO");
             t.Aceite = s("ACEITE");
@@ -845,6 +847,12 @@ void TDMRemessa::GerarRemessaBoleto() {
         t->ResponsavelEmissao = 0;
         PrepararTitulo(*t, conta, r.NossoNumero);
         t->SetValorDocumento(r.Valor);
+        // The file registers the number the client's boleto carries, or none.
+        if (!r.NumeroDoBanco.empty() && b.Banco.MontarCampoNossoNumero(*t) != r.NumeroDoBanco)
+            throw rtl::Exception(rtl::Format("O nosso número %s da remessa não é o %s do boleto impresso (boleto %d, "
+                                             "banco %3.3d - %s)",
+                                             {b.Banco.MontarCampoNossoNumero(*t), r.NumeroDoBanco, r.ID,
+                                              b.Banco.Numero(), b.Banco.Nome()}));
         s.Pessoa = r.TipoPessoa == "J" ? pJuridica : pFisica;
         s.NomeSacado = r.NomeSacado;
         s.CNPJCPF = cobranca::LetrasEDigitos(r.CpfCnpj);

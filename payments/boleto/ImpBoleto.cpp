@@ -424,19 +424,22 @@ public:
         if (b.Cedente.CodigoCedente.size() != 7) throw EImpBoleto("O Código do Cedente deve ter 7 caracteres!");
         if (b.Cedente.Agencia.empty()) throw EImpBoleto("Defina a agência bancária!");
     }
-    // Digits from the left weighted 2 ... 9, 2 ... 5; remainder 10 gives "01".
+    // The twelve digits weighted 2 ... 9 from the right, as the bank's
+    // remittance and bar code take them: a remainder of 0 or 1 gives 0.
     std::string GetDigitoNossoNum(TImpBoleto& b) override {
-        const std::string n = Pad(b.NossoNumero, 12);
-        int soma = 0;
-        for (size_t i = 0; i < n.size(); ++i) soma += (n[i] - '0') * static_cast<int>(2 + i % 8);
-        const int r = soma % 11;
-        return r == 0 ? "0" : r == 1 ? "1" : r == 10 ? "01" : std::to_string(11 - r);
+        const int r = static_cast<int>(rtl::SomaPonderada(Pad(b.NossoNumero, 12), 2, 9, 2) % 11);
+        return r <= 1 ? "0" : std::to_string(11 - r);
     }
+    // The number with its digit and the account's wallet (102 for one
+    // named, as "COB"), as the remittance registers them.
     std::string GetCampoLivre(TImpBoleto& b) override {
-        return "9" + rtl::LeftStr(b.Cedente.CodigoCedente, 7) + Pad(b.NossoNumero, 13) + "0" + "102";
+        const std::string carteira = rtl::Trim(b.Carteira);
+        return "9" + Pad(rtl::LeftStr(b.Cedente.CodigoCedente, 7), 7) +
+               Pad(Pad(b.NossoNumero, 12) + GetDigitoNossoNum(b), 13) + "0" +
+               (!carteira.empty() && carteira.size() <= 3 && rtl::IsDigits(carteira) ? Pad(carteira, 3) : "102");
     }
     std::string GetNumeroBancario(TImpBoleto& b) override {
-        return Pad(b.NossoNumero, 12) + "-" + GetDigitoNossoNum(b);
+        return Pad(b.NossoNumero, 12) + " " + GetDigitoNossoNum(b);
     }
     std::string FormataAgencCodigoCedente(TImpBoleto& b) override {
         return b.Cedente.Agencia + " / " + b.Cedente.CodigoCedente;
@@ -692,7 +695,8 @@ public:
             throw rtl::Exception(
                 "Carteira inválida: Informe '1' para cobrança com registro ou '3' para cobrança sem registro");
     }
-    static std::string Ano(const TImpBoleto& b) { return rtl::FormatDateTime("yy", b.DataProcessamento); }
+    // The year of the title's emission, as the remittance registers it.
+    static std::string Ano(const TImpBoleto& b) { return rtl::FormatDateTime("yy", b.DataDocumento); }
     std::string GetDigitoNossoNum(TImpBoleto& b) override {
         const std::string t = CalcularModulo11(Agencia6(b) + b.Cedente.CodigoCedente + Ano(b) + "2" + Pad(b.NossoNumero, 5), 9);
         return t == "10" ? "0" : t.substr(0, 1);
@@ -889,7 +893,7 @@ void TImpBoleto::GerarDados() {
     d.LinhaDigitavel = Campo10(codigo + Moeda + livre.substr(0, 5)) + " " + Campo10(livre.substr(5, 10)) + " " +
                        Campo10(livre.substr(15, 10)) + " " + cb.substr(4, 1) + " " + cb.substr(5, 14);
     d.AgenciaCodigoCedente = banco->FormataAgencCodigoCedente(*this);
-    d.NumeroBancario = banco->GetNumeroBancario(*this);
+    d.NumeroBancario = NumeroDoBanco.empty() ? banco->GetNumeroBancario(*this) : NumeroDoBanco;
     d.NomeBanco = banco->GetNomeBanco();
     d.CodigoBancoComDigito = banco->GetCodigoBancoComDigito();
     d.CarteiraImpressa = banco->GetCarteira(*this);
@@ -929,7 +933,7 @@ void TImpBoleto::GerarDadosDoLayout(boleto::TREZoTitulo& titulo) {
     d.CodigoBarras = cb;
     d.LinhaDigitavel = banco.MontarLinhaDigitavel(cb, titulo);
     d.AgenciaCodigoCedente = banco.MontarCampoCodigoCedente(titulo);
-    d.NumeroBancario = banco.MontarCampoNossoNumero(titulo);
+    d.NumeroBancario = NumeroDoBanco.empty() ? banco.MontarCampoNossoNumero(titulo) : NumeroDoBanco;
     d.NomeBanco = banco.Nome();
     d.CodigoBancoComDigito = numero + "-" + (banco.Digito() == 10 ? std::string("X") : std::to_string(banco.Digito()));
     d.CarteiraImpressa = banco.MontarCampoCarteira(titulo);

@@ -108,6 +108,10 @@ public:
     char Moeda = '9';
     rtl::Currency Valor;
     std::string NossoNumero, LocalPagamento;
+    // The number as the generation stored it, composed by the bank's rule
+    // (its digit, year or prefix included): printed as it is; empty for a
+    // boleto without one, whose number the bank's class composes.
+    std::string NumeroDoBanco;
     rtl::TDateTime DataDocumento = 0;
     std::string Documento;
     rtl::TDateTime DataProcessamento = 0;

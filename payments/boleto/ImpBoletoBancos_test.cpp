@@ -232,9 +232,10 @@ TEST(ImpBoletoBancos, SantanderAmazoniaEReal) {
         // Remainder 1 in the modulo-11 step raises the first digit (4 to 5) and computes the second again.
         {"033", "101", "10", [](TImpBoleto& b) { b.Cedente.CodigoCedente = "12345678901"; },
          "1234567890100000100003358", "057 0000010-1", "123.45.67890.1", "101"},
-        {"353", "COB", "1234567", nullptr, "9123456700000012345670102", "000001234567-0", "57 / 1234567", "COB"},
-        // Remainder 10 prints "01".
-        {"353", "COB", "2", nullptr, "9123456700000000000020102", "000000000002-01", "57 / 1234567", "COB"},
+        // 353: the twelve digits and their digit in the free field, as the
+        // remittance registers them; remainder 2 gives 9.
+        {"353", "COB", "1234567", nullptr, "9123456700000123456790102", "000001234567 9", "57 / 1234567", "COB"},
+        {"353", "COB", "2", nullptr, "9123456700000000000270102", "000000000002 7", "57 / 1234567", "COB"},
         {"003", "CNR", "42",
          [](TImpBoleto& b) {
              b.Cedente.Agencia = "123";
@@ -356,7 +357,10 @@ namespace {
 void Sicredi(TImpBoleto& b) {
     b.Cedente.Agencia = "010142";
     b.Cedente.CodigoCedente = "12345";
-    b.DataProcessamento = rtl::EncodeDate(2026, 3, 2);
+    // A title of 2026 whose boleto is generated in 2027: the number takes
+    // the emission's year, as the remittance registers it.
+    b.DataDocumento = rtl::EncodeDate(2026, 3, 2);
+    b.DataProcessamento = rtl::EncodeDate(2027, 1, 4);
 }
 void Sicoob(TImpBoleto& b) {
     b.Cedente.Agencia = "3069";

@@ -259,7 +259,14 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             const int r = Resto11(nn, 9);
             return "9" + std::string(l.cedente) + Esq(nn + std::to_string(r <= 1 ? 0 : 11 - r), 13) + "0" + cart;
         }
-        case 353: return "9" + std::string(l.cedente).substr(0, 7) + Esq(Esq(n, 7), 13) + "0" + "102";
+        case 353: {
+            // The remittance's number: twelve digits and their digit, and
+            // the account's wallet.
+            const std::string nn = Esq(n, 12);
+            const int r = Resto11(nn, 9);
+            return "9" + std::string(l.cedente).substr(0, 7) + Esq(nn + std::to_string(r <= 1 ? 0 : 11 - r), 13) + "0" +
+                   Esq(cart, 3);
+        }
         case 21: {
             const std::string chave = Esq(n, 8) + Guardado(l.numero, 11).substr(0, 11) + "4" + "021";
             return chave + DigitosChave(chave, true);
@@ -413,7 +420,8 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return "3" + Esq(cart, 3) + conta.substr(1, 9) + (nn + Dv11(nn, 9)).substr(0, 12);
         }
         case 748: {
-            const std::string yy = rtl::FormatDateTime("yy", b.processamento);
+            // (the year the title was emitted, which the remittance registers)
+            const std::string yy = rtl::FormatDateTime("yy", b.documento);
             const std::string base = yy + "2" + Esq(n, 5);
             const int r = Resto11(std::string(l.agencia) + l.cedente + base, 9);
             const std::string s = cart + "1" + base + std::to_string(r <= 1 ? 0 : 11 - r) + l.agencia + l.cedente +

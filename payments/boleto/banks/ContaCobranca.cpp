@@ -125,6 +125,37 @@ void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) 
     b.NossoNumero = NossoNumeroDoBanco(c.Banco, c.Convenio, b.NossoNumero);
 }
 
+std::string NumeroDoBanco(const TContaCobranca& c, const std::string& nossoNumero, rtl::TDateTime documento,
+                          rtl::TDateTime processamento, rtl::TDateTime vencimento, rtl::Currency valor) {
+    RegistrarLayoutsBoleto();
+    TREZoBoleto motor;
+    if (!PrepararConta(motor, c)) {
+        // A bank only the print model knows: its number as the model
+        // prints it.
+        impboleto::RegistrarBancosImpressao();
+        impboleto::TImpBoleto b;
+        b.NossoNumero = nossoNumero;
+        PreencherContaImpressao(b, c);
+        if (!impboleto::ModeloConheceBanco(b.Cedente.CodigoBanco)) return {};
+        b.Cedente.Nome = "BENEFICIARIO";
+        b.Cedente.Cnpj = "11222333000181";
+        b.DataDocumento = documento;
+        b.DataProcessamento = processamento;
+        b.Vencimento = vencimento;
+        b.Valor = valor;
+        b.Documento = "1";
+        b.GerarDados();
+        return b.DadosGerados().NumeroBancario;
+    }
+    TREZoTitulo& t = motor.AdicionarTitulo();
+    t.SetVencimento(vencimento);
+    t.DataDocumento = documento;
+    t.DataProcessamento = processamento;
+    t.SetValorDocumento(valor);
+    PrepararTitulo(t, c, nossoNumero);
+    return motor.Banco.MontarCampoNossoNumero(t);
+}
+
 std::string NossoNumeroDoBanco(int Banco, const std::string& Convenio, const std::string& NossoNumero) {
     // HSBC's number is the client code the bank gave (the wallet's
     // agreement) and the wallet's five-digit sequence, as its layout

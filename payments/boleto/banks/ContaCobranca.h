@@ -67,5 +67,12 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
 // or the layout's refusal of a boleto of it under the wallet's next nosso
 // número), empty when one can.
 std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero);
+// The boleto's "nosso número" as its bank prints, bar-codes, registers and
+// returns it (its digit, and the year or prefix the bank's rule embeds),
+// composed by the account's layout from the wallet's number and the
+// boleto's dates; the generation stores it once and every later use takes
+// the stored one. Empty for a bank without a layout.
+std::string NumeroDoBanco(const TContaCobranca& c, const std::string& nossoNumero, rtl::TDateTime documento,
+                          rtl::TDateTime processamento, rtl::TDateTime vencimento, rtl::Currency valor);
 
 }  // namespace quarv::boleto

@@ -319,6 +319,9 @@ std::vector<TGerado> BoletosSicrediSicoobCredisis() {
             t.DataDocumento = EncodeDate(c.a, 1, 2);
             p.Cedente.Agencia = "010142";
             p.Cedente.CodigoCedente = "12345";
+            // (generated at the year's end of a title emitted in January:
+            // both take the emission's year)
+            p.DataDocumento = t.DataDocumento;
             p.DataProcessamento = EncodeDate(c.a, 12, 30);
         } else if (banco == "756") {
             // The engine's code carries its digit; the print model's holds it apart.
