@@ -248,7 +248,7 @@ std::string Inter400(const TContratoBanco& c, const std::vector<TOcorrenciaBanco
                         .A(95, 6, Ddmmaa(DiaCredito())).N(395, 6, 1).Texto() + "\r\n";
     int seq = 1;
     for (const auto& o : t) {
-        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "07" : "03";
+        const char* cod = o.que == o.Pago ? "06" : o.que == o.Baixado ? "07" : o.que == o.Confirmado ? "02" : "03";
         TRegistro d(400);
         d.A(1, 1, "1").N(2, 2, 2).N(4, 14, c.cnpj).N(24, 4, c.agencia).N(28, 9, c.conta).A(37, 1, c.contaDv)
             .A(38, 25, o.seu).A(71, 11, std::string(11 - o.nosso.size(), '0') + o.nosso).A(87, 3, "112")
@@ -804,6 +804,17 @@ void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
                       "40000000001 40000000002 40000000003")
                 << "known by the bank's numbers from the return on";
         }
+        // (and, where the bank numbers the titles, each boleto to print and
+        // send again under the bank's number, once)
+        std::string reimprimir;
+        for (auto a = avisos.begin(); a != avisos.end();)
+            if (a->find("envie-o novamente") != std::string::npos) {
+                reimprimir += a->substr(0, a->find(':')) + " ";
+                a = avisos.erase(a);
+            } else {
+                ++a;
+            }
+        EXPECT_EQ(reimprimir, c.documentoNaRemessa != 0 && leitura == 1 ? "Boleto NF1 Boleto NF2 Boleto NF3 Boleto NF4 Boleto NF5 " : "");
         EXPECT_EQ(avisos.size(), leitura == 1 ? 1u : 0u) << (avisos.empty() ? "" : avisos.front());
     }
 }
@@ -889,6 +900,39 @@ const TContaDaLoja& ContaDaLoja(const std::string& amostra) {
 // A CNAB 240 return that lost a title's segments T and U on its way but
 // kept its trailers is refused whole, the count the trailer gives and the
 // records read named, and nothing is booked from it.
+// A wallet whose titles the bank numbers: one return file confirming the
+// entry of a title under the bank's number and telling its payment (paid by
+// PIX on the day it was registered) books both: the boleto takes the bank's
+// number and is settled, its receivable received.
+TEST_F(RetornoComoOBancoEscreve, ConfirmacaoEPagamentoNoMesmoArquivoLiquidamOTitulo) {
+    const TContaDaLoja* inter = nullptr;
+    for (const auto& c : ContasDaLoja())
+        if (std::string(c.amostra) == "inter-400-carteira-112") inter = &c;
+    ASSERT_NE(inter, nullptr);
+    NovaLoja();
+    const int conta = RegistrarConta(*inter);
+    ASSERT_TRUE(Remeter(conta, *inter));
+    std::vector<TOcorrenciaBanco> todas = OcorrenciasDoBanco(*inter);
+    TOcorrenciaBanco confirmado = todas.front(), pago = todas.front();
+    confirmado.que = TOcorrenciaBanco::Confirmado, confirmado.pago = 0;
+    const std::string caminho = retornos + "inter-confirmacao-e-pagamento.ret";
+    const std::string arquivo = inter->retorno(inter->contrato, {confirmado, pago}, remessa);
+    rtl::WriteFileBytes(caminho, arquivo);
+    rtl::teste::GuardarAmostra("boleto/retorno-como-o-banco-escreve", "inter-confirmacao-e-pagamento.ret", arquivo);
+    std::vector<std::string> avisos;
+    EXPECT_EQ(Processar(caminho, conta, avisos), conta);
+    EXPECT_EQ(Texto("select NOSSO_NUMERO || ':' || SITUACAO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'"),
+              pago.nosso + ":4");
+    EXPECT_EQ(Texto("select R.SITUACAO || ':' || coalesce(RC.VALORREC, '-') from RECEBER R left join RECEBIMENTOS RC "
+                    "on RC.NUMDOC = R.NUMDOC where R.NUMDOC = 'NF1'"),
+              "1:100.0000");
+    // The shop told which boleto to print and send again.
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_NE(avisos[0].find("Boleto NF1"), std::string::npos) << avisos[0];
+    EXPECT_NE(avisos[0].find(pago.nosso), std::string::npos) << avisos[0];
+    EXPECT_NE(avisos[0].find("envie-o novamente"), std::string::npos) << avisos[0];
+}
+
 TEST_F(RetornoComoOBancoEscreve, Cnab240SemUmParDeSegmentosRecusadoPeloTrailer) {
     const TContaDaLoja& c = ContaDaLoja("bb-240-carteira-17-019");
     NovaLoja();

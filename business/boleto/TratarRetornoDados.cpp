@@ -1455,10 +1455,20 @@ void TDMTratarRetorno::Processar(int Conta) {
     s.DisableControls();
     db::TTransactionGuard guarda(*t);
     FAvisosRun.clear();
+    // The boletos a line of this file gave the bank's number: a later line
+    // of the same boleto (its payment after its entry) finds it under it.
+    std::map<int, std::pair<int64_t, int64_t>> renumerados;
     for (s.First(); !s.Eof(); s.Next()) {
         if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal ||
             repetido(s))
             continue;
+        if (const auto r = renumerados.find(s.FieldByName("ID")->AsInteger());
+            r != renumerados.end() && s.FieldByName("NOSSO_NUMERO")->AsInt64() == r->second.first) {
+            s.Edit();
+            s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(r->second.second);
+            s.FieldByName("NOSSO_NUMERO_BANCO")->Clear();
+            s.Post();
+        }
         const int acao = s.FieldByName("ACAO_TRATAMENTO")->AsInteger();
         switch (acao) {
             case atRegistrado: atualizarSituacao(*t, Conta, 1); break;
@@ -1484,6 +1494,17 @@ void TDMTratarRetorno::Processar(int Conta) {
             q.ParamByName("ID")->SetAsInteger(s.FieldByName("ID")->AsInteger());
             q.ParamByName("NOSSO")->SetAsLargeInt(s.FieldByName("NOSSO_NUMERO")->AsInt64());
             q.ExecQuery();
+            if (q.RowsAffected() > 0) {
+                renumerados[s.FieldByName("ID")->AsInteger()] = {s.FieldByName("NOSSO_NUMERO")->AsInt64(),
+                                                                 s.FieldByName("NOSSO_NUMERO_BANCO")->AsInt64()};
+                // The boleto the client holds carries the shop's number, which
+                // the bank does not know: it must be printed and sent again.
+                FAvisosRun.push_back(rtl::Format(
+                    "Boleto %s: o banco deu o nosso número %s ao título enviado como %s; imprima o boleto e "
+                    "envie-o novamente ao pagador.",
+                    {s.FieldByName("DOCUMENTO")->AsString(), s.FieldByName("NOSSO_NUMERO_BANCO")->AsString(),
+                     s.FieldByName("NOSSO_NUMERO")->AsString()}));
+            }
         }
         if (OnProgresso)
             OnProgresso(total,
