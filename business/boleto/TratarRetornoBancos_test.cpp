@@ -253,6 +253,27 @@ std::string RetornoBradesco400(const std::vector<std::tuple<std::string, std::st
 // A refusal the bank sent without its reason keeps the file: the other
 // titles settle. A line whose occurrence cannot be read refuses the file,
 // naming the line.
+// A second account the file's identifiers cannot tell from the first (the
+// same agency, number and wallet registered twice): the return is given to
+// neither, the user picks; once the second is told apart, the first again.
+TEST_F(RetornosBancos, ContasQueOArquivoNaoDistingueNaoLevamORetorno) {
+    Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+                   "CODCEDENTE, DESCRICAO) values (72, 1, 'B', '12345', '6', '756', '4321', '', 'CONTA 72') "
+                   "matching (CODIGO)",
+                   "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO) values (72, '1', 0, '')"});
+    const std::string conteudo = RetornoSicoob240({{"1234567", "250"}});
+    rtl::WriteFileBytes(pasta + "sicoob-duas-contas.ret", conteudo);
+    {
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(pasta + "sicoob-duas-contas.ret");
+        EXPECT_EQ(dm.LocalizarConta(), 0) << "a tie names no account";
+    }
+    Executar(*bd, {"update CONTAS set AGENCIA = '9999' where CODIGO = 72"});
+    TDMTratarRetorno dm(bd);
+    dm.LerArquivoRetorno(pasta + "sicoob-duas-contas.ret");
+    EXPECT_EQ(dm.LocalizarConta(), 71);
+}
+
 TEST_F(RetornosBancos, Bradesco400ComRecusaSemMotivo) {
     Boleto(2, 51, "09", "", 12345678901, "BR1");
     Boleto(6, 51, "09", "", 22222222222, "BR2");

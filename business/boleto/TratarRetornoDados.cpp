@@ -1026,6 +1026,7 @@ int TDMTratarRetorno::LocalizarConta() {
     const std::string cedente = CodigoComparado(FCodigoCedente), numero = CodigoComparado(FNumeroConta),
                       agencia = CodigoComparado(FAgencia), convenio = CodigoComparado(FConvenio);
     int melhor = 0, melhorPontos = -1;
+    bool empate = false;
     for (const TConta& c : contas) {
         int pontos = 0;
         // Each known identifier: agreeing scores, disagreeing drops the account.
@@ -1058,9 +1059,14 @@ int TDMTratarRetorno::LocalizarConta() {
         if (pontos > melhorPontos) {
             melhor = c.codigo;
             melhorPontos = pontos;
+            empate = false;
+        } else if (pontos == melhorPontos) {
+            empate = true;
         }
     }
-    return melhor;
+    // Two accounts the file's identifiers cannot tell apart: none is taken
+    // for it (the user picks the account), never the lowest code.
+    return empate ? 0 : melhor;
 }
 
 bool NumeroComDigito(int Banco) { return Banco == 91 || Banco == 136 || Banco == 756; }

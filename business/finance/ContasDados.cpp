@@ -130,7 +130,7 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
     campo("AGENCIA", TFieldType::ftString, 8, "Agência", "CO.AGENCIA");
     campo("AGENCIADIGITO", TFieldType::ftFixedChar, 1, "Dígito da agência", "CO.AGENCIADIGITO");
     campo("AGENCIACONTADIGITO", TFieldType::ftFixedChar, 1, "Dígito agência/conta", "CO.AGENCIACONTADIGITO");
-    campo("CODCEDENTE", TFieldType::ftString, 10, "Código do beneficiário", "CO.CODCEDENTE");
+    campo("CODCEDENTE", TFieldType::ftString, 20, "Código do beneficiário", "CO.CODCEDENTE");
     campo("CODCEDENTEDIGITO", TFieldType::ftFixedChar, 1, "Dígito do beneficiário", "CO.CODCEDENTEDIGITO");
     campo("TELEFONE", TFieldType::ftString, 10, "Telefone", "CO.TELEFONE");
     campo("CONTATO", TFieldType::ftString, 20, "Contato", "CO.CONTATO");

@@ -225,16 +225,44 @@ TEST_F(Contas, ACodeLongerThanItsColumnIsRefusedNamingIt) {
     auto& t = dm->TabelaPrincipal;
     std::string erro;
     try {
-        t.FieldByName("CODCEDENTE")->SetAsString("12345678901");
+        t.FieldByName("CODCEDENTE")->SetAsString("123456789012345678901");
     } catch (const rtl::Exception& e) {
         erro = e.what();
     }
-    EXPECT_EQ(erro, "O campo \"Código do beneficiário\" aceita no máximo 10 caracteres.");
+    EXPECT_EQ(erro, "O campo \"Código do beneficiário\" aceita no máximo 20 caracteres.");
     EXPECT_THROW(t.FieldByName("AGENCIA")->SetAsString("123456789"), rtl::Exception);
     EXPECT_THROW(t.FieldByName("NUMERO")->SetAsString("12345678901"), rtl::Exception);
     t.FieldByName("CODCEDENTE")->SetAsString("1234567890");
     EXPECT_EQ(t.FieldByName("CODCEDENTE")->AsString(), "1234567890");
     t.Cancel();
+}
+
+// The beneficiary codes banks print longer than ten characters (C6's
+// twelve digits, Safra's fourteen on Bradesco's scheme, Daycoval's twenty)
+// are typed and saved whole, and read back as typed.
+TEST_F(Contas, OCodigoDoBeneficiarioComoOBancoImprimeEGuardadoInteiro) {
+    Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('336', 'C6') matching (NUMBANCO)"});
+    for (const char* codigo : {"123456789012", "00000123456708", "12345678901234567890"}) {
+        SCOPED_TRACE(codigo);
+        auto dm = teste::NovoModulo<TDMContas>(*bd);
+        dm->Novo();
+        auto& t = dm->TabelaPrincipal;
+        t.FieldByName("DESCRICAO")->SetAsString(std::string("COBRANCA ") + codigo);
+        t.FieldByName("NUMBANCO")->SetAsString("336");
+        t.FieldByName("AGENCIA")->SetAsString("0001");
+        t.FieldByName("NUMERO")->SetAsString("1234567");
+        t.FieldByName("NUMERODIGITO")->SetAsString("8");
+        try {
+            t.FieldByName("CODCEDENTE")->SetAsString(codigo);
+            EXPECT_TRUE(dm->Gravar());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            t.Cancel();
+            continue;
+        }
+        EXPECT_EQ(teste::Valor(*bd, std::string("select CODCEDENTE from CONTAS where DESCRICAO = 'COBRANCA ") + codigo + "'"),
+                  codigo);
+    }
 }
 
 // A wallet is the bank's boleto collection: an account of a bank whose
