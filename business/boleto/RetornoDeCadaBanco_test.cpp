@@ -1197,7 +1197,8 @@ TCampos400 CamposC6() {
     c.cedente = 0;
     c.credito = 296;
     c.tamanhoDetalhe = 710;
-    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, E("", 20)).Em(39, D(b.codigo, 12)); };
+    // (the beneficiary code at 27-38, blanks to the company's name at 47)
+    c.cabecalho = [](Linha& h, const TBeneficiarioBanco& b) { h.Em(27, D(b.codigo, 12)).Em(39, std::string(8, ' ')); };
     c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) {
         d.Em(18, D(b.conta, 11) + b.contaDigito);
     };

@@ -422,7 +422,9 @@ void TREZoBancoC6::LerRetorno400(const TLinhasRetorno& linhas) {
     if (LerNumeroCNAB(Sub(h, 125, 130)) > 0) b.DataArquivo = LerDataCNAB(Sub(h, 125, 130));
     b.NumeroArquivo = static_cast<int>(LerNumeroCNAB(Sub(h, 22, 26)));
     const std::string_view d1 = linhas.size() > 1 ? linhas[1] : std::string_view();
-    const std::string codigo = rtl::Trim(Sub(h, 39, 50));
+    // The beneficiary code where the remittance writes it (27-38), before
+    // the company's name at 47-76.
+    const std::string codigo = rtl::Trim(Sub(h, 27, 38));
     if (b.LeCedenteRetorno) {
         c.Nome = rtl::Trim(DeLatin1(Sub(h, 47, 76)));
         c.SetCNPJCPF(rtl::Trim(Sub(d1, 4, 17)));

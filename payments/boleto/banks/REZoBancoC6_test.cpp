@@ -131,8 +131,8 @@ TEST_F(C6, Recusas) {
 }
 
 TEST_F(C6, Retorno400) {
-    const std::string header = Linha(400).Em(1, "02RETORNO01COBRANCA").Em(22, "00042").Em(39, "000012345678")
-                                   .Em(51, "COMERCIO AVILA LTDA").Em(77, "336").Em(125, "210524").s;
+    const std::string header = Linha(400).Em(1, "02RETORNO01COBRANCA").Em(22, "00042").Em(27, "000012345678")
+                                   .Em(47, "COMERCIO AVILA LTDA").Em(77, "336").Em(125, "210524").s;
     auto detalhe = [](const std::string& codigo, const std::string& motivos) {
         return Linha(400).Em(1, "102").Em(4, "11222333000181").Em(18, "00001234567").Em(29, "8")
             .Em(38, E("SEU-1", 25)).Em(63, "0000000013").Em(107, "21").Em(109, codigo).Em(111, "210524")
