@@ -1018,6 +1018,12 @@ TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
     dm->TabelaDetalhe.Edit();
     dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->SetAsFloat(2.12345);
     dm->TabelaDetalhe.Post();
+    // The payment typed to the edited total (no row follows a change beyond
+    // rounding).
+    dm->dstPagamentos.First();
+    dm->dstPagamentos.Edit();
+    dm->dstPagamentos.FieldByName("VALOR")->SetAsCurrency(dm->TabelaPrincipal.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency());
+    dm->dstPagamentos.Post();
     ASSERT_TRUE(dm->Gravar());
     novoModulo();
     teste::AbrirNota(*dm, id);
@@ -1044,6 +1050,53 @@ TEST_F(Emissao, AUnitPriceOfFiveDecimalsIsKeptThroughTheNote) {
     EXPECT_DOUBLE_EQ(dm->TabelaDetalhe.FieldByName("VALOR_UNITARIO")->AsFloat(), 2.1235);
     dm->Desistir();
     semErros();
+}
+
+// An import item's customs entry as the purchase's declaration stored it:
+// by air (4), on order (3), the acquirer's CNPJ and state; without the
+// acquirer, or without the route, it is refused naming the field.
+TEST_F(Emissao, TheCustomsEntryCarriesTheStoredRouteIntermediationAndAcquirer) {
+    novoModulo();
+    const int id = teste::NotaDeVenda(bd, "55", 9519, 9201, {{"NF1", "UN", 1, 2, "10"}}, 6);
+    const std::string n = std::to_string(id);
+    Executar(bd, {"update ITENS_NOTAFISCAL set CFOP = 3102 where ID_NOTAFISCAL = " + n,
+                  "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA, ID_NOTAFISCAL) "
+                  "values (9519, 'CP', 0, 9201, '2026-03-03', " + n + ")",
+                  "insert into DOC_IMPORTACAO (NUMPEDIDO, NUMERO, DATA_DI, LOCAL_DESEMBARACO, UF_DESEMBARACO, "
+                  "DATA_DESEMBARACO, VIA_TRANSPORTE, TIPO_INTERMEDIO, CNPJ_ADQUIRENTE, UF_TERCEIRO, COD_EXPORTADOR) "
+                  "values (9519, '2612345678', '2026-03-02', 'GUARULHOS', 'SP', '2026-03-03', 4, 3, "
+                  "'11444777000161', 'MG', 'EXP1')"});
+    const auto gerar = [&] {
+        teste::AbrirNota(*dm, id);
+        dm->GerarNFe();
+        return dm->NFE().NotasFiscais()[0].GerarXML();
+    };
+    const std::string xml = gerar();
+    for (const char* e : {"<tpViaTransp>4</tpViaTransp>", "<tpIntermedio>3</tpIntermedio><CNPJ>11444777000161</CNPJ>"
+                          "<UFTerceiro>MG</UFTerceiro>"})
+        EXPECT_NE(xml.find(e), std::string::npos) << e << "\n" << xml;
+    EXPECT_EQ(xml.find("<vAFRMM>"), std::string::npos) << "by air: no AFRMM";
+    const struct {
+        const char* mudanca;
+        const char* erro;
+    } recusas[] = {{"CNPJ_ADQUIRENTE = null",
+                    "Informe o CNPJ do adquirente da declaração de importação 2612345678, por conta e ordem ou por "
+                    "encomenda (aba \"Importação\" da compra)"},
+                   {"VIA_TRANSPORTE = null",
+                    "Informe a via de transporte da declaração de importação 2612345678 (aba \"Importação\" da compra)"}};
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.mudanca);
+        Executar(bd, {std::string("update DOC_IMPORTACAO set ") + r.mudanca + " where NUMPEDIDO = 9519"});
+        novoModulo();
+        std::string erro;
+        try {
+            gerar();
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, r.erro);
+    }
+    Executar(bd, {"delete from COMPRAS where NUMPEDIDO = 9519"});
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ void TDMNotasFiscais::ConferirPagamentos() {
     pago -= d.pag.vTroco;
     const rtl::Currency total = d.Total.ICMSTot.vNF;
     if (pago != total)
-        throw rtl::Exception(rtl::Format("Os pagamentos (R$ %s) não conferem com o total da nota (R$ %s)",
+        throw rtl::Exception(rtl::Format("Os pagamentos (R$ %s) não conferem com o total da nota (R$ %s). Corrija "
+                                         "os pagamentos da nota ou os valores dos itens antes de enviá-la",
                                          {rtl::FormatCurr(",0.00", pago), rtl::FormatCurr(",0.00", total)}));
 }
 

@@ -102,6 +102,38 @@ TEST_F(EnvioNFe, TheSignedDocumentIsStoredBeforeItIsSentAndARefusalRemovesIt) {
     semErros();
 }
 
+// A recipient the NF-e cannot name (no CPF or CNPJ, as the counter's
+// consumer; or zeros typed in its place) is refused naming the client before
+// anything is sent; the same note given the client's CNPJ goes.
+TEST_F(EnvioNFe, ARecipientWithoutADocumentIsRefusedNamingTheClientBeforeSending) {
+    const int id = teste::NotaDeVenda(bd, "55", 9605, 9201, {{"NF1", "UN", 1, 2, "10"}}, 105);
+    const std::string cnpj = nota(id, "CPFCNPJ_DESTINATARIO");
+    const std::string nome = nota(id, "NOME_DESTINATARIO");
+    for (const char* documento : {"null", "''", "'00.000.000/0000-00'"}) {
+        SCOPED_TRACE(documento);
+        Executar(bd, {std::string("update NOTASFISCAIS set CPFCNPJ_DESTINATARIO = ") + documento +
+                      " where ID_NOTAFISCAL = " + std::to_string(id)});
+        teste::AbrirNota(*dm, id);
+        dm->Alterar();
+        std::string erro;
+        try {
+            dm->GerarNFe();
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, "O destinatário " + nome + " (cliente 9201) não tem CPF nem CNPJ, que a NF-e exige: informe-o "
+                        "no cadastro do cliente ou na nota antes de enviá-la");
+        dm->Desistir();
+    }
+    EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), 0) << "nothing sent";
+    Executar(bd, {"update NOTASFISCAIS set CPFCNPJ_DESTINATARIO = '" + cnpj + "' where ID_NOTAFISCAL = " +
+                  std::to_string(id)});
+    dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+    emitir(id);
+    conferirAutorizada(id, "55");
+    semErros();
+}
+
 // Authorised, and the save fails (another station holds the note's row):
 // the nfeProc is in the repository and in the NF-e folder, the edit cannot
 // be given up, and a fresh start's pending batch records the note.

@@ -440,6 +440,14 @@ void TDMNotasFiscais::construir(bool NFCe, bool Offline) {
         if (dest.indIEDest == inIsento) dest.IE.clear();
     }
     if (dest.CNPJCPF.empty()) dest.idEstrangeiro = aparado(N, "DOC_ESTRANGEIRO_DESTINATARIO");
+    // An NF-e names its recipient: one of no document (the counter's
+    // consumer) is refused naming the client before anything is sent, never
+    // sent as zeros.
+    if (!NFCe && dest.CNPJCPF.find_first_not_of('0') == std::string::npos && dest.idEstrangeiro.empty())
+        throw rtl::Exception(rtl::Format(
+            "O destinatário %s (cliente %d) não tem CPF nem CNPJ, que a NF-e exige: informe-o no cadastro do "
+            "cliente ou na nota antes de enviá-la",
+            {rtl::Trim(dest.xNome), inteiro(N, "CODIGO_DESTINATARIO")}));
     TEndereco& ed = dest.EnderDest;
     ed.xLgr = texto(N, "LOGRADOURO_DESTINATARIO");
     ed.nro = texto(N, "NUMERO_DESTINATARIO");
@@ -754,6 +762,29 @@ TDMNotasFiscais::TSomasItens TDMNotasFiscais::preencherItens(TNFe& nfe, bool NFC
                 di.dDesemb = qyImportacao.FieldByName("DATA_DESEMBARACO")->AsDateTime();
                 di.cExportador = texto(qyImportacao, "COD_EXPORTADOR");
                 di.vAFRMM = moeda(qyImportacao, "VALOR_AFRMM");
+                // The route, the intermediation and, for an import on
+                // another's account or order, the acquirer as the
+                // declaration stored them; one missing is refused by name.
+                const auto exigido = [&](const char* campo, const char* rotulo) {
+                    if (qyImportacao.FieldByName(campo)->IsNull() || inteiro(qyImportacao, campo) == 0)
+                        throw rtl::Exception(rtl::Format(
+                            "Informe %s da declaração de importação %s (aba \"Importação\" da compra)",
+                            {std::string(rotulo), di.nDi}));
+                    return std::to_string(inteiro(qyImportacao, campo));
+                };
+                di.tpViaTransp = codigo(StrParaTipoViaTransp, exigido("VIA_TRANSPORTE", "a via de transporte"),
+                                        "tpViaTransp");
+                di.tpIntermedio = codigo(StrParaTipoIntermedio, exigido("TIPO_INTERMEDIO", "o tipo de intermédio"),
+                                         "tpIntermedio");
+                if (di.tpIntermedio != tiContaPropria) {
+                    di.CNPJ = documentoNFe(texto(qyImportacao, "CNPJ_ADQUIRENTE"));
+                    di.UFTerceiro = aparado(qyImportacao, "UF_TERCEIRO");
+                    if (di.CNPJ.empty() || di.UFTerceiro.empty())
+                        throw rtl::Exception(rtl::Format(
+                            "Informe %s da declaração de importação %s, por conta e ordem ou por encomenda "
+                            "(aba \"Importação\" da compra)",
+                            {std::string(di.CNPJ.empty() ? "o CNPJ do adquirente" : "a UF do adquirente"), di.nDi}));
+                }
                 TAdiCollectionItem& adi = di.adi.New();
                 adi.nAdicao = inteiro(ci, "NUMERO_ADICAO");
                 adi.nSeqAdi = inteiro(ci, "SEQ_ITEM_ADICAO");

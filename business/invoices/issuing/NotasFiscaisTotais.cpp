@@ -63,12 +63,18 @@ void TDMNotasFiscais::AcompanharPagamentos() {
                          Moeda(dstPagamentos, "VALOR"), Moeda(dstPagamentos, "VALOR_TROCO")});
     });
     // An entry's rows (its instalments less what it withholds) follow the
-    // total only when there is one. Rows no rule can bring to the total
-    // stay as typed: the sending says what does not match
-    // (ConferirPagamentos).
+    // total only when there is one. Only what the rounding of the note's
+    // values can leave is taken by a row, as at the generation: rows no rule
+    // can bring to the total, or a larger gap, stay as typed, and the
+    // sending says what does not match (ConferirPagamentos).
     if (antes.size() != 1 && TabelaPrincipal.FieldByName("TIPO")->AsString() != "S") return;
     std::vector<TPagamentoNota> depois = antes;
-    if (!AjustarPagamentosAoTotal(depois, Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA"))) return;
+    size_t linhas = 0;
+    PercorrerLinhas(TabelaDetalhe, [&] { ++linhas; });
+    PercorrerLinhas(dstServicos, [&] { ++linhas; });
+    if (!AjustarPagamentosAoTotal(depois, Moeda(TabelaPrincipal, "VALOR_TOTAL_NOTA"),
+                                  LimiteArredondamentoPagamentos(linhas, depois.size())))
+        return;
     size_t k = 0;
     PercorrerLinhas(dstPagamentos, [&] {
         const TPagamentoNota &a = antes[k], &d = depois[k];

@@ -634,10 +634,10 @@ void FluxoNotas::SemCertificado(const TFotos& foto) {
     ui::Free(modulo);
 }
 
-// A quantity typed in the register's item grid changes the note's total:
-// its single payment row follows it and the note is sent with vPag equal to
-// vNF; with a second row typed beside it the sending stops and says what
-// does not match, and nothing is sent.
+// A quantity typed in the register's item grid changes the note's total
+// beyond what rounding leaves: the payment rows keep what the sale was paid
+// (one row or two alike), the sending stops naming both amounts, and nothing
+// is sent.
 TEST_F(FluxoNotas, PaymentsFollowAQuantityEditedInTheRegister) {
     LimparRegistrosMenu();
     struct Caso {
@@ -673,30 +673,24 @@ TEST_F(FluxoNotas, PaymentsFollowAQuantityEditedInTheRegister) {
         EXPECT_EQ(modulo->TabelaPrincipal.FieldByName("VALOR_TOTAL_NOTA")->AsCurrency(), rtl::Currency(20));
         registro->BtGravar->Click();
         ASSERT_FALSE(modulo->EmEdicao());
-        if (!c.segundaLinha) {
-            EXPECT_EQ(Valor(bd, "select sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " + std::to_string(id)),
-                      "20");
-            dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
-            dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
+        // What the sale was paid stays the note's payment: no row takes the
+        // 10,00 the edit took off.
+        EXPECT_EQ(Valor(bd, "select sum(VALOR) from NF_PAGAMENTOS where ID_NOTAFISCAL = " + std::to_string(id)),
+                  c.segundaLinha ? "35" : "30");
+        const int antes = autoridade.Requisicoes("NFeAutorizacao4");
+        // Refused before the question to send (the program's handler
+        // shows the text).
+        std::string erro;
+        try {
             registro->btnImprimir->Click();
-            EXPECT_EQ(nota(id, "SITUACAO"), "0");
-            const std::string xml = modulo->GetXMLNota();
-            EXPECT_NE(xml.find("<vNF>20.00</vNF>"), std::string::npos) << xml;
-            EXPECT_NE(xml.find("<vPag>20.00</vPag>"), std::string::npos) << xml;
-        } else {
-            const int antes = autoridade.Requisicoes("NFeAutorizacao4");
-            // Refused before the question to send (the program's handler
-            // shows the text).
-            std::string erro;
-            try {
-                registro->btnImprimir->Click();
-            } catch (const rtl::Exception& e) {
-                erro = e.Message();
-            }
-            EXPECT_EQ(erro, "Os pagamentos (R$ 35,00) não conferem com o total da nota (R$ 20,00)");
-            EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), antes) << "nothing sent";
-            EXPECT_EQ(nota(id, "SITUACAO"), "4");
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
         }
+        EXPECT_EQ(erro, std::string("Os pagamentos (R$ ") + (c.segundaLinha ? "35,00" : "30,00") +
+                            ") não conferem com o total da nota (R$ 20,00). Corrija os pagamentos da nota ou os "
+                            "valores dos itens antes de enviá-la");
+        EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), antes) << "nothing sent";
+        EXPECT_EQ(nota(id, "SITUACAO"), "4");
         ui::Free(registro);
         ui::Free(modulo);
     }
