@@ -334,7 +334,9 @@ void TFormMonitorNFe::escreverContingencia(bool Offline, const std::string& Moti
 }
 
 void TFormMonitorNFe::AutorizarPendentes() {
-    if (contingencia() || FUltimoTipo == 0) return;
+    // Every tick: a counter puts a note in contingency on its own (a
+    // technical failure), whatever the company's mode, and its note has a
+    // deadline to reach the authority.
     db::TDataSet& N = FNotas->TabelaPrincipal;
     for (int id : notasFiltradas({"NOTASFISCAIS.MODELO = '65'", "and NOTASFISCAIS.REPOSITORIO_ID is not null",
                                   "and NOTASFISCAIS.NFE_PROTOCOLO_AUTORIZACAO is null"})) {

@@ -145,6 +145,24 @@ TEST_F(Monitor, SalesAreIssuedAndTheEmissionTypeFollowsTheConnection) {
     semErros();
 }
 
+// A note a counter put in contingency on its own after the monitor opened
+// (a technical failure there; the company's mode stays normal) goes at the
+// monitor's next pending tick, without reopening it.
+TEST_F(Monitor, ACountersOwnOfflineNoteGoesAtTheNextTick) {
+    form = abrir(&bd);
+    ASSERT_TRUE(form->Monitorando());
+    clock->Advance(1000);   // the first ticks, the pending notes' among them
+    teste::EntrarEmContingenciaOffline(bd, *dm);
+    const int id = teste::NotaDeVenda(bd, "65", 9811, 9202, {{"NF1", "UN", 1, 1, "100"}}, 41);
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'nfce.contingencia_offline'"});
+    emitir(id);   // stored signed, not sent
+    ASSERT_EQ(nota(id, "NFE_TIPO_EMISSAO || coalesce(NFE_PROTOCOLO_AUTORIZACAO, '-')"), "9-");
+    EXPECT_EQ(form->cbTipoEmissaoNFe->Text(), "Normal");
+    clock->Advance(1000);
+    EXPECT_EQ(nota(id, "char_length(NFE_PROTOCOLO_AUTORIZACAO)"), "15");
+    semErros();
+}
+
 TEST_F(Monitor, TheManualSwitchAndTheServiceStatus) {
     form = abrir(&bd);
     // Offline by hand asks the reason; given up, nothing is written.
