@@ -13,6 +13,7 @@
 
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConhecimentos.h"
+#include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/testing/CTeTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnProcDFe.h"
@@ -363,6 +364,28 @@ TEST_F(CTeServicosFalsos, OtherDocumentTypesAreSentOneAtATime) {
         }
     }
     SemErros();
+}
+
+// The QR code read back as the text it is, from its CDATA section or from an
+// authority's copy that escapes it ("&amp;" for each "&").
+TEST_F(CTeServicosFalsos, TheQrCodeIsReadAsText) {
+    Conhecimento& d = Novo(teste::Rodo);
+    cte.Conhecimentos().Assinar();
+    const std::string qr = d.CTe().infCTeSupl.qrCodCTe;
+    ASSERT_NE(qr.find("&tpAmb="), std::string::npos) << qr;
+    std::string escapado = qr;
+    for (size_t p = escapado.find('&'); p != std::string::npos; p = escapado.find('&', p + 5))
+        escapado.replace(p, 1, "&amp;");
+    const std::string cdata = "<qrCodCTe><![CDATA[" + qr + "]]></qrCodCTe>";
+    const std::string assinado = d.XMLAssinado();
+    const size_t k = assinado.find(cdata);
+    ASSERT_NE(k, std::string::npos);
+    for (const std::string& xml :
+         {assinado, std::string(assinado).replace(k, cdata.size(), "<qrCodCTe>" + escapado + "</qrCodCTe>")}) {
+        TCTe lido;
+        TCTeR(lido).LerXml(xml);
+        EXPECT_EQ(lido.infCTeSupl.qrCodCTe, qr);
+    }
 }
 
 // EPEC: the QR code carries the key signed by the certificate, and the

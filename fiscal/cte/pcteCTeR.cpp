@@ -1041,9 +1041,12 @@ void TCTeR::LerInfRespTec() {
 void TCTeR::LerInfCTeSupl() {
     TLeitor& L = Leitor;
     if (!L.rExtrai(1, "infCTeSupl")) return;
+    // The text of the code: a CDATA section as it stands, else decoded
+    // ("&amp;" as the "&" it writes).
     std::string qr(L.rCampoTexto("qrCodCTe"));
-    if (const size_t a = qr.find("<![CDATA["); a != std::string::npos) qr.erase(a, 9);
-    if (const size_t b = qr.find("]]>"); b != std::string::npos) qr.erase(b, 3);
+    const size_t a = qr.find("<![CDATA["), b = a == std::string::npos ? a : qr.find("]]>", a);
+    if (b != std::string::npos) qr = qr.substr(a + 9, b - a - 9);
+    else qr = TLeitor::DecodificarEntidades(qr);
     CTe.infCTeSupl.qrCodCTe = qr;
 }
 

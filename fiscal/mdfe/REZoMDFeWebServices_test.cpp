@@ -17,6 +17,7 @@
 #include "fiscal/dfe/testing/ServidorFiscalFalso.h"
 #include "fiscal/mdfe/REZoMDFe.h"
 #include "fiscal/mdfe/REZoMDFeManifestos.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "fiscal/mdfe/testing/MDFeTeste.h"
 #include "platform/net/testing/TestServer.h"
 #include "platform/rtl/DateTime.h"
@@ -128,6 +129,28 @@ TEST_F(MDFeServicosFalsos, TheQuerysKeyKeepsTheLettersOfAnAlphanumericIssuer) {
         }
         consulta.SetMDFeChave(c.Digitada);
         EXPECT_EQ(consulta.MDFeChave(), c.Guardada);
+    }
+}
+
+// The QR code read back as the text it is, from its CDATA section or from an
+// authority's copy that escapes it ("&amp;" for each "&").
+TEST_F(MDFeServicosFalsos, TheQrCodeIsReadAsText) {
+    Manifesto& m = Novo();
+    mdfe.Manifestos().Assinar();
+    const std::string qr = m.MDFe().infMDFeSupl.qrCodMDFe;
+    ASSERT_NE(qr.find("&tpAmb="), std::string::npos) << qr;
+    std::string escapado = qr;
+    for (size_t p = escapado.find('&'); p != std::string::npos; p = escapado.find('&', p + 5))
+        escapado.replace(p, 1, "&amp;");
+    const std::string cdata = "<qrCodMDFe><![CDATA[" + qr + "]]></qrCodMDFe>";
+    const std::string assinado = m.XMLAssinado();
+    const size_t k = assinado.find(cdata);
+    ASSERT_NE(k, std::string::npos);
+    for (const std::string& xml :
+         {assinado, std::string(assinado).replace(k, cdata.size(), "<qrCodMDFe>" + escapado + "</qrCodMDFe>")}) {
+        TMDFe lido;
+        TMDFeR(lido).LerXml(xml);
+        EXPECT_EQ(lido.infMDFeSupl.qrCodMDFe, qr);
     }
 }
 

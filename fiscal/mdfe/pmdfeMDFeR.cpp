@@ -423,9 +423,12 @@ void TMDFeR::LerFinais() {
     L.UsarNivel(0);
     LerAssinatura(L, MDFe.signature);
     if (L.rExtrai(1, "infMDFeSupl")) {
+        // The text of the code: a CDATA section as it stands, else decoded
+        // ("&amp;" as the "&" it writes).
         std::string qr(L.rCampoTexto("qrCodMDFe"));
-        if (const size_t a = qr.find("<![CDATA["); a != std::string::npos) qr.erase(a, 9);
-        if (const size_t b = qr.find("]]>"); b != std::string::npos) qr.erase(b, 3);
+        const size_t a = qr.find("<![CDATA["), b = a == std::string::npos ? a : qr.find("]]>", a);
+        if (b != std::string::npos) qr = qr.substr(a + 9, b - a - 9);
+        else qr = TLeitor::DecodificarEntidades(qr);
         MDFe.infMDFeSupl.qrCodMDFe = qr;
     }
     if (L.rExtrai(1, "protMDFe")) {
