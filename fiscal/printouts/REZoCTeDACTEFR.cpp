@@ -177,9 +177,11 @@ TREZoCTeDACTEFR::TREZoCTeDACTEFR() : FReport(std::make_unique<report::TReport>()
     FReport->AddUserFunction(
         [this](const std::string& nome, const std::vector<rtl::Variant>& a) -> std::optional<rtl::Variant> {
             if (nome != "LINHAS" || a.size() != 2) return std::nullopt;
-            const std::string conjunto = a[0].AsString();
-            return rtl::Variant(impressao::linhas(DataSet(conjunto), conjunto, a[1].AsString(),
-                                                  [](double v) { return rtl::FormatFloat("#,##0.00", v); }));
+            const std::string conjunto = a[0].AsString(), campo = a[1].AsString();
+            // A cargo's quantity with the four places its layout gives it.
+            const char* formato = campo == "QMedida" ? "#,##0.0000" : "#,##0.00";
+            return rtl::Variant(impressao::linhas(DataSet(conjunto), conjunto, campo,
+                                                  [formato](double v) { return rtl::FormatFloat(formato, v); }));
         });
 }
 
@@ -986,7 +988,8 @@ void TREZoCTeDACTEFR::CarregaDadosEventos() {
                 l.M("grupoAlterado", c.grupoAlterado);
                 l.M("campoAlterado", c.campoAlterado);
                 l.M("valorAlterado", c.valorAlterado);
-                l.I("nroItemAlterado", c.nroItemAlterado);
+                // A correction of no item (a group that repeats not) shows none.
+                if (c.nroItemAlterado > 0) l.I("nroItemAlterado", c.nroItemAlterado);
                 l.Post();
             }
             continue;

@@ -235,14 +235,17 @@ TEST_F(DACTEFR, EventRowsByTypeAndTheBandsTheyChoose) {
     x.grupoAlterado = "ide";
     x.campoAlterado = "natOp";
     x.valorAlterado = "TRANSPORTE CORRIGIDO";
-    x.nroItemAlterado = 1;
+    x.nroItemAlterado = 0;   // a group that does not repeat: no item printed
     cte::TCTe& doc = componente.Conhecimentos().Add().CTe();
     autorizado(doc);
     ASSERT_TRUE(dacte.PrepareReportEvento());
     std::string texto;
     for (auto& p : dacte.Paginas().Pages)
         for (auto& i : p.Items)
-            if (i.kind == report::TPrimitive::Kind::Text) texto += i.Text + "\n";
+            if (i.kind == report::TPrimitive::Kind::Text) {
+                texto += i.Text + "\n";
+                EXPECT_NE(rtl::Trim(i.Text), "0") << "an item 0 printed";
+            }
     EXPECT_NE(texto.find("TRANSPORTE CORRIGIDO"), std::string::npos);
     EXPECT_NE(texto.find("CORREÇÃO"), std::string::npos);
     EXPECT_EQ(texto.find("JUSTIFICATIVA"), std::string::npos);
@@ -297,6 +300,9 @@ TEST_F(DACTEFR, TemplatesAreFilesOrTheirOwnText) {
 TEST_F(DACTEFR, PdfNamedByTheKeyWithBarcodesThatRead) {
     cte::TCTe& c = componente.Conhecimentos().Add().CTe();
     autorizado(c);
+    // A weight of four places, as the layout carries it.
+    ASSERT_GT(c.infCTeNorm.infCarga.infQ.Count(), 0);
+    c.infCTeNorm.infCarga.infQ[0].qCarga = rtl::Currency::FromDouble(1234.5678);
     dacte.ImprimirDACTEPDF();
     const std::string chave = cte::teste::ChaveCTe(1001);
     const std::string pdf = pasta.dir + "/pdf/novo/" + chave + "-cte.pdf";
@@ -306,7 +312,7 @@ TEST_F(DACTEFR, PdfNamedByTheKeyWithBarcodesThatRead) {
     ASSERT_TRUE(temPrograma("pdftotext")) << "pdftotext ausente (pacote poppler-utils)";
     std::string txt = saida("pdftotext -layout '" + pdf + "' -");
     for (const std::string& s : {std::string("DACTE"), FormatarChaveAcesso(chave), std::string("Remetente Industria SA"),
-                                 std::string("Destinatário da Silva"), std::string("1.234,50"),
+                                 std::string("Destinatário da Silva"), std::string("1.234,50"), std::string("1.234,5678"),
                                  std::string("135240000000001"), std::string("SAO PAULO")})
         EXPECT_NE(txt.find(s), std::string::npos) << s;
     ASSERT_TRUE(temPrograma("zbarimg") && temPrograma("pdftoppm")) << "zbar-tools ou poppler-utils ausentes";
