@@ -624,12 +624,14 @@ std::string TConsultasNotaFiscal::Pagamentos(int ValorParcela) const {
     if (TipoNF != 0) return {};
     const std::string esc = escalaVenda;
     const std::string vendas = vendasComParte(Origens);
+    // The rows in the sales' order (each method where its first row stood).
     return "select 0 ORDEM, 0 TIPO, VA.FORMA_PAGAMENTO, FP.DESCRICAO, "
            "cast(sum(VA.VALOR_RECEBIDO " + esc + ") as numeric(18,2)) VALOR_RECEBIDO, "
            "cast(sum(coalesce(VA.VALOR_TROCO, 0) " + esc + ") as numeric(18,2)) VALOR_TROCO, "
            "max(CT.CODIGO_INSTITUICAO) CODIGO_CONVENIO, max(PI.CPF_CNPJ) CNPJ_CONVENIO, "
            "cast(null as varchar(2)) BANDEIRA_CARTAO, cast(null as varchar(20)) NUMERO_AUTORIZACAO, VA.PIX_E2E, "
-           "FP.TIPO_NFCE, PTI.CPF_CNPJ CPF_CNPJ_TITULAR "
+           "FP.TIPO_NFCE, PTI.CPF_CNPJ CPF_CNPJ_TITULAR, "
+           "min(cast(VA.NUMERO as bigint) * 10000 + VA.ITEM) ORDEM_LINHA "
            "from VENDA_AVISTA VA inner join " + vendas + " on (V.NUMERO = VA.NUMERO) "
            "inner join FORMA_PAGAMENTO FP on (FP.CODIGO = VA.FORMA_PAGAMENTO) "
            "left join CONTAS CT on (CT.CODIGO = VA.CONTA) "
@@ -639,15 +641,17 @@ std::string TConsultasNotaFiscal::Pagamentos(int ValorParcela) const {
            " group by 3, 4, 11, 12, 13 "
            "union all select 1, 1, P.FORMA_PAGAMENTO, FP.DESCRICAO, "
            "cast(sum((P.VALOR - coalesce(P.PROMOCIONAL, 0)) " + esc + ") as numeric(18,2)), 0, P.PESSOA, PC.CPF_CNPJ, "
-           "CV.BANDEIRA, P.NUMERO_AUTORIZACAO, null, FP.TIPO_NFCE, null "
+           "CV.BANDEIRA, P.NUMERO_AUTORIZACAO, null, FP.TIPO_NFCE, null, "
+           "min(cast(P.NUMERO as bigint) * 10000 + P.PARCELA) "
            "from PCVENDA P inner join " + vendas + " on (V.NUMERO = P.NUMERO) "
            "left join FORMA_PAGAMENTO FP on (FP.CODIGO = P.FORMA_PAGAMENTO) "
            "left join CONVENIO CV on (CV.CODIGO = P.PESSOA) left join PESSOAS PC on (PC.CODIGO = P.PESSOA) "
            "where P.VALOR - coalesce(P.PROMOCIONAL, 0) > 0"
            " group by 3, 4, 7, 8, 9, 10, 12 "
            "union all select 2, null, null, cast(:DESCRICAO_FP as varchar(60)), "
-           "cast(coalesce(V.CREDITOTROCAS, 0) " + esc + " as numeric(18,2)), 0, null, null, null, null, null, '21', null "
-           "from " + vendas + " order by 1";
+           "cast(coalesce(V.CREDITOTROCAS, 0) " + esc + " as numeric(18,2)), 0, null, null, null, null, null, '21', null, "
+           "cast(0 as bigint) "
+           "from " + vendas + " order by 1, 14";
 }
 
 std::string TConsultasNotaFiscal::Textos(int CFOP, bool Com5929) const {

@@ -840,6 +840,19 @@ TEST_F(GeracaoNota, TheNotesRowsAsWritten) {
               "VENDAS_NOTASFISCAIS NUMERO=9303\n");
 }
 
+// A sale paid first by PIX and then in cash: its note's payment rows in
+// that order, not by the methods' codes.
+TEST_F(GeracaoNota, ThePaymentRowsFollowTheSalesOrder) {
+    teste::VendaTeste(bd, 9305, 9201, {{"NF1", "UN", 1, 10, "10"}});
+    Executar(bd, {"update VENDA_AVISTA set ITEM = 2, VALOR_RECEBIDO = 40 where NUMERO = 9305",
+                  "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) values "
+                  "(9305, 1, 'VV', 60, 8, (select min(CODIGO) from CONTAS))"});
+    const int id = gerar("55", {"9305"}, 3);
+    EXPECT_EQ(Valor(bd, "select list(FORMA_PAGAMENTO || ':' || VALOR, ' ') from (select * from NF_PAGAMENTOS "
+                        "where ID_NOTAFISCAL = " + std::to_string(id) + " order by ITEM)"),
+              "17:60.00 01:40.00");
+}
+
 // The note's items follow their numbers in the sale, whatever order the
 // sale's rows are stored in (here renumbered backwards after being written).
 TEST_F(GeracaoNota, ItemsFollowTheirNumbersNotTheirStorage) {
