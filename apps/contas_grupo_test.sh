@@ -6,7 +6,7 @@
 # (offscreen, driven by a step file, or by cron's switch):
 #   - ana keeps her own database in her data folder, closed to others, and
 #     schedules it through ARQUIVEX's window into the group's backup folder
-#     (02770), compressed; bia, of the group, schedules through the same
+#     (03770: each account removes only its own files), compressed; bia, of the group, schedules through the same
 #     window ana's database into a folder of her own, and plants links at every name ana's run would write in the
 #     group's folder in the next minutes (the ".fbk", the ".zip" and the
 #     ".log"), to a file of ana's and one of root's;
@@ -27,6 +27,8 @@
 #     caio then asks the tax authority for the NF-e service's status from the
 #     same page, on the station's certificate and authorities as bia left
 #     them, and is answered;
+#   - bia cannot remove ana's entry of the schedule: the window names its
+#     account;
 #   - bia names her own program as the calculator in the machine-wide file
 #     the group writes; ana's F10 runs nothing and names that file;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
@@ -87,7 +89,7 @@ como "$ana" "$prefixo/bin/quarv-schema" criar "$banco" >"$raiz/schema-ana.saida"
   falha "ana's database could not be made: $(tail -3 "$raiz/schema-ana.saida")"
 # The group's backup folder, and a folder of bia's anyone may write into.
 copias="$raiz/copias"
-mkdir -p "$copias" && chgrp "$grupo" "$copias" && chmod 2770 "$copias"
+mkdir -p "$copias" && chgrp "$grupo" "$copias" && chmod 3770 "$copias"
 dela="$raiz/casa-$bia/copias"
 mkdir -p "$dela" && chown "$bia" "$dela" && chmod 777 "$dela"
 # A file of ana's and one of root's, each its owner's alone.
@@ -116,6 +118,17 @@ entrada "$ana" "$copias" sim entrada-ana
 entrada "$bia" "$dela" não entrada-bia
 agenda="$pasta/ARQUIVEX/ARQUIVEX.ini"
 [ "$(tr -d '\r' < "$agenda" | grep -c '^BancoDados=')" = 2 ] || falha "the station's schedule holds not the two entries"
+# bia cannot remove ana's entry through the window: she is told whose it is.
+janela "$bia" ARQUIVEX remocao-bia <<PASSOS
+janela FormPrincipal
+linha lstBackupsAgendados 1
+clique DelButton
+espera 300
+fim
+PASSOS
+[ "$(tr -d '\r' < "$agenda" | grep -c '^BancoDados=')" = 2 ] || falha "bia removed ana's entry of the schedule"
+[ "$(mensagens remocao-bia)" = "mensagem: O backup 1 ($banco) é da conta $ana: só ela, ou o administrador (root), o remove da agenda; a conta $bia não o remove." ] ||
+  falha "bia is not told the entry is ana's: $(mensagens remocao-bia)"
 
 # bia's links at every name the runs of the next minutes would write in the
 # group's folder: the backup and the archive to ana's file, the report to
@@ -168,7 +181,7 @@ como root "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-root.saida" 2>&1 &&
   falha "root's run ended well though it refused every entry"
 conferir_plantados "root's run"
 [ "$(find "$copias" "$dela" | sort)" = "$antes" ] || falha "root's run wrote into the folders"
-grep -qF "O backup de $banco (da conta $ana) em $copias (da conta root) não é feito pelo administrador (root): outras contas gravam no destino (conta root, grupo $grupo, modo 2770)" \
+grep -qF "O backup de $banco (da conta $ana) em $copias (da conta root) não é feito pelo administrador (root): outras contas gravam no destino (conta root, grupo $grupo, modo 3770)" \
   "$raiz/executar-root.saida" || falha "root's run does not refuse the group's folder: $(cat "$raiz/executar-root.saida")"
 grep -qF "$recusa_dela" "$raiz/executar-root.saida" ||
   falha "root's run does not refuse bia's folder: $(cat "$raiz/executar-root.saida")"

@@ -46,6 +46,7 @@ constexpr const char* ChaveSlot = "PathBackup_";
 // and the generation it replaced, still to be deleted: what a run cut short
 // leaves for the next one.
 constexpr const char* ChaveEmAndamento = "BackupEmAndamento";
+constexpr const char* ChaveConta = "Conta";   // the account that made the entry
 constexpr const char* ChaveDescartar = "BackupDescartar";
 // The last unattended run: when, and what it could not back up (absent when
 // it backed everything up).
@@ -183,9 +184,24 @@ std::string RecusaDaEntrada(const TAgendamento& a) {
     const std::string banco = ToNativePath(alvo.Caminho);
     const std::string destino = ExcludeTrailingPathDelimiter(ToNativePath(a.Destino));
     struct stat st {};
-    const std::string donoBanco =
-        alvo.Local() && !banco.empty() && ::stat(banco.c_str(), &st) == 0 ? os::AccountName(st.st_uid) : std::string();
-    const std::string donoDestino = ::stat(destino.c_str(), &st) == 0 ? os::AccountName(st.st_uid) : std::string();
+    // Whose each file is, or why it cannot be told: then nothing is done.
+    std::string naoVisto;
+    const std::string donoBanco = [&] {
+        if (!alvo.Local() || banco.empty()) return std::string();
+        if (::stat(banco.c_str(), &st) == 0) return os::AccountName(st.st_uid);
+        naoVisto = "o banco de dados " + banco + " (" + SysErrorMessage(errno) + ")";
+        return std::string();
+    }();
+    const std::string donoDestino = [&] {
+        if (::stat(destino.c_str(), &st) == 0) return os::AccountName(st.st_uid);
+        // A folder that is not there holds nothing of anyone's: the backup
+        // itself says it cannot be written.
+        if (errno != ENOENT && naoVisto.empty()) naoVisto = "a pasta de destino " + destino + " (" + SysErrorMessage(errno) + ")";
+        return std::string();
+    }();
+    if (!naoVisto.empty())
+        return Format("O backup de %s em %s não é feito pela conta %s: não foi possível ver de quem é %s.",
+                      {a.BancoDados, a.Destino, conta, naoVisto});
     const std::string entrada = Format("O backup de %s%s em %s%s", {a.BancoDados,
                                                                  donoBanco.empty() ? std::string() : " (da conta " + donoBanco + ")",
                                                                  a.Destino,
@@ -307,12 +323,25 @@ void TDMBackup::Add(const std::string& ABancoDados, const std::string& ADestino,
     ini_.WriteString(Secao(n), "Password", EmbaralharSenha(Password));
     ini_.WriteInteger(Secao(n), "Preservar", APreservar);
     ini_.WriteBool(Secao(n), "Zip", AZip);
+    ini_.WriteString(Secao(n), ChaveConta, os::AccountName(::geteuid()));
     ini_.UpdateFile();
+}
+
+std::string TDMBackup::DonoDoAgendamento(int item) const { return Trim(ini_.ReadString(Secao(item), ChaveConta, "")); }
+
+std::string TDMBackup::RecusaDaRemocao(int item) const {
+    const std::string dono = DonoDoAgendamento(item);
+    const std::string conta = os::AccountName(::geteuid());
+    if (dono.empty() || dono == conta || ::geteuid() == 0) return {};
+    return Format("O backup %d (%s) é da conta %s: só ela, ou o administrador (root), o remove da agenda; a conta %s "
+                  "não o remove.",
+                  {item, ini_.ReadString(Secao(item), "BancoDados", ""), dono, conta});
 }
 
 void TDMBackup::Remove(int Item) {
     const int q = QtdAgendamentos();
     if (Item < 1 || Item > q) return;
+    if (const std::string recusa = RecusaDaRemocao(Item); !recusa.empty()) throw Exception(recusa);
     ini_.WriteInteger(SecaoGeral, ChaveQtd, q - 1);
     TStringList valores;
     for (int k = Item; k < q; ++k) {

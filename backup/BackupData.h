@@ -65,8 +65,14 @@ public:
 
     void Add(const std::string& ABancoDados, const std::string& ADestino, const std::string& Username,
              const std::string& Password, int APreservar, bool AZip);
-    // Removes the entry numbered Item (from 1).
+    // Removes the entry numbered Item (from 1), its generations' records with
+    // it; one made by another account is refused (Exception, RecusaDaRemocao's
+    // text) but to root.
     void Remove(int Item);
+    // The account that made the entry (empty for an entry older than the
+    // record), and why this account may not remove it (empty: it may).
+    std::string DonoDoAgendamento(int item) const;
+    std::string RecusaDaRemocao(int item) const;
     int QtdAgendamentos() const;
     TAgendamento LerAgendamento(int item) const;
 

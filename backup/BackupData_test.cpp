@@ -20,6 +20,7 @@
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/net/testing/TestServer.h"
+#include "platform/os/System.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -291,6 +292,10 @@ TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
     EXPECT_FALSE(res[0].Erro.empty());
     EXPECT_TRUE(res[1].Sucesso);
     EXPECT_FALSE(res[2].Sucesso);
+    // Whose files they are cannot be told: refused before anything is written.
+    EXPECT_NE(res[0].Erro.find("não foi possível ver de quem é o banco de dados " + raiz + "/nao_existe.fdb ("),
+              std::string::npos)
+        << res[0].Erro;
     EXPECT_EQ(ini->ReadInteger("3", "IdUltimoBackup", 0), 0) << "a failed backup records nothing";
     const auto r = Relatos();
     ASSERT_EQ(r.size(), 3u);
@@ -301,6 +306,22 @@ TEST_F(Arquivex, AFailingEntryIsReportedAndTheOthersStillRun) {
     const auto programa = LogPrograma();
     ASSERT_EQ(programa.size(), 3u);
     EXPECT_NE(programa[0].find("Falha no backup 1"), std::string::npos);
+}
+
+// A destination whose owner cannot be seen (a folder below a file, as one
+// closed to this account) is refused, naming it, before anything is written.
+TEST_F(Arquivex, ADestinationWhoseOwnerCannotBeSeenIsRefusedBeforeAnyWrite) {
+    WriteFileBytes(raiz + "/arquivo", "x");
+    const std::string destino = raiz + "/arquivo/copias";
+    dm->Add(*banco1, destino, "SYSDBA", "masterkey", 3, false);
+    EXPECT_FALSE(dm->Run(false));
+    ASSERT_EQ(dm->Resultados().size(), 1u);
+    const std::string erro = dm->Resultados()[0].Erro;
+    EXPECT_NE(erro.find(" não é feito pela conta " + os::AccountName(::geteuid()) +
+                        ": não foi possível ver de quem é a pasta de destino " + destino + " ("),
+              std::string::npos)
+        << erro;
+    EXPECT_EQ(ini->ReadString("1", "BackupEmAndamento", ""), "") << "nothing recorded as begun";
 }
 
 // An unattended run that could not back an entry up is kept in the settings
@@ -500,6 +521,19 @@ TEST_F(Arquivex, RemoveMovesLaterEntriesWithTheirRecordAndLeavesNoStrayRecord) {
     EXPECT_EQ(dm->LerAgendamento(3).Password, "") << "an empty password is stored empty";
     dm->Remove(3);
     EXPECT_EQ(dm->QtdAgendamentos(), 2);
+    // Each entry names the account that made it; the administrator removes
+    // any account's.
+    EXPECT_EQ(dm->DonoDoAgendamento(1), os::AccountName(::geteuid()));
+    ini->WriteString("2", "Conta", "outra-conta");
+    if (::geteuid() == 0) {
+        EXPECT_EQ(dm->RecusaDaRemocao(2), "");
+        dm->Remove(2);
+        EXPECT_EQ(dm->QtdAgendamentos(), 1);
+    } else {
+        EXPECT_NE(dm->RecusaDaRemocao(2).find("é da conta outra-conta: só ela"), std::string::npos);
+        EXPECT_THROW(dm->Remove(2), Exception);
+        EXPECT_EQ(dm->QtdAgendamentos(), 2);
+    }
 }
 
 TEST_F(Arquivex, MissingKeysReadAsTheirDefaults) {

@@ -106,7 +106,15 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
     DelButton->OnClick = [this](TObject*) {
         const int linha = lstBackupsAgendados->ItemIndex();
         if (linha < 0) return;
-        if (!Confirmar("Confirma a remoção deste item?", false, this)) return;
+        if (const std::string recusa = FDMBackup.RecusaDaRemocao(linha + 1); !recusa.empty()) {
+            MessageDlg(recusa, mtError, mbOK);
+            return;
+        }
+        const std::string dono = FDMBackup.DonoDoAgendamento(linha + 1);
+        if (!Confirmar(dono.empty() ? std::string("Confirma a remoção deste item?")
+                                    : "Confirma a remoção deste item (da conta " + dono + ")?",
+                       false, this))
+            return;
         FDMBackup.Remove(linha + 1);
         RefreshListView();
     };

@@ -1,9 +1,11 @@
 #include "backup/PrincipalForm.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "backup/BackupData.h"
 #include "common/PastasTeste.h"
+#include "platform/os/System.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/EditButtons.h"
@@ -113,7 +115,7 @@ TEST_F(JanelaAgendamento, AddsAndRemovesEntriesAndListsThem) {
         form.BitBtn1->Click();
     });
     dialogs->ExpectFile(ui::TDialogKind::Folder, {"/d2"});
-    dialogs->ExpectMessage("Confirma a remoção deste item?", ui::mrYes);
+    dialogs->ExpectMessage("Confirma a remoção deste item (da conta " + os::AccountName(::geteuid()) + ")?", ui::mrYes);
     dm->MostrarJanela = MostrarJanelaAgendamento;
     EXPECT_EQ(dm->DataModuleCreate({"/CONFIGURAR"}), 0);
     EXPECT_TRUE(viu);

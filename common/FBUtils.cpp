@@ -48,20 +48,28 @@ std::string NomeParcial(const std::string& arquivoBackup) {
 
 bool ProcessoEmExecucao(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// The backup file itself opened for reading, never a link another account
+// put in its place, nor anything but a regular file: its descriptor (st
+// filled), or -1 with the reason in `recusa`.
+int AbrirBackup(const std::string& arquivo, struct stat& st, std::string& recusa) {
+    const int fd = ::open(ToNativePath(arquivo).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    const int e = fd < 0 ? errno : EINVAL;
+    if (fd >= 0) ::close(fd);
+    recusa = "O backup " + arquivo + " não é o arquivo que o servidor gravou (" + SysErrorMessage(e) + ")";
+    return -1;
+}
+
 // A backup a server of this machine wrote wider than its owner and group
 // (under its own account, with its own mask) made private: its mode
 // narrowed, or, when the file is the server's, a copy of this user's in its
 // place. The reason when it cannot be.
 std::string TornarPrivado(const std::string& arquivo, mode_t modo) {
     const std::string nativo = ToNativePath(arquivo);
-    // The file itself, never a link another account put in its place.
-    const int fd = ::open(nativo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = fd < 0 ? errno : EINVAL;
-        if (fd >= 0) ::close(fd);
-        return "O backup " + arquivo + " não é o arquivo que o servidor gravou (" + SysErrorMessage(e) + ").";
-    }
+    std::string recusa;
+    const int fd = AbrirBackup(arquivo, st, recusa);
+    if (fd < 0) return recusa + ".";
     int erro = 0;
     if ((st.st_mode & 07777 & ~modo) == 0) {
         ::close(fd);
@@ -122,7 +130,59 @@ mode_t ModoDoBackup(const db::TConexao& alvo, const std::string& arquivoBackup) 
     return AlcancavelPeloGrupo(banco, gid) ? 0750 : 0700;
 }
 
+// The size the service said it wrote, from its closing line; -1 without one.
+long long TamanhoInformado(const TStringList& linhas) {
+    static const std::regex fim(R"(closing file, committing, and finishing\. (\d+) bytes written)");
+    for (int i = linhas.Count() - 1; i >= 0; --i) {
+        std::smatch m;
+        if (std::regex_search(linhas[i], m, fim)) return std::stoll(m[1].str());
+    }
+    return -1;
+}
+
+// Whether the finished backup at `arquivo` is the one this run's service
+// wrote: the file itself (no link), made by this account or, for a server
+// of this machine, by root or the account the server keeps the database's
+// file under; of the size the service reported, and opening as the engine's
+// backups do. The reason, naming the file and its owner, when it is not.
+std::string BackupGravadoPeloServico(const std::string& arquivo, const db::TConexao& alvo, const TStringList& linhas) {
+    struct stat st {};
+    std::string recusa;
+    const int fd = AbrirBackup(arquivo, st, recusa);
+    if (fd < 0) return recusa + ": nada foi registrado.";
+    unsigned char cabecalho[3] = {};
+    const bool lido = ::read(fd, cabecalho, sizeof cabecalho) == static_cast<ssize_t>(sizeof cabecalho);
+    ::close(fd);
+    // Root's file no member of the group made; a server's is of the account
+    // it keeps the database under.
+    bool doServidor = st.st_uid == 0;
+    if (!doServidor && st.st_uid != ::geteuid() && !alvo.Local()) {
+        struct stat banco {};
+        doServidor = ::stat(ToNativePath(alvo.Caminho).c_str(), &banco) == 0 && banco.st_uid == st.st_uid;
+    }
+    if (st.st_uid != ::geteuid() && !doServidor)
+        return "O backup " + arquivo + " não é o que este backup gravou: o arquivo é da conta " +
+               os::AccountName(st.st_uid) + ", não da conta " + os::AccountName(::geteuid()) +
+               " nem do servidor; outra conta o pôs no lugar do backup, e nada foi registrado.";
+    const long long informado = TamanhoInformado(linhas);
+    if (informado < 0 || st.st_size != informado)
+        return Format("O backup %s não é o que o servidor gravou: tem %s bytes, e o servidor informou %s; nada foi "
+                      "registrado.",
+                      {arquivo, std::to_string(st.st_size),
+                       informado < 0 ? std::string("nenhum tamanho") : std::to_string(informado)});
+    // A backup of the engine opens with its first record and the format's
+    // attribute.
+    if (!lido || cabecalho[0] != 0 || cabecalho[1] != 2 || cabecalho[2] != 4)
+        return "O backup " + arquivo + " não é o que o servidor gravou: o arquivo não começa como um backup do "
+               "Firebird; nada foi registrado.";
+    return {};
+}
+
 }  // namespace
+
+std::string ConferirBackupGravado(const std::string& arquivo, const std::string& bancoDados, const TStringList& linhas) {
+    return BackupGravadoPeloServico(arquivo, db::TConexao::Ler(bancoDados), linhas);
+}
 
 void ArquivosDoDonoEDoGrupo() {
     const mode_t m = ::umask(007);
@@ -226,9 +286,12 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
     std::string falhaNome;
     if (renomear) {
         if (falhaServico.empty() && !incompleto) {
-            falhaNome = TornarPrivado(destino, ModoDoBackup(alvo, arquivoBackup));
+            falhaNome = BackupGravadoPeloServico(destino, alvo, linhas);
+            if (falhaNome.empty()) falhaNome = TornarPrivado(destino, ModoDoBackup(alvo, arquivoBackup));
             if (falhaNome.empty() && std::rename(ToNativePath(destino).c_str(), ToNativePath(arquivoBackup).c_str()) != 0)
                 falhaNome = "Não foi possível gravar o backup em " + arquivoBackup + ": " + SysErrorMessage(errno);
+            // The name holds what was checked until it is recorded.
+            if (falhaNome.empty()) falhaNome = BackupGravadoPeloServico(arquivoBackup, alvo, linhas);
             if (!falhaNome.empty()) linhas.Add(falhaNome);
         }
         if (FileExists(destino)) DeleteFile(destino);

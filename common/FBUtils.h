@@ -35,6 +35,16 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
                  const std::string& arquivoLog, const std::string& usuario, const std::string& senha,
                  int tamanho, bool interativo, std::string* erro = nullptr);
 
+// Whether the backup at `arquivo` (of bancoDados, a connection string) is
+// the one the service wrote, whose output is linhas: the file itself, never a
+// link, made by this account or, for a server of this machine, by root or
+// the account that owns the database's file; of the size the service reported and
+// opening as the engine's backups do. FazerBackup asks it before the name is
+// taken and again after. The reason (the file and its owner named) when it
+// is not; empty when it is.
+std::string ConferirBackupGravado(const std::string& arquivo, const std::string& bancoDados,
+                                  const rtl::TStringList& linhas);
+
 // The one rule for every file a program of the system writes (logs,
 // settings with sealed values, the station's schedule, reports, exports,
 // local databases): its owner's and its group's only, never readable by the

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <mutex>
+#include <vector>
 
 #include "common/BackupAutomatico.h"
 #include "common/BackupTeste.h"
@@ -107,6 +109,45 @@ TEST_F(Backup, ABackupTakesItsNameOnlyWhenCompleteAndClearsWhatAnInterruptedOneL
     EXPECT_TRUE(ServidorNestaMaquina("localhost/3051"));
     EXPECT_TRUE(ServidorNestaMaquina("127.0.0.1"));
     EXPECT_FALSE(ServidorNestaMaquina("192.0.2.1"));
+}
+
+// Only the file the service wrote passes for the backup: another account's
+// file, one of another size, one that does not open as a backup, or a link,
+// each put at the name, is refused naming the file (and its owner).
+TEST_F(Backup, OnlyTheFileTheServiceWroteIsTakenForTheBackup) {
+    ForceDirectories(pasta);
+    const std::string fbk = pasta + "/b.fbk";
+    TStringList linhas;
+    std::string erro;
+    ASSERT_TRUE(FazerBackup(*banco, fbk, linhas, "", "SYSDBA", "masterkey", 4096, false, &erro)) << erro;
+    EXPECT_EQ(ConferirBackupGravado(fbk, *banco, linhas), "");
+    const std::string bytes = ReadFileBytes(fbk);
+    struct TCaso {
+        const char* nome;
+        std::function<void(const std::string&)> plantar;
+        const char* recusa;
+    };
+    std::vector<TCaso> casos = {
+        {"maior", [&](const std::string& f) { WriteFileBytes(f, bytes + "x"); }, "e o servidor informou"},
+        {"outro começo", [&](const std::string& f) { WriteFileBytes(f, "PK" + bytes.substr(2)); },
+         "não começa como um backup do Firebird"},
+        {"link", [&](const std::string& f) { (void)::symlink(fbk.c_str(), f.c_str()); }, "não é o arquivo que o servidor gravou"},
+    };
+    if (::geteuid() == 0)
+        casos.push_back({"de outra conta", [&](const std::string& f) {
+                             WriteFileBytes(f, bytes);
+                             ASSERT_EQ(::chown(f.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+                         },
+                         "o arquivo é da conta nobody"});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string f = pasta + "/plantado.fbk";
+        c.plantar(f);
+        const std::string recusa = ConferirBackupGravado(f, *banco, linhas);
+        EXPECT_NE(recusa.find("O backup " + f + " não é "), std::string::npos) << recusa;
+        EXPECT_NE(recusa.find(c.recusa), std::string::npos) << recusa;
+        ::unlink(f.c_str());
+    }
 }
 
 TEST_F(Backup, FazerBackupFailsOnTheServicesOwnErrorAndSaysSo) {
