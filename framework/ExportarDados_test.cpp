@@ -55,6 +55,27 @@ TEST_F(Dados, HtmlEXmlEscapamOTexto) {
         << x;
 }
 
+// A column the user's rights mask (a balance, a cost, a margin) is written
+// as the grid shows it, in every format: the value under it never reaches the
+// file.
+TEST_F(Dados, ColunaMascaradaSaiComoAGradeAMostra) {
+    for (const char* mascara : {"********;********;********", "*****;*****", "*****;*****;*****"}) {
+        d.FieldByName("VALOR")->DisplayFormat = mascara;
+        const std::string mostrado = d.FieldByName("VALOR")->DisplayText();
+        for (auto formato : {TFormatoExportacao::Planilha, TFormatoExportacao::Html, TFormatoExportacao::Csv,
+                             TFormatoExportacao::Xml}) {
+            SCOPED_TRACE(std::string(mascara) + " " + std::to_string(static_cast<int>(formato)));
+            const std::string s = ExportarDadosTexto(d, colunas, formato);
+            for (const char* valor : {"1234", "0.25", "0,25"}) EXPECT_EQ(s.find(valor), std::string::npos) << s;
+            EXPECT_NE(s.find(mostrado.substr(0, 5)), std::string::npos) << s;
+        }
+    }
+    // A format that shows the value still writes it as a number.
+    d.FieldByName("VALOR")->DisplayFormat = ",0.00";
+    EXPECT_NE(ExportarDadosTexto(d, colunas, TFormatoExportacao::Planilha).find("<Data ss:Type=\"Number\">1234.5</Data>"),
+              std::string::npos);
+}
+
 TEST_F(Dados, ProgressoEmPercentuaisSemMoverOCursor) {
     for (int i = 0; i < 5; ++i) Linha("x", i, 0);
     d.SetRecNo(3);
