@@ -563,9 +563,11 @@ void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const
     int linhas = 0;
     try {
         Executar(Banco(),
-                 "update AUTORIZACAO set SITUACAO = :SITUACAO, AUTORIZADOR = :AUTORIZADOR,\n"
+                 // Only while the program that asked still waits for it.
+                 "update AUTORIZACAO au set SITUACAO = :SITUACAO, AUTORIZADOR = :AUTORIZADOR,\n"
                  "JUSTIFICATIVA_AUTORIZACAO = :JUSTIFICATIVA, DATAHORA_FECHAMENTO = LOCALTIMESTAMP\n"
-                 "where ID = :ID and SITUACAO = :PENDENTE",
+                 "where ID = :ID and SITUACAO = :PENDENTE and " +
+                     std::string(SessaoDaRequisicaoViva),
                  [&](TIBSQL& q) {
                      q.ParamByName("SITUACAO")->SetAsInteger(situacao);
                      q.ParamByName("AUTORIZADOR")->SetAsInteger(autorizador);
@@ -581,6 +583,10 @@ void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const
     if (linhas == 0) {
         TRespostaAutorizacao r = LerResposta(id);
         if (!r.Existe) throw rtl::Exception("Requisição de autorização não encontrada");
+        if (r.Situacao == SituacaoPendente)
+            throw rtl::Exception(rtl::Format("A requisição %d não é mais esperada: o programa que a fez foi fechado. A "
+                                             "resposta não foi gravada.",
+                                             {static_cast<int64_t>(id)}));
         const char* estado = r.Situacao == SituacaoAutorizada ? "autorizada"
                              : r.Situacao == SituacaoNegada   ? "negada"
                                                               : "cancelada";

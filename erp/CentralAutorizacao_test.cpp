@@ -231,6 +231,26 @@ TEST_F(Central, AutorizarENegarComASenhaDoUsuario) {
     EXPECT_EQ(f->grdAutorizacoes->RowCount(), 1);
     EXPECT_EQ(AutorizacaoSelecionada(f->Dados()), segundo);
 
+    // Its requester's program died while it was listed: the answer is
+    // refused with a word, and the list drops it.
+    Sql(bd, rtl::Format("update AUTORIZACAO set CONEXAO = -1 where ID = %d", {segundo}));
+    dialogs->ExpectInput("Informe a justificativa para autorização", std::string("pode"))
+        .ExpectModal("FormAcesso", Senha("beto"))
+        .ExpectMessage(rtl::Format("A requisição %d não é mais esperada: o programa que a fez foi fechado. A resposta "
+                                   "não foi gravada.",
+                                   {segundo}),
+                       ui::mrOk, ui::mtError);
+    f->btnAutorizar->Click();
+    EXPECT_EQ(Valor(bd, rtl::Format("select SITUACAO || ';' || coalesce(AUTORIZADOR, 0) from AUTORIZACAO "
+                                    "where ID = %d",
+                                    {segundo})),
+              "0;0");
+    EXPECT_EQ(f->grdAutorizacoes->RowCount(), 0);
+    Sql(bd, rtl::Format("update AUTORIZACAO set CONEXAO = (select CONEXAO from AUTORIZACAO where ID = %d) where ID = %d",
+                        {primeiro, segundo}));
+    f->Recarregar();
+    ASSERT_EQ(f->grdAutorizacoes->RowCount(), 1);
+
     // Cancelled by its requester meanwhile: the answer is refused with a word
     // and the request stays cancelled.
     Sql(bd, rtl::Format("update AUTORIZACAO set SITUACAO = 3 where ID = %d", {segundo}));
