@@ -171,7 +171,7 @@ novos="$(find "$copias" -type f | sort)"
   falha "ana's run did not write its backup and its report into the group's folder: $novos"
 for f in $novos; do
   [ "$(stat -c %U "$f")" = "$ana" ] || falha "$f is not ana's"
-  case "$f" in *.log) ;; *) [ "$(stat -c %a "$f")" = 600 ] || falha "the backup $f is open to the group: $(stat -c %a "$f")" ;; esac
+  [ "$(stat -c %a "$f")" = 600 ] || falha "$f (ana's private database's) is open to the group: $(stat -c %a "$f")"
   case "$f" in *.log) ;; *) como "$bia" cat "$f" >/dev/null 2>&1 && falha "bia reads ana's backup $f" ;; esac
 done
 

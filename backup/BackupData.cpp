@@ -492,7 +492,7 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
             ini_.DeleteKey(secao, ChaveEmAndamento);
             ini_.UpdateFile();
         } else {
-            GravarRelatorioBackup(linhas, log);
+            GravarRelatorioBackup(linhas, log, fbk);
 
             std::string mantido = fbk;
             if (a.Zip) {

@@ -196,9 +196,17 @@ TArquivosPrivados::TArquivosPrivados() {
 }
 TArquivosPrivados::~TArquivosPrivados() { ::umask(static_cast<mode_t>(antes_)); }
 
-void GravarRelatorioBackup(const TStringList& linhas, const std::string& arquivo) {
+void GravarRelatorioBackup(const TStringList& linhas, const std::string& arquivo, const std::string& backup) {
     const TArquivosPrivados privados;
     linhas.SaveToFile(arquivo);
+    struct stat b {};
+    if (backup.empty() || ::stat(ToNativePath(backup).c_str(), &b) != 0) return;
+    const int fd = ::open(ToNativePath(arquivo).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat r {};
+    if (fd < 0) return;
+    if (::fstat(fd, &r) == 0 && r.st_uid == ::geteuid() && (r.st_mode & 07777 & ~b.st_mode) != 0)
+        (void)::fchmod(fd, r.st_mode & b.st_mode & 07777);
+    ::close(fd);
 }
 
 bool ServidorNestaMaquina(std::string_view servidor) {

@@ -68,8 +68,10 @@ private:
     unsigned antes_;
 };
 // A backup's report (the service's output) saved beside it, made private
-// as the backup.
-void GravarRelatorioBackup(const rtl::TStringList& linhas, const std::string& arquivo);
+// as the backup: with backup given, open to no one the backup is not (the
+// report of a backup its owner's alone is its owner's alone).
+void GravarRelatorioBackup(const rtl::TStringList& linhas, const std::string& arquivo,
+                           const std::string& backup = {});
 
 // Whether the server part of a database path (db::TConexao::ServidorComPorta,
 // with or without "/port") is this machine: empty, localhost, a loopback address or
