@@ -1060,6 +1060,66 @@ TEST_F(ManifestacaoDFe, TheListSortsAndFinds) {
     EXPECT_EQ(numero(), 3);
 }
 
+// The list's menu offers each action where the window offers its button:
+// the NF-e's manifestations, download and entry for an NF-e, the taker's
+// disagreement and its cancellation for a CT-e, the printout named by the
+// model; an entry that its button does not allow is not made from the menu.
+TEST_F(ManifestacaoDFe, TheListsMenuFollowsTheModelAsTheButtonsDo) {
+    teste::TModulo<TDMCompras> dm = teste::NovoModulo<TDMCompras>(*bd);
+    auto* f = ui::New<TFormManifestacaoDestinatarioDFe>(nullptr, *dm);
+    // Every month and year: the summaries are of their own dates.
+    f->cbMes->SetItemIndex(0);
+    f->edAno->SetValue(0);
+    ASSERT_TRUE(f->Filtrar());
+    std::vector<std::string> itens;
+    ui::TMenuItem& menu = f->pmDFe->Items();
+    for (int i = 0; i < menu.Count(); ++i) itens.push_back(menu.Items(i)->Caption());
+    EXPECT_EQ(itens, (std::vector<std::string>{
+                         "&Ciência da operação", "C&onfirmação da operação", "&Desconhecimento da operação",
+                         "Operação &não realizada", "&Prestação de serviço em desacordo",
+                         "C&ancelamento da prestação em desacordo", "-", "&Download", "&Lançar entrada", "-",
+                         "Copiar c&have", "Consultar chave na &web", "Visualizar DANFE", "Exportar &XML...", "-",
+                         "Locali&zar...", "Localizar &próximo"}));
+    auto item = [&](const char* nome) { return f->Find<ui::TMenuItem>(nome); };
+    for (const char* nfe : {"miCiencia", "miConfirmacao", "miDesconhecimento", "miNaoRealizada", "miDownload"})
+        EXPECT_TRUE(item(nfe)->Enabled()) << nfe;
+    for (const char* cte : {"miDesacordo", "miCancelamentoDesacordo"}) EXPECT_FALSE(item(cte)->Enabled()) << cte;
+    // A summary without its document and without an entry: no entry.
+    EXPECT_FALSE(f->btnLancarEntrada->Enabled());
+    EXPECT_FALSE(item("miLancarEntrada")->Enabled());
+    item("miLancarEntrada")->Click();
+    EXPECT_EQ(f->ModalResult(), ui::mrNone);
+    // An entry made of the row: the menu opens it as the button does.
+    dm->qryDFeDestinados.First();
+    Executar(*bd, {"delete from COMPRAS where NUMPEDIDO = 98101",
+                   "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, CHAVE_DFE) values (98101, 'CP', "
+                   "(select first 1 CODIGO from PESSOAS), current_date, '" +
+                       dm->qryDFeDestinados.FieldByName("CHAVE_DFE")->AsString() + "')"});
+    ASSERT_TRUE(f->Filtrar());
+    if (!dm->qryDFeDestinados.FieldByName("NUMPEDIDO")->IsNull()) {
+        EXPECT_EQ(item("miLancarEntrada")->Caption(), "&Abrir entrada");
+        item("miLancarEntrada")->Click();
+        EXPECT_EQ(f->ModalResult(), ui::mrOk);
+        f->SetModalResult(ui::mrNone);
+    } else {
+        ADD_FAILURE() << "the entry is not linked to its row";
+    }
+    Executar(*bd, {"delete from COMPRAS where NUMPEDIDO = 98101"});
+    // A CT-e: the taker's events, and its printout.
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->cbModelo->UserSelect(1);
+    for (const char* nfe : {"miCiencia", "miConfirmacao", "miDesconhecimento", "miNaoRealizada", "miDownload",
+                            "miLancarEntrada"})
+        EXPECT_FALSE(item(nfe)->Enabled()) << nfe;
+    for (const char* cte : {"miDesacordo", "miCancelamentoDesacordo"}) EXPECT_TRUE(item(cte)->Enabled()) << cte;
+    EXPECT_EQ(item("miVisualizar")->Caption(), "Visualizar DACTE");
+    dialogs->ExpectMessage("Nenhum registro selecionado", ui::mrOk);
+    f->cbModelo->UserSelect(3);
+    EXPECT_EQ(item("miVisualizar")->Caption(), "Visualizar DAMDFE");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    ui::Free(f);
+}
+
 // With the automatic ciência on, the background task sends it for every
 // NF-e it has just received.
 TEST_F(ManifestacaoDFe, TheTaskSendsTheAutomaticCiencia) {

@@ -143,11 +143,21 @@ TFormManifestacaoDestinatarioDFe::TFormManifestacaoDestinatarioDFe(ui::TComponen
     item("miDesconhecimento", "&Desconhecimento da operação",
          [this] { Manifestar(TManifestacaoDFe::Desconhecimento); });
     item("miNaoRealizada", "Operação &não realizada", [this] { Manifestar(TManifestacaoDFe::NaoRealizada); });
+    item("miDesacordo", "&Prestação de serviço em desacordo", [this] { Manifestar(TManifestacaoDFe::Desacordo); });
+    // As its button does: the menu's item sends the cancellation too.
+    item("miCancelamentoDesacordo", "C&ancelamento da prestação em desacordo",
+         [this] { Manifestar(TManifestacaoDFe::CancelamentoDesacordo); });
+    item("miSeparador1", "-", [] {});
     item("miDownload", "&Download", [this] { Download(); });
+    item("miLancarEntrada", "&Lançar entrada", [this] {
+        if (btnLancarEntrada->Enabled()) SetModalResult(ui::mrOk);
+    });
+    item("miSeparador2", "-", [] {});
     item("miCopiarChave", "Copiar c&have", [this] { FDM.CopiarChaveDFe(); });
     item("miConsultarWeb", "Consultar chave na &web", [this] { FDM.ConsultarChaveWeb(); });
     item("miVisualizar", "Visualizar DANFE", [this] { FDM.VisualizarDocumentoDFe(); });
     item("miExportarXML", "Exportar &XML...", [this] { FDM.ExportarXMLDFe(); });
+    item("miSeparador3", "-", [] {});
     item("miLocalizar", "Locali&zar...", [this] { Localizar(); })->SetShortCut(ui::ShortCut('F', ui::ssCtrl));
     item("miLocalizarProximo", "Localizar &próximo", [this] { FDM.LocalizarProximoDFe(); })
         ->SetShortCut(ui::ShortCut(ui::VK_F3, 0));
@@ -259,6 +269,12 @@ void TFormManifestacaoDestinatarioDFe::AtualizarBotoes() {
         if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(nfe);
     for (const char* nome : {"miExportarXML", "miVisualizar"})
         if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(completo);
+    for (const char* nome : {"miDesacordo", "miCancelamentoDesacordo"})
+        if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent(nome))) i->SetEnabled(cte);
+    if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent("miLancarEntrada"))) {
+        i->SetCaption(btnLancarEntrada->Caption());
+        i->SetEnabled(nfe && btnLancarEntrada->Enabled());
+    }
     if (auto* i = dynamic_cast<ui::TMenuItem*>(FindComponent("miVisualizar")))
         i->SetCaption(rtl::Format("Visualizar DA%sE", {nfe ? std::string("NF") : Modelo() == "58" ? std::string("MDF")
                                                                                                    : std::string("CT")}));
