@@ -11,6 +11,7 @@
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/cte/REZoCTe.h"
 #include "fiscal/cte/REZoCTeConfiguracoes.h"
+#include "fiscal/cte/REZoCTeConhecimentos.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/DateTime.h"
@@ -29,9 +30,15 @@ void TDMConhecimento::EnviarCartaCorrecao() {
     const int numero = dstCC.FieldByName("NUMERO")->AsInteger();
     const int64_t lote = std::stoll(std::to_string(id) + rtl::Format("%.2d", {numero}));
 
-    bool ok = true;
-    const cte::TModeloCTe m = cte::StrToModeloCTe(ok, TabelaPrincipal.FieldByName("MODELO")->AsString());
-    FCTe->Configuracoes().Geral().SetModeloDF(ok ? m : cte::moCTe);
+    // The letter's own CT-e, whichever the component held last.
+    if (!rtl::Trim(TabelaPrincipal.FieldByName("CTE_XML")->AsString()).empty()) {
+        carregarXMLArmazenado();
+    } else {
+        bool ok = true;
+        const cte::TModeloCTe m = cte::StrToModeloCTe(ok, TabelaPrincipal.FieldByName("MODELO")->AsString());
+        FCTe->Configuracoes().Geral().SetModeloDF(ok ? m : cte::moCTe);
+        FCTe->Conhecimentos().Clear();
+    }
     FCTe->Configuracoes().Geral().FormaEmissao = teNormal;
     cte::TEventoCTe& eventos = FCTe->EventoCTe();
     eventos.Evento.Clear();

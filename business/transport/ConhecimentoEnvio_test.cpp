@@ -1454,6 +1454,40 @@ TEST_F(EnvioConhecimentoTeste, CartaCorrecaoNumeradaEnviadaERegistrada) {
     EXPECT_EQ(Erro([&] { dm->EnviarCartaCorrecao(); }), "Nota não processada. Falta chave da NF-e");
 }
 
+// The letter of an earlier CT-e, sent after another one was issued, goes
+// out for the CT-e it belongs to.
+TEST_F(EnvioConhecimentoTeste, CartaCorrecaoDeUmCTeAnteriorVaiComSuaChave) {
+    ASSERT_NO_FATAL_FAILURE(emitirRodoviario());
+    const int primeiro = C("ID").AsInteger();
+    const std::string chave = rtl::Trim(C("CTE_CHAVE").AsString());
+    rodoviario();
+    dialogs->ExpectMessage("Já existe um CTe autorizado", ui::mrYes).ExpectMessage("Confirma o envio?", ui::mrYes);
+    dm->EmitirCTe();
+    ASSERT_EQ(C("SITUACAO").AsInteger(), 0);
+    ASSERT_NE(C("ID").AsInteger(), primeiro);
+    ASSERT_NE(rtl::Trim(C("CTE_CHAVE").AsString()), chave);
+    ASSERT_TRUE(dm->Localizar("ID", std::to_string(primeiro)));
+    dialogs->ExpectMessage("Art. 58-B do Convênio/SINIEF 06/89", ui::mrOk, ui::mtInformation)
+        .ExpectModal("dlgCartaCorrecaoCTe", [](ui::TCustomForm& f) {
+            TFrameCartaCorrecaoCTe& fr = *dynamic_cast<TdlgCartaCorrecaoCTe&>(f).FrameCCCTe;
+            for (auto [cb, tag] : {std::pair{fr.cbGrupoAlterado, "compl"}, std::pair{fr.cbCampoAlterado, "xObs"}})
+                for (int i = 0; i < cb->Items().Count(); ++i)
+                    if (TagItemCartaCorrecao(cb->Items()[i]) == tag) cb->UserSelect(i);
+            fr.mmValorAlterado->SetText("ENTREGA NO PORTAO 2");
+            fr.btnAdicionarItem->Click();
+            f.SetModalResult(ui::mrOk);
+        });
+    dm->NovaCartaCorrecao();
+    dialogs->ExpectMessage("Número do protocolo: ", ui::mrOk);
+    dm->EnviarCartaCorrecao();
+    semErros();
+    const std::vector<std::string> pedidos = autoridade.Pedidos("CTeRecepcaoEventoV4");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_NE(pedidos[0].find("<chCTe>" + chave + "</chCTe>"), std::string::npos) << pedidos[0];
+    EXPECT_FALSE(Valor(bd, "select PROTOCOLO_AUTORIZACAO from CONHECIMENTO_CC where ID = " +
+                               std::to_string(primeiro)).empty());
+}
+
 #ifdef QUARV_TESTE_QT
 // The register's window from the main menu, in a real (offscreen) Qt window.
 class JanelaConhecimentoTeste : public EnvioConhecimentoTeste {
