@@ -1,4 +1,5 @@
 #include "business/purchases/filtroCompra.h"
+#include "business/purchases/filtroCompras.h"
 #include "business/purchases/filtroDevolucaoFornecedor.h"
 #include "business/invoices/windows/GerarNotaFiscalDialog.h"
 
@@ -157,6 +158,10 @@ void TdlgGerarNotaFiscal::montar() {
     frameCompra = new TFrameFiltroCompra(this);
     frameCompra->SetName("frameCompra");
     seletor(frameCompra);
+    frameCompras = new TframeFiltroCompras(this);
+    frameCompras->SetName("frameCompras");
+    frameCompras->Pedidos = &Compras;
+    seletor(frameCompras);
     frameTroca = new TFrameFiltroTroca(this);
     seletor(frameTroca);
     frameEntrega = new TFrameFiltroEntrega(this);
@@ -580,6 +585,8 @@ void TdlgGerarNotaFiscal::FormShow() {
     chkComporNF->SetChecked(false);
     framePedidos2->Limpar();
     frameDocumentos->Limpar();
+    Compras.clear();
+    frameCompras->lbPedidos->Items().Clear();
     if (FNumeroOrigem > 0) {
         switch (cbTipoNF->ItemIndex()) {
         case 0: framePedido->SetNumero(FNumeroOrigem); break;
@@ -656,7 +663,8 @@ void TdlgGerarNotaFiscal::AplicarVisibilidade() {
     frameDocumentos->SetVisible(k == 8 && compor);
     frameDevolucao->SetVisible(k == 1 || k == 2);
     frameTransferencia->SetVisible(k == 3 || k == 4);
-    frameCompra->SetVisible(k >= 5 && k <= 7);
+    frameCompra->SetVisible(k >= 5 && k <= 7 && !compor);
+    frameCompras->SetVisible(k >= 5 && k <= 7 && compor);
     frameTroca->SetVisible(k == 9);
     frameEntrega->SetVisible(k == 10);
     lbDataSaida->SetCaption((k >= 5 && k <= 7) || k == 9 ? "Entrada" : "Saída");
@@ -857,7 +865,7 @@ int TdlgGerarNotaFiscal::numeroOrigem() {
     case 4: return frameTransferencia->GetNumero();
     case 5:
     case 6:
-    case 7: return frameCompra->GetNumero();
+    case 7: return chkComporNF->Checked() ? 0 : frameCompra->GetNumero();
     case 9: return frameTroca->GetNumero();
     case 10: return frameEntrega->GetEntregaID();
     default: throw rtl::Exception("Tipo de Nota Fiscal inválido");
@@ -903,6 +911,14 @@ std::vector<std::string> TdlgGerarNotaFiscal::Origens() {
             for (int p : framePedidos2->Pedidos) r.push_back(rtl::Format("%7.7d", {p}));
         else
             um(framePedido->GetNumeroValidado());
+        break;
+    case 5:
+    case 6:
+    case 7:
+        if (chkComporNF->Checked())
+            for (int p : Compras) r.push_back(std::to_string(p));
+        else
+            um(numeroOrigem());
         break;
     case 8:
         if (chkComporNF->Checked()) r = frameDocumentos->Documentos;

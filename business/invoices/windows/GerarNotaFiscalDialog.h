@@ -6,6 +6,7 @@
 // the generation. The user's last choices are remembered per database in
 // the per-user INI (section "NotaFiscal_" + database name), the three
 // options company-wide, and the items marked "Fixar" come back next time.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class TTabSet;
 namespace quarv {
 
 class TDMCFOP;
+class TframeFiltroCompras;
 class TDMNotaFiscal;
 class TEdicaoData;
 class TEdicaoNumero;
@@ -88,6 +90,9 @@ public:
     TFrameFiltroDevolucaoFornecedor* frameDevolucao;
     TFrameFiltroTransferencia* frameTransferencia;
     TFrameFiltroCompra* frameCompra;
+    // Several purchase entries in one note (kinds 5 to 7 composed).
+    TframeFiltroCompras* frameCompras;
+    std::vector<int32_t> Compras;
     TFrameFiltroTroca* frameTroca;
     TFrameFiltroEntrega* frameEntrega;
     ui::TComboBox* cbModelo;

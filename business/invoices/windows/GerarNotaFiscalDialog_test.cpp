@@ -1,6 +1,8 @@
 #include "business/purchases/filtroCompra.h"
 #include "business/purchases/filtroDevolucaoFornecedor.h"
 #include "business/invoices/windows/GerarNotaFiscalDialog.h"
+#include "business/purchases/filtroCompra.h"
+#include "business/purchases/filtroCompras.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +65,15 @@ TEST_F(DialogoGeracao, KindsShowTheirSelectorDateAndDestination) {
         {3, false, d->frameTransferencia, "Saída", true, false},
         {4, false, d->frameTransferencia, "Saída", false, false},
         {5, false, d->frameCompra, "Entrada", false, true},
-        {7, true, d->frameCompra, "Entrada", false, true},
+        {7, false, d->frameCompra, "Entrada", false, true},
+        {6, true, d->frameCompras, "Entrada", false, true},
         {8, false, d->frameDocumento, "Saída", false, true},
         {8, true, d->frameDocumentos, "Saída", false, true},
         {9, false, d->frameTroca, "Entrada", false, false},
         {10, false, d->frameEntrega, "Saída", true, false},
     };
     ui::TControl* todos[] = {d->framePedido, d->framePedidos2, d->frameDocumento, d->frameDocumentos,
-                             d->frameDevolucao, d->frameTransferencia, d->frameCompra, d->frameTroca,
+                             d->frameDevolucao, d->frameTransferencia, d->frameCompra, d->frameCompras, d->frameTroca,
                              d->frameEntrega};
     for (const Caso& c : casos) {
         d->cbTipoNF->UserSelect(c.tipo);
@@ -89,6 +92,27 @@ TEST_F(DialogoGeracao, KindsShowTheirSelectorDateAndDestination) {
     EXPECT_FALSE(d->chkComporNF->Checked()) << "unchecked when disabled";
     d->cbTipoNF->UserSelect(0);
     EXPECT_EQ(d->chkComporNF->Caption(), "Compor nota fiscal (vários pedidos em uma nota)");
+    ui::Free(d);
+}
+
+// Composing an entry note: the purchases added to the list are the note's
+// origins, each once; unticked, the single entry's number is.
+TEST_F(DialogoGeracao, ComposedPurchasesAreTheNotesOrigins) {
+    auto* d = Novo();
+    d->cbTipoNF->UserSelect(5);
+    d->chkComporNF->SetChecked(true);
+    d->AplicarVisibilidade();
+    for (int n : {701, 702, 701}) {
+        d->frameCompras->FrameCompra->SetNumero(n);
+        if (n == 701 && d->Compras.size() == 2) dialogs->ExpectMessage("Item já está na lista", ui::mrOk, ui::mtError);
+        d->frameCompras->Adicionar();
+    }
+    EXPECT_EQ(d->Origens(), (std::vector<std::string>{"701", "702"}));
+    d->chkComporNF->SetChecked(false);
+    d->AplicarVisibilidade();
+    d->frameCompra->SetNumero(703);
+    EXPECT_EQ(d->Origens(), std::vector<std::string>{"703"});
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     ui::Free(d);
 }
 
