@@ -249,6 +249,8 @@ TEST_F(AgendaServicos, ScheduleRescheduleAndMakeAServiceOrder) {
             v.SetModalResult(ui::mrOk);
         });
         sel.BtVisualizar->Click();
+        EXPECT_TRUE(sel.Visualizar()) << "a preview, remembered";
+        EXPECT_FALSE(sel.Cancelado());
         s.SetModalResult(ui::mrCancel);
     });
     f->btnImprimir->Click();

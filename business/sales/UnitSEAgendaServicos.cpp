@@ -11,7 +11,7 @@
 
 namespace quarv {
 
-TFormSEAgendaServicos::TFormSEAgendaServicos(ui::TComponent* AOwner) : TFormMSelecRel(AOwner) {
+TFormSEAgendaServicos::TFormSEAgendaServicos(ui::TComponent* AOwner) : TFormSelecaoRelatorio(AOwner) {
     SetName("FormSEAgendaServicos");
     SetCaption("Agenda de Serviços - Seleção");
     SetClientWidth(680);
@@ -48,7 +48,7 @@ void TFormSEAgendaServicos::VisualizaImprime(ui::TObject* Sender) {
     AdicionarParametro(p, "CLIENTE", rtl::Variant(FrameCliente->GetCodigo()));
     AdicionarParametro(p, "LISTA_PRODUTOS", rtl::Variant(ListaParametro(FProdutos)));
     ExecutarRelatorio(Sender, "AgendaServicos1", p);
-    TFormMSelecRel::VisualizaImprime(Sender);
+    TFormSelecaoRelatorio::VisualizaImprime(Sender);
 }
 
 void AbrirSelecaoAgendaServicos() { MostrarModalELiberar(ui::New<TFormSEAgendaServicos>(nullptr)); }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/UnitMSelecRel.h"
+#include "framework/SelecaoRelatorio.h"
 #include "platform/rtl/DateTime.h"
 
 namespace quarv {
@@ -12,7 +12,8 @@ class TFrameFiltroCliente;
 class TframeFiltroDataIniFin;
 class TframeFiltroProdutos;
 
-class TFormSEAgendaServicos : public TFormMSelecRel {
+// It remembers how it was left (a preview, or "Fechar").
+class TFormSEAgendaServicos : public TFormSelecaoRelatorio {
 public:
     explicit TFormSEAgendaServicos(ui::TComponent* AOwner);
 
