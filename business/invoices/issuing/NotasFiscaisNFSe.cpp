@@ -821,6 +821,14 @@ void TDMNotasFiscais::CancelarNFSe() {
     LerConfiguracao("nfse.codigo_cancelamento." + std::to_string(comp.Configuracoes().Geral().CodigoMunicipio()), "",
                     true, codigo, FBancoDados);
     if (!ui::InputQuery("Cancelamento de NFS-e", "Informe o código de cancelamento:", codigo)) return;
+    // The national event takes only its layout's reasons: a code mistyped
+    // is refused, never sent as another reason.
+    if (comp.Configuracoes().Geral().Provedor == nfse::proPadraoNacional) {
+        const std::string c = rtl::Trim(codigo);
+        if (c != "1" && c != "2" && c != "9")
+            throw rtl::Exception("Código de cancelamento \"" + codigo +
+                                 "\" inválido: informe 1 (Erro na emissão), 2 (Serviço não prestado) ou 9 (Outros)");
+    }
     std::string justificativa;
     if (!ui::InputQuery("Cancelamento de NFS-e", "Justificativa para o cancelamento:", justificativa)) return;
     if (!Confirmar(rtl::Format("Cancelamento de NFS-e\r\n\r\nCódigo de cancelamento: %s\r\nJustificativa: %s\r\n\r\n"
@@ -877,7 +885,7 @@ void TDMNotasFiscais::cancelarNFSeNacional(const std::string& Codigo, const std:
         e.chNFSe = aparadoCampo(N, "NFE_CHAVE");
         e.nPedRegEvento = 1;
         e.tpEvento = nfse::tevCancelamento;
-        e.cMotivo = rtl::StrToIntDef(rtl::Trim(Codigo), 1);
+        e.cMotivo = std::stoi(rtl::Trim(Codigo));
         e.xMotivo = Justificativa;
         comp.EnviarEvento();
         DescreverRespostaNFSe(r);

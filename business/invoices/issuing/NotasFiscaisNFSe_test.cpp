@@ -114,6 +114,15 @@ TEST_F(EmissaoNFSe, TheQueryFollowsTheServiceAndTheCancellationIsRecorded) {
         .ExpectMessage("Código de cancelamento: 1\r\nJustificativa: Erro na emissão", ui::mrNo);
     dm->CancelarNotaEletronica();
     EXPECT_TRUE(pedido.empty());
+    // A code that is none of the event's reasons is refused, named.
+    for (const char* errado : {"x", "3", ""}) {
+        dialogs->ExpectInput("Informe o código de cancelamento:", std::string(errado));
+        EXPECT_EQ(teste::Erro([&] { dm->CancelarNotaEletronica(); }),
+                  std::string("Código de cancelamento \"") + errado +
+                      "\" inválido: informe 1 (Erro na emissão), 2 (Serviço não prestado) ou 9 (Outros)");
+    }
+    EXPECT_TRUE(pedido.empty());
+    EXPECT_EQ(nota(id, "SITUACAO"), "0");
     dialogs->ExpectInput("Informe o código de cancelamento:", std::string("1"))
         .ExpectInput("Justificativa para o cancelamento:", std::string("Erro na emissão"))
         .ExpectMessage("Confirma o cancelamento da NFS-e com as informações acima?", ui::mrYes);
