@@ -778,6 +778,28 @@ TEST_F(FormVendas, TheAuthorisedBuyerFromItsSearchOrItsTypedName) {
     teste::Executar(*bd, {"delete from AUTORIZADOS where CLIENTE = 201"});
 }
 
+// F5 in the service order's object lists the client's objects: the one
+// chosen becomes the order's object.
+TEST_F(FormVendas, F5InTheObjectChoosesOneOfTheClientsObjects) {
+    teste::Executar(*bd, {"delete from OBJETO_OS where ID = 9911",
+                          "insert into OBJETO_OS (ID, DESCRICAO, CLIENTE) values (9911, 'TRATOR', 201)"});
+    NovaVenda(201, 1, "S");
+    form->tsItens->SetActivePageIndex(form->tsItens->PageCount() - 1);
+    ASSERT_TRUE(form->edObjetoOS->CanFocus());
+    form->edObjetoOS->SetFocus();
+    VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
+        auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+        pesquisa.Pesquisar();
+        ASSERT_TRUE(pesquisa.QyPesquisa().Locate("ID", rtl::Variant(9911)));
+        pesquisa.BtnOKClick();
+    });
+    ui::SendKey(form, ui::VK_F5);
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    EXPECT_EQ(dm->dstOS.FieldByName("OBJETO_ID")->AsInteger(), 9911);
+    dm->Desistir();
+    teste::Executar(*bd, {"delete from OBJETO_OS where ID = 9911"});
+}
+
 // A term sale of 24,50 made in the window, its seller chosen in the
 // seller search: the seller's commission (24,50 x 5,020 %) is a payable in
 // cents, as the payables window shows it and as it is stored, which the

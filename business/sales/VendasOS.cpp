@@ -150,7 +150,8 @@ void TDMVendas::PesquisarObjetoOS(bool SomenteCliente) {
     pedido.Tabela = &QyPesquisaObjetosOS;
     pedido.SQL = sql;
     pedido.NomeTela = "FormVendas";
-    std::string resultado;
+    // The search adds the chosen row's condition to the select it was given.
+    std::string resultado = sql;
     if (!JanelasCadastro().Pesquisar(*this, pedido, resultado)) return;
     QyPesquisaObjetosOS.Close();
     QyPesquisaObjetosOS.SelectSQL().SetText(resultado);
