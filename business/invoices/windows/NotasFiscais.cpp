@@ -13,6 +13,7 @@
 #include "business/invoices/windows/CartaCorrecaoFrame.h"
 #include "business/invoices/windows/ControlesNotas.h"
 #include "framework/ControlesCadastro.h"
+#include "framework/DialogosEdicao.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -490,6 +491,14 @@ void TFormNotasFiscais::montarPrincipal() {
           std::tuple{"edTotalICMS", "ICMS R$", "VALOR_ICMS"}, std::tuple{"edTotalIPI", "IPI R$", "VALOR_TOTAL_IPI"},
           std::tuple{"edTotalNota", "Total da nota R$", "VALOR_TOTAL_NOTA"}}) {
         auto* e = CampoCadastro(*this, pnlTotais, nome, rotulo, campo, x, 2, 100);
+        // F4 in the discount: a percentage of the items' total.
+        if (std::string_view(campo) == "VALOR_DESCONTO")
+            e->OnKeyDown = [this](ui::TObject*, ui::TKey& k, ui::TShiftState) {
+                if (k != ui::VK_F4) return;
+                k = 0;
+                double percentual = 0;
+                if (editando() && CalcularPercentual(percentual)) DMNotas().AplicarPercentualDesconto(percentual);
+            };
         if (std::string(campo) != "VALOR_FRETE" && std::string(campo) != "VALOR_SEGURO" &&
             std::string(campo) != "DESPESAS_ACESSORIAS" && std::string(campo) != "VALOR_DESCONTO")
             e->SetReadOnly(true);

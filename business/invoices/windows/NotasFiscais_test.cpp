@@ -32,6 +32,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Tabs.h"
 #include "framework/CadastroTeste.h"
+#include "framework/DialogosEdicao.h"
 #include "framework/UnitPesquisar.h"
 #include "registers/TextosForm.h"
 
@@ -788,6 +789,28 @@ TEST_F(FormNotas, EachSearchOfTheNoteFromItsBoxOrButton) {
     form->edCPFCNPJ->SetFocus();
     ui::SendKey(form, ui::VK_F5);
     EXPECT_EQ(dialogs->Pending(), 0u) << "browsing, no search";
+}
+
+// F4 in the note's discount asks for a percentage of the items' total.
+TEST_F(FormNotas, F4InTheDiscountIsAPercentageOfTheItems) {
+    Nota("55", 7413, 5);
+    form->BtAlterar->Click();
+    rtl::Currency itens;
+    for (dm->TabelaDetalhe.First(); !dm->TabelaDetalhe.Eof(); dm->TabelaDetalhe.Next())
+        itens += dm->TabelaDetalhe.FieldByName("VALOR_TOTAL")->AsCurrency();
+    ASSERT_GT(itens, rtl::Currency());
+    auto* desconto = form->Find<ui::TDBEdit>("edDesconto");
+    ASSERT_TRUE(desconto && desconto->CanFocus());
+    desconto->SetFocus();
+    dialogs->ExpectModal("FormCalcula", [](ui::TCustomForm& j) {
+        auto& c = dynamic_cast<TFormCalcula&>(j);
+        ui::TypeText(c.edPercentual, "10");
+        c.btnOk->Click();
+    });
+    ui::SendKey(form, ui::VK_F4);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(Cab("VALOR_DESCONTO").AsCurrency(), rtl::Currency::FromDouble(itens.ToDouble() / 10));
+    dm->Desistir();
 }
 
 }  // namespace
