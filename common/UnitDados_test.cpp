@@ -22,6 +22,7 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
