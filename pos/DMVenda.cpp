@@ -381,6 +381,10 @@ int TDMVenda::PrazoAVista() const {
 }
 
 void TDMVenda::DataSetVendaNewRecord() {
+    // A connection found lost is made again before the shop's defaults are
+    // read: read on none, they would come back empty, and the sale would
+    // start without its term (raising here, no sale opens).
+    BD().GarantirConectado();
     FPrazoPadraoVendaPDV = Parametros().GetPrazoPadraoVendaPDV();
     DadosVenda.NumeracaoItens = 0;
     DadosVenda.ValorPago = Currency();

@@ -993,3 +993,19 @@ TEST_F(Gravacao, CadaFormaAVistaDoCadastroPagaNumaContaDosSeusTipos) {
 }
 
 }  // namespace
+
+// The first sale a counter opens after its connection was found lost (the
+// server started again): the connection is made again before the shop's
+// defaults are read, and the sale has its term.
+TEST_F(Gravacao, AVendaAbertaAposAConexaoPerdidaTemOPrazoPadrao) {
+    ASSERT_EQ(Valor("select PDV_PRAZO_PADRAO from PARAMETROS where EMPRESA = 1"), "1");
+    dados->ConexaoQUARV.MarcarConexaoPerdida();
+    Abrir();
+    EXPECT_FALSE(V("PRAZO").IsNull());
+    EXPECT_EQ(V("PRAZO").AsInteger(), 1);
+    ItemPorCodigo("7891000000011", 1);
+    ASSERT_TRUE(Fechar({{1, 50}}));
+    ASSERT_TRUE(venda->GravarVenda());
+    const std::string n = std::to_string(V("NUMERO").AsInteger());
+    EXPECT_EQ(Valor("select PRAZO from VENDAS where NUMERO = " + n), "1");
+}
