@@ -636,20 +636,29 @@ TEST_F(ExportacaoProgramas, AnAlphanumericCnpjStopsTheEcfFilesAndIsWrittenWholeF
         std::string cnpj, escrito;
     } casos[] = {{cnpjAlfanumerico, "12ABC34501DE35"}, {"12abc34501de35", "12ABC34501DE35"},
                  {empresa, "12345678000195"}};
+    int caso = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cnpj);
         Executar(*bd, {"update PARAMETROS set CNPJ = '" + c.cnpj + "' where EMPRESA = 1"});
         const TRestaurar restaurar{*bd, {"update PARAMETROS set CNPJ = '" + empresa + "' where EMPRESA = 1"}};
         LiberarParametros();
-        const std::string ysg = pasta + "/yamaha-" + c.escrito;
+        // A folder for each case: two cases write one CNPJ.
+        const std::string ysg = pasta + "/yamaha-" + std::to_string(++caso);
         ASSERT_TRUE(rtl::ForceDirectories(ysg));
         dialogs->ExpectMessage("Registros exportados: 0", ui::mrOk, ui::mtInformation);
         TDMExportar::ExportarYamaha(bd, ysg, EncodeDate(2025, 1, 1), EncodeDate(2025, 1, 31));
-        const auto arquivos = rtl::FindFiles(ysg, "YSG_" + c.escrito + "*.txt");
+        const auto arquivos = rtl::FindFiles(ysg, "*");
         ASSERT_EQ(arquivos.size(), 1u);
         const std::string yamaha = arquivos[0].find('/') == std::string::npos ? ysg + "/" + arquivos[0] : arquivos[0];
-        EXPECT_NE(LerArquivo(yamaha).find(";YSG;" + c.escrito + ";FATURAMENTO DE VEICULOS;\r\n"), std::string::npos)
-            << LerArquivo(yamaha);
+        const std::string texto = LerArquivo(yamaha);
+        EXPECT_NE(texto.find(";YSG;" + c.escrito + ";FATURAMENTO DE VEICULOS;\r\n"), std::string::npos) << texto;
+        // The file is named by the moment its header carries.
+        ASSERT_GE(texto.size(), 24u);
+        const std::string data = texto.substr(5, 10), hora = texto.substr(16, 8);
+        EXPECT_EQ(rtl::ExtractFileName(yamaha), "YSG_" + c.escrito + data.substr(6, 4) + data.substr(3, 2) +
+                                                    data.substr(0, 2) + "_" + hora.substr(0, 2) + hora.substr(3, 2) +
+                                                    hora.substr(6, 2) + ".txt")
+            << texto.substr(0, 24);
     }
 }
 
