@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/TransacaoPropria.h"
+#include "common/UnitDados.h"
 #include "platform/db/IBError.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
@@ -30,6 +33,33 @@ std::vector<std::string> Linhas(std::string_view texto) {
     }
     if (!atual.empty()) linhas.push_back(atual);
     return linhas;
+}
+
+// The kind ("PRIMARY KEY", "UNIQUE") of the constraint the server's message
+// names ('constraint "PK_VENDAS"'), asked of the main connection; empty when
+// it cannot be asked (no connection, the connection lost).
+std::string TipoDaRestricao(std::string_view mensagem) {
+    const std::string_view marca = "constraint \"";
+    size_t i = mensagem.find(marca);
+    if (i == std::string_view::npos) return {};
+    i += marca.size();
+    const size_t f = mensagem.find('"', i);
+    if (f == std::string_view::npos) return {};
+    const std::string nome(mensagem.substr(i, f - i));
+    db::TIBDatabase* bd = GetBancoDados();
+    if (!bd || !bd->Connected()) return {};
+    try {
+        return NaTransacaoPropria(bd, [&nome](db::TIBSQL& q) {
+            q.SQL().SetText(
+                "select RDB$CONSTRAINT_TYPE from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = :NOME");
+            q.ParamByName("NOME")->SetAsString(nome);
+            q.ExecQuery();
+            return q.Eof() ? std::string() : rtl::Trim(q.Fields(0)->AsString());
+        });
+    } catch (const std::exception&) {
+        // The explanation is left out; the server's message is shown below it.
+        return {};
+    }
 }
 
 std::string PorCodigoFirebird(int32_t codigo, std::string_view mensagem) {
@@ -60,10 +90,20 @@ std::string PorCodigoFirebird(int32_t codigo, std::string_view mensagem) {
     }
     case db::isc::conn_lost:
         return "A conexão com o banco de dados foi perdida";
-    case db::isc::unique_key_violation:
-        if (Contem(mensagem, "primary key")) return "*** VIOLAÇÃO DE CHAVE PRIMÁRIA ***\r\rRegistro duplicado.";
-        if (Contem(mensagem, "unique key")) return "Campo com informação já existente";
+    case db::isc::unique_key_violation: {
+        const char* primaria = "*** VIOLAÇÃO DE CHAVE PRIMÁRIA ***\r\rRegistro duplicado.";
+        const char* unica = "Campo com informação já existente";
+        if (Contem(mensagem, "primary key")) return primaria;
+        if (Contem(mensagem, "unique key")) return unica;
+        // The server writes one text for both kinds ("violation of PRIMARY
+        // or UNIQUE KEY constraint ..."): the constraint it names tells which.
+        if (Contem(mensagem, "PRIMARY or UNIQUE KEY constraint")) {
+            const std::string tipo = TipoDaRestricao(mensagem);
+            if (tipo == "PRIMARY KEY") return primaria;
+            if (tipo == "UNIQUE") return unica;
+        }
         return {};
+    }
     case db::isc::network_error:
         return "Não foi possível conectar-se ao servidor de banco de dados.\rVerifique a configuração da rede.";
     // A connection that worked and died under the operation (the server

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/BaseTesteParametros.h"
+#include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/IBError.h"
@@ -105,7 +106,10 @@ namespace {
 // the user as plain text, nothing of the engine's in it.
 class RecusasDoEsquema : public ::testing::Test {
 protected:
-    void SetUp() override { teste::AbrirBaseNova(bd, "recusas.fdb"); }
+    void SetUp() override {
+        teste::AbrirBaseNova(bd, std::string("recusas-") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".fdb");
+    }
     std::vector<std::string> Lista(const std::string& sql) {
         db::TIBTransaction tr(&bd);
         db::TIBSQL q(&bd, &tr);
@@ -140,6 +144,31 @@ protected:
     }
     db::TIBDatabase bd;
 };
+
+// A key the row repeats, as the server tells it (one text for a primary and
+// a unique key): explained by the kind of the constraint it names.
+TEST_F(RecusasDoEsquema, UmaChaveRepetidaEDitaPeloTipoDaRestricao) {
+    RegistrarBancoPrincipal([this] { return &bd; });
+    const struct {
+        std::vector<std::string> Passos;
+        const char* Explicacao;
+    } casos[] = {
+        {{"insert into RELATORIO (ID, NOME) values (-1, 'R1')", "insert into RELATORIO (ID, NOME) values (-1, 'R2')"},
+         "*** VIOLAÇÃO DE CHAVE PRIMÁRIA ***\r\rRegistro duplicado."},
+        {{"insert into RELATORIO (ID, NOME) values (-1, 'R1')", "insert into RELATORIO (ID, NOME) values (-2, 'R1')"},
+         "Campo com informação já existente"},
+    };
+    for (const auto& c : casos) {
+        std::optional<db::EIBError> erro = Provocar(c.Passos);
+        ASSERT_TRUE(erro) << c.Passos.back();
+        ASSERT_TRUE(erro->HasCode(db::isc::unique_key_violation) ||
+                    erro->IBErrorCode() == db::isc::unique_key_violation)
+            << erro->what();
+        const std::string texto = TextoErroFirebird(*erro);
+        EXPECT_EQ(texto.rfind(c.Explicacao, 0), 0u) << texto;
+    }
+    RegistrarBancoPrincipal({});
+}
 
 void SemTextoDoMotor(const std::string& texto) {
     for (const char* motor : {"exception", "At procedure", "At trigger", "EXCEÇÃO", "335544517", "Código de Erro"})
