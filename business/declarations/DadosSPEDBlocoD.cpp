@@ -28,6 +28,7 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
     auto ctes = Consulta(
         "select " + sped::TomadorDoConhecimento("CODIGO") + " PARTICIPANTE, CT.CHAVE_CTE_COMPLEMENTADO, "
         "CT.CHAVE_CTE_ANULADO, CT.CHAVE_CTE_SUBSTITUIDO, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.CTE_CHAVE, CT.CTE_FINALIDADE, "
+        "CT.TOMADOR, "
         "CT.EMISSAO, CT.CFOP, CT.PRESTACAO_VALOR, CT.PRESTACAO_VALOR_RECEBER, CT.ICMS_CST, CT.ICMS, CT.ICMS_BC, "
         "CT.ICMS_VALOR, CT.VALOR_FCP, CT.VALOR_ICMS_UF_DEST, CT.VALOR_ICMS_UF_REM, CT.CIDADE_INICIO, CT.UF_INICIO, "
         "CT.CIDADE_TERMINO, CT.UF_TERMINO from CONHECIMENTO CT where cast(CT.EMISSAO as DATE) between :DATA_INICIAL "
@@ -72,7 +73,11 @@ void TDMSPED::GerarRegistrosD100(TDeclaracaoSPED& Declaracao) {
             r.SetValorDesconto(FCampoValorCTe == 1 ? prestacao - total : Currency());
             r.SetValorServicos(prestacao);
         }
-        r.SetTipoFrete("1");
+        // Who contracted the freight is the CT-e's taker: the sender (CIF,
+        // 0), the recipient (FOB, 1) or another party (2), as record 70
+        // of Sintegra says of the same CT-e.
+        const int tomador = c.FieldByName("TOMADOR")->IsNull() ? 3 : c.FieldByName("TOMADOR")->AsInteger();
+        r.SetTipoFrete(tomador == 0 ? "0" : tomador == 3 ? "1" : "2");
         r.SetBaseCalcICMS(base);
         r.SetValorICMS(icms);
         const Currency naoTributado = (valorConhecido ? total : Currency()) - base;

@@ -503,8 +503,9 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     EXPECT_EQ(codigo, 0) << saida;
 
     // Its complement, billed to the sender (the DF client) for the goods
-    // it sent to the GO client: the taker is D100's participant, the
-    // complementary document's situation 06, the CT-e it complements named.
+    // it sent to the GO client: the taker is D100's participant, its
+    // freight the sender's (IND_FRT 0), the complementary document's
+    // situation 06, the CT-e it complements named.
     const std::string chave = numeroChave.substr(10);
     const int complemento = teste::NovoCTeEmitido(bd, mes.ClienteDF, mes.ClienteGO, EncodeDate(2025, 8, 14),
                                                   rtl::Currency(50), 12, 5353, 0, {0, 1, chave});
@@ -521,7 +522,7 @@ TEST_F(GeracaoSPED, AnIssuedCTeGivesItsD100) {
     const std::string comComplemento = rtl::ReadFileBytes(arquivo);
     rtl::teste::GuardarAmostra("sped", "cte-complementar-" + rtl::ExtractFileName(arquivo), comComplemento);
     EXPECT_NE(comComplemento.find("\r\n|D100|1|0|" + std::to_string(mes.ClienteDF) + "|57|06|1||" + chaveComplemento +
-                                  "|14082025|14082025|1|" + chave + "|50|0|1|50|50|6|0|||5300108|5208707|\r\n"),
+                                  "|14082025|14082025|1|" + chave + "|50|0|0|50|50|6|0|||5300108|5208707|\r\n"),
               std::string::npos)
         << comComplemento;
     EXPECT_EQ((teste::VerificarSPED(arquivo, codigo), codigo), 0) << teste::VerificarSPED(arquivo, codigo);
