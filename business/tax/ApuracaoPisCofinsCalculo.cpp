@@ -461,7 +461,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                 // in the cumulative regime the return of goods sold takes
                 // its contribution out of the month's.
                 if (entradaNota && FIncidencia == 1 && CFOPDevolucaoVenda(x.CFOP))
-                    devolucaoCumulativa(x.Produto, x.Base, x.Valor, x.Aliquota, numero, FBancoDados);
+                    devolucaoCumulativa(x.Produto, x.Base, x.Valor, x.Aliquota, numero, FBancoDados, id, P.Banco);
                 const TClassePisCofins k =
                     ClassificarLinhaPisCofins(x.CST, entradaNota ? TOrigemLinhaPisCofins::Compra : origem, FIncidencia,
                                               x.AliquotaPIS, FAliquotaPIS);
@@ -519,14 +519,33 @@ void TDMApuracaoPisCofins::apurarDevolucoesCompras(TPassagem& P) {
 }
 
 void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Currency Base, Currency Valor,
-                                               double Aliquota, const std::string& Documento, db::TIBDatabase* Banco) {
+                                               double Aliquota, const std::string& Documento, db::TIBDatabase* Banco,
+                                               int IdNota, db::TIBDatabase* BancoNota) {
     const bool cofins = FImposto == 1;
-    // The contribution the goods bore when sold: its product's exit CST.
+    // The contribution the goods bore when sold: the CST of the product's
+    // item in the sale the return's note references, which the product's
+    // exit CST of today may no longer be; else that one.
     std::string cst;
-    ConsultarLinhas(
-        "select PIS_CST, COFINS_CST from PRODUTOS where CODIGO = :CODIGO",
-        [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(Produto); },
-        [&](db::TIBSQL& q) { cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST"); }, Banco);
+    bool daVenda = false;
+    if (IdNota)
+        ConsultarLinhas(
+            "select first 1 I.PIS_CST, I.COFINS_CST from NF_NFE R join NOTASFISCAIS S on S.NFE_CHAVE = R.CHAVE_NFE "
+            "join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = S.ID_NOTAFISCAL where R.ID_NOTAFISCAL = :ID and "
+            "S.SITUACAO = 0 and I.COD_ITEM = :CODIGO order by S.ID_NOTAFISCAL, I.ITEM",
+            [&](db::TIBSQL& q) {
+                q.ParamByName("ID")->SetAsInteger(IdNota);
+                q.ParamByName("CODIGO")->SetAsString(Produto);
+            },
+            [&](db::TIBSQL& q) {
+                cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST");
+                daVenda = true;
+            },
+            BancoNota ? BancoNota : Banco);
+    if (!daVenda)
+        ConsultarLinhas(
+            "select PIS_CST, COFINS_CST from PRODUTOS where CODIGO = :CODIGO",
+            [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(Produto); },
+            [&](db::TIBSQL& q) { cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST"); }, Banco);
     if (!cst.empty() && cst != "01" && cst != "02") return;
     const double aliquota = Aliquota > 0 ? Aliquota : cofins ? FAliquotaCOFINS : FAliquotaPIS;
     FDevolucoes.push_back({cst == "02" ? "52" : "51", Documento, aliquota, Base > Currency() ? Base : Valor});

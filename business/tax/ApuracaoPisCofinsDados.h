@@ -187,10 +187,13 @@ private:
     };
     std::vector<TDevolucaoCumulativa> FDevolucoes;
     // A returned line's deduction: its base (else its value) at its rate
-    // (else the basic one), under the code of its product's exit CST (none
-    // when it bore no contribution).
+    // (else the basic one), under the code of the CST its goods bore when
+    // sold (none when they bore no contribution): the item of the sale the
+    // return's note references (IdNota, in BancoNota), else its product's
+    // exit CST.
     void devolucaoCumulativa(const std::string& Produto, rtl::Currency Base, rtl::Currency Valor, double Aliquota,
-                             const std::string& Documento, db::TIBDatabase* Banco);
+                             const std::string& Documento, db::TIBDatabase* Banco, int IdNota = 0,
+                             db::TIBDatabase* BancoNota = nullptr);
     // The deductions as reduction adjustments (code "03", of the tax law) of
     // their contributions, none taking a contribution below 0.
     void deduzirDevolucoes();

@@ -634,6 +634,52 @@ TEST_F(BlocoMEFD, ACumulativeReturnAtAnotherRateThanItsDebitIsNamed) {
     }
 }
 
+// A cumulative month's client's return whose product is no longer taxed
+// (its exit CST changed to 04 after the sale): the return takes the code its
+// sale bore (51, the referenced NF-e's items' CST 01), its 2,64 of PIS and
+// 12,16 of COFINS deducted naming the note, where the product's CST of today
+// left it out.
+TEST_F(BlocoMEFD, ACumulativeReturnTakesTheCodeOfItsSale) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 1);
+        ini.UpdateFile();
+    }
+    struct TFim {
+        db::TIBDatabase& bd;
+        ~TFim() {
+            Executar(bd, {"update PRODUTOS set PIS_CST = '01', COFINS_CST = '01' where CODIGO = '2201'"});
+            rtl::TIniFile ini(ArquivoIniUsuario());
+            ini.EraseSection("EFD Contribuições");
+            ini.UpdateFile();
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 9);
+        }
+    } fim{bd};
+    const TMesDeDevolucao mesDevolucao(bd, *mes, 9);
+    const std::string devolucao =
+        teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mesDevolucao.Devolucao()));
+    Executar(bd, {"update PRODUTOS set PIS_CST = '04', COFINS_CST = '04' where CODIGO = '2201'"});
+    for (const auto& [imposto, reducao] : {std::pair{0, "2,64"}, std::pair{1, "12,16"}}) {
+        SCOPED_TRACE(imposto);
+        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+        dm->SetImposto(imposto);
+        dm->Novo();
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(9);
+        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
+                               ui::mrYes);
+        dm->RecalcularApuracao();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        db::TDataSet& a = dm->dstAjustesDebitos;
+        ASSERT_EQ(a.RecordCount(), 1);
+        a.First();
+        EXPECT_EQ(rtl::FormatCurr("0.00", a.FieldByName("VALOR_AJUSTE")->AsCurrency()), reducao);
+        EXPECT_EQ(rtl::Trim(a.FieldByName("NUMERO_DOC")->AsString()), devolucao);
+        dm->Desistir();
+    }
+}
+
 // The non-cumulative regime: the client's return on the company's own NF-e,
 // its items of CST 50 by the entry codes the settings give a return, is a
 // credit of the nature its note carries (12, the return of goods sold),
