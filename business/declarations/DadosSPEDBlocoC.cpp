@@ -32,7 +32,8 @@ Currency Centavos(Currency v) { return RoundCurrHalfUp(v, 2); }
 struct TItemCompra {
     int Item = 0;
     std::string Produto, Unidade, CST, CSTIPI, CSTPIS, CSTCOFINS;
-    double Quantidade = 0, AliquotaIPI = 0, AliquotaPIS = 0, AliquotaCOFINS = 0, Aliquota = 0;
+    double Quantidade = 0, AliquotaIPI = 0, AliquotaPIS = 0, AliquotaCOFINS = 0, Aliquota = 0, AliquotaST = 0;
+    Currency Desconto;   // the item's own, as its note gives it
     int CFOP = 0, CFOPFiscal = 0;
     Currency ValorTotal, DesonICMS, ValorFiscal, BaseICMS, ICMS, BaseST, ST, BaseIPI, IPI, BasePIS, PIS, BaseCOFINS,
         COFINS;
@@ -194,6 +195,8 @@ void TDMSPED::LerCompraC100(TCompraC100& Compra) {
         i.AliquotaPIS = Numero(q, "PIS");
         i.AliquotaCOFINS = Numero(q, "COFINS");
         i.DesonICMS = Moeda(q, "VALOR_DESON_ICMS");
+        i.Desconto = Moeda(q, "VDESCONTO");
+        i.AliquotaST = Numero(q, "ALIQ_ICMS_ST");
         i.CFOPFiscal = q.FieldByName("R54_CFOP")->IsNull() ? 0 : q.FieldByName("R54_CFOP")->AsInteger();
         i.Aliquota = Numero(q, "ALIQUOTA");
         i.ValorFiscal = Moeda(q, "VALOR_TOTAL");
@@ -425,6 +428,16 @@ void TDMSPED::GravarRegistrosC140Compra(TDeclaracaoSPED& Declaracao, TCompraC100
     }
 }
 
+namespace {
+// The sum of a purchase's items' own discounts.
+template <class C>
+Currency DescontoDosItens(const C& Compra) {
+    Currency s;
+    for (const auto& i : Compra.Doc) s += i.Desconto;
+    return s;
+}
+}  // namespace
+
 void TDMSPED::GravarRegistrosC170Compra(TDeclaracaoSPED& Declaracao, const TCompraC100& Compra) {
     for (const TItemCompra& i : Compra.Doc) {
         auto d = Declaracao.RegistroC170();
@@ -435,9 +448,13 @@ void TDMSPED::GravarRegistrosC170Compra(TDeclaracaoSPED& Declaracao, const TComp
         d.SetQuantidade(i.Quantidade);
         d.SetUnidade(i.Unidade);
         d.SetValorTotal(i.ValorTotal);
+        // The note's discount as its items carry it; spread by value only
+        // where the items' own do not make it up (an entry typed by hand).
         Currency rateio;
         if (!Compra.Subtotal.IsZero() && Compra.DescontoNaNota)
-            rateio = Centavos(i.ValorTotal * Compra.Desconto / Compra.Subtotal);
+            rateio = DescontoDosItens(Compra) == Centavos(Compra.Desconto)
+                         ? i.Desconto
+                         : Centavos(i.ValorTotal * Compra.Desconto / Compra.Subtotal);
         d.SetDesconto(rateio);
         d.SetMovimentacao("0");
         SeHouver(d, &TRegistroC170::SetCST_ICMS, i.CST);
@@ -447,7 +464,10 @@ void TDMSPED::GravarRegistrosC170Compra(TDeclaracaoSPED& Declaracao, const TComp
         d.SetAliquotaICMS(Currency::FromDouble(i.Aliquota));
         d.SetValorICMS(i.ICMS);
         d.SetBaseCalcICMSSubst(i.BaseST);
-        d.SetAliquotaICMSSubst(i.BaseST > Currency() ? Currency::FromDouble(i.Aliquota) : Currency());
+        // The ST's own rate, as the note gives it (an item typed without it:
+        // the ICMS rate, as before).
+        d.SetAliquotaICMSSubst(i.BaseST > Currency() ? Currency::FromDouble(i.AliquotaST > 0 ? i.AliquotaST : i.Aliquota)
+                                                     : Currency());
         d.SetValorICMSSubst(i.ST);
         d.SetApuracaoIPI("0");
         d.SetCST_IPI(i.CSTIPI);

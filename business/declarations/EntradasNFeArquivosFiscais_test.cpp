@@ -262,7 +262,8 @@ std::vector<TForma> Formas(int base) {
     {  // 2: nfeProc with its declaration, two items
         TNFe n;
         Nota(n, f2, base + 2);
-        Item(n, produtos[1], 20, "UN", 7.9);
+        // A discount the note gives to its first item alone.
+        Item(n, produtos[1], 20, "UN", 7.9).Prod.vDesc = C(16);
         Item(n, produtos[2], 12, "UN", 8.45);
         Fechar(n);
         r.push_back({"nfeproc.xml", "nfeProc", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Processada(n, f2),
@@ -381,6 +382,19 @@ std::vector<TForma> Formas(int base) {
         r.push_back({"desoneracao-deduzida.xml", "ICMS desonerado deduzido", Processada(n, f2), {1102}, {"040"},
                      {"E04"}, {0}});
     }
+    {  // 12: an interstate item under ST, its own ICMS at 12 % and the ST at 18 %
+        TNFe n;
+        Nota(n, sp, base + 12);
+        TDetCollectionItem& i = Item(n, produtos[6], 10, "UN", 20, cst10, 12);
+        TICMS& icms = i.Imposto.ICMS;
+        icms.modBCST = dbisMargemValorAgregado;
+        icms.pMVAST = C(40);
+        icms.vBCST = rtl::RoundCurrHalfUp(i.Prod.vProd * C(1.4), 2);
+        icms.pICMSST = C(18);
+        icms.vICMSST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.18), 2) - icms.vICMS;
+        Fechar(n);
+        r.push_back({"st-interestadual.xml", "ST interestadual", Processada(n, sp), {2403}, {"060"}, {"E07"}, {0}});
+    }
     return r;
 }
 
@@ -429,7 +443,7 @@ struct TNotaLida {
     long long Numero = 0, vNF = 0, vProd = 0;
     struct TItemLido {
         int nItem = 0;
-        long long vProd = 0, vBC = 0, vICMS = 0, pICMS = 0;
+        long long vProd = 0, vBC = 0, vICMS = 0, pICMS = 0, vDesc = 0, pICMSST = 0, vICMSDeduzido = 0;
         double qCom = 0;
         std::string uCom, CST, CSOSN;
     };
@@ -459,12 +473,16 @@ TNotaLida LerNota(const std::string& bytes) {
         i.vProd = CentavosXML(prod.ChildText("vProd"));
         i.qCom = std::stod(prod.ChildText("qCom"));
         i.uCom = prod.ChildText("uCom");
+        i.vDesc = CentavosXML(prod.ChildText("vDesc"));
         for (const xml::TXmlNode& g : det.Child("imposto").Child("ICMS").Children()) {
             i.CST = g.ChildText("CST");
             i.CSOSN = g.ChildText("CSOSN");
             i.vBC = CentavosXML(g.ChildText("vBC"));
             i.vICMS = CentavosXML(g.ChildText("vICMS"));
             i.pICMS = CentavosXML(g.ChildText("pICMS"));
+            i.pICMSST = CentavosXML(g.ChildText("pICMSST"));
+            // The relief the supplier deducted from the price.
+            if (g.ChildText("indDeduzDeson") == "1") i.vICMSDeduzido = CentavosXML(g.ChildText("vICMSDeson"));
         }
         n.Itens.push_back(i);
     }
@@ -857,6 +875,9 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
                           std::llround(nota.Itens[itens].qCom * 1000));
                 EXPECT_EQ(d[5], nota.Itens[itens].uCom);
                 EXPECT_EQ(CentavosSPED(d[6]), nota.Itens[itens].vProd);
+                EXPECT_EQ(CentavosSPED(d[7]), nota.Itens[itens].vDesc) << "VL_DESC";
+                EXPECT_EQ(CentavosSPED(d[16]), nota.Itens[itens].pICMSST) << "ALIQ_ST";
+                EXPECT_EQ(CentavosSPED(d.size() > 37 ? d[37] : ""), nota.Itens[itens].vICMSDeduzido) << "VL_ABAT_NT";
                 EXPECT_EQ(d[9], forma.CST[itens]);
                 EXPECT_EQ(std::stoi(d[10]), forma.CFOP[itens]);
                 ++itens;
