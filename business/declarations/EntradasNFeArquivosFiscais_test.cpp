@@ -160,6 +160,18 @@ TDetCollectionItem& Item(TNFe& nfe, const TProdutoLoja& p, double qtd, const cha
     return d;
 }
 
+// The item's ST by its added margin and rate (percentages): its base, and
+// the ST at that rate less the item's own ICMS.
+TICMS& ComST(TDetCollectionItem& i, double margem, double aliquota) {
+    TICMS& icms = i.Imposto.ICMS;
+    icms.modBCST = dbisMargemValorAgregado;
+    icms.pMVAST = C(margem);
+    icms.vBCST = rtl::RoundCurrHalfUp(i.Prod.vProd * C(1 + margem / 100), 2);
+    icms.pICMSST = C(aliquota);
+    icms.vICMSST = rtl::RoundCurrHalfUp(icms.vBCST * C(aliquota / 100), 2) - icms.vICMS;
+    return icms;
+}
+
 // The totals of the items, the payment and the duplicates (n equal parts,
 // the first due in 30 days).
 void Fechar(TNFe& nfe, int duplicatas = 1) {
@@ -301,12 +313,7 @@ std::vector<TForma> Formas(int base) {
         TNFe n;
         Nota(n, f4, base + 5);
         TDetCollectionItem& i = Item(n, produtos[4], 48, "UN", 3.2, cst10, 18);
-        TICMS& icms = i.Imposto.ICMS;
-        icms.modBCST = dbisMargemValorAgregado;
-        icms.pMVAST = C(70);
-        icms.vBCST = rtl::RoundCurrHalfUp(i.Prod.vProd * C(1.7), 2);
-        icms.pICMSST = C(18);
-        icms.vICMSST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.18), 2) - icms.vICMS;
+        TICMS& icms = ComST(i, 70, 18);
         icms.vBCFCPST = icms.vBCST;
         icms.pFCPST = C(2);
         icms.vFCPST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.02), 2);
@@ -385,13 +392,7 @@ std::vector<TForma> Formas(int base) {
     {  // 12: an interstate item under ST, its own ICMS at 12 % and the ST at 18 %
         TNFe n;
         Nota(n, sp, base + 12);
-        TDetCollectionItem& i = Item(n, produtos[6], 10, "UN", 20, cst10, 12);
-        TICMS& icms = i.Imposto.ICMS;
-        icms.modBCST = dbisMargemValorAgregado;
-        icms.pMVAST = C(40);
-        icms.vBCST = rtl::RoundCurrHalfUp(i.Prod.vProd * C(1.4), 2);
-        icms.pICMSST = C(18);
-        icms.vICMSST = rtl::RoundCurrHalfUp(icms.vBCST * C(0.18), 2) - icms.vICMS;
+        ComST(Item(n, produtos[6], 10, "UN", 20, cst10, 12), 40, 18);
         Fechar(n);
         r.push_back({"st-interestadual.xml", "ST interestadual", Processada(n, sp), {2403}, {"060"}, {"E07"}, {0}});
     }
