@@ -165,6 +165,7 @@ const std::vector<TRecusaBanco>& RecusasDoBanco() {
         {"E_MOVIMENTO_FECHADO", "Movimento do dia já está fechado!"},
         {"E_ESTOQUE", "Erro de estoque"},
         {"E_RELOGIO_ESTACAO", "O relógio desta estação está a mais de 30 minutos do relógio do servidor"},
+        {"E_DATA_DE_DINHEIRO", "Data fora das datas aceitas (de 01/01/1900 a 31/12/2099)"},
         {"E_RENEGOCIACAO_RECEBIDA",
          "Renegociação com recebimentos lançados não pode ser excluída. Exclua os recebimentos antes."},
     };

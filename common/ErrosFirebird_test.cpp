@@ -225,6 +225,11 @@ TEST_F(RecusasDoEsquema, CadaRecusaDoEsquemaChegaEmTextoSimples) {
           "insert into PAGAR (ID, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) values (990801, "
           "'ENERGIA', current_date, current_date, current_date, 10)"},
          "O relógio desta estação ("},
+        // A payable written by a tool, due on day 0.
+        {"CONFERIR_DATA_DE_DINHEIRO",
+         {"insert into PAGAR (ID, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) values (990802, "
+          "'ENERGIA', current_date, current_date, '1899-12-30', 10)"},
+         "A data 30/12/1899 do campo DATAVENCTO de PAGAR está fora das datas aceitas"},
     };
     const std::vector<std::string> objetos =
         Lista("select RDB$PROCEDURE_NAME from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "

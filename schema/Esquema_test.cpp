@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -346,6 +347,78 @@ TEST_F(EsquemaTest, EveryTriggerAndProcedureThatBooksMoneyDatesItOnTheShopsDay) 
                                  "SP_MOVCONTAS_AVISTA_POSTERIOR", "RECEBIMENTOS_MOVCONTAS", "PAGAMENTOS_MOVCONTAS",
                                  "PCCOMPRA_MOVCONTAS", "CHEQUES_SITUACAO_AIU"})
         EXPECT_NE(std::find(lidos.begin(), lidos.end(), esperado), lidos.end()) << esperado << " was not looked at";
+}
+
+// A date of money outside 01/01/1900 to 31/12/2099 is refused by the
+// database whoever writes it (isql here, as a tool would), naming its table
+// and column; the edges are taken. The dates of money are found in the
+// catalogue: every date of a table whose rows check the station's clock,
+// and in any table the dates named as a due date, a payment, a receipt, an
+// issue, an invoice, an entry or a desk's day; each is checked by its
+// table's trigger.
+TEST_F(EsquemaTest, AMoneyDateOutsideTheCenturiesIsRefusedByTheDatabase) {
+    bd.Close();
+    const std::string script = test::TempFolder() + "/datas_de_dinheiro.sql";
+    auto isql = [&](const std::string& sql) {
+        std::ofstream(script) << "set bail on;\n" << sql << "\ncommit;\n";
+        std::string saida;
+        if (FILE* p = ::popen(("isql-fb -user SYSDBA -ch UTF8 -i '" + script + "' '" + caminho + "' 2>&1").c_str(), "r")) {
+            char buf[512];
+            while (std::fgets(buf, sizeof buf, p)) saida += buf;
+            ::pclose(p);
+        }
+        return saida;
+    };
+    auto pagar = [](int id, const char* vencimento) {
+        return "insert into PAGAR (ID, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) values (" +
+               std::to_string(id) + ", 'ENERGIA', '2027-01-04', '2027-01-04', '" + vencimento + "', 10);";
+    };
+    const std::string recusa = isql(pagar(991750, "1899-12-30"));
+    EXPECT_NE(recusa.find("E_DATA_DE_DINHEIRO"), std::string::npos) << recusa;
+    EXPECT_NE(recusa.find("A data 30/12/1899 do campo DATAVENCTO de PAGAR está fora das datas aceitas"),
+              std::string::npos)
+        << recusa;
+    EXPECT_NE(isql(pagar(991751, "2100-01-01")).find("A data 01/01/2100 do campo DATAVENCTO de PAGAR"), std::string::npos);
+    EXPECT_EQ(isql(pagar(991752, "1900-01-01") + "\n" + pagar(991753, "2099-12-31") +
+                   "\nupdate PAGAR set DATAVENCTO = '2099-12-31' where ID = 991752;"),
+              "");
+    EXPECT_NE(isql("update PAGAR set DATAEMISSAO = '1027-02-05' where ID = 991752;").find("DATAEMISSAO de PAGAR"),
+              std::string::npos);
+    bd.Open();
+    EXPECT_EQ(umValor("select list(ID || ':' || DATAVENCTO || ':' || DATAEMISSAO, ' ') from (select * from PAGAR "
+                      "where ID between 991750 and 991753 order by ID)"),
+              "991752:2099-12-31:2027-01-04 991753:2099-12-31:2027-01-04");
+
+    std::vector<std::string> semGuarda, lidas;
+    TIBSQL q(&bd, tr.get());
+    q.SQL().SetText(
+        "select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), upper(t.RDB$TRIGGER_SOURCE)\n"
+        "from RDB$RELATION_FIELDS rf\n"
+        "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE\n"
+        "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME\n"
+        "left join RDB$TRIGGERS t on t.RDB$RELATION_NAME = rf.RDB$RELATION_NAME and t.RDB$TRIGGER_NAME starting with "
+        "'DATAS_'\n"
+        "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null and f.RDB$FIELD_TYPE in (12, 35)\n"
+        "  and (exists (select 1 from RDB$TRIGGERS c where c.RDB$RELATION_NAME = rf.RDB$RELATION_NAME\n"
+        "               and c.RDB$TRIGGER_NAME = trim(rf.RDB$RELATION_NAME) || '_RELOGIO')\n"
+        "       or trim(rf.RDB$FIELD_NAME) similar to\n"
+        "          '%(VENC|PAGTO|PAGAMENTO|DATAREC|EMISSAO|LANCTO|LANCAMENTO|FATURA|DATA_CAIXA|DATA_MOVIMENTO)%')");
+    for (q.ExecQuery(); !q.Eof(); q.Next()) {
+        const std::string coluna = q.Fields(0)->AsString() + "." + q.Fields(1)->AsString();
+        lidas.push_back(coluna);
+        if (q.Fields(2)->AsString().find("CONFERIR_DATA_DE_DINHEIRO('" + q.Fields(0)->AsString() + "', '" +
+                                         q.Fields(1)->AsString() + "', NEW." + q.Fields(1)->AsString() + ")") ==
+            std::string::npos)
+            semGuarda.push_back(coluna);
+    }
+    q.Close();
+    EXPECT_EQ(semGuarda, std::vector<std::string>{});
+    for (const char* esperada : {"PAGAR.DATAVENCTO", "PCCOMPRA.DATAVENCTO", "PAGAMENTOS.DATAPAGTO", "RECEBER.DATAVENCTO",
+                                 "RECEBIMENTOS.DATAREC", "MOVCONTAS.DATA", "CAIXA.DATA", "NOTASFISCAIS.DATAEMISSAO",
+                                 "PARCELAS_NOTAFISCAL.DATA_VENCTO", "COMPRAS.DATAFATURA", "NF_DA.DATA_VENCIMENTO",
+                                 "MANIFESTO_PAGAMENTO_PARCELAS.DATA_VENCIMENTO"})
+        EXPECT_NE(std::find(lidas.begin(), lidas.end(), esperada), lidas.end()) << esperada << " was not looked at";
+    executar({"delete from PAGAR where ID between 991750 and 991753"});
 }
 
 // Every rule of the database that counts a day (a title overdue, a

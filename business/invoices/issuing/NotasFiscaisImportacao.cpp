@@ -703,7 +703,9 @@ void TDMNotasFiscais::preencherNotaImportada(TNFe& nfe, const std::string& Arqui
             d.Append();
             d.FieldByName("NUM_PARCELA")->SetAsInteger(i + 1);
             texto(d, "NUMERO", dup.nDup);
-            d.FieldByName("DATA_VENCTO")->SetAsDateTime(dup.dVenc);
+            // A duplicate may leave its due date out (the layout allows it):
+            // recorded without one, never on day 0.
+            if (dup.dVenc > 0) d.FieldByName("DATA_VENCTO")->SetAsDateTime(dup.dVenc);
             valor(d, "VALOR", dup.vDup);
             d.Post();
         }
