@@ -545,24 +545,30 @@ std::function<rtl::TDateTime()>& relogioEstacao() {
 // is ahead of the server's (RELOGIO_LOJA: the shop's offset from UTC less
 // the server's) and how many the station's clock is ahead of the server's
 // (RELOGIO_ERRO, which the rows of money read); returns the latter. The
-// server's offset is found from the station's clock in UTC: the station's
-// own zone's when the server's clock is less than an hour from the
-// station's (the server in the station's zone, whatever minutes the station
-// is off, in a zone of half or quarter hours too); else the quarter hour
-// nearest the gap, a zone's (a server in another zone, the half-hour and
-// the three-quarter zones as they are, the station then at most seven and a
-// half minutes off); a gap that is no zone's (beyond 12 hours behind UTC or
-// 14 ahead: a station a day off) is all the station's error. A server that
-// changes its summer time is followed at the next transaction.
+// server's offset is found from the station's clock in UTC. A station in the
+// shop's zone (its state's, fusoMinutos) has its server there too when the
+// server's clock is a whole number of hours from the shop's zone, give or
+// take seven and a half minutes: those hours are the station's or the
+// server's error (a clock set an hour off, a summer time kept), told and
+// refused as any other. Else the station's own zone's when the server's
+// clock is less than an hour from the station's (the server in the
+// station's zone, whatever minutes the station is off, in a zone of half or
+// quarter hours too); else the quarter hour nearest the gap, a zone's (a
+// server in another zone, the half-hour and the three-quarter zones as they
+// are, the station then at most seven and a half minutes off); a gap that is
+// no zone's (beyond 12 hours behind UTC or 14 ahead: a station a day off) is
+// all the station's error. A server that changes its summer time is followed
+// at the next transaction.
 int ContarRelogio(TIBDatabase& bd, TIBTransaction& tr, const char* contexto, int fusoMinutos) {
     const std::string c = contexto;
     TIBSQL& q = db::InstrucaoCacheada(
         bd, tr,
         "select rdb$set_context('" + c + "', 'RELOGIO_LOJA', cast(:FUSO as integer) * 60 - O), rdb$set_context('" +
-            c + "', 'RELOGIO_ERRO', O - G), O - G from (select G, iif(abs(G - E) < 3600 or Q < -43200 or Q > 50400, "
-            "E, Q) O from (select datediff(second from cast(:UTC as timestamp) to localtimestamp) G, cast(:ESTACAO as "
-            "integer) E, cast(round(datediff(second from cast(:UTC as timestamp) to localtimestamp) / 900e0) as "
-            "integer) * 900 Q from RDB$DATABASE))");
+            c + "', 'RELOGIO_ERRO', O - G), O - G from (select G, iif(abs(E - F) < 60 and abs(G - F - H) <= 450, F, "
+            "iif(abs(G - E) < 3600 or Q < -43200 or Q > 50400, E, Q)) O from (select G, E, F, Q, cast(round((G - F) / "
+            "3600e0) as integer) * 3600 H from (select datediff(second from cast(:UTC as timestamp) to localtimestamp) "
+            "G, cast(:ESTACAO as integer) E, cast(:FUSO as integer) * 60 F, cast(round(datediff(second from cast(:UTC "
+            "as timestamp) to localtimestamp) / 900e0) as integer) * 900 Q from RDB$DATABASE)))");
     const rtl::TDateTime agora = AgoraUTCSistema();
     q.ParamByName("FUSO")->SetAsInteger(fusoMinutos);
     q.ParamByName("UTC")->SetAsDateTime(relogioEstacao()());

@@ -656,6 +656,23 @@ protected:
         return {};
     }
     std::string Contagem() { return LinhaDe(bd, "select count(*) from PAGAR")[0]; }
+    // The station `fora` seconds off its server, past the limit: told so at
+    // login and its payable refused, each naming both clocks, nothing stored.
+    void ConferirRecusada(double fora, int id) {
+        SCOPED_TRACE(fora);
+        const double segundo = 1.0 / 86400;
+        const std::string antes = Contagem();
+        Estacao(fora);
+        for (const std::string& texto : {AvisoRelogioEstacao(RelogioDaEstacao(&bd)), Lancar(id)}) {
+            EXPECT_NE(texto.find("está a mais de 30 minutos do relógio do servidor"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("nada que mova dinheiro é gravado nesta estação"), std::string::npos) << texto;
+            const std::vector<double> relogios = RelogiosDaMensagem(texto);
+            ASSERT_EQ(relogios.size(), 2u) << texto;
+            EXPECT_NEAR(relogios[0], rtl::Now() + fora * segundo, 3 * segundo) << texto;
+            EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << texto;
+        }
+        EXPECT_EQ(Contagem(), antes) << "nothing booked";
+    }
     db::TIBDatabase bd;
 };
 
@@ -691,23 +708,8 @@ TEST_F(RelogioEstacao, UmaEstacaoForaDoServidorEhAvisadaEAlemDoLimiteNadaGravaDe
     Estacao(-7 * 60);
     EXPECT_NE(AvisoRelogioEstacao(RelogioDaEstacao(&bd)).find("7 minutos atrasado"), std::string::npos);
 
-    for (const double fora : {31.0 * 60, -31.0 * 60, 86400.0, -86400.0}) {
-        SCOPED_TRACE(fora);
-        Estacao(fora);
-        const std::string recusa = AvisoRelogioEstacao(RelogioDaEstacao(&bd));
-        EXPECT_NE(recusa.find("está a mais de 30 minutos do relógio do servidor"), std::string::npos) << recusa;
-        relogios = RelogiosDaMensagem(recusa);
-        ASSERT_EQ(relogios.size(), 2u) << recusa;
-        EXPECT_NEAR(relogios[0], rtl::Now() + fora * segundo, 3 * segundo) << recusa;
-        EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << recusa;
-        const std::string erro = Lancar(3);
-        EXPECT_NE(erro.find("nada que mova dinheiro é gravado nesta estação"), std::string::npos) << erro;
-        relogios = RelogiosDaMensagem(erro);
-        ASSERT_EQ(relogios.size(), 2u) << erro;
-        EXPECT_NEAR(relogios[0], rtl::Now() + fora * segundo, 3 * segundo) << erro;
-        EXPECT_NEAR(relogios[1], rtl::Now(), 3 * segundo) << erro;
-        EXPECT_EQ(Contagem(), "2") << "nothing booked";
-    }
+    for (const double fora : {31.0 * 60, -31.0 * 60, 86400.0, -86400.0}) ConferirRecusada(fora, 3);
+    EXPECT_EQ(Contagem(), "2");
     // Its clock set, it books again.
     Estacao(0);
     EXPECT_EQ(Lancar(3), "");
@@ -718,6 +720,19 @@ TEST_F(RelogioEstacao, UmaEstacaoForaDoServidorEhAvisadaEAlemDoLimiteNadaGravaDe
     AcertarRelogioLoja(bd, DataHoraServidor(&bd));
     RegistrarRelogioEstacao([] { return rtl::TDateTime(AgoraUTC() + 1); });
     EXPECT_EQ(Lancar(4), "");
+}
+
+// A station in the shop's zone whose clock is a whole hour or more off a
+// server in that zone (a clock set an hour wrong, a summer time still kept)
+// is no server in another zone: it is told at login and refused at its
+// first money row, naming both clocks, and nothing is stored.
+TEST_F(RelogioEstacao, UmaEstacaoHorasForaDeUmServidorNoFusoDaLojaEhRecusada) {
+    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
+    RegistrarRelogioLoja([zonaMaquina](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + zonaMaquina / 24); });
+    for (const double fora : {3600.0, 61.0 * 60, -3600.0, 7200.0}) ConferirRecusada(fora, 20);
+    EXPECT_EQ(Contagem(), "0");
+    Estacao(0);
+    EXPECT_EQ(Lancar(20), "");
 }
 
 // A server in a zone of half an hour (India's, five and a half hours from a
