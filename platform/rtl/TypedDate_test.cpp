@@ -10,16 +10,26 @@ using namespace rtl;
 
 namespace {
 
+// The year two digits name in the year of the run, as the century rule
+// states it: the one ending in them within the window's years before the
+// current year and less than a hundred after that.
+int AnoDoSeculo(int digitos) {
+    const int inicio = YearOf(Date()) - FormatSettings().TwoDigitYearCenturyWindow;
+    int ano = inicio;
+    while (ano % 100 != digitos) ++ano;
+    return ano;
+}
+
 TEST(TypedDate, TheFormsAUserTypesReadAsTheDayTheyName) {
-    const int ano = YearOf(Date());
+    const int ano = YearOf(Date()), a27 = AnoDoSeculo(27), a99 = AnoDoSeculo(99);
     struct Caso {
         const char* texto;
         int a, m, d;   // a 0: refused
     } const casos[] = {
-        {"1/10/2027", 2027, 10, 1},  {"2/10/27", 2027, 10, 2},     {"1/2/27", 2027, 2, 1},
+        {"1/10/2027", 2027, 10, 1},  {"2/10/27", a27, 10, 2},      {"1/2/27", a27, 2, 1},
         {"01/2/2027", 2027, 2, 1},   {"29/2/2028", 2028, 2, 29},   {"01102027", 2027, 10, 1},
-        {"011027", 2027, 10, 1},     {" 01/10/2027 ", 2027, 10, 1}, {"01/10/    ", ano, 10, 1},
-        {"1/10", ano, 10, 1},        {"01/10/99", 1999, 10, 1},    {"01/01/1900", 1900, 1, 1},
+        {"011027", a27, 10, 1},      {" 01/10/2027 ", 2027, 10, 1}, {"01/10/    ", ano, 10, 1},
+        {"1/10", ano, 10, 1},        {"01/10/99", a99, 10, 1},     {"01/01/1900", 1900, 1, 1},
         {"31/2/2027", 0, 0, 0},      {"0/0/0", 0, 0, 0},           {"29/2/2027", 0, 0, 0},
         {"1/10/027", 0, 0, 0},       {"1/10/7", 0, 0, 0},          {"1 0/10/2027", 0, 0, 0},
         {"1-10-2027", 0, 0, 0},      {"0110202", 0, 0, 0},         {"", 0, 0, 0},
