@@ -18,6 +18,10 @@
 #                       YEAR and the next, the first that falls on each
 #                       weekday, at the last time given
 #   --day YYYY-MM-DD    instead of a span, that day (may repeat)
+#   --random N          instead of a span, N instants drawn at random (to the
+#                       minute) in the four years from --from (default: the
+#                       current month's first); the seed is printed, and
+#   --seed S            draws them again from S (default: one of the run's)
 #   -R REGEX            the tests (default: the programs of dates and money,
 #                       those the build runs again at a month's last evening:
 #                       the <program>_fim_do_mes tests' programs)
@@ -32,7 +36,10 @@
 # must not run beside another one on the same folder. The summary
 # (resumo.txt in the output folder) has one line per day and time:
 # "2027-01-08 10:00 America/Sao_Paulo sex ok" or "... FALHA <test>: <case> ...".
-# The exit status is 1 when any day failed.
+# The exit status is 1 when any day failed. An instant is repeated alone by
+# --day YYYY-MM-DD --at HH:MM (or the same --random N --seed S). Each day's
+# private server runs in a folder of the run's own (<out>/servidor), never in
+# the build's, which another run may be using.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 libfaketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
@@ -43,6 +50,7 @@ if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
 fi
 
 de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0 construir=1
+sorteio="" semente=""
 declare -a avulsos=() extras=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -52,6 +60,8 @@ while [ $# -gt 0 ]; do
     --zone) zona="$2"; shift 2 ;;
     --month-ends) fins="$2"; shift 2 ;;
     --day) avulsos+=("$2"); shift 2 ;;
+    --random) sorteio="$2"; shift 2 ;;
+    --seed) semente="$2"; shift 2 ;;
     -R) regex="$2"; shift 2 ;;
     --all) todos=1; shift ;;
     --no-build) construir=0; shift ;;
@@ -81,7 +91,17 @@ mkdir -p "$saida"
 # The days and times, as "YYYY-MM-DD HH:MM".
 IFS=',' read -r -a lista_horas <<<"$horas"
 declare -a instantes=()
-if [ -n "$fins" ]; then
+if [ -n "$sorteio" ]; then
+  semente="${semente:-$(( $(date +%s%N) % 1000000 ))}"
+  echo "test-calendar: $sorteio instants drawn from --seed $semente"
+  RANDOM="$semente"
+  de="${de:-$(date +%Y-%m-01)}"
+  for i in $(seq 1 "$sorteio"); do
+    # Four years of minutes (2103840) from two draws of 15 bits.
+    minuto=$(( (RANDOM * 32768 + RANDOM) % 2103840 ))
+    instantes+=("$(TZ="$zona" date -d "$de +$((minuto / 1440)) day" +%F) $(printf '%02d:%02d' $((minuto % 1440 / 60)) $((minuto % 60)))")
+  done
+elif [ -n "$fins" ]; then
   declare -A vistos=()
   for ano in "$fins" $((fins + 1)); do
     for mes in $(seq 1 12); do
@@ -138,15 +158,17 @@ print("^(" + "|".join(sorted(nomes)) + ")$" if nomes else "")
   [ -n "$regex" ] || { echo "test-calendar: no test program reads the clock?" >&2; exit 2; }
 fi
 
+servidor="$saida/servidor"
+mkdir -p "$servidor"
 resumo="$saida/resumo.txt"
 : >"$resumo"
 echo "test-calendar: ${#instantes[@]} instants in $zona, tests $regex" | tee -a "$resumo"
 # The day's server and its watch end with the day.
 parar_servidor() {
   local pid vigia
-  pid="$(cat "$b/test-output/firebird-server/pid" 2>/dev/null || true)"
+  pid="$(cat "$servidor/firebird-server/pid" 2>/dev/null || true)"
   [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && kill -KILL "$pid" 2>/dev/null || true
-  vigia="$(cat "$b/test-output/firebird-server/vigia" 2>/dev/null || true)"
+  vigia="$(cat "$servidor/firebird-server/vigia" 2>/dev/null || true)"
   [ -n "$vigia" ] && kill -KILL "$vigia" $(pgrep -P "$vigia" 2>/dev/null) 2>/dev/null || true
 }
 trap parar_servidor EXIT
@@ -158,11 +180,12 @@ for instante in "${instantes[@]}"; do
   semana="$(TZ="$zona" LC_TIME=pt_BR.UTF-8 date -d "@$alvo" +%a 2>/dev/null || TZ="$zona" date -d "@$alvo" +%a)"
   nome="$(echo "$instante" | tr ' :' '_-')"
   log="$saida/$nome.log"
-  relogio=(env TZ="$zona" LD_PRELOAD="$libfaketime" FAKETIME="+${desvio}" FAKETIME_DONT_FAKE_MONOTONIC=1)
+  relogio=(env TZ="$zona" LD_PRELOAD="$libfaketime" FAKETIME="+${desvio}" FAKETIME_DONT_FAKE_MONOTONIC=1
+           QUARV_FB_ENV="$servidor/firebird-server.env")
   {
     echo "== $instante $zona (FAKETIME=+$desvio)"
     # The private server on the same clock, started anew for each day.
-    "${relogio[@]}" QUARV_TEST_OUTPUT_DIR="$b/test-output" "$root/scripts/test-services.sh" || true
+    "${relogio[@]}" QUARV_TEST_OUTPUT_DIR="$servidor" "$root/scripts/test-services.sh" || true
   } >"$log" 2>&1
   set +e
   (cd "$b" && "${relogio[@]}" ctest --output-on-failure -j "$jobs" --timeout 900 -R "$regex" "${extras[@]}") \
