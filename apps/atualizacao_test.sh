@@ -43,7 +43,7 @@ usuario_da_instalacao "$1"
 pasta_maquina_do_grupo "$raiz/maquina"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,bases}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
 else
   como() { "$@"; }
 fi

@@ -95,9 +95,9 @@ cat "$sistema" "$raiz/autoridade/ca.pem" > "$raiz/autoridades.crt"
 chmod 644 "$raiz/autoridades.crt"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
   confiando() {
-    unshare -m -- sh -c 'mount --bind "$0" '"$sistema"' && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
+    unshare -m -- sh -c 'mount --bind "$0" '"$sistema"' && exec env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"' \
       "$raiz/autoridades.crt" "$@"
   }
 else

@@ -91,7 +91,7 @@ printf '#!/bin/sh\nfor a; do f="$a"; done\nn=$(ls "%s/arquivos" | grep -c "^impr
 chmod 755 "$raiz"/bin/*
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
 else
   como() { "$@"; }
 fi
@@ -125,7 +125,7 @@ if [ -n "$contas" ]; then
     USER="$caixa_conta" LANG="${LANG:-pt_BR.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"}
     XDG_RUNTIME_DIR="$raiz/execucao-caixa" XDG_CONFIG_DIRS="$raiz/maquina" TMPDIR="$raiz/temp-caixa"
     QUARV_SCREENSHOT_DIR="$raiz/fotos-caixa" QT_QPA_PLATFORM="offscreen:configfile=$raiz/telas.json")
-  como_caixa() { setpriv --reuid="$caixa_conta" --regid=65534 --clear-groups -- "$@"; }
+  como_caixa() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid="$caixa_conta" --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
 fi
 
 sql() {

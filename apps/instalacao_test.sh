@@ -52,7 +52,7 @@ instalacao > "$raiz/instalacao.antes"
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina}
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
 else
   como() { "$@"; }
 fi
@@ -106,7 +106,7 @@ if [ "$(id -u)" = 0 ] && unshare -m -- true 2>/dev/null; then
   chmod 755 "$raiz/etc-xdg"
   extra_sem_xdg=()
   como_sem_xdg() {
-    exec unshare -m -- sh -c 'mount --bind "$0" /etc/xdg && shift && exec setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"' \
+    exec unshare -m -- sh -c 'mount --bind "$0" /etc/xdg && shift && exec env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"' \
       "$raiz/etc-xdg" - "$@"
   }
 fi

@@ -42,7 +42,8 @@ usuario_da_instalacao() {
       mkdir -p "$QUARV_SCREENSHOT_DIR" && chown 65534:65534 "$QUARV_SCREENSHOT_DIR"
     fi
     [ -n "${LOCPATH:-}" ] && export LOCPATH="$(localidade_legivel "$sessao/locale-usuario")"
-    como=(env -u QUARV_PROGRAM_DIR setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    como=(env -u QUARV_PROGRAM_DIR -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups --
+      env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"})
     pasta_do_usuario() { mkdir -p "$@" && chown 65534:65534 "$@"; }
   else
     como=(env -u QUARV_PROGRAM_DIR)
@@ -103,7 +104,7 @@ contas_da_estacao() {
 como_conta() {
   local u="$1"
   shift
-  ${COMO_EXEC:+exec} setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- env -i \
+  ${COMO_EXEC:+exec} setpriv --reuid="$u" --regid="$(id -g "$u")" --init-groups -- env -i "${relogio[@]}" \
     PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa-$u" USER="$u" LANG="${LANG:-pt_BR.UTF-8}" \
     ${LC_ALL:+LC_ALL="$LC_ALL"} ${locpath:+LOCPATH="$locpath"} XDG_RUNTIME_DIR="$raiz/execucao-$u" \
     TMPDIR="$raiz/temp-$u" XDG_CONFIG_DIRS="$maquina" QUARV_SCREENSHOT_DIR="$raiz/fotos-$u" \
@@ -460,7 +461,7 @@ sessao_do_usuario() {
   local raiz="$1"
   if [ "$(id -u)" = 0 ]; then
     chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
-    como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+    como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
   else
     como() { "$@"; }
   fi

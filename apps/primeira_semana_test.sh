@@ -96,7 +96,7 @@ programas="$prefixo/lib/quarv"
 (cd "$prefixo" && find . | sort) > "$raiz/prefixo-antes.txt"
 if [ "$(id -u)" = 0 ]; then
   chown -R 65534:65534 "$raiz"/{casa,execucao,temp,fotos,arquivos}
-  como() { setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"; }
+  como() { env -u FAKETIME_SHARED -u LD_PRELOAD setpriv --reuid=65534 --regid=65534 --clear-groups -- env ${LD_PRELOAD:+LD_PRELOAD="$LD_PRELOAD"} "$@"; }
 else
   como() { "$@"; }
 fi
