@@ -549,8 +549,10 @@ std::function<rtl::TDateTime()>& relogioEstacao() {
 // shop's zone (its state's, fusoMinutos) has its server there too when the
 // server's clock is a whole number of hours from the shop's zone, give or
 // take seven and a half minutes: those hours are the station's or the
-// server's error (a clock set an hour off, a summer time kept), told and
-// refused as any other. Else the station's own zone's when the server's
+// server's error (a clock set an hour off, a server keeping a summer time),
+// told and refused as any other (a station whose own zone is not the shop's
+// is not held to it: the server's clock cannot tell that zone's error from
+// a station in another state's). Else the station's own zone's when the server's
 // clock is less than an hour from the station's (the server in the
 // station's zone, whatever minutes the station is off, in a zone of half or
 // quarter hours too); else the quarter hour nearest the gap, a zone's (a
