@@ -73,6 +73,9 @@ class TDMNFCe {
 public:
     // On the point of sale's connection (the main one when null).
     explicit TDMNFCe(db::TIBDatabase* bd = nullptr);
+    // A failure of the service (its text or code), after which the note
+    // goes into contingency, as against the authority's word on the document.
+    bool FalhaTecnica(const std::string& texto, int cStat) const;
     ~TDMNFCe();
     TDMNFCe(const TDMNFCe&) = delete;
     TDMNFCe& operator=(const TDMNFCe&) = delete;
@@ -241,7 +244,6 @@ private:
     void DeixarRejeitadaAoEscritorio(int Numero);
     void AtualizarNota(int Numero, int IDNotaFiscal, int Situacao, bool Offline);
     void ImprimirDANFCE(int IDNotaFiscal, bool Preview);
-    bool FalhaTecnica(const std::string& texto, int cStat) const;
     std::string Configuracao(const std::string& chave, const std::string& padrao);
     void Log(const std::string& texto);
 

@@ -94,12 +94,14 @@ void ImprimirComRepeticao(const char* oque, F imprimir, L log) {
 
 bool TDMNFCe::FalhaTecnica(const std::string& texto, int cStat) const {
     if (cStat == 108 || cStat == 109) return true;
-    const std::string t = rtl::UpperCase(texto);
+    const std::string t = rtl::AnsiUpperCase(texto);
     // The transport's classes of failure: time-out, name resolution,
     // refused or dropped connection, an HTTP error, no answer or one that
-    // cannot be read, the revocation list.
+    // cannot be read, the revocation list; and the authority's error it
+    // has not catalogued, as it writes it ("Erro não catalogado").
     for (const char* marca : {"12007 - ", "12002 - ", "CONNECTION TIMED OUT", "CONNECTION TIME OUT", "12029 - ",
-                              "ERRO HTTP:", "ERRO NAO CATALOGADO", "ERRO AO OBTER RESPOSTA DO WEBSERVICE",
+                              "ERRO HTTP:", "ERRO NÃO CATALOGADO", "ERRO NAO CATALOGADO",
+                              "ERRO AO OBTER RESPOSTA DO WEBSERVICE",
                               "RESPOSTA ILEG",
                               "ERRO NO ACESSO A LCR", "ERRO HTTP ", "ERRO AO ENVIAR OS DADOS PARA "})
         if (t.find(marca) != std::string::npos) return true;

@@ -713,6 +713,27 @@ TEST_F(EmissaoNFCe, ContingenciaOfflineEDepoisOLoteOffline) {
     }
 }
 
+// What the counter takes for a failure of the service (the note then goes
+// into contingency) and what for the authority's word on the document: the
+// authority's uncatalogued error is told as it writes it, accented.
+TEST_F(EmissaoNFCe, FalhasTecnicasComoOServicoAsEscreve) {
+    auto m = Modulo();
+    const struct {
+        const char* texto;
+        int cStat;
+        bool falha;
+    } casos[] = {
+        {"Rejeição: Erro não catalogado", 999, true},
+        {"999 - Rejeicao: Erro nao catalogado", 999, true},
+        {"Erro HTTP: 500", 0, true},
+        {"Resposta ilegível do webservice", 0, true},
+        {"Rejeição: Duplicidade de NF-e", 204, false},
+        {"Rejeição: Total do Produto / Serviço difere do somatório dos itens", 564, false},
+        {"Serviço Paralisado Momentaneamente", 108, true},
+    };
+    for (const auto& c : casos) EXPECT_EQ(m->FalhaTecnica(c.texto, c.cStat), c.falha) << c.texto;
+}
+
 // A technical failure after the authority processed the request (HTTP 500
 // on the answer): the key is asked before any contingency, and the
 // authorised document is recorded; no second key is made for the number.
