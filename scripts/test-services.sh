@@ -121,11 +121,25 @@ for item in plugins intl UDF lib firebird.msg; do
 done
 cp /etc/firebird/3.0/plugins.conf "$dir/"
 cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb" || skip "cannot copy the security database"
-port="${QUARV_FB_TEST_PORT:-30535}"
-while port_taken "$port"; do
-  port=$((port + 1))
-  [ "$port" -le 30734 ] || skip "no free port for the server"
-done
+# The first free port from one drawn among the two hundred of 30535 to
+# 30734: a server killed to be started again (a restart test) leaves its port
+# free for a while, and another server starting meanwhile would take it if
+# every server looked from the first port up.
+if [ -n "${QUARV_FB_TEST_PORT:-}" ]; then
+  port="$QUARV_FB_TEST_PORT"
+  while port_taken "$port"; do
+    port=$((port + 1))
+    [ "$port" -le 30734 ] || skip "no free port for the server"
+  done
+else
+  inicio=$((30535 + RANDOM % 200))
+  port=""
+  for i in $(seq 0 199); do
+    p=$((30535 + (inicio - 30535 + i) % 200))
+    if ! port_taken "$p"; then port="$p"; break; fi
+  done
+  [ -n "$port" ] || skip "no free port for the server"
+fi
 
 cat > "$dir/firebird.conf" <<CONF
 RemoteServicePort = $port
