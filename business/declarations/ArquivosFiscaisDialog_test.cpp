@@ -44,6 +44,8 @@
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "registers/CidadesDados.h"
+#include "registers/PaisesDados.h"
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/qt/QtUiTest.h"
 #endif
@@ -1709,6 +1711,77 @@ TEST_F(ArquivosFiscais, SintegraRefusesAPartyItCannotDeclareNamingIt) {
         Executar(bd, {c.sql});
         SintegraDeJaneiroRecusado(c.mensagem);
     }
+}
+
+// A participant in Brazil without its CPF/CNPJ, or without the address whose
+// municipality record 0150 declares, stops SPED Fiscal naming it and what it
+// lacks, no file left, where it was written without them and the file told
+// written; one abroad is declared by its country alone and the file accepted.
+TEST_F(ArquivosFiscais, SPEDFiscalRefusesAParticipantInBrazilItCannotDeclareNamingIt) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string fornecedor = std::to_string(mes->Fornecedor);
+    const std::string endereco = Valor(bd, "select ENDERECO from PESSOAS where CODIGO = " + fornecedor);
+    const std::string cnpj = Valor(bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + fornecedor);
+    const std::string cidade = Valor(bd, "select CIDADE from ENDERECOS where ID = " + endereco);
+    const TAoFim semExterior{bd, {"delete from CIDADES where CIDADE = 'MIAMI' and UF = 'EX'",
+                                  "delete from PAISES where CODIGO = 2496"}};
+    Executar(bd, semExterior.sql);
+    const TAoFim restaurar{bd, {"update PESSOAS set ENDERECO = " + endereco + ", CPF_CNPJ = '" + cnpj +
+                                    "' where CODIGO = " + fornecedor,
+                                "update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco}};
+    const std::string participante = "Registro tipo '0150'\rParticipante " + fornecedor +
+                                     " - DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA: ";
+    const std::string fim = ", que o registro 0150 exige de um participante do Brasil. Complete o seu cadastro e gere "
+                            "o arquivo novamente.";
+    const struct {
+        const char* caso;
+        std::string sql, falta;
+    } casos[] = {
+        {"no address", "update PESSOAS set ENDERECO = null where CODIGO = " + fornecedor,
+         "falta o endereço com o município"},
+        {"no CNPJ", "update PESSOAS set CPF_CNPJ = null where CODIGO = " + fornecedor, "falta o CPF/CNPJ"},
+        {"neither", "update PESSOAS set ENDERECO = null, CPF_CNPJ = '' where CODIGO = " + fornecedor,
+         "faltam o CPF/CNPJ e o endereço com o município"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Executar(bd, {c.sql});
+        EXPECT_EQ(GerarJaneiro(false), participante + c.falta + fim);
+        EXPECT_FALSE(rtl::FileExists(Arquivo(1, 2025)));
+        Executar(bd, restaurar.sql);
+    }
+
+    // Abroad, without a CNPJ: its country, name and address. The country
+    // and its city registered as the user does.
+    {
+        auto paises = teste::NovoModulo<TDMPaises>(bd);
+        paises->Novo();
+        paises->TabelaPrincipal.FieldByName("CODIGO")->SetAsInteger(2496);
+        paises->TabelaPrincipal.FieldByName("NOME")->SetAsString("ESTADOS UNIDOS");
+        ASSERT_TRUE(paises->Gravar());
+        auto cidades = teste::NovoModulo<TDMCidades>(bd);
+        cidades->Novo();
+        cidades->TabelaPrincipal.FieldByName("CIDADE")->SetAsString("MIAMI");
+        cidades->TabelaPrincipal.FieldByName("UF")->SetAsString("EX");
+        cidades->TabelaPrincipal.FieldByName("IBGE")->SetAsString("9999999");
+        cidades->TabelaPrincipal.FieldByName("PAIS")->SetAsInteger(2496);
+        ASSERT_TRUE(cidades->Gravar());
+    }
+    const std::string exterior = Valor(bd, "select CODIGO from CIDADES where CIDADE = 'MIAMI' and UF = 'EX'");
+    const std::string pais = "2496";
+    Executar(bd, {"update ENDERECOS set CIDADE = " + exterior + " where ID = " + endereco,
+                  "update PESSOAS set CPF_CNPJ = null where CODIGO = " + fornecedor});
+    EXPECT_EQ(GerarJaneiro(true), "(nenhum)");
+    const std::string arquivo = Arquivo(1, 2025);
+    ASSERT_TRUE(rtl::FileExists(arquivo));
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    rtl::teste::GuardarAmostra("sped", "participante-exterior-" + rtl::ExtractFileName(arquivo), bytes);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    EXPECT_EQ(Linhas(bytes, {"0150"})[0], "|0150|" + fornecedor + "|DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA|" +
+                                              std::string(5 - pais.size(), '0') + pais +
+                                              "||||||RUA DOS ATACADISTAS|100||BRAS|");
 }
 
 // Quantities of four decimals in record 54, whose quantity holds three: an

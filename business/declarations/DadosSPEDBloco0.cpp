@@ -6,6 +6,7 @@
 
 #include "common/Funcoes.h"
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/Declaracoes.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/TiposSPEDFiscal.h"
@@ -106,14 +107,32 @@ void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED& Declaracao) {
         auto r = Declaracao.Registro0150();
         r.SetCodigo(Texto(*q, "CODIGO"));
         r.SetNome(Texto(*q, "NOME_RAZAOSOCIAL"));
-        const std::string pais = Texto(*q, "PAIS");
+        const std::string pais = Trim(Texto(*q, "PAIS"));
+        const std::string documento =
+            DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal");
+        // A participant in Brazil is declared by its CPF or CNPJ and its
+        // municipality; one without an address has neither city nor country.
+        // The file stops naming it, never written without them. One abroad
+        // is declared by its country alone.
+        if (pais.empty() || pais == "1058") {
+            std::vector<std::string> faltam;
+            if (documento.empty()) faltam.push_back("o CPF/CNPJ");
+            if (Trim(Texto(*q, "IBGE")).empty())
+                faltam.push_back("o endereço com o município");
+            else if (pais.empty())
+                faltam.push_back("o país do município");
+            if (!faltam.empty())
+                throw EDeclaracao("Participante " + Trim(Texto(*q, "CODIGO")) + " - " +
+                                  Trim(Texto(*q, "NOME_RAZAOSOCIAL")) + ": falta" + (faltam.size() > 1 ? "m " : " ") +
+                                  (faltam.size() > 1 ? faltam[0] + " e " + faltam[1] : faltam[0]) +
+                                  ", que o registro 0150 exige de um participante do Brasil. Complete o seu cadastro "
+                                  "e gere o arquivo novamente.");
+        }
         SeHouver(r, &TRegistro0150::SetCodPais, pais);
         if (Texto(*q, "TIPO_PESSOA") != "J") {
-            SeHouver(r, &TRegistro0150::SetCPF,
-                     DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal"));
+            SeHouver(r, &TRegistro0150::SetCPF, documento);
         } else {
-            SeHouver(r, &TRegistro0150::SetCNPJ,
-                     DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal"));
+            SeHouver(r, &TRegistro0150::SetCNPJ, documento);
             const std::string ie = Texto(*q, "RG_IE");
             if (UpperCase(Trim(ie)) != "ISENTO") r.SetIE(ie);
         }

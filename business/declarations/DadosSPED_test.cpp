@@ -1254,15 +1254,18 @@ TEST_F(GeracaoSPED, TheReceiverOfAnElectronicPaymentIsAParticipant) {
     auto restaurar = [&] {
         Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '" + tipo + "' where CODIGO = " + forma,
                       "delete from CONFIGURACAO where NOME = 'contas." + conta + ".pessoa'",
-                      "delete from PESSOAS where CODIGO = 9401"});
+                      "delete from PESSOAS where CODIGO = 9401", "delete from ENDERECOS where ID = 9401"});
     };
     struct TFim {
         std::function<void()> f;
         ~TFim() { f(); }
     } fim{restaurar};
     Executar(bd, {"update FORMA_PAGAMENTO set TIPO_NFCE = '17' where CODIGO = " + forma,
-                  "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9401, 'J', "
-                  "'INSTITUICAO DE PAGAMENTO SA', '11.222.333/0001-81')",
+                  "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9401, 'SETOR BANCARIO "
+                  "SUL', '1', 'ASA SUL', '70070-000', (select first 1 CODIGO from CIDADES where UF = 'DF' and IBGE = "
+                  "5300108))",
+                  "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) values (9401, 'J', "
+                  "'INSTITUICAO DE PAGAMENTO SA', '11.222.333/0001-81', 9401)",
                   "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas." + conta +
                       ".pessoa', 4, '9401') matching (NOME)"});
     dm->SetGerarRegistro1601(true);
@@ -1297,7 +1300,7 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
                       "delete from MOVCONTAS where NUMLANCTO = 9501", "delete from CONTAS where CODIGO = 9501",
                       "delete from DESPESA where DESPESA = 'VENDAS CARTAO'",
                       "delete from CONFIGURACAO where NOME = 'contas.9501.pessoa'",
-                      "delete from PESSOAS where CODIGO = 9502"});
+                      "delete from PESSOAS where CODIGO = 9502", "delete from ENDERECOS where ID = 9502"});
     };
     limpar();
     struct TFim {
@@ -1347,8 +1350,10 @@ TEST_F(GeracaoSPED, FebruaryGivesTheInventoryTheCIAPTheProductionAndTheElectroni
         "CHAVE_NFE_CTE, ITEM, CODIGO_ITEM) values (9501, '1004', 'IM', 1, " + std::to_string(mes.Fornecedor) +
             ", '55', '1', 3101, '" + chave + "', 1, '1001')",
         // The card operator's deposit of the month's card sales.
-        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ) values (9502, 'J', 'CREDENCIADORA DE "
-        "CARTOES SA', '11.222.333/0001-81')",
+        "insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9502, 'SETOR BANCARIO SUL', '2', "
+        "'ASA SUL', '70070-000', (select first 1 CODIGO from CIDADES where UF = 'DF' and IBGE = 5300108))",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, ENDERECO) values (9502, 'J', "
+        "'CREDENCIADORA DE CARTOES SA', '11.222.333/0001-81', 9502)",
         "insert into CONTAS (CODIGO, TIPO, DESCRICAO, CODIGO_INSTITUICAO) values (9501, 'B', 'CONTA CARTOES', 9502)",
         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('contas.9501.pessoa', 4, '9502') matching (NOME)",
         "insert into DESPESA (DESPESA, DESPESA_OPERACIONAL) values ('VENDAS CARTAO', 1)",
