@@ -19,6 +19,7 @@
 #include "common/UnitDados.h"
 #include "business/invoices/issuing/CarregamentoNFSe.h"
 #include "business/invoices/issuing/DocumentosFiscais.h"
+#include "fiscal/dfe/REZoDFeUtil.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/FuncoesEmissao.h"
 #include "fiscal/nfe/REZoNFe.h"
@@ -47,6 +48,33 @@ namespace {
 
 std::string aparadoCampo(TDataSet& d, const char* c) { return rtl::Trim(d.FieldByName(c)->AsString()); }
 std::string textoCampo(TDataSet& d, const char* c) { return d.FieldByName(c)->AsString(); }
+
+// The numeric code a note keyed as the NF-e is carries, drawn once and kept
+// beside the note's model, series and number, so that a note sent again
+// carries the same key.
+int codigoNumericoNota(db::TIBDatabase* bd, const std::string& modelo, const std::string& serie, int numero) {
+    return NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+        int codigo;
+        do codigo = GerarCodigoAleatorio(numero, 8);
+        while (codigo <= 0);
+        q.SQL().SetText(
+            "insert into NFE_CODIGO (MODELO, SERIE, NUMERO, CODIGO) select :MODELO, :SERIE, :NUMERO, :CODIGO from "
+            "RDB$DATABASE where not exists (select 1 from NFE_CODIGO where MODELO = :MODELO and SERIE = :SERIE and "
+            "NUMERO = :NUMERO)");
+        q.ParamByName("MODELO")->SetAsString(modelo);
+        q.ParamByName("SERIE")->SetAsString(serie);
+        q.ParamByName("NUMERO")->SetAsInteger(numero);
+        q.ParamByName("CODIGO")->SetAsInteger(codigo);
+        q.ExecQuery();
+        q.Close();
+        q.SQL().SetText("select CODIGO from NFE_CODIGO where MODELO = :MODELO and SERIE = :SERIE and NUMERO = :NUMERO");
+        q.ParamByName("MODELO")->SetAsString(modelo);
+        q.ParamByName("SERIE")->SetAsString(serie);
+        q.ParamByName("NUMERO")->SetAsInteger(numero);
+        q.ExecQuery();
+        return q.Eof() ? 0 : q.FieldByName("CODIGO")->AsInteger();
+    });
+}
 
 std::string juntar(const std::string& a, const std::string& sep, const std::string& b) {
     if (b.empty()) return a;
@@ -216,6 +244,14 @@ void TDMNotasFiscais::GerarNFSe() {
     x.Competencia = std::floor(N.FieldByName("DATASAIDA")->AsDateTime());
     if (x.Competencia <= 0) x.Competencia = emissao;
     x.verAplic = "QUARVERP";
+    // Infisc's layouts key the note as the NF-e does, by the note's model,
+    // series and number and a numeric code of its own.
+    if (provedor == nfse::proInfisc) {
+        x.ModeloNFSe = aparadoCampo(N, "MODELO");
+        x.SeriePrestacao = x.IdentificacaoRps.Serie;
+        x.Numero = x.IdentificacaoRps.Numero;
+        x.cNFSe = codigoNumericoNota(bd, aparadoCampo(N, "MODELO"), aparadoCampo(N, "SERIE"), static_cast<int>(numero));
+    }
     x.tpEmit = nfse::tePrestador;
     // 5. Nature, regime and options.
     // (the parameters window keeps the position of the nature in its list,
@@ -309,6 +345,10 @@ void TDMNotasFiscais::GerarNFSe() {
         i.ValorIRRF = Moeda(S, "VALOR_IR");
         i.ValorCSLL = Moeda(S, "VALOR_CSLL");
         i.ItemListaServico = std::to_string(S.FieldByName("TIPO_SERVICO")->AsInteger());
+        // Infisc's items carry their code in the federal list, as its digits
+        // (none when the row has no service type, which the member then names).
+        if (provedor == nfse::proInfisc && S.FieldByName("TIPO_SERVICO")->AsInteger() > 0)
+            i.CodLCServ = i.ItemListaServico;
         if (unificado)
             x.Servico.Discriminacao =
                 rtl::StringReplace(textoCampo(S, "INFORMACOES_ADICIONAIS"), "\r\n", ";", rtl::rfReplaceAll);
@@ -347,6 +387,14 @@ void TDMNotasFiscais::GerarNFSe() {
     p.Endereco.CodigoMunicipio = IBGEPaisPorNome(par.GetCidade(), par.GetUF(), bd);
     p.Endereco.UF = par.GetUF();
     p.Endereco.xMunicipio = par.GetCidade();
+    // (Infisc's layouts carry the company's whole address)
+    if (provedor == nfse::proInfisc) {
+        p.Endereco.Endereco = par.GetLogradouro();
+        p.Endereco.Numero = rtl::Trim(par.GetNumero()).empty() ? "S/N" : par.GetNumero();
+        p.Endereco.Complemento = par.GetComplemento();
+        p.Endereco.Bairro = par.GetBairro();
+        p.Endereco.CEP = rtl::SomenteNumeros(par.GetCEP());
+    }
     p.RazaoSocial = par.GetRazaoSocial();
     // Phones go as their digits, as the layouts take them.
     p.Contato.Telefone = rtl::SomenteNumeros(par.GetTelefone());

@@ -298,30 +298,44 @@ TEST_F(NFSeMunicipal, CadaNaturezaQueAPaginaOferece) {
     }
 }
 
-// Infisc's own layouts key the note as the NF-e does, which a
-// note of the register does not give: a company whose user's table names
-// the member for its city is refused, each missing field named, nothing
-// sent; the company's city name is given. The same for Prescon's number.
-TEST_F(NFSeMunicipal, InfiscEPresconRecusamOQueANotaNaoDa) {
+// Infisc's own layouts key the note as the NF-e does: a company whose
+// user's table names the member for its city sends the note of the register
+// with its model, a numeric code of its own (the same when the note is sent
+// again) and each item's code in the federal list, the message valid against
+// the city's schema. Prescon's cities hand out the note's number through
+// their range query, which a note of the register has not asked: refused,
+// nothing sent.
+TEST_F(NFSeMunicipal, InfiscLevaOQueANotaDaEPresconRecusa) {
     Cidade(4305108);
+    // Infisc's published schema where the settings look, as the installation carries it.
+    std::filesystem::create_directories(pastas.raiz + "/Schemas/Infisc/1.00");
+    std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/Infisc/1", pastas.raiz + "/Schemas/Infisc/1.00",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    std::string codigo;
     for (const char* versao : {"1.00", "1.01"}) {
         SCOPED_TRACE(versao);
+        recebidas.clear();
         rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
                             "[4305108]\nProvedor=Infisc\nVersao=" + std::string(versao) + "\nProRecepcionar=" +
                                 cidade.Url("/municipio") + "\nHomRecepcionar=" + cidade.Url("/municipio") + "\n");
-        std::vector<std::string> faltam{"o código numérico da NFS-e (cNFS-e)", "o modelo (mod)"};
-        if (std::string(versao) == "1.01") faltam.push_back("o código legal do item 1 (cLCServ)");
-        for (const std::string& f : faltam) {
-            SCOPED_TRACE(f);
-            Emitir("Código...: X012\r\nMensagem.: O RPS 51 não informa " + f + ", que o provedor Infisc exige");
-        }
-        EXPECT_EQ(recebidas.size(), 0u);
-        const std::string mostrada = dialogs->Shown().back().Text;
-        EXPECT_EQ(mostrada.find("município do prestador"), std::string::npos) << mostrada;
+        Emitir("Recebido pelo servidor de teste");
+        ASSERT_EQ(recebidas.size(), 1u) << dialogs->Shown().back().Text;
+        const std::string corpo = nfse::teste::DesescaparXml(recebidas[0].Corpo);
+        const std::string guardado =
+            Valor(bd, "select CODIGO from NFE_CODIGO where MODELO = '3E' and SERIE = '1' and NUMERO = 51");
+        ASSERT_GT(rtl::StrToIntDef(guardado, 0), 0);
+        if (codigo.empty()) codigo = guardado;
+        EXPECT_EQ(guardado, codigo) << "the note sent again carries another key";
+        EXPECT_NE(corpo.find("<cNFS-e>" + codigo + "</cNFS-e>"), std::string::npos) << corpo.substr(0, 1500);
+        EXPECT_NE(corpo.find("<mod>3E</mod>"), std::string::npos) << corpo.substr(0, 1500);
+        EXPECT_EQ(corpo.find("<cLCServ>107</cLCServ>") != std::string::npos, std::string(versao) == "1.01")
+            << corpo.substr(0, 3000);
+        // (the published schema is the 1.01 layout's)
+        EXPECT_EQ(MensagemValida(corpo, "envioLote", std::string("Infisc-") + versao + "-mensagem.xml",
+                                 std::string(versao) == "1.01" ? "Infisc/1/SchemaCaxias-NFSe.xsd" : ""),
+                  "");
     }
-    // Prescon's cities hand out the note's number through their range
-    // query, which a note of the register has not asked: refused, nothing
-    // sent.
+    recebidas.clear();
     rtl::WriteFileBytes(pastas.raiz + "/NFSe/REZoNFSeXServicos.ini",
                         "[4305108]\nProvedor=Prescon\nProRecepcionar=" + cidade.Url("/municipio") +
                             "\nHomRecepcionar=" + cidade.Url("/municipio") + "\n");
