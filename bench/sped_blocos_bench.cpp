@@ -36,8 +36,11 @@ db::TIBDatabase& Base() {
         "update PARAMETROS set CNPJ = '12.345.678/0001-95', INSCEST = '0734567800155' where EMPRESA = 1",
         "update or insert into SECOES (CODIGO, DESCRICAO) values (1, 'GERAL') matching (CODIGO)",
         "update or insert into UNIDADES (UNIDADE, DESCRICAO, FATOR) values ('UN', 'UNIDADE', 1) matching (UNIDADE)",
-        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SITUACAO) values (7001, 'J', "
-        "'FORNECEDOR', '77.889.900/0001-66', '110042490114', 0)",
+        // The supplier's address, with its municipality, as record 0150 asks.
+        "insert into ENDERECOS (ID, TIPO, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) select first 1 7001, 0, "
+        "'RUA DO FORNECEDOR', '100', 'CENTRO', '01001-000', CODIGO from CIDADES where IBGE = 3550308",
+        "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SITUACAO, ENDERECO) values (7001, "
+        "'J', 'FORNECEDOR', '77.889.900/0001-66', '110042490114', 0, 7001)",
         "insert into FORNECEDORES (CODIGO) values (7001)",
         "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO) values (7002, 'F', "
         "'CONTADORA', '529.982.247-25', 0)",
