@@ -39,6 +39,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -774,6 +775,10 @@ void TFormPrincipal::AtualizarBarraStatus() {
     const int largura = ClientWidth() - sbPrincipal->Panels(0).Width - sbPrincipal->Panels(1).Width -
                         sbPrincipal->Panels(2).Width - sbPrincipal->Panels(4).Width - 12;
     sbPrincipal->SetPanelWidth(3, std::max(largura, 0));
+    // A path longer than the panel keeps the server and the file around
+    // "…" (the panel's margins take 8 px of its width).
+    sbPrincipal->SetPanelText(3, ui::FitMiddle(ui::Application().Backend(), sbPrincipal->Font(),
+                                               sbPrincipal->Panels(3).Text, largura - 8));
 }
 
 // ---- Indicators and wallpaper -----------------------------------------------------

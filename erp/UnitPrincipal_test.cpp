@@ -31,6 +31,7 @@
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/ui/Backend.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -261,6 +262,25 @@ TEST_F(Principal, LoginDeUsuarioComumMostraOsItensDosSeusGrupos) {
     EXPECT_EQ(f->sbPrincipal->Panels(3).Text, GetCaminhoBaseDados());
     EXPECT_EQ(f->sbPrincipal->Panels(4).Text, TruncarNaPalavra("PESSOA ANA", 255));
     EXPECT_EQ(f->sbPrincipal->Panels(3).Width, f->ClientWidth() - 74 - 40 - 100 - 100 - 12);
+    // A window too narrow for the path: its start (the server) and its end
+    // (the file) around "…", inside the panel's room.
+    {
+        const int largura = f->Width();
+        f->SetWidth(74 + 40 + 100 + 100 + 12 + 160);
+        f->AtualizarBarraStatus();
+        const std::string caminho = GetCaminhoBaseDados(), painel = f->sbPrincipal->Panels(3).Text;
+        const size_t reticencias = painel.find("…");
+        ASSERT_NE(reticencias, std::string::npos) << painel;
+        const std::string fim = painel.substr(reticencias + std::string("…").size());
+        EXPECT_TRUE(caminho.starts_with(painel.substr(0, reticencias))) << painel;
+        EXPECT_TRUE(!fim.empty() && caminho.ends_with(fim)) << painel;
+        EXPECT_LE(ui::Application().Backend().TextWidth(f->sbPrincipal->Font(), painel),
+                  f->sbPrincipal->Panels(3).Width - 8)
+            << painel;
+        f->SetWidth(largura);
+        f->AtualizarBarraStatus();
+        EXPECT_EQ(f->sbPrincipal->Panels(3).Text, caminho);
+    }
 
     // Ctrl+K searches the menu among the items the user sees.
     ASSERT_NE(f->frameMenu, nullptr);

@@ -46,19 +46,6 @@ std::string CaminhoExibido(std::string caminho) {
     return caminho;
 }
 
-// A path wider than its panel keeps its start (the server) and its end (the
-// file), its middle given as "…", so that the panel never cuts it unseen.
-std::string CaberNoPainel(const ui::IBackend& tela, const ui::TFont& fonte, const std::string& texto, int largura) {
-    if (largura <= 0 || tela.TextWidth(fonte, texto) <= largura) return texto;
-    const int n = rtl::Length(texto);
-    for (int tirar = 1; tirar < n; ++tirar) {
-        const int inicio = (n - tirar) / 2;
-        const std::string curto = rtl::Copy(texto, 1, inicio) + "…" + rtl::Copy(texto, inicio + tirar + 1);
-        if (tela.TextWidth(fonte, curto) <= largura) return curto;
-    }
-    return "…";
-}
-
 struct TDefItem {
     const char* Pai;
     const char* Caption;
@@ -445,7 +432,7 @@ void TFormPrincipal::AtualizarBarraStatus() {
                         sbPrincipal->Panels(2).Width - sbPrincipal->Panels(4).Width - 12;
     sbPrincipal->SetPanelWidth(3, std::max(largura, 0));
     // The panel's margins take 8 px of its width.
-    sbPrincipal->SetPanelText(3, CaberNoPainel(ui::Application().Backend(), sbPrincipal->Font(), sbPrincipal->Panels(3).Text,
+    sbPrincipal->SetPanelText(3, ui::FitMiddle(ui::Application().Backend(), sbPrincipal->Font(), sbPrincipal->Panels(3).Text,
                                                largura - 8));
 }
 

@@ -94,6 +94,17 @@ int IBackend::TextHeight(const TFont& font) const {
     return (tamanho * 5 + 1) / 3;
 }
 
+std::string FitMiddle(const IBackend& backend, const TFont& font, const std::string& text, int width) {
+    if (width <= 0 || backend.TextWidth(font, text) <= width) return text;
+    const int n = rtl::Length(text);
+    for (int drop = 1; drop < n; ++drop) {
+        const int start = (n - drop) / 2;
+        const std::string cut = rtl::Copy(text, 1, start) + "…" + rtl::Copy(text, start + drop + 1);
+        if (backend.TextWidth(font, cut) <= width) return cut;
+    }
+    return "…";
+}
+
 std::shared_ptr<IBackend> MakeHeadlessBackend() { return std::make_shared<HeadlessBackend>(); }
 
 // ------------------------------------------------------- end by request

@@ -64,6 +64,11 @@ public:
     virtual int TextHeight(const TFont& font) const;
 };
 
+// A text wider than its room (a path, a connection string) keeps its start
+// and its end, its middle given as "…", so that nothing is cut unseen;
+// whole where it fits or where there is no room to measure.
+std::string FitMiddle(const IBackend& backend, const TFont& font, const std::string& text, int width);
+
 std::shared_ptr<IBackend> MakeHeadlessBackend();
 
 }  // namespace ui
