@@ -6,7 +6,8 @@
 // connection lost, in Portuguese), and every sale is in the database once
 // with its items. Then the server is killed inside the commit of a sale (it
 // kept the sale, the counter never heard): the counter finds it kept once
-// the server is back and says it is saved. The server is one of this test's own
+// the server is back and says it is saved; so are a settlement of
+// receivables and one of payables. The server is one of this test's own
 // (db::test::TServidorProprio), so that the others' tests never meet it.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "business/banking/QuitacaoPagarDados.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
@@ -23,9 +26,11 @@
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
+#include "framework/TentativasConflito.h"
 #include "platform/db/RespostaCommit.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/FlagGuard.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -77,24 +82,31 @@ private:
     size_t lidas_ = 0;
 };
 
+// A new database named Banco on the server, with forced writes as a shop's
+// database has them (a server killed keeps what it committed), Sql opened on
+// it; its options, for the programs' connections.
+TOpcoesBaseDados BaseNoServidor(const db::test::TServidorProprio& Servidor, const std::string& Banco,
+                                db::TIBDatabase& Sql) {
+    TOpcoesBaseDados o;
+    o.Usuario = Servidor.Settings().at("QUARV_FB_USER");
+    o.Senha = Servidor.Settings().at("QUARV_FB_PASSWORD");
+    o.GravacaoForcada = true;
+    CriarBaseDados(Banco, o);
+    Sql.DatabaseName = Banco;
+    AplicarOpcoes(Sql, o);
+    Sql.ConectarSobDemanda = true;
+    Sql.Open();
+    return o;
+}
+
 TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemSeremReiniciados) {
     (void)pdv::teste::Ambiente();
     db::test::TServidorProprio servidor;
     if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
     const auto& s = servidor.Settings();
     const std::string banco = servidor.Banco("loja.fdb");
-    TOpcoesBaseDados o;
-    o.Usuario = s.at("QUARV_FB_USER");
-    o.Senha = s.at("QUARV_FB_PASSWORD");
-    // Forced writes, as a shop's database has them: a server killed keeps
-    // what it committed.
-    o.GravacaoForcada = true;
-    CriarBaseDados(banco, o);
     db::TIBDatabase sql;   // the test's own connection
-    sql.DatabaseName = banco;
-    AplicarOpcoes(sql, o);
-    sql.ConectarSobDemanda = true;
-    sql.Open();
+    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
     const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
     const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
     pdv::teste::CriarCadastrosVenda(executar, valor);
@@ -296,6 +308,136 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     erp.Close();
     sql.Close();
     TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
+    ui::Application().SetInteraction(nullptr);
+}
+
+// A settlement of receivables and one of payables, each cut at its commit
+// (the server kept it, the desk never heard): with the server killed there,
+// the user is told it is not yet known, and once it is back the next try
+// finds it kept and says it is saved; with the connection back at once, the
+// same try says so. Each title is received, each payable paid, once.
+TEST(ServidorReiniciado, AsQuitacoesCortadasNoCommitSaoGravadasUmaVezEDitasGravadas) {
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::string banco = servidor.Banco("quitacoes.fdb");
+    db::TIBDatabase sql;   // the test's own connection
+    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
+    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
+    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
+    // Titles due in some days of the shop's own day.
+    const rtl::TDateTime hoje = DiaLoja(&sql);
+    const auto dia = [&](int dias) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", hoje + dias) + "'"; };
+    executar("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (301, 'CLIENTE UM', 0)");
+    for (const char* numdoc : {"T-1", "T-2"})
+        executar(std::string("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, SITUACAO, "
+                             "FORMAPAGTO) values ('") +
+                 numdoc + "', 301, " + dia(0) + ", " + dia(10) + ", 80, 0, 5)");
+    for (const int id : {9001, 9002})
+        executar("insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, NOME_CREDOR, "
+                 "QUITADO) values (" + std::to_string(id) + ", 'NF-" + std::to_string(id) +
+                 "', " + dia(0) + ", " + dia(0) + ", " + dia(id - 8991) + ", 60, 'FORNECEDOR UM', 'N')");
+    db::TIBDatabase bd;   // the desk's connection
+    bd.DatabaseName = banco;
+    AplicarOpcoes(bd, o);
+    bd.Open();
+    bd.ConectarSobDemanda = true;
+    RegistrarBancoPrincipal([&bd] { return &bd; });
+    LimparUsuario(Usuario);
+    Usuario.Codigo = 7;
+    Usuario.Nome = "CAIXA";
+    Usuario.Master = 1;
+    auto usuario = std::make_shared<TUsuarioDosDois>();
+    ui::Application().SetInteraction(usuario);
+
+    // The next commit that leaves Consulta true on the server loses its
+    // answer: the server killed (matar) or the connection alone dropped.
+    bool armado = false, matar = false, dentro = false;
+    std::string consulta;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (!armado || dentro) return false;
+        rtl::TFlagGuard g(dentro);
+        if (valor(consulta) != "1") return false;
+        armado = false;
+        return !matar || servidor.Matar();
+    };
+    const std::string guardada = "a quitação está gravada";
+    for (const bool morto : {true, false}) {
+        SCOPED_TRACE(morto ? "the server killed inside the commit" : "the connection dropped inside the commit");
+        const std::string numdoc = morto ? "T-1" : "T-2";
+        const int id = morto ? 9001 : 9002;
+        usuario->Mensagens.clear();
+
+        TDMQuitacaoReceber receber(nullptr, &bd);
+        receber.NovaQuitacao();
+        receber.ValidarDataQuitacao(hoje);
+        receber.AdicionarTitulo(numdoc);
+        consulta = "select count(*) from RECEBIMENTOS where NUMDOC = '" + numdoc + "'";
+        armado = true;
+        matar = morto;
+        std::string erro;
+        auto quitarReceber = [&] {
+            erro.clear();
+            try {
+                receber.Executar(1, 99999, 7, "", false, false);
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+        };
+        quitarReceber();
+        EXPECT_FALSE(armado) << "the commit was never cut";
+        if (morto) {
+            EXPECT_EQ(erro, TDMQuitacaoReceber::TextoQuitacaoNaoConfirmada());
+            ASSERT_TRUE(servidor.Reiniciar());
+            sql.Close();
+            sql.Open();
+            EXPECT_TRUE(usuario->Mensagens.empty());
+            quitarReceber();
+        }
+        EXPECT_EQ(erro, "");
+        ASSERT_EQ(usuario->Mensagens.size(), 1u) << erro;
+        EXPECT_NE(usuario->Mensagens.back().find(guardada), std::string::npos) << usuario->Mensagens.back();
+        EXPECT_EQ(valor("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS where NUMDOC = '" + numdoc + "'"),
+                  "1:80.0000");
+        EXPECT_EQ(valor("select SITUACAO from RECEBER where NUMDOC = '" + numdoc + "'"), "1");
+
+        usuario->Mensagens.clear();
+        TDMQuitacaoPagar pagar(nullptr, &bd);
+        pagar.SetDataQuitacao(hoje);
+        pagar.NovaQuitacao();
+        const rtl::TDateTime vencimento = hoje + (id - 8991);   // one payable a day
+        pagar.AdicionarContas("", "", true, true, 1, nullptr, nullptr, 0, Currency(), 0, "FORNECEDOR UM", vencimento,
+                              vencimento);
+        ASSERT_EQ(pagar.cdsSelecao.RecordCount(), 1);
+        ASSERT_EQ(pagar.cdsSelecao.FieldByName("ID")->AsInteger(), id);
+        consulta = "select count(*) from PAGAMENTOS where ID = " + std::to_string(id);
+        armado = true;
+        int cheque = 0;
+        const bool pago = pagar.Quitar(nullptr, nullptr, false, cheque, false, 7, 99999);
+        EXPECT_FALSE(armado) << "the commit was never cut";
+        if (morto) {
+            EXPECT_FALSE(pago);
+            ASSERT_EQ(usuario->Mensagens.size(), 1u);
+            EXPECT_NE(usuario->Mensagens.back().find("ainda não se sabe"), std::string::npos)
+                << usuario->Mensagens.back();
+            ASSERT_TRUE(servidor.Reiniciar());
+            sql.Close();
+            sql.Open();
+            EXPECT_TRUE(pagar.Quitar(nullptr, nullptr, false, cheque, false, 7, 99999));
+        } else {
+            EXPECT_TRUE(pago);
+        }
+        EXPECT_NE(usuario->Mensagens.back().find(guardada), std::string::npos) << usuario->Mensagens.back();
+        EXPECT_EQ(pagar.ItensQuitados().size(), 1u);
+        EXPECT_EQ(valor("select count(*) || ':' || sum(VALORPAGO) from PAGAMENTOS where ID = " + std::to_string(id)),
+                  "1:60.0000");
+        for (const std::string& m : usuario->Mensagens)
+            EXPECT_EQ(m.find("não foi feita"), std::string::npos) << m;
+    }
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    RegistrarBancoPrincipal({});
+    LimparUsuario(Usuario);
+    bd.Close();
+    sql.Close();
     ui::Application().SetInteraction(nullptr);
 }
 

@@ -1,10 +1,12 @@
 #include "framework/TentativasConflito.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <random>
 #include <thread>
 
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBError.h"
@@ -36,20 +38,54 @@ void PausaEntreTentativas(int tentativa) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms(sorteio)));
 }
 
-void RepetirTransacaoEmConflito(db::TIBDatabase* Bd, const std::function<void(db::TIBTransaction&)>& Trabalho) {
+namespace {
+// The lost connection that cut the commit's answer (the work ran whole and
+// the commit was sent when the connection broke); null when it was answered.
+std::exception_ptr repetir(db::TIBDatabase* Bd, const std::function<void(db::TIBTransaction&)>& Trabalho) {
     const auto primeira = std::chrono::steady_clock::now();
     for (int tentativa = 1;; ++tentativa) {
         std::unique_ptr<db::TIBTransaction> tr = NovaTransacaoGravacao(Bd);
+        bool enviado = false;
         try {
             db::TTransactionGuard guarda(*tr);
             Trabalho(*tr);
+            enviado = true;
             guarda.Commit();
-            return;
+            return nullptr;
         } catch (const db::EIBError& e) {
+            if (enviado && e.IsConnectionLost()) return std::current_exception();
             if (!e.IsUpdateConflict() || !TentarDeNovoAposConflito(tentativa, primeira)) throw;
         }
         PausaEntreTentativas(tentativa);
     }
+}
+}  // namespace
+
+void RepetirTransacaoEmConflito(db::TIBDatabase* Bd, const std::function<void(db::TIBTransaction&)>& Trabalho) {
+    if (const std::exception_ptr perdida = repetir(Bd, Trabalho)) std::rethrow_exception(perdida);
+}
+
+std::optional<bool> GuardadaNoServidor(db::TIBDatabase* Bd, const TGuardadaNoServidor& Guardada) {
+    try {
+        db::TIBDatabase* bd = Bd ? Bd : GetBancoDados();
+        bd->GarantirConectado();
+        return NaTransacaoPropria(bd, [&](db::TIBSQL& q) { return Guardada(q); });
+    } catch (const db::EIBError& e) {
+        if (!e.IsConnectionLost()) throw;
+        return std::nullopt;
+    }
+}
+
+TFimGravacao RepetirTransacaoEmConflito(db::TIBDatabase* Bd,
+                                        const std::function<void(db::TIBTransaction&)>& Trabalho,
+                                        const TGuardadaNoServidor& Guardada, const std::string& Texto) {
+    const std::exception_ptr perdida = repetir(Bd, Trabalho);
+    if (!perdida) return TFimGravacao::Confirmada;
+    const std::optional<bool> guardada = GuardadaNoServidor(Bd, Guardada);
+    if (!guardada) throw EGravacaoNaoConfirmada(Texto);
+    if (*guardada) return TFimGravacao::GuardadaAposQueda;
+    // Not kept: as a connection lost before the commit.
+    std::rethrow_exception(perdida);
 }
 
 }  // namespace quarv

@@ -8,9 +8,14 @@
 // gave up).
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/rtl/Exception.h"
 
 namespace db {
 class TIBDatabase;
+class TIBSQL;
 class TIBTransaction;
 }  // namespace db
 
@@ -30,5 +35,38 @@ void PausaEntreTentativas(int tentativa);
 // start on a new one. The last conflict, and any other failure, is raised
 // with nothing written.
 void RepetirTransacaoEmConflito(db::TIBDatabase* Bd, const std::function<void(db::TIBTransaction&)>& Trabalho);
+
+// Whether the server kept a save, asked by its own rows (its numbers and its
+// audit row) on a transaction of its own.
+using TGuardadaNoServidor = std::function<bool(db::TIBSQL&)>;
+
+// A save whose commit was sent while the connection broke, and the server
+// still unreachable: nobody knows yet whether it kept it. Its message says
+// so and that the save is checked on the server before it is made again.
+class EGravacaoNaoConfirmada : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// How a save ended.
+enum class TFimGravacao {
+    Confirmada,          // the server answered its commit
+    GuardadaAposQueda,   // the answer was lost, and the server had kept it
+};
+
+// RepetirTransacaoEmConflito for a save that can be cut at its commit: when
+// the connection breaks once the commit was sent, Guardada is asked on the
+// connection again. Kept, the save is told GuardadaAposQueda (never written
+// twice); not kept, the lost connection is raised (nothing was written); the
+// server still unreachable, EGravacaoNaoConfirmada is raised with Texto, and
+// the caller asks GuardadaNoServidor before writing that save again.
+TFimGravacao RepetirTransacaoEmConflito(db::TIBDatabase* Bd,
+                                        const std::function<void(db::TIBTransaction&)>& Trabalho,
+                                        const TGuardadaNoServidor& Guardada, const std::string& Texto);
+
+// Asks the server whether it kept a save (Guardada, on a transaction of its
+// own, the connection made again when lost); nothing when it cannot be
+// reached.
+std::optional<bool> GuardadaNoServidor(db::TIBDatabase* Bd, const TGuardadaNoServidor& Guardada);
 
 }  // namespace quarv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
 #include "business/finance/FormaPagamentoDados.h"
@@ -913,9 +914,59 @@ void TDMQuitacaoPagar::pagarConta(db::TIBTransaction& Transacao, db::TIBSQL& Tit
     }
 }
 
+namespace {
+// Its payments by their own numbers, by whom they were written, with the
+// audit row of each payable they moved: they commit together.
+TGuardadaNoServidor pagamentosGuardados(const TItemDocumentoArray& Escritos, int Responsavel) {
+    return [Escritos, Responsavel](db::TIBSQL& q) {
+        q.SQL().SetText("select count(*) from PAGAMENTOS P where P.ID = :ID and P.NUMPAG = :NUMPAG and P.RESPONSAVEL = "
+                        ":RESPONSAVEL and exists (select 1 from LOG_TABELAS L where L.TABELA = 'PAGAR' and L.CHAVE = "
+                        ":CHAVE and L.TIPO = 'A')");
+        for (const TItemDocumento& e : Escritos) {
+            q.ParamByName("ID")->SetAsInteger(rtl::StrToInt(e.Documento));
+            q.ParamByName("NUMPAG")->SetAsInteger(e.Numero);
+            q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            q.ParamByName("CHAVE")->SetAsString(e.Documento);
+            q.ExecQuery();
+            const bool achado = q.Fields(0)->AsInteger() > 0;
+            q.Close();
+            if (!achado) return false;
+        }
+        return !Escritos.empty();
+    };
+}
+
+constexpr const char* TextoPagamentoNaoConfirmado =
+    "A conexão com o servidor do banco de dados caiu enquanto a quitação era gravada, e ainda não se sabe se o "
+    "servidor a guardou. Quite de novo assim que o servidor voltar: a quitação é conferida no servidor antes, e nunca "
+    "gravada duas vezes.";
+constexpr const char* TextoPagamentoGuardado =
+    "A conexão com o servidor do banco de dados caiu no fim da gravação da quitação, mas o servidor a guardou: a "
+    "quitação está gravada.";
+}  // namespace
+
 bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool PorCredor, int& Cheque,
                               bool EmitirCheques, int Responsavel, int Conta) {
     cdsSelecao.CheckBrowseMode();
+    // The settlement whose commit went unanswered is asked first, so that
+    // what the server kept is never paid twice.
+    if (!FNaoConfirmados.empty()) {
+        const std::optional<bool> guardada =
+            GuardadaNoServidor(FBancoDados, pagamentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado));
+        if (!guardada) {
+            ui::MessageDlg(TextoPagamentoNaoConfirmado, ui::mtWarning, ui::mbOK);
+            return false;
+        }
+        TItemDocumentoArray pendentes = std::move(FNaoConfirmados);
+        FNaoConfirmados.clear();
+        if (*guardada) {
+            ui::MessageDlg(TextoPagamentoGuardado, ui::mtInformation, ui::mbOK);
+            Cheque = FChequeNaoConfirmado;
+            FSupervisor = 0;
+            FItensQuitados = std::move(pendentes);
+            return true;
+        }
+    }
     if (CredorComAtencao() && !quarv::Usuario.Master && !quarv::Usuario.LiberarPagamento) {
         const int autorizador = AutorizarOperacao(
             Owner(), FBancoDados,
@@ -949,12 +1000,14 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     std::map<int, std::string> ordem;   // id -> document
     for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
         ordem.emplace(cdsSelecao.FieldByName("ID")->AsInteger(), cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString());
+    // Another station writing a payable of this list (or a row its payments
+    // move) at the same moment undoes the whole settlement, letting go of
+    // every payable it held, and it is written again from the first once
+    // that station ended.
+    TFimGravacao fim = TFimGravacao::Confirmada;
     try {
-        // Another station writing a payable of this list (or a row its
-        // payments move) at the same moment undoes the whole settlement,
-        // letting go of every payable it held, and it is written again from
-        // the first once that station ended.
-        RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& transacao) {
+        const auto guardados = [&](db::TIBSQL& q) { return pagamentosGuardados(escritos, Responsavel)(q); };
+        fim = RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& transacao) {
             escritos.clear();
             FCheques.clear();
             Cheque = chequeInicial;
@@ -990,7 +1043,17 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
                 ui::Application().ProcessMessages();
             }
             confirmando = true;
-        });
+        }, guardados, TextoPagamentoNaoConfirmado);
+    } catch (const EGravacaoNaoConfirmada& e) {
+        // Its payments are asked of the server before the next write.
+        FNaoConfirmados = std::move(escritos);
+        FResponsavelNaoConfirmado = Responsavel;
+        FChequeNaoConfirmado = Cheque - 1;
+        Cheque = chequeInicial;
+        FCheques.clear();
+        esconder();
+        ui::MessageDlg(e.Message(), ui::mtWarning, ui::mbOK);
+        return false;
     } catch (const std::exception& e) {
         Cheque = chequeInicial;
         FCheques.clear();
@@ -1006,6 +1069,7 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
                            ui::mtError, ui::mbOK);
         return false;
     }
+    if (fim == TFimGravacao::GuardadaAposQueda) ui::MessageDlg(TextoPagamentoGuardado, ui::mtInformation, ui::mbOK);
     --Cheque;
     FSupervisor = 0;
     FItensQuitados = std::move(escritos);

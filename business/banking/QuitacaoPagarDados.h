@@ -79,7 +79,11 @@ public:
     void SetOrdenarSelecao(bool Ordenar);
     bool CredorComAtencao();
     int ProximoNumeroCheque(int Conta);
-    // Cheque: the first number in, the last one used out.
+    // Cheque: the first number in, the last one used out. A settlement
+    // whose commit went unanswered (the connection lost) is asked of the
+    // server: kept, the user is told it is saved and it ends as saved; the
+    // server unreachable, the user is told so and the next Quitar asks the
+    // server before writing anything.
     bool Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool PorCredor, int& Cheque, bool EmitirCheques,
                 int Responsavel, int Conta);
     const TItemDocumentoArray& ItensQuitados() const { return FItensQuitados; }
@@ -152,6 +156,10 @@ private:
     int FModo = 0;
     bool FOrdenada = false;
     TItemDocumentoArray FItensQuitados;
+    // The payments of the settlement whose commit went unanswered, by whom,
+    // and the last cheque it used.
+    TItemDocumentoArray FNaoConfirmados;
+    int FResponsavelNaoConfirmado = 0, FChequeNaoConfirmado = 0;
     std::vector<IObservadorQuitacao*> FObservadores;
     struct TChequeEmitido {
         int NumLancto = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -933,9 +934,59 @@ void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Tit
     FLancados.push_back({numdoc, numrec});
 }
 
+namespace {
+// Its receipts by their own numbers, by whom they were written, with the
+// audit row of each title they moved: they commit together.
+TGuardadaNoServidor recebimentosGuardados(const std::vector<TRecebimentoLancado>& Lancados, int Responsavel) {
+    return [Lancados, Responsavel](db::TIBSQL& q) {
+        q.SQL().SetText("select count(*) from RECEBIMENTOS R where R.NUMDOC = :NUMDOC and R.NUMREC = :NUMREC and "
+                        "R.RESPONSAVEL = :RESPONSAVEL and exists (select 1 from LOG_TABELAS L where L.TABELA = "
+                        "'RECEBER' and L.CHAVE = R.NUMDOC and L.TIPO = 'A')");
+        for (const TRecebimentoLancado& l : Lancados) {
+            q.ParamByName("NUMDOC")->SetAsString(l.NumDoc);
+            q.ParamByName("NUMREC")->SetAsInteger(l.NumRec);
+            q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            q.ExecQuery();
+            const bool achado = q.Fields(0)->AsInteger() > 0;
+            q.Close();
+            if (!achado) return false;
+        }
+        return !Lancados.empty();
+    };
+}
+}  // namespace
+
+std::string TDMQuitacaoReceber::TextoQuitacaoNaoConfirmada() {
+    return "A conexão com o servidor do banco de dados caiu enquanto a quitação era gravada, e ainda não se sabe se o "
+           "servidor a guardou. Quite de novo assim que o servidor voltar: a quitação é conferida no servidor antes, "
+           "e nunca gravada duas vezes.";
+}
+
+void TDMQuitacaoReceber::guardadaAposQueda(bool ImprimirLista, bool ImprimirRecibo) {
+    log("", "gravada pelo servidor, a resposta da confirmação perdida");
+    ui::MessageDlg("A conexão com o servidor do banco de dados caiu no fim da gravação da quitação, mas o servidor a "
+                   "guardou: a quitação está gravada.",
+                   ui::mtInformation, ui::mbOK);
+    concluir(ImprimirLista, ImprimirRecibo);
+}
+
 void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel, const std::string& Carteira,
                                   bool ImprimirLista, bool ImprimirRecibo, ui::TProgressBar* Barra,
                                   ui::TLabel* Rotulo) {
+    // The settlement whose commit went unanswered is asked first, so that
+    // what the server kept is never booked twice.
+    if (!FNaoConfirmados.empty()) {
+        const std::optional<bool> guardada =
+            GuardadaNoServidor(FBancoDados, recebimentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado));
+        if (!guardada) throw EGravacaoNaoConfirmada(TextoQuitacaoNaoConfirmada());
+        std::vector<TRecebimentoLancado> pendentes = std::move(FNaoConfirmados);
+        FNaoConfirmados.clear();
+        if (*guardada) {
+            FLancados = std::move(pendentes);
+            guardadaAposQueda(ImprimirLista, ImprimirRecibo);
+            return;
+        }
+    }
     const TFormaQuitacao forma = lerForma(FBancoDados, FormaPagamento);
     if (FDataQuitacao == 0) throw rtl::Exception("Data de quitação inválida");
     if (!cdsSelecao.Active() || cdsSelecao.IsEmpty()) throw rtl::Exception("Seleção vazia");
@@ -968,12 +1019,14 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     };
     FLancados.clear();
     std::string numdoc;   // the title being written: a failure names it
+    TFimGravacao fim = TFimGravacao::Confirmada;
     try {
         // Another station writing a title of this list (or a row its receipts
         // move) at the same moment undoes the whole settlement, letting go of
         // every title it held, and it is written again from the first once
         // that station ended.
-        RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& TRBaixa) {
+        const auto guardados = [&](db::TIBSQL& q) { return recebimentosGuardados(FLancados, Responsavel)(q); };
+        fim = RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& TRBaixa) {
             FLancados.clear();
             if (Barra) Barra->SetPosition(0);
             MarcarQuitacao(TRBaixa, FBancoDados);
@@ -1020,7 +1073,15 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                 if (Barra) Barra->StepBy(1);
                 ui::Application().ProcessMessages();
             }
-        });
+        }, guardados, TextoQuitacaoNaoConfirmada());
+    } catch (const EGravacaoNaoConfirmada& e) {
+        // Its receipts are asked of the server before the next write.
+        FNaoConfirmados = std::move(FLancados);
+        FResponsavelNaoConfirmado = Responsavel;
+        FLancados.clear();
+        esconder();
+        log(numdoc, e.Message());
+        throw;
     } catch (const rtl::Exception& e) {
         // Nothing of this settlement stays; the PIX charge and the list are
         // kept, so that trying again reuses a paid charge.
@@ -1042,6 +1103,11 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         throw;
     }
     esconder();
+    if (fim == TFimGravacao::GuardadaAposQueda) guardadaAposQueda(ImprimirLista, ImprimirRecibo);
+    else concluir(ImprimirLista, ImprimirRecibo);
+}
+
+void TDMQuitacaoReceber::concluir(bool ImprimirLista, bool ImprimirRecibo) {
     // Posted with its charge: the charge is the settlement's now.
     if (!rtl::Trim(FFluxoPIX.TxId).empty()) {
         try {

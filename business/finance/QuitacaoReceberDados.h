@@ -127,9 +127,14 @@ public:
 
     // Posting: one receipt per title in one transaction. Carteira: the bank
     // wallet (blank: the receipts are confirmed at once).
+    // A settlement whose commit went unanswered (the connection lost) is
+    // asked of the server: kept, the user is told it is saved and what
+    // follows it runs; the server unreachable, EGravacaoNaoConfirmada is
+    // raised, and the next Executar asks the server before writing anything.
     void Executar(int FormaPagamento, int Conta, int Responsavel, const std::string& Carteira,
                   bool ImprimirListagem, bool ImprimirRecibos, ui::TProgressBar* Barra = nullptr,
                   ui::TLabel* Rotulo = nullptr);
+    static std::string TextoQuitacaoNaoConfirmada();
     bool ReceberPIX(int FormaPagamento, int Conta, rtl::Currency Valor);
     // Schedules the selection's titles for collection at the module's date
     // and time (none: unschedules them), each on its own savepoint; the
@@ -174,6 +179,9 @@ private:
                            int Responsavel, const std::string& Carteira, double TaxaAdm, int DiasCredito);
     int diasCredito(int Dias, bool ProximoDiaUtil) const;
     void log(const std::string& NumDoc, const std::string& Mensagem);
+    // After the receipts are saved: the PIX charge closed, the prints.
+    void concluir(bool ImprimirLista, bool ImprimirRecibo);
+    void guardadaAposQueda(bool ImprimirLista, bool ImprimirRecibo);
 
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<db::TIBTransaction> TRLocal;
@@ -212,6 +220,10 @@ private:
     bool FFiltrando = false;   // adding by filter: duplicates already skipped
     TFluxoPIX FFluxoPIX;
     std::vector<TRecebimentoLancado> FLancados;
+    // The receipts of the settlement whose commit went unanswered, and by
+    // whom (asked of the server before the next one is written).
+    std::vector<TRecebimentoLancado> FNaoConfirmados;
+    int FResponsavelNaoConfirmado = 0;
 };
 
 }  // namespace quarv
