@@ -436,6 +436,9 @@ private:
     // Whether the server kept the sale (its row and its audit row): empty
     // while the server cannot be reached.
     std::optional<bool> VendaGuardadaNoServidor(int numero);
+    // The refusal naming what a sale has from its opening and lacks now
+    // (its term, its seller); "" when it has them.
+    std::string PadraoAusente();
     // The save found kept after its commit's answer was lost: told and done.
     bool VendaGuardadaAposQueda(int numero);
     // The current row's charge, as the terminal keeps it; a failure is logged.

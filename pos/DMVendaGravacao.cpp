@@ -226,6 +226,13 @@ bool TDMVenda::GravarVenda() {
         FVendaNaoConfirmada = 0;
         if (*guardada) return VendaGuardadaAposQueda(numero);
     }
+    // A sale opened on a connection that had just dropped may lack what its
+    // opening gives it: never saved so.
+    if (const std::string falta = PadraoAusente(); !falta.empty()) {
+        Log(rtl::Format("[E] %s.%s (%d): %s", {"TDMVenda", "GravarVenda", numero, falta}));
+        ui::MessageDlg(falta, ui::mtError, ui::mbOK);
+        return false;
+    }
     bool respostaPerdida = false;
     try {
         // Each attempt starts the sale's transaction; a failed one, and the
@@ -305,6 +312,15 @@ bool TDMVenda::GravarVenda() {
         ui::MessageDlg(TextoVendaNaoConfirmada(numero), ui::mtWarning, ui::mbOK);
     }
     return false;
+}
+
+std::string TDMVenda::PadraoAusente() {
+    const int numero = V("NUMERO").AsInteger();
+    for (const auto& [campo, nome] : {std::pair{"PRAZO", "prazo"}, std::pair{"FUNCIONARIO", "vendedor"}})
+        if (V(campo).IsNull() || V(campo).AsInteger() <= 0)
+            return rtl::Format("A venda %d não tem %s: a venda não foi gravada. Informe o %s e finalize a venda de novo.",
+                               {numero, std::string(nome), std::string(nome)});
+    return {};
 }
 
 std::string TDMVenda::TextoVendaNaoConfirmada(int numero) {

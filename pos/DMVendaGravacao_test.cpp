@@ -507,7 +507,7 @@ TEST_F(Gravacao, TentativasZeroSaoUma) {
     Abrir();
     Item("P1", 1, Currency(10));
     ASSERT_TRUE(Fechar({{1, 10}}));
-    ExecutarSQL("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (123, 'O', current_date, 1, 101)");
+    ExecutarSQL("insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 123, 'O', current_date, 1, 101)");
     TDialogos d;
     d.script.ExpectMessage("PK_VENDAS", ui::mrOk, ui::mtError);
     EXPECT_FALSE(venda->GravarVenda());
@@ -1008,4 +1008,34 @@ TEST_F(Gravacao, AVendaAbertaAposAConexaoPerdidaTemOPrazoPadrao) {
     ASSERT_TRUE(venda->GravarVenda());
     const std::string n = std::to_string(V("NUMERO").AsInteger());
     EXPECT_EQ(Valor("select PRAZO from VENDAS where NUMERO = " + n), "1");
+}
+
+// A sale that lost what its opening gives it (its term, its seller) is
+// refused at its save naming what is missing, nothing written; with it given
+// back, the same sale is saved.
+TEST_F(Gravacao, AVendaSemPrazoOuVendedorERecusadaNaGravacao) {
+    for (const auto& [campo, nome] : {std::pair{"PRAZO", "prazo"}, std::pair{"FUNCIONARIO", "vendedor"}}) {
+        SCOPED_TRACE(campo);
+        Abrir();
+        ItemPorCodigo("7891000000011", 1);
+        ASSERT_TRUE(Fechar({{1, 50}}));
+        const int numero = V("NUMERO").AsInteger();
+        const std::string n = std::to_string(numero);
+        const int antes = V(campo).AsInteger();
+        if (!db::InEditModes(venda->cdsVenda.State())) venda->cdsVenda.Edit();
+        venda->AtualizarCampoSemOnChange(V(campo), rtl::Variant());
+        {
+            TDialogos d;
+            d.script.ExpectMessage(rtl::Format("A venda %d não tem %s: a venda não foi gravada.", {numero, std::string(nome)}),
+                                   ui::mrOk, ui::mtError);
+            EXPECT_FALSE(venda->GravarVenda());
+        }
+        EXPECT_EQ(Valor("select count(*) from VENDAS where NUMERO = " + n), "0");
+        EXPECT_EQ(Valor("select count(*) from ITVENDA where NUMERO = " + n), "0");
+        if (!db::InEditModes(venda->cdsVenda.State())) venda->cdsVenda.Edit();
+        venda->AtualizarCampoSemOnChange(V(campo), rtl::Variant(antes));
+        ASSERT_TRUE(venda->GravarVenda());
+        EXPECT_EQ(Valor(std::string("select ") + campo + " from VENDAS where NUMERO = " + n), std::to_string(antes));
+        venda->LimparVenda();
+    }
 }
