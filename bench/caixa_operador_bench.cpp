@@ -45,14 +45,14 @@ TIBDatabase& Base() {
              // The month's other sales: every operator but 1 on any day, and
              // operator 1 on the other days.
              "execute block as declare i integer = 0; begin while (i < " + outras +
-                 ") do begin insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (:i + 1, 'V', "
+                 ") do begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, :i + 1, 'V', "
                  "date '2026-03-01' + mod(:i, 31), 1, iif(mod(:i, 31) = 14, 2 + mod(:i, " +
                  std::to_string(kOperadores - 1) + "), 1 + mod(:i, " + std::to_string(kOperadores) +
                  "))); insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
                  "(:i + 1, 1, 'VV', 1, 10, 99999); i = i + 1; end end",
              // Operator 1's day.
              "execute block as declare i integer = 0; begin while (i < " + std::to_string(kVendasOperadorDia) +
-                 ") do begin insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + outras +
+                 ") do begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " + outras +
                  " + :i + 1, 'V', date '2026-03-15', 1, 1); insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, "
                  "FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) values (" + outras +
                  " + :i + 1, 1, 'VV', iif(mod(:i, 2) = 0, 1, 3), 20, 1, 99999); if (mod(:i, 10) = 0) then insert "

@@ -55,7 +55,7 @@ TIBDatabase& Base() {
          // Four cost rows a product over the year.
          "update HISTORICO_CUSTO set DATA_HORA = dateadd(mod(ID, 4) * 90 day to timestamp '2025-01-01 08:00')",
          "execute block as declare i integer = 0; begin while (i < " + n + ") do begin "
-         "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, VDESCONTO) values (:i + 1, 'V', "
+         "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL, VDESCONTO) values (1, :i + 1, 'V', "
          "date '2025-01-01' + mod(:i, 365), 1, 1, 100, mod(:i, 7)); "
          "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
          "(:i + 1, 1, 'P' || mod(:i, 200), 1 + mod(:i, 3), 'UN', 1, 30, 60); "

@@ -45,7 +45,7 @@ db::TIBDatabase& Base() {
              ") do begin insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, "
              "PVISTA) values ('E' || :i, 'PRODUTO ' || :i, 1, 'UN', 1, 2, 10); i = i + 1; end end",
          "execute block as declare p integer = 1; declare i integer; begin while (p <= " + pedidos +
-             ") do begin insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (:p, 'V', "
+             ") do begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (1, :p, 'V', "
              "current_date, 9001, 9002, 1); i = 1; while (i <= " + itens +
              ") do begin insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
              "VALORTOTAL) values (:p, :i, 'E' || (:i - 1), 10, 'UN', 1, 10, 100); i = i + 1; end p = p + 1; end end",

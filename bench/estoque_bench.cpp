@@ -68,7 +68,7 @@ void gerarMovimentos(TIBDatabase& bd) {
     executar(bd,
              "execute block as declare d integer = 0; declare j integer; declare r integer = 0; begin "
              "while (d < " + std::to_string(vendas) + ") do begin "
-             "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (:d, 'V', "
+             "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, :d, 'V', "
              "dateadd(mod(:d, 365) day to date '2025-01-01'), 1, 1); j = 0; "
              "while (j < 10) do begin insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) "
              "values (:d, :j, mod(:r, " + std::to_string(kProdutos) + "), 1, 'UN', 1); j = j + 1; r = r + 1; end "
@@ -232,8 +232,8 @@ TForma inserirItens(const std::string& nome, const std::vector<std::string>& des
                 proximaVenda += kInsercoes / 10;
                 executar(bd, "execute block as declare d integer = " + std::to_string(primeira) +
                                  "; begin while (d < " + std::to_string(proximaVenda) +
-                                 ") do begin insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
-                                 "(:d, 'V', dateadd(mod(:d, 365) day to date '2025-01-01'), 1, 1); d = d + 1; end "
+                                 ") do begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
+                                 "(1, :d, 'V', dateadd(mod(:d, 365) day to date '2025-01-01'), 1, 1); d = d + 1; end "
                                  "end");
                 comGatilhos(bd, desligados, false);
                 TIBTransaction tr(&bd);

@@ -44,8 +44,8 @@ db::TIBDatabase& Base() {
          "insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('mesas.quantidade', 0, '" + mesas +
              "', '0')",
          "execute block as declare m integer = 1; declare i integer; begin while (m <= " + mesas +
-             ") do begin insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, VDESCONTO, NUMCTRLVEND) "
-             "values (:m, 'M', current_date, '12:00', 9001, 9002, 0, :m); i = 1; while (i <= 4) do begin insert into "
+             ") do begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, VDESCONTO, NUMCTRLVEND) "
+             "values (1, :m, 'M', current_date, '12:00', 9001, 9002, 0, :m); i = 1; while (i <= 4) do begin insert into "
              "ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values (:m, :i, "
              "'PRATO', 1, 'UN', 1, 25, 25); i = i + 1; end insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, "
              "UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values (:m, 5, 'GORJ', 1, 'UN', 1, 10, 10); insert into "

@@ -64,7 +64,7 @@ TIBDatabase& Base() {
                          " j = j + 1; r = r + 1; end d = d + 1; end end");
     };
     const std::string produto = "lpad(mod(:r, " + produtos + "), 6, '0')";
-    documentos("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (:d, 'V', "
+    documentos("insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, :d, 'V', "
                "dateadd(mod(:d, 365) day to date '2025-01-01'), 1, 1);",
                "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (:d, :j, " +
                    produto + ", 1, 'UN', 1);",

@@ -168,6 +168,7 @@ const std::vector<TRecusaBanco>& RecusasDoBanco() {
         {"E_DATA_DE_DINHEIRO", "Data fora das datas aceitas (de 01/01/1900 a 31/12/2099)"},
         {"E_RENEGOCIACAO_RECEBIDA",
          "Renegociação com recebimentos lançados não pode ser excluída. Exclua os recebimentos antes."},
+        {"E_VENDA_SEM_PRAZO", "A venda não tem prazo"},
     };
     return recusas;
 }

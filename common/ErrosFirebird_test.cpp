@@ -230,6 +230,10 @@ TEST_F(RecusasDoEsquema, CadaRecusaDoEsquemaChegaEmTextoSimples) {
          {"insert into PAGAR (ID, NOME_CREDOR, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR) values (990802, "
           "'ENERGIA', current_date, current_date, '1899-12-30', 10)"},
          "A data 30/12/1899 do campo DATAVENCTO de PAGAR está fora das datas aceitas"},
+        // A sale written by a tool without its term.
+        {"VENDAS_PRAZO",
+         {"insert into VENDAS (NUMERO, TIPO, DATA, FUNCIONARIO) values (990801, 'V', current_date, 1)"},
+         "A venda 990801 não tem prazo: informe o prazo da venda"},
     };
     const std::vector<std::string> objetos =
         Lista("select RDB$PROCEDURE_NAME from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "

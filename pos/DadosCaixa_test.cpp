@@ -103,8 +103,8 @@ TEST_F(CaixaPDV, MovementOfADayOnBothPrinters) {
     for (const auto& [numero, recebido, troco] : {std::tuple{97011, "50", "5"}, std::tuple{97012, "20", "0"}}) {
         const std::string n = std::to_string(numero);
         // In one transaction, as the counter records a sale.
-        ExecutarSQL("execute block as begin insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, "
-                    "EMITIUCUPOM) values (" + n + ", 'V', " + hoje +
+        ExecutarSQL("execute block as begin insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, "
+                    "EMITIUCUPOM) values (1, " + n + ", 'V', " + hoje +
                     ", current_time, coalesce((select min(CODIGO) from CLIENTES), 0), 7011, 'N'); "
                     "insert into VENDA_AVISTA (NUMERO, ITEM, FORMA_PAGAMENTO, TIPO, VALOR_RECEBIDO, VALOR_TROCO, "
                     "RESPONSAVEL, CONTA) values (" + n + ", 1, 1, 'VV', " + recebido + ", " + troco +

@@ -79,15 +79,15 @@ TEST_F(HistoricoPessoa, TheStatementRunsItsBalanceWhichTheDatabaseKeepsToo) {
         // a term sale of 70 whose receivable got 70.
         "insert into FICHA_PESSOA (NUMLANCTO, DATA, NUMDOC, PESSOA, HISTORICO, DC, VALOR) values "
         "(gen_id(GEN_FICHA_PESSOA_NUMLANCTO, 1), " + Data(d1) + ", 'F1', " + p + ", 'ADIANTAMENTO', 'C', 100)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (880001, 'V', " + Data(d2) +
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 880001, 'V', " + Data(d2) +
             ", " + p + ", 1, 30)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO) values (880001, 1, 'VV', 50, 20)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (880002, 'V', " + Data(d3) +
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 880002, 'V', " + Data(d3) +
             ", " + p + ", 1, 70)",
         "insert into RECEBER (NUMDOC, DATAEMISSAO, CLIENTE, DATAVENCTO, VALOR, NUMFATURA, NUMPARCELA) values "
         "('0880002/01', " + Data(d3) + ", " + p + ", " + Data(d3 + 30) + ", 70, 880002, 1)",
         // A quotation moves nothing.
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (880003, 'O', " + Data(d3) +
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 880003, 'O', " + Data(d3) +
             ", " + p + ", 1, 999)",
     });
     EXPECT_EQ(Saldo(c), "30,00") << "100 - 30 + 30 - 70, kept by the database";
@@ -198,7 +198,7 @@ TEST_F(HistoricoPessoa, TheClientHistoryDueAmounts) {
         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('comissao.cobranca_cobrar_cliente', 1, '0') "
         "matching (NOME)",
         // A cash sale, a settled instalment paid 4 days late and one not due yet.
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (881001, 'V', " +
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 881001, 'V', " +
             Data(hoje - 40) + ", " + p + ", 1, 25)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO) values (881001, 1, 'VV', 25)",
         "insert into RECEBER (NUMDOC, DATAEMISSAO, CLIENTE, DATAVENCTO, VALOR, TAXAJUROS, TAXA_COBRANCA_ATUAL, "

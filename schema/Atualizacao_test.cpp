@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/db/TestDatabase.h"
@@ -130,6 +131,29 @@ TEST(AtualizacaoDaVersaoAnterior, ABaseDaVersaoAnteriorChegaAoNivelDestaComOsDad
             << nome;
     for (const std::string& f : ConferirLoja(bd)) ADD_FAILURE() << f;
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    // The sales that release kept without a term stay, and are changed as
+    // before; a sale written now without one is refused naming it, and
+    // with its term it is taken.
+    ASSERT_NE(ValorDe(bd, "select count(*) from VENDAS where PRAZO is null"), "0");
+    test::ExecuteStatements(bd, {"update VENDAS set OBS_CUPOM = 'CONFERIDA' where PRAZO is null"});
+    const std::string prazo = ValorDe(bd, "select min(CODIGO) from PRAZOS");
+    ASSERT_NE(prazo, "");
+    const std::string semPrazo = "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (990701, 'V', "
+                                 "current_date, 10, 1)";
+    for (const std::string& recusada :
+         {semPrazo, std::string("update VENDAS set PRAZO = null where NUMERO = (select min(NUMERO) from VENDAS "
+                                "where PRAZO is not null)")}) {
+        if (recusada != semPrazo)
+            test::ExecuteStatements(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO) values "
+                                         "(990702, 'V', current_date, 10, 1, " + prazo + ")"});
+        try {
+            test::ExecuteStatements(bd, {recusada});
+            ADD_FAILURE() << "taken: " << recusada;
+        } catch (const db::EIBError& e) {
+            EXPECT_NE(e.Message().find("não tem prazo: informe o prazo da venda"), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_EQ(ValorDe(bd, "select count(*) from VENDAS where NUMERO >= 990701"), "1");
 
     // The structure a new database of this program has.
     TOpcoesBaseDados o = OpcoesTeste();

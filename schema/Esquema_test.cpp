@@ -456,10 +456,10 @@ TEST_F(EsquemaTest, TheCashPaymentsOfEarlierSalesBecomeMovementsOnOpenDaysOnly) 
               "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 993",
               "insert into CAIXA_INDIVIDUAL (CONTA, RESPONSAVEL, DATA, SITUACAO) values (99999, 5, '2026-03-02', 1)",
               "insert into CAIXA (CONTA, DATA, SITUACAO) values (7, '2026-03-02', 1)",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (2, 'V', '2026-03-02', 1, 5)",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (3, 'P', '2026-03-03', 1, 5)",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (4, 'V', '2026-03-02', 1, 6)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 2, 'V', '2026-03-02', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 3, 'P', '2026-03-03', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 4, 'V', '2026-03-02', 1, 6)",
               // Sale 1: cash with change and a PIX charge not paid; sale 2
               // on cashier 5's closed day; the order; sale 4 on cashier 6's
               // open day, into the cash and into account 7 (closed).
@@ -512,8 +512,8 @@ TEST_F(EsquemaTest, TheCashRowsOfOpenDaysFollowTheirMethodAndCreditDate) {
               "(901, 'PIX', 1, 0, 7, '17')",
               "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
               "(902, 'CARTAO', 1, 0, 8, '03')",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (2, 'V', '2026-03-02', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 2, 'V', '2026-03-02', 1, 5)",
               "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, PIX_SITUACAO) "
               "values (1, 1, 'VV', 1, 20, 99999, 3)",
               "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, PIX_SITUACAO) "
@@ -561,7 +561,7 @@ TEST_F(EsquemaTest, TheSaleMovementsKeptBeforeGetWhatTheDeskBooked) {
               "delete from GERAL_DEFINICOES where NOME = 'vendas_caixa'", "delete from GERAL_ESQUEMA where PASSO = 1001",
               "insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, CONTA, TIPO_NFCE) values "
               "(902, 'CARTAO', 1, 0, 8, '03')",
-              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 'V', '2026-03-03', 1, 5)",
+              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 1, 'V', '2026-03-03', 1, 5)",
               "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) "
               "values (1, 1, 'VV', 1, 50, 4.5, 99999)",
               "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA, TAXA_ADM, "
@@ -627,10 +627,10 @@ TEST_F(EsquemaTest, OpenCommissionPayablesAreRoundedToTheCent) {
                             "(802, '2026-03-03', '2026-03-03', '2026-04-03', 1.2299, 1)",
                             "insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORPAGO) values "
                             "(803, '2026-03-03', '2026-03-03', '2026-04-03', 3.3333, 0)",
-                            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
-                            "(1, 'V', '2026-03-03', 1, 5, 801)",
-                            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
-                            "(2, 'V', '2026-03-03', 1, 5, 802)"}) {
+                            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
+                            "(1, 1, 'V', '2026-03-03', 1, 5, 801)",
+                            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, COMISSAO_PAGAR_ID) values "
+                            "(1, 2, 'V', '2026-03-03', 1, 5, 802)"}) {
         q.SQL().SetText(sql);
         q.ExecQuery();
     }

@@ -86,7 +86,7 @@ protected:
     int venda(const std::string& tipo, const std::string& data, const std::string& produto, double quant,
               const std::string& unidade = "UN", double fator = 1, const std::string& numeroSerie = "") {
         int n = proximo("GEN_VENDAS_NUMERO");
-        sql({"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + std::to_string(n) + ", '" +
+        sql({"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " + std::to_string(n) + ", '" +
                  tipo + "', '" + data + "', 1, 1)",
              "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, NUMERO_SERIE) values (" +
                  std::to_string(n) + ", 1, '" + produto + "', " + rtl::NumberToText(quant) + ", '" + unidade + "', " +
@@ -140,7 +140,7 @@ protected:
     // A sale of one item per product given, in that order, on tr.
     static void vendaEm(TIBTransaction& tr, const std::vector<std::pair<std::string, int>>& itens) {
         const std::string n = em(tr, "select gen_id(GEN_VENDAS_NUMERO, 1) from RDB$DATABASE");
-        em(tr, "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + n +
+        em(tr, "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " + n +
                    ", 'V', '2026-03-01', 1, 1)");
         int item = 0;
         for (const auto& [produto, quant] : itens)

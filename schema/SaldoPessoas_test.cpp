@@ -216,7 +216,7 @@ struct TPasso {
 std::vector<TPasso> Caminhos() {
     return {
         {"venda a prazo",
-         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (1, " + Dia(-60) +
+         {"insert into VENDAS (PRAZO, NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (1, 1, " + Dia(-60) +
               ", 10, 1, 'V', 500)",
           Titulo("V1/1", "100", "1"), Titulo("V1/2", "100", "1"), Titulo("V1/3", "100", "1"),
           Titulo("V1/4", "100", "1"), Titulo("V1/5", "100", "1")},
@@ -246,13 +246,13 @@ std::vector<TPasso> Caminhos() {
          Cliente, "-305.70"},
         {"parcela paga com juros", {Recebimento("RN00001/01", 1, 0, "0", "0.25", "0", "76.68")}, Cliente, "-229.27"},
         {"venda cancelada depois de um recebimento",
-         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (2, " + Dia(-60) +
+         {"insert into VENDAS (PRAZO, NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (1, 2, " + Dia(-60) +
               ", 10, 1, 'V', 80)",
           Titulo("V2/1", "80", "2"), Recebimento("V2/1", 1, -20, "1", "0", "0", "31"),
           "delete from RECEBER where NUMFATURA = 2", "delete from VENDAS where NUMERO = 2"},
          Cliente, "-229.27"},
         {"venda a prazo devolvida",
-         {"insert into VENDAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (3, " + Dia(-20) +
+         {"insert into VENDAS (PRAZO, NUMERO, DATA, CLIENTE, FUNCIONARIO, TIPO, SUBTOTAL) values (1, 3, " + Dia(-20) +
               ", 10, 1, 'V', 60)",
           Titulo("V3/1", "60", "3"),
           "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA) values (3, 'DV', 10, " + Dia(-5) + ")",

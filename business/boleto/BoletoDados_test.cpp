@@ -841,7 +841,7 @@ public:
                        "matching (CODIGO)",
                        "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, MASTER) values "
                        "(9302, 'V1', 'S', 'N', 0) matching (CODIGO)",
-                       "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (77, 'V', "
+                       "update or insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 77, 'V', "
                        "current_date, 501, 9302) matching (NUMERO)",
                        "update RECEBER set NUMFATURA = 77, DATAEMISSAO = current_date where NUMDOC in ('T1', 'T2')"});
         teste::InstalarJanelasBoleto(dialogs);

@@ -97,18 +97,18 @@ TEST_F(CaixaOperador, MovementReport) {
         "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
         "delete from VENDAS where NUMERO between 9701 and 9709",
         "delete from RECEBER where NUMDOC = 'OP-1'",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9701, 'V', DIA_LOJA(), 501, 7)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9701, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, VALOR_TROCO, CONTA) values "
         "(9701, 1, 'VV', 1, 60, 10, 99999)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9702, 'V', DIA_LOJA(), 501, 7)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9702, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9702, 1, 'VV', 3, 30, 99999)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9703, 'V', DIA_LOJA(), 501, 7)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9703, 'V', DIA_LOJA(), 501, 7)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9703, 1, 'EN', 1, 20, 99999)",
         "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9703, 1, DIA_LOJA() + 30, "
         "80, 5)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9704, 'V', DIA_LOJA(), 501, 8)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9704, 'V', DIA_LOJA(), 501, 8)",
         "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, CONTA) values "
         "(9704, 1, 'VV', 1, 999, 99999)",
         "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, DIA_LOJA(), 40)",
@@ -167,7 +167,7 @@ TEST_F(CaixaOperador, EveryTakingIsListedByItsMethodWhateverItsAccount) {
     } linhas[] = {{9701, 1, 0, "50", "5", "99999"}, {9702, 4, 0, "120", "0", "null"}, {9703, 7, 0, "30", "0", "null"},
                   {9704, 8, 2, "42.50", "0", "null"}, {9705, 8, 1, "77", "0", "null"}};
     for (const auto& l : linhas) {
-        comandos.push_back(rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (%d, 'V', "
+        comandos.push_back(rtl::Format("insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, %d, 'V', "
                                        "DIA_LOJA(), 501, 7)",
                                        {l.numero}));
         comandos.push_back(rtl::Format("insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, VALOR_RECEBIDO, "
@@ -207,7 +207,7 @@ TEST_F(CaixaOperador, AMethodWithAndWithoutAnAccountOnOneDayIsOneLineOfBoth) {
         const char* conta;
     } vendas[] = {{9706, 7, "null"}, {9707, 7, "9711"}, {9708, 1, "99999"}};
     for (const auto& v : vendas)
-        teste::Executar(*bd, {rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (%d, "
+        teste::Executar(*bd, {rtl::Format("insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, %d, "
                                           "'V', DIA_LOJA(), 501, 7)",
                                           {v.numero}),
                               rtl::Format("insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, FORMA_PAGAMENTO, "
@@ -233,7 +233,7 @@ TEST_F(CaixaOperador, TheReportOfADayPrintedAgainTheNextDayIsTheSame) {
         "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO) values (5, 'CREDIARIO') matching (CODIGO)",
         "delete from VENDAS where NUMERO between 9701 and 9709",
         "delete from RECEBER where NUMDOC = 'OP-1'",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9705, 'V', DIA_LOJA(), 501, 7)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9705, 'V', DIA_LOJA(), 501, 7)",
         "insert into PCVENDA (NUMERO, PARCELA, DATAVENCTO, VALOR, FORMA_PAGAMENTO) values (9705, 1, DIA_LOJA() + 30, "
         "80, 5)",
         "insert into RECEBER (NUMDOC, CLIENTE, DATAVENCTO, VALOR) values ('OP-1', 501, DIA_LOJA(), 40)",

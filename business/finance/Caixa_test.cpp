@@ -411,7 +411,7 @@ TEST_F(Caixa, TheCashPaymentsOfASaleAreMovementsOfTheirAccounts) {
                      "NUMDOC, ' ') from (select * from MOVCONTAS where NUMVENDA = 9901 order by AVISTA_ITEM)");
     };
     Executar(*bd, {"delete from VENDAS where NUMERO = 9901",
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (9901, 'P', " +
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (1, 9901, 'P', " +
                        dia + ", 1, 8, 95)",
                    "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, CONTA, RESPONSAVEL, "
                    "RECEITA) values (9901, 1, 'VV', 70, 5, 99999, 7, 'VENDAS')",
@@ -497,7 +497,7 @@ TEST_F(Caixa, EverySaleATransactionWritesIsTheTypingOfItsDay) {
                      "9914 order by NUMVENDA, NUMLANCTO)");
     };
     auto venda = [&](int numero, int valor) {
-        return "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (" +
+        return "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL) values (1, " +
                std::to_string(numero) + ", 'V', " + ontem + ", 1, 7, " + std::to_string(valor) + ")";
     };
     auto pagamento = [&](int numero, int valor) {

@@ -57,8 +57,8 @@ protected:
             "update HISTORICO_CUSTO set DATA_HORA = '2026-01-01 08:00', PCUSTOR = iif(PRODUTO = 'DRE-P1', 12, 25), "
             "PCUSTOG = iif(PRODUTO = 'DRE-P1', 14, 40) where PRODUTO starting with 'DRE-'",
             "update PRODUTOS set PCOMPRA = 15, PCUSTOR = 18 where CODIGO = 'DRE-P1'",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9801, 'V', '2026-03-10', 501, 1)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9802, 'V', '2026-03-11', 501, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9801, 'V', '2026-03-10', 501, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9802, 'V', '2026-03-11', 501, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
             "values (9801, 1, 'DRE-P1', 2, 'DREUN', 1, 30, 60)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "

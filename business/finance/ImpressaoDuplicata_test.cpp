@@ -123,8 +123,8 @@ TEST_F(Duplicatas, TheTextBill) {
     // seven digits, over two lines of the notes column.
     Executar(*bd, {"delete from VENDAS where NUMERO = 9611",
                    "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)",
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                   "(9611, 'V', date '2026-06-01', 8701, 7, 150)",
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(1, 9611, 'V', date '2026-06-01', 8701, 7, 150)",
                    "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9611, 123, 0)",
                    "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9612, 124, 4)",
                    "insert into VENDAS_NOTASFISCAIS (NUMERO, ID_NOTAFISCAL) values (9611, 9611)",
@@ -311,7 +311,7 @@ protected:
         EXPECT_GE(ImportarRelatoriosPasta(&Banco()), 2);
         Executar(Banco(), {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
                            "delete from VENDAS where NUMERO = 4322",
-                           "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (4322, 'V', "
+                           "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 4322, 'V', "
                            "date '2026-06-01', 501, 7, 1384.56)",
                            "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, NUMFATURA) values "
                            "('G1', 501, date '2026-06-01', date '2026-07-01', 150, 4322)",

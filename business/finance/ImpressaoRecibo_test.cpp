@@ -74,10 +74,10 @@ protected:
                        "(9301, 2, date '2026-06-20', 40, 99999)",
                        "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values "
                        "(9302, 1, date '2026-06-20', 40, 99999)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                       "(9401, 'V', date '2026-06-05', 501, 7, 75.5)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                       "(9402, 'V', date '2026-06-05', 501, 7, 300)",
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                       "(1, 9401, 'V', date '2026-06-05', 501, 7, 75.5)",
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                       "(1, 9402, 'V', date '2026-06-05', 501, 7, 300)",
                        "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, FORMA_PAGAMENTO, CONTA) "
                        "values (9402, 1, 'EN', 0, 1, 99999)"});
         saida = std::make_unique<teste::TPaginasCapturadas>("receber");

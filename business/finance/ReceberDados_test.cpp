@@ -334,7 +334,7 @@ TEST_F(Receber, At2230InSaoPauloTheRulesCountTheShopsDayNotTheServers) {
                    "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, TIPO_PESSOA) values (598, 'CLIENTE DO ANO', 'F')",
                    "insert into CLIENTES (CODIGO, CLASSE) values (598, 1)",
                    // Bought on the first of the shop's twelve months.
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9798, 'V', "
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9798, 'V', "
                    "dateadd(-12 month to " + d + ") + 1, 598, 7)"});
     const std::string situacao = "select list(SITUACAO || ' ' || (DATA - " + d +
                                  "), ',') from (select SITUACAO, DATA from SITUACAO_RECEBER where NUMDOC = 'DL-3' "

@@ -170,8 +170,8 @@ TEST_F(AjusteEstoque, UmaContagemLidaPeloCodigoDeBarrasPelaJanelaDoMenu) {
 TEST_F(AjusteEstoque, ItensDigitadosRecusadosEAEntregar) {
     Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('ajuste.quantidade_maxima', 2, "
                    "'100') matching (NOME)",
-                   "update or insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values "
-                   "(-56, 'V', '2026-01-06', 1, 1, 1) matching (NUMERO)",
+                   "update or insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values "
+                   "(1, -56, 'V', '2026-01-06', 1, 1, 1) matching (NUMERO)",
                    "update or insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
                    "(-56, 1, 'AJ-1', 4, 'UN', 1) matching (NUMERO, ITEM)"});
     ASSERT_EQ(Estoque("AJ-1"), "20");

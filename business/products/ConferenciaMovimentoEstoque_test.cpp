@@ -50,8 +50,8 @@ void DadosConferencia(db::TIBDatabase& bd) {
         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
         "('CF-2', 'PORCA BORBOLETA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
         "delete from ITVENDA where NUMERO = -910", "delete from VENDAS where NUMERO = -910",
-        "insert into VENDAS (NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
-        "(-910, 'V', current_date, '10:30', 56, 56, 15, 0)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, HORA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+        "(1, -910, 'V', current_date, '10:30', 56, 56, 15, 0)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
         "(-910, 1, 'CF-1', 10, 'UN', 1, 1, 10)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
@@ -209,8 +209,8 @@ TEST_F(Conferencia, RemessaEEntradaDVDoMesmoNumeroTemConferenciasProprias) {
 
 TEST_F(Conferencia, ListaDePendentesComSituacaoEDatasVizinhas) {
     teste::Executar(*bd, {"delete from ITVENDA where NUMERO = -912", "delete from VENDAS where NUMERO = -912",
-                          "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) "
-                          "values (-912, 'V', '2020-01-02', 56, 56, 7, 0)"});
+                          "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) "
+                          "values (1, -912, 'V', '2020-01-02', 56, 56, 7, 0)"});
     TFiltroPendentes f;
     f.Data = rtl::Date();
     f.Numero = -910;
@@ -253,8 +253,8 @@ TEST_F(Conferencia, SegundaEstacaoRecusadaNaConferenciaAberta) {
         "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (56, 'CONFERENTE UM', 0)",
         "insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) values "
         "('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1)",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
-        "(5, 'V', current_date, 56, 56, 10, 0)",
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TOTALGERAL, TIPO_ENTREGA) values "
+        "(1, 5, 'V', current_date, 56, 56, 10, 0)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (5, 1, 'CF-1', 10, 'UN', 1)",
     });
     {
@@ -563,7 +563,7 @@ TEST_F(ConferenciaJanela, Screenshot) {
         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PVISTA) "
         "values ('CF-1', 'ARRUELA LISA', 1, 'UN', 1, 7001, 1) matching (CODIGO)",
         "delete from ITVENDA where NUMERO = -913", "delete from VENDAS where NUMERO = -913",
-        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (-913, 'V', current_date, "
+        "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (1, -913, 'V', current_date, "
         "56, 56, 0)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 1, 'CF-1', 10, 'UN', 1)",
         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (-913, 2, 'CF-1', 5, 'UN', 1)",

@@ -44,7 +44,7 @@ protected:
                        "ESTOQUEATUAL, ESTOQUEREAL) values (-5613, 2, 'SR-1', 'LOTE-JAN', 'UN', 1, 0, 24)",
                        "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, NUMERO_SERIE, UNIDADE, FATOR_UNIDADE, "
                        "ESTOQUEATUAL, ESTOQUEREAL) values (-5613, 3, 'SR-1', 'ESGOTADO', 'UN', 1, 0, 5)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5613, 'V', "
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5613, 'V', "
                        "'2026-01-06', 1, 1)",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, NUMERO_SERIE) "
                        "values (-5613, 1, 'SR-1', 5, 'UN', 1, 'ESGOTADO')"});

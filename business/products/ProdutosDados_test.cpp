@@ -710,7 +710,7 @@ TEST_F(Produtos, TheSalesAverageOfTheLastDays) {
     for (auto [tipo, dias, quant] : {std::tuple{"V", 3, 4.0}, std::tuple{"V", 10, 2.0}, std::tuple{"O", 2, 50.0},
                                      std::tuple{"P", 2, 50.0}, std::tuple{"V", 40, 70.0}}) {
         ++numero;
-        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" +
+        Executar(*bd, {"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " +
                            std::to_string(numero) + ", '" + tipo + "', current_date - " + std::to_string(dias) +
                            ", 1, 1)",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "

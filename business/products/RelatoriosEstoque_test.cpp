@@ -64,7 +64,7 @@ protected:
             "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-5602, '2026-02-11', '2026-02-11')",
             "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
             "values (-5602, 1, 'RL-1', 'CX', 12, 0, 1)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5601, 'V', '2026-02-12', 1, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5601, 'V', '2026-02-12', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
             "(-5601, 1, 'RL-1', 3, 'UN', 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, NUMERO_SERIE) values "

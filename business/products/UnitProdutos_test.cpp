@@ -149,7 +149,7 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     Executar(bd, {"insert into AJUSTE (NUMERO, DATA) values (90101, current_date)",
                   "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
                   "values (90101, 1, '" + c + "', 'CX', 12, 0, 2)",
-                  "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (90101, 'V', current_date, "
+                  "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 90101, 'V', current_date, "
                   "1, 1)",
                   "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (90101, 1, '" +
                       c + "', 5, 'UN', 1)"});

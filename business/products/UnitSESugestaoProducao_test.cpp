@@ -49,13 +49,13 @@ protected:
             "insert into AJUSTE (NUMERO, DATA, DATA_LANCAMENTO) values (-5711, '2025-01-02', '2025-01-02')",
             "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
             "values (-5711, 1, 'SG-1', 'UN', 1, 0, 4)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5711, 'P', '2025-05-10', 1, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5711, 'P', '2025-05-10', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
             "(-5711, 1, 'SG-1', 10, 'UN', 1)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5712, 'O', '2025-05-11', 1, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5712, 'O', '2025-05-11', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
             "(-5712, 1, 'SG-1', 5, 'UN', 1)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5713, 'O', '2025-06-01', 1, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5713, 'O', '2025-06-01', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
             "(-5713, 1, 'SG-2', 2, 'UN', 1)"});
     }

@@ -48,7 +48,7 @@ protected:
     void venda(int numero, int cliente, int entrega, double quant, const char* un = "UN", double fator = 1,
                double unitario = 2, double desconto = 0, double comissao = 0) {
         const std::string n = std::to_string(numero);
-        Executar(*bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA, SUBTOTAL) values (" +
+        Executar(*bd, {"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA, SUBTOTAL) values (1, " +
                            n + ", 'V', current_date, " + std::to_string(cliente) + ", 7102, " +
                            std::to_string(entrega) + ", " + Num(quant * unitario) + ")",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "

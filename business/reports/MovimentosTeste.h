@@ -37,7 +37,7 @@ inline void MovimentosDoTeste(db::TIBDatabase& bd) {
     };
     auto venda = [](int n, const char* tipo, const char* data, const char* prod, int quant) {
         return std::vector<std::string>{
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (" + std::to_string(n) + ", '" +
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " + std::to_string(n) + ", '" +
                 tipo + "', '" + data + "', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (" +
                 std::to_string(n) + ", 1, '" + prod + "', " + std::to_string(quant) + ", 'UN', 1)"};

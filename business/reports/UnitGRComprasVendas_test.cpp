@@ -34,8 +34,8 @@ protected:
             // November: purchases 1,000, sales 1,500 (one on the 30th), a customer return of 200.
             "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TOTAL_NOTA) values "
             "(7501, 'CP', 7590, '2023-11-01', 1000)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-            "(7511, 'V', '2023-11-30', 7501, 7590, 1500)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+            "(1, 7511, 'V', '2023-11-30', 7501, 7590, 1500)",
             "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TOTAL_NOTA) values "
             "(7502, 'DV', 7501, '2023-11-15', 200)",
             // December: nothing. January: purchases 300, a supplier return of 500 and 100 of it back ("RD").
@@ -49,10 +49,10 @@ protected:
             "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TOTAL_NOTA) values "
             "(7504, 'RD', 7590, '2024-01-25', 100)",
             // February: a sale of 80 on the first day; March stays out of the range.
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-            "(7512, 'V', '2024-02-01', 7502, 7590, 80)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-            "(7513, 'V', '2024-03-01', 7502, 7590, 999)"});
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+            "(1, 7512, 'V', '2024-02-01', 7502, 7590, 80)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+            "(1, 7513, 'V', '2024-03-01', 7502, 7590, 999)"});
     }
     void TearDown() override {
         Limpar();
@@ -141,14 +141,14 @@ protected:
                        "update CLIENTES set SITUACAO = 'I' where CODIGO = 7506",
                        "update PESSOAS set SITUACAO = 1 where CODIGO = 7506",
                        // 7501 bought 10 days ago, 7502 and 7506 200 days ago, 7504 today.
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
-                       "(7501, 'V', current_date - 10, 7501, 7590)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
-                       "(7502, 'V', current_date - 200, 7502, 7590)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
-                       "(7503, 'V', current_date - 200, 7506, 7590)",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
-                       "(7504, 'V', current_date, 7504, 7590)"});
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
+                       "(1, 7501, 'V', current_date - 10, 7501, 7590)",
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
+                       "(1, 7502, 'V', current_date - 200, 7502, 7590)",
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
+                       "(1, 7503, 'V', current_date - 200, 7506, 7590)",
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values "
+                       "(1, 7504, 'V', current_date, 7504, 7590)"});
     }
     void TearDown() override {
         Executar(*bd, {"delete from VENDAS where NUMERO between 7501 and 7599",

@@ -74,7 +74,7 @@ protected:
             "values (-5701, 1, 'RE-1', 'UN', 1, 0, 10)",
             "insert into ITAJUSTE (NUMERO, ITEM, PRODUTO, UNIDADE, FATOR_UNIDADE, ESTOQUEATUAL, ESTOQUEREAL) "
             "values (-5701, 2, 'RE-2', 'UN', 1, 0, 1)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (-5701, 'V', '2026-02-12', 1, 1)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, -5701, 'V', '2026-02-12', 1, 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "
             "(-5701, 1, 'RE-2', 1, 'UN', 1)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values "

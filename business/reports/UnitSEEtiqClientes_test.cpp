@@ -108,12 +108,12 @@ TEST_F(EtiquetasClientes, TresMilClientesEmTresListas) {
 
 TEST_F(EtiquetasClientes, FiltrosDaConsulta) {
     Executar(*bd, {"delete from VENDAS where NUMERO between 7501 and 7599",
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                   "(7501, 'V', current_date - 5, 7501, 7590, 100)",
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                   "(7502, 'V', current_date - 100, 7502, 7590, 900)",
-                   "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-                   "(7503, 'V', current_date - 200, 7503, 7590, 10)"});
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(1, 7501, 'V', current_date - 5, 7501, 7590, 100)",
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(1, 7502, 'V', current_date - 100, 7502, 7590, 900)",
+                   "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+                   "(1, 7503, 'V', current_date - 200, 7503, 7590, 10)"});
     struct Caso {
         const char* nome;
         TFiltroEtiquetasClientes filtro;

@@ -28,8 +28,8 @@ protected:
             "COR, TAMANHO) values ('ST-9', 'CAMISA 9', 7502, 'UN', 7581, 'PO', 'AZUL', '9') matching (CODIGO)",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, MODELO, "
             "COR, TAMANHO) values ('ST-10', 'CAMISA 10', 7502, 'UN', 7581, 'PO', 'VERDE', '10') matching (CODIGO)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-            "(7561, 'V', '2026-03-03', 7501, 7590, 130)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+            "(1, 7561, 'V', '2026-03-03', 7501, 7590, 130)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL) values "
             "(7561, 1, 'ST-9', 2, 'UN', 40, 80)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL) values "

@@ -34,8 +34,8 @@ protected:
             "('TD-1', 'ALICATE', 7501, 'UN', 7581) matching (CODIGO)",
             "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO) values "
             "('TD-2', 'MARTELO', 7501, 'UN', 7581) matching (CODIGO)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
-            "(7551, 'V', '2026-03-01', 7502, 7590, 100)",
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values "
+            "(1, 7551, 'V', '2026-03-01', 7502, 7590, 100)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL) values (7551, 1, 'TD-1', 4, 'UN', 20, 80)",
             "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, VALORUNIT, VALORTOTAL) values (7551, 2, 'TD-2', 1, 'UN', 20, 20)",
             "insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, VALORTOTAL, TOTALCOMISSAO, PEDIDO) values "

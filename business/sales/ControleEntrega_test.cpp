@@ -147,7 +147,7 @@ static void Entrega12Gravada(db::TIBDatabase& bd) {
     Executar(bd, {"delete from ITEM_ENTREGA", "delete from ENTREGA", "delete from VENDAS"});
     for (int n : {9103, 9104}) {
         const std::string s = std::to_string(n);
-        Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + s +
+        Executar(bd, {"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (1, " + s +
                           ", 'V', current_date, 201, 101, 1)",
                       "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
                       "VALORTOTAL) values (" + s + ", 1, 'P2', 4, 'UN', 1, 1, 4)"});

@@ -41,7 +41,7 @@ std::string Numero(double v) { return rtl::FloatToStr(v, rtl::InvariantFormatSet
 
 void Venda(db::TIBDatabase& bd, int numero, int cliente, int entrega, std::initializer_list<TLinha> itens) {
     const std::string n = std::to_string(numero);
-    Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + n +
+    Executar(bd, {"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (1, " + n +
                   ", 'V', current_date, " + std::to_string(cliente) + ", 101, " + std::to_string(entrega) + ")"});
     int item = 0;
     for (const TLinha& l : itens)

@@ -45,8 +45,8 @@ protected:
         });
         for (auto [numero, cliente, tipo, total] : {std::tuple{9851, 8851, "V", 100}, std::tuple{9852, 8851, "V", 50},
                                                     std::tuple{9853, 8852, "V", 30}, std::tuple{9854, 8852, "O", 70}})
-            teste::Executar(*bd, {rtl::Format("insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) "
-                                              "values (%d, '%s', current_date, %d, 101, %d)",
+            teste::Executar(*bd, {rtl::Format("insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) "
+                                              "values (1, %d, '%s', current_date, %d, 101, %d)",
                                               {numero, std::string(tipo), cliente, total})});
         teste::Executar(*bd, {"insert into RECEBER (NUMDOC, NUMFATURA, NUMPARCELA, CLIENTE, DATAVENCTO, VALOR) values "
                               "('9851/1', 9851, 1, 8851, '2030-03-10', 100)"});

@@ -34,10 +34,10 @@ protected:
         acessoAntes = NumeroAcesso;
         NumeroAcesso = 1234;
         teste::Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'mobile.'",
-                              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PV_PEDIDO, PV_SITUACAO) "
-                              "values (6501, 'P', current_date, 201, 101, 77, 0)",
-                              "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PV_PEDIDO, PV_SITUACAO) "
-                              "values (6502, 'V', current_date, 202, 101, 78, 1)"});
+                              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PV_PEDIDO, PV_SITUACAO) "
+                              "values (1, 6501, 'P', current_date, 201, 101, 77, 0)",
+                              "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PV_PEDIDO, PV_SITUACAO) "
+                              "values (1, 6502, 'V', current_date, 202, 101, 78, 1)"});
         menu = teste::NovoMenuPrincipal(RegistrarTelaPreVendas);
     }
     void TearDown() override {

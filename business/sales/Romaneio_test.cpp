@@ -29,9 +29,9 @@ protected:
             "PVISTA, LOCACAO, EMBALAGEM) values ('RM-' || lpad(:i, 2, '0'), 'ITEM DE OBRA ' || lpad(:i, 2, '0'), "
             "iif(mod(:i, 2) = 0, 71, 72), 'UN', 1, 900, 10, 'RUA ' || mod(:i, 3), 'CX 10') matching (CODIGO); "
             "i = i + 1; end end",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (9771, 'V', current_date, "
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 9771, 'V', current_date, "
             "201, 101, 0)",
-            "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (9772, 'V', current_date, "
+            "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, SUBTOTAL) values (1, 9772, 'V', current_date, "
             "202, 101, 0)",
             // Each product once in the first order, the even ones again in
             // the second at another price: one line each, at the average.

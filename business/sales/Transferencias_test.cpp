@@ -118,7 +118,7 @@ protected:
                            chave + "')",
                        "insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, SITUACAO) values (9402, 322, 0)",
                        "insert into NF_NFE (ID_NOTAFISCAL, CHAVE_NFE) values (9402, '" + chave + "')",
-                       "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (9401, 'V', current_date, "
+                       "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 9401, 'V', current_date, "
                        "202, 101)",
                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) "
                        "values (9401, 1, 'P1', " + std::to_string(vendido) + ", 'UN', 1, 1, 1)",

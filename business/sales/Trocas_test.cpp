@@ -44,7 +44,7 @@ void LimparTrocas(db::TIBDatabase& bd) {
 void VendaTroca(db::TIBDatabase& bd, int numero, int entrega, double quant, double unitario, double desconto = 0,
                 double comissao = 0, const char* data = "current_date") {
     const std::string n = std::to_string(numero);
-    Executar(bd, {"insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (" + n +
+    Executar(bd, {"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, TIPO_ENTREGA) values (1, " + n +
                       ", 'V', " + data + ", 201, 101, " + std::to_string(entrega) + ")",
                   "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL, "
                   "PDESCONTO, COMISSAO) values (" + n + ", 1, 'P1', " + Num(quant) + ", 'UN', 1, " +

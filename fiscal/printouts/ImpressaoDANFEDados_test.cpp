@@ -172,7 +172,7 @@ TEST_F(ImpressaoDANFETeste, ReceiptPrinterShowsTheSalePaymentsAndTheChangeAsSet)
     Executar(bd, {"update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, TIPO_CONTA, "
                   "PAGAR_CONTA, TIPO_NFCE) values (917, 'PIX DA LOJA', 'PIX', 1, 0, '0', 1, '17') matching (CODIGO)",
                   "delete from VENDAS where NUMERO = 990051",
-                  "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (990051, 'V', "
+                  "insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, 990051, 'V', "
                   "'2026-12-15', 1, 1)",
                   "insert into VENDA_AVISTA (NUMERO, ITEM, TIPO, VALOR_RECEBIDO, VALOR_TROCO, FORMA_PAGAMENTO) "
                   "values (990051, 1, 'VV', 22, 5, 1)",
