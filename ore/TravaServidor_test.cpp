@@ -113,10 +113,12 @@ TEST(TravaServidor, Estacao) {
     EXPECT_NO_THROW(VerificarBloqueio(40));
 }
 
+// On a server of the test's own, which the stations reach by its settings'
+// file: never another server that took the suite's port.
 TEST(TravaServidor, DuasEstacoes) {
-    auto s = db::test::ServerSettings();
-    if (s.count("QUARV_FB_SERVER") == 0)
-        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    auto s = servidor.Settings();
     const std::string dados = s["QUARV_FB_DATA"];
     TOpcoesBaseDados o;
     o.Usuario = s["QUARV_FB_USER"];
@@ -129,7 +131,8 @@ TEST(TravaServidor, DuasEstacoes) {
     std::filesystem::remove(sinal);
     const std::vector<std::string> comum = {"QUARV_VZ_QUARV=" + dados + "/vovozez-quarv.fdb",
                                             "QUARV_VZ_PROPRIO=" + dados + "/vovozez-proprio.fdb",
-                                            "QUARV_VZ_SINAL=" + sinal};
+                                            "QUARV_VZ_SINAL=" + sinal,
+                                            "QUARV_FB_ENV=" + servidor.ArquivoAmbiente()};
     auto ambiente = [&](const char* papel) {
         std::vector<std::string> a = comum;
         a.push_back(std::string("QUARV_VZ_PAPEL=") + papel);

@@ -41,8 +41,13 @@ skip() {
 unshare -m --propagation private true 2>/dev/null || skip "no mount namespace available"
 
 acao="${1:-iniciar}"
-# A port nobody listens on (other checkouts may run their own server).
-port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A port nobody listens on (other checkouts may run their own server), nor
+# one whose connections are still closing: a server killed a moment ago, to
+# be started again on it.
+port_taken() {
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+  command -v ss >/dev/null && [ -n "$(ss -tanH "sport = :$1" 2>/dev/null)" ]
+}
 # Stops this folder's server at once (it does not always stop on TERM).
 matar() {
   [ -f "$dir/pid" ] || return 0
@@ -79,7 +84,14 @@ iniciar_servidor() {
     exec "$2"' sh "$dir" "$server" >>"$dir/server.log" 2>&1 < /dev/null &
   # Up to a minute: a server started again under a whole suite's load, on a
   # machine of two cores, takes more than the ten seconds an idle one needs.
+  # A server that ended (its port taken meanwhile) is told at once.
+  local inicio
   for _ in $(seq 1 600); do
+    inicio="$(cat "$dir/pid" 2>/dev/null || true)"
+    if [ -n "$inicio" ] && ! kill -0 "$inicio" 2>/dev/null; then
+      echo "test-services: the Firebird server ended as it started (see $dir/server.log)" >&2
+      return 1
+    fi
     if listening; then
       local pid
       pid="$(cat "$dir/pid")"
@@ -103,9 +115,29 @@ case "$acao" in
     [ -f "$envfile" ] && [ -f "$dir/firebird.conf" ] || { echo "test-services: no server to start again in $dir" >&2; exit 1; }
     port="$(sed -n 's|^QUARV_FB_SERVER=127.0.0.1/||p' "$envfile")"
     matar
-    iniciar_servidor || exit 1
-    echo "test-services: Firebird server started again on 127.0.0.1:$port"
-    exit 0 ;;
+    # On its own port (its clients' settings name it): while another
+    # process listens there, or this server does not come up, it is tried
+    # again until QUARV_FB_REINICIO_SEGUNDOS (three minutes) have passed,
+    # and then what held it is told.
+    fim=$(( $(date +%s) + ${QUARV_FB_REINICIO_SEGUNDOS:-180} ))
+    while :; do
+      quem=""
+      if command -v ss >/dev/null; then quem="$(ss -ltnpH "sport = :$port" 2>/dev/null)"; fi
+      if [ -z "$quem" ] && iniciar_servidor; then
+        echo "test-services: Firebird server started again on 127.0.0.1:$port"
+        exit 0
+      fi
+      if [ "$(date +%s)" -ge "$fim" ]; then
+        if [ -n "$quem" ]; then
+          echo "test-services: the port $port is held by another process ($quem) after ${QUARV_FB_REINICIO_SEGUNDOS:-180} s of waiting for it; the server was not started again" >&2
+        else
+          echo "test-services: the server did not start again on port $port (see $dir/server.log: $(tail -n 3 "$dir/server.log" 2>/dev/null | tr '\n' ' '))" >&2
+        fi
+        exit 1
+      fi
+      matar
+      sleep 0.5
+    done ;;
   iniciar) ;;
   *) echo "test-services: unknown command $acao" >&2; exit 2 ;;
 esac

@@ -1,8 +1,14 @@
 #include "platform/db/IBDatabase.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/db/IBCustomDataSet.h"
 #include "platform/db/IBSQL.h"
@@ -92,6 +98,61 @@ TEST(ConexaoPerdida, AFirstFailingOperationDropsItAndTheNextReconnects) {
     }
     ASSERT_TRUE(servidor.Reiniciar());
     EXPECT_EQ(test::FirstValue(bd, "select count(*) from ITENS"), "2");
+    bd.DropDatabase();
+}
+
+// A server killed to be started again whose port another process took
+// meanwhile: started again on its own port once that process let it go,
+// its clients connecting as before; one held past the restart's limit is
+// not started, and the script says what held it.
+TEST(ConexaoPerdida, OServidorMortoVoltaNaSuaPortaQuandoOutroALarga) {
+    test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const auto& s = servidor.Settings();
+    TIBDatabase bd;
+    bd.DatabaseName = servidor.Banco("porta.fdb");
+    bd.Params().Add("user_name=" + s.at("QUARV_FB_USER"));
+    bd.Params().Add("password=" + s.at("QUARV_FB_PASSWORD"));
+    bd.CreateDatabase();
+    bd.Close();
+    const std::string endereco = s.at("QUARV_FB_SERVER");
+    const int porta = std::stoi(endereco.substr(endereco.find('/') + 1));
+    // Another process listening on the port (this one's socket, which the
+    // script's processes do not inherit), let go after Segundos.
+    const auto tomarPorta = [porta] {
+        const int outro = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int sim = 1;
+        ::setsockopt(outro, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(porta));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (outro < 0 || ::bind(outro, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(outro, 1) != 0)
+            ADD_FAILURE() << "the port was not free";
+        return outro;
+    };
+    // Held all along, the restart's limit three seconds.
+    ASSERT_TRUE(servidor.Matar());
+    int outro = tomarPorta();
+    ::setenv("QUARV_FB_REINICIO_SEGUNDOS", "3", 1);
+    EXPECT_FALSE(servidor.Reiniciar());
+    ::unsetenv("QUARV_FB_REINICIO_SEGUNDOS");
+    EXPECT_NE(servidor.Relato().find("the port " + std::to_string(porta) + " is held by another process"),
+              std::string::npos)
+        << servidor.Relato();
+    ::close(outro);
+    // Let go after two seconds.
+    ASSERT_TRUE(servidor.Matar());
+    outro = tomarPorta();
+    std::thread largar([outro] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::close(outro);
+    });
+    const bool reiniciado = servidor.Reiniciar();
+    largar.join();
+    ASSERT_TRUE(reiniciado) << servidor.Relato();
+    bd.Open();
+    EXPECT_EQ(test::FirstValue(bd, "select count(*) from RDB$DATABASE"), "1");
     bd.DropDatabase();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // For the tests of this folder and the folders above: a temporary folder with
 // the engine's lock files, and throwaway embedded databases in it.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -230,18 +232,33 @@ public:
     std::string Banco(const std::string& arquivo) const {
         return settings_.at("QUARV_FB_SERVER") + ":" + settings_.at("QUARV_FB_DATA") + "/" + arquivo;
     }
+    // The file of its settings, for another process of the test to reach it
+    // (QUARV_FB_ENV, read by ServerSettings()).
+    std::string ArquivoAmbiente() const { return (pasta_ / "firebird-server.env").string(); }
     // SIGKILL, as a power cut: gone when it returns.
     bool Matar() { return executar("matar"); }
+    // What the script said of the last of these (Matar, Reiniciar).
+    const std::string& Relato() const { return relato_; }
     // Started again on its port, password and databases.
     bool Reiniciar() { return executar("reiniciar"); }
 
 private:
+    // A failure is told on the test's output with what the script said of
+    // it (what it waited for, when it gave up).
     bool executar(const char* acao) {
+        const std::filesystem::path log = pasta_ / "servicos.log";
+        std::error_code erro;
+        const auto antes = std::filesystem::exists(log, erro) ? std::filesystem::file_size(log, erro) : 0;
         const std::string comando = "QUARV_TEST_OUTPUT_DIR='" + pasta_.string() + "' '" QUARV_SOURCE_DIR
-                                    "/scripts/test-services.sh' " + acao + " >>'" + (pasta_ / "servicos.log").string() +
-                                    "' 2>&1";
-        return std::system(comando.c_str()) == 0;
+                                    "/scripts/test-services.sh' " + acao + " >>'" + log.string() + "' 2>&1";
+        const bool ok = std::system(comando.c_str()) == 0;
+        std::ifstream in(log);
+        in.seekg(static_cast<std::streamoff>(antes));
+        relato_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!ok) std::fprintf(stderr, "test-services.sh %s failed:\n%s\n", acao, relato_.c_str());
+        return ok;
     }
+    std::string relato_;
     std::filesystem::path pasta_;
     std::map<std::string, std::string> settings_;
 };
