@@ -86,7 +86,7 @@ iniciar() {
   : > "$raiz/$nome.log"
   chmod 666 "$raiz/$nome.log"
   como "${ambiente[@]}" QUARV_ROTEIRO="$raiz/$nome.roteiro" QUARV_ROTEIRO_LOG="$raiz/$nome.log" \
-    "$instalado/$programa" >"$raiz/$nome.saida" 2>&1 &
+    QUARV_ROTEIRO_SENHAS="$raiz/execucao/$nome.senhas" "$instalado/$programa" >"$raiz/$nome.saida" 2>&1 &
   pid=$!
   esperar_passos "$raiz/$nome.log" "$nome"
   conferir_mensagens "$nome" "$(cat "$raiz/$nome.log")" "$esperadas"
@@ -98,8 +98,10 @@ quarverp() {
   iniciar "$1-quarverp" QUARVERP < <(login FormAcesso ADMIN segredo BtOK
     printf 'janela FormPrincipal\nfoto %s-quarverp.png\nmenu Lanamento2\njanela FormReceber\nfoto %s-receber.png\nfim\n' "$1" "$1")
 }
+# pdvquarv NAME [REGISTRATION PASSWORD]: the counter entered by its seller
+# (the previous release's shop's, 1).
 pdvquarv() {
-  iniciar "$1-pdvquarv" PDVQUARV "$aviso_pdvquarv" < <(login FAcesso 1 caixa-1 BTOK
+  iniciar "$1-pdvquarv" PDVQUARV "$aviso_pdvquarv" < <(login FAcesso "${2:-1}" "${3:-caixa-1}" BTOK
     printf 'janela FTelaPrinc\nfoto %s-pdv.png\nfim\n' "$1")
 }
 vovozez() {
@@ -127,6 +129,17 @@ como "${ambiente[@]}" ISC_USER="$fb_usuario" ISC_PASSWORD="$fb_senha" \
   falha "the schema tool could not make VOVOZEZ's database on the server: $(cat "$raiz/novo-vovozez.saida")"
 estacao_no_servidor "$pasta_srv/novo.fdb" "$pasta_srv/novo-vovozez.fdb"
 quarverp novo
+# The new shop's seller, registered in QUARVERP's people window (an
+# employee, a seller and a user, a master), enters the counter by the
+# initial password the window told.
+iniciar novo-vendedor QUARVERP "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****" \
+  < <(login FormAcesso ADMIN segredo BtOK
+  printf 'janela FormPrincipal\n'
+  passos_funcionario | sed 's/^marca chkFuncionario sim$/&\nmarca chkVendedor sim\nmarca chkUsuario sim\nmarca chkMaster sim/'
+  printf 'foto novo-vendedor.png\nfim\n')
+vendedor="$(grep -o "Matrícula: [0-9]* / Senha inicial: [^ ]*" "$raiz/execucao/novo-vendedor.senhas" 2>/dev/null | head -1)"
+[ -n "$vendedor" ] || falha "no initial password shown for the new shop's seller"
+pdvquarv novo "$(printf '%s\n' "$vendedor" | awk '{ print $2 }')" "$(printf '%s\n' "$vendedor" | awk '{ print $NF }')"
 vovozez novo
 conferir_logs "$raiz/casa"
 conferir_instalacao
