@@ -7,12 +7,15 @@
 // boleto-<bank>-<cnab>.pdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/RemessaDados.h"
+#include "business/boleto/RetornoDeCadaBancoTeste.h"
+#include "business/boleto/TratarRetornoDados.h"
 #include "business/boleto/SaidaBoletoTeste.h"
 #include "business/boleto/UnitSEBoleto.h"
 #include "business/finance/ContaDigitadaTeste.h"
@@ -37,6 +40,7 @@ using quarv::teste::Executar;
 using quarv::teste::SemEspacos;
 using quarv::teste::TextoDoPdf;
 namespace imp = quarv::teste::impresso;
+namespace ret = quarv::teste::retorno;
 
 namespace {
 
@@ -51,6 +55,41 @@ std::string PdfAnexado(const std::string& dados) {
     for (char c : dados.substr(inicio + 4, fim - inicio - 4))
         if (c != '\r' && c != '\n') base64 += c;
     return rtl::Base64Decode(base64);
+}
+
+// The stored number's digits as a field holds them: whole, or without the
+// wallet printed before a "/", each with or without the bank's last digit;
+// "-" when the field holds none of them.
+std::string FormaDoNumero(const std::string& gravado, const char* carteiraDaConta, const std::string& onde) {
+    const std::string digitos = rtl::SomenteNumeros(gravado);
+    const size_t barra = gravado.rfind('/');
+    std::vector<std::string> formas = {digitos};
+    if (barra != std::string::npos) formas.push_back(rtl::SomenteNumeros(gravado.substr(barra + 1)));
+    const std::string carteira = imp::Esq(imp::Num(carteiraDaConta), 3);
+    if (digitos.size() > 8 && digitos.compare(0, 3, carteira) == 0) formas.push_back(digitos.substr(3));
+    for (size_t k = 0, n = formas.size(); k < n; ++k)
+        if (formas[k].size() > 5) formas.push_back(formas[k].substr(0, formas[k].size() - 1));
+    // (by value: a field of fewer digits drops leading zeros)
+    for (size_t k = 0, n = formas.size(); k < n; ++k) {
+        const size_t z = formas[k].find_first_not_of('0');
+        if (z != std::string::npos && z > 0) formas.push_back(formas[k].substr(z));
+    }
+    for (const std::string& forma : formas)
+        if (forma.size() >= 4 && onde.find(forma) != std::string::npos) return forma;
+    return "-";
+}
+
+// The title's detail record of a CNAB file (in CNAB 240 its segment of the
+// letter given), found by the shop's document number; empty when none.
+std::string RegistroDoTitulo(const std::vector<std::string>& registros, int cnab, char segmento,
+                             const char* numdoc) {
+    std::string detalhe;
+    for (size_t k = 1; k + 1 < registros.size(); ++k) {
+        const std::string& reg = registros[k];
+        const bool doSegmento = reg.size() > 13 && reg[7] == '3' && reg[13] == segmento;
+        if ((cnab == 400 || doSegmento) && reg.find(numdoc) != std::string::npos) detalhe = reg;
+    }
+    return detalhe;
 }
 
 class ImpressaoDeCadaBanco : public teste::TesteFinanceiro {
@@ -229,12 +268,15 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
 
 // The boleto's number, title by title, for every entry of the banks' list:
 // what the client's boleto prints (pdftotext) is the number its bar code
-// carries (zbarimg, against the bank's free field worked out apart) and the
-// one its remittance registers; titles of the year before the generation's
-// (the year some banks put in the number), due on the last day of the old
-// due factor and the first of the new one, of the highest amount and of
-// 7 cents, from a wallet whose first number is not 1. The table stays under
-// test-output as numero-de-cada-banco.txt.
+// carries (zbarimg, against the bank's free field worked out apart), the
+// one its remittance registers and the one its bank's return settles (a
+// return written from the bank's layout, sharing nothing with the reader,
+// for the shop of the round trip); titles of the year before the
+// generation's (the year some banks put in the number), due on the last day
+// of the old due factor and the first of the new one, of the highest amount
+// and of 7 cents, from a wallet whose first number is not 1, each settled
+// once at what was paid. The table stays under test-output as
+// numero-de-cada-banco.txt.
 TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNumero) {
     for (const char* ferramenta : {"pdftotext", "zbarimg"})
         ASSERT_EQ(std::system((std::string("command -v ") + ferramenta + " > /dev/null").c_str()), 0)
@@ -242,7 +284,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
     // The generation's day: 6 January 2025, the titles emitted in November.
     teste::TRelogioLojaMovido relogio(*bd, rtl::EncodeDate(2025, 1, 6) + 10.0 / 24);
     const std::string pasta = rtl::teste::PastaAmostras("boleto/numero-de-cada-banco");
-    std::string tabela = "banco;cnab;carteira;titulo;gravado;impresso;codigo de barras;remessa\n";
+    std::string tabela = "banco;cnab;carteira;titulo;gravado;impresso;codigo de barras;remessa;retorno\n";
     struct TTitulo {
         const char* numdoc;
         int dia;
@@ -256,13 +298,18 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                                  (f.Carteira ? std::string("-c") + f.Carteira : "") +
                                  (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "");
         SCOPED_TRACE(nome);
-        const imp::TLoja* achada = imp::Loja(f.Banco, f.Carteira, f.Padrao);
-        if (!achada) {
+        // The shop of the round trip, whose bank writes its return.
+        const auto daLoja = ret::LojasDeCadaFormato().find(ret::ChaveDaLoja(f));
+        const imp::TLoja* impressa = imp::Loja(f.Banco, f.Carteira, f.Padrao);
+        if (daLoja == ret::LojasDeCadaFormato().end() || !impressa) {
             ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
             continue;
         }
-        imp::TLoja l = *achada;
-        l.primeiro = 4711;
+        const ret::TBancoDaLoja& loja = daLoja->second;
+        const imp::TLoja l{f.Banco,         impressa->nome,  loja.agencia,        loja.agenciaDigito,
+                           loja.numero,     loja.numeroDigito, loja.cedente,      loja.cedenteDigito,
+                           loja.carteira,   loja.convenio,   loja.padrao,         4711,
+                           impressa->bancoComDigito};
         NovaLoja();
         Executar(*bd, {"delete from RECEBER"});
         for (const TTitulo& t : titulos)
@@ -311,6 +358,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                 ADD_FAILURE() << e.what();
             }
         }
+        std::vector<std::string> linhas(2), gravados(2), sequencias(2);
         for (size_t i = 0; i < 2; ++i) {
             const TTitulo& titulo = titulos[i];
             SCOPED_TRACE(titulo.numdoc);
@@ -350,29 +398,17 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             b.documento = rtl::EncodeDate(2024, 11, 28);
             b.centavos = titulo.centavos;
             b.cnpj = "11222333000181";
-            const std::string codigo = imp::CodigoDaLoja(l, b);
+            std::string codigo = imp::CodigoDaLoja(l, b);
+            // (CrediSIS's standard 1 and Caixa's SICOB are not worked out
+            // apart: the print test holds their banks' other standards; the
+            // number is sought in the bar code as read)
+            if ((f.Banco == 97 || f.Banco == 104) && loja.padrao != impressa->padrao) {
+                const size_t lido = lidos.find("I2/5:");
+                codigo = lido == std::string::npos ? std::string("-") : lidos.substr(lido + 5, 44);
+            }
             const bool codigoLido = lidos.find("I2/5:" + codigo) != std::string::npos;
             EXPECT_TRUE(codigoLido) << codigo << " in " << lidos;
-            // The number's digits as a field holds them: whole, or without
-            // the wallet printed before a "/", each with or without the
-            // bank's last digit.
-            auto contem = [&](const std::string& onde) {
-                const size_t barra = gravado.rfind('/');
-                std::vector<std::string> formas = {digitos};
-                if (barra != std::string::npos) formas.push_back(rtl::SomenteNumeros(gravado.substr(barra + 1)));
-                const std::string carteira = imp::Esq(imp::Num(l.carteira), 3);
-                if (digitos.size() > 8 && digitos.compare(0, 3, carteira) == 0) formas.push_back(digitos.substr(3));
-                for (size_t k = 0, n = formas.size(); k < n; ++k)
-                    if (formas[k].size() > 5) formas.push_back(formas[k].substr(0, formas[k].size() - 1));
-                // (by value: a field of fewer digits drops leading zeros)
-                for (size_t k = 0, n = formas.size(); k < n; ++k) {
-                    const size_t z = formas[k].find_first_not_of('0');
-                    if (z != std::string::npos && z > 0) formas.push_back(formas[k].substr(z));
-                }
-                for (const std::string& forma : formas)
-                    if (forma.size() >= 4 && onde.find(forma) != std::string::npos) return forma;
-                return std::string("-");
-            };
+            auto contem = [&](const std::string& onde) { return FormaDoNumero(gravado, l.carteira, onde); };
             // (a layout may split the number over its free field: the bar
             // code worked out apart holds it then)
             const std::string noCodigo = !codigoLido ? std::string("-")
@@ -380,18 +416,63 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                                                                             : codigo.substr(19);
             // The title's detail record of the remittance (its segment P in
             // CNAB 240), found by the shop's document number.
-            std::string detalhe;
-            for (size_t k = 1; k + 1 < registros.size(); ++k) {
-                const std::string& reg = registros[k];
-                const bool segmentoP = reg.size() > 13 && reg[7] == '3' && reg[13] == 'P';
-                if ((f.Cnab == 400 || segmentoP) && reg.find(titulo.numdoc) != std::string::npos) detalhe = reg;
-            }
+            const std::string detalhe = RegistroDoTitulo(registros, f.Cnab, 'P', titulo.numdoc);
             EXPECT_FALSE(detalhe.empty()) << "the title's record in the remittance";
             const std::string remetido = contem(detalhe);
             if (remetido == "-") semNumero += " " + nome + "/" + titulo.numdoc;
-            tabela += rtl::Format("%.3d;%d;%s;%s;%s;%s;%s;%s\n",
-                                  {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
-                                   impresso ? gravado : std::string("-"), noCodigo, remetido});
+            linhas[i] = rtl::Format("%.3d;%d;%s;%s;%s;%s;%s;%s",
+                                    {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
+                                     impresso ? gravado : std::string("-"), noCodigo, remetido});
+            gravados[i] = gravado;
+            sequencias[i] = sequencia;
+        }
+        // The bank's return, two days after the generation: each title paid
+        // in full the day before, under the number the bank registered (its
+        // own, where it numbers the titles).
+        const std::string retorno = remessas + loja.nome + ".ret";
+        {
+            teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
+            ret::TDiaDoBancoMovido diaDoBanco(rtl::EncodeDate(2025, 1, 8));
+            std::vector<ret::TTituloBanco> pagos;
+            for (size_t i = 0; i < 2; ++i) {
+                ret::TTituloBanco t;
+                t.documento = titulos[i].numdoc;
+                t.nosso = loja.numeroDoBanco ? std::to_string(31001 + i) : sequencias[i];
+                t.valor = t.pago = titulos[i].centavos;
+                t.tarifa = std::min(190LL, t.pago);
+                t.emissao = rtl::EncodeDate(2024, 11, 28);
+                pagos.push_back(t);
+            }
+            ret::TBeneficiarioBanco ben = loja.beneficiario;
+            ben.cnpj = "11222333000181";
+            ben.nome = "COMERCIO AVILA LTDA";
+            rtl::WriteFileBytes(retorno, loja.retorno(ben, pagos));
+            try {
+                TDMTratarRetorno dm(bd);
+                dm.LerArquivoRetorno(retorno);
+                const int achada = dm.LocalizarConta();
+                EXPECT_EQ(achada, conta) << "the account found from the file";
+                dm.Processar(achada != 0 ? achada : conta);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+        const auto registrosRetorno = teste::Registros(rtl::ReadFileBytes(retorno));
+        for (size_t i = 0; i < 2; ++i) {
+            const TTitulo& titulo = titulos[i];
+            SCOPED_TRACE(titulo.numdoc);
+            // Settled once, at what was paid.
+            EXPECT_EQ(Texto(rtl::Format("select R.SITUACAO || ':' || count(RC.NUMDOC) || ':' || coalesce(sum(RC.VALORREC), 0) "
+                                        "from RECEBER R left join RECEBIMENTOS RC on RC.NUMDOC = R.NUMDOC where "
+                                        "R.NUMDOC = '%s' group by R.SITUACAO",
+                                        {std::string(titulo.numdoc)})),
+                      rtl::Format("1:1:%s.%.2d00", {std::to_string(titulo.centavos / 100),
+                                                    static_cast<int>(titulo.centavos % 100)}));
+            // The title's record of the return (its segment T in CNAB 240),
+            // found by the shop's document number it echoes.
+            const std::string detalhe = RegistroDoTitulo(registrosRetorno, f.Cnab, 'T', titulo.numdoc);
+            EXPECT_FALSE(detalhe.empty()) << "the title's record in the return";
+            tabela += linhas[i] + ";" + FormaDoNumero(gravados[i], l.carteira, detalhe) + "\n";
         }
     }
     rtl::WriteFileBytes(pasta + "/numero-de-cada-banco.txt", tabela);

@@ -288,6 +288,38 @@ int64_t NossoNumeroInteiro(const std::string& s) {
     return std::stoll(t.substr(i));
 }
 
+// Whether the number a return gives agrees with the one the boleto was
+// issued under, as its bank composed it (digit, year and prefix included):
+// by value, the boleto's sequence alone, or one ending the other with or
+// without its last (check) digit (a field carrying the wallet or the
+// account before the number, leaving the digit out or adding it). A boleto
+// of a year or prefix other than the file's is another title, though their
+// sequences match. Nothing stored, nothing read: the sequence decides.
+bool NumeroConfere(const std::string& DoArquivo, int64_t Sequencia, const std::string& Gravado) {
+    auto valor = [](const std::string& s) {
+        const std::string d = rtl::SomenteNumeros(s);
+        const size_t z = d.find_first_not_of('0');
+        return z == std::string::npos ? std::string() : d.substr(z);
+    };
+    const std::string a = valor(DoArquivo), g = valor(Gravado);
+    if (a.empty() || g.empty() || a == std::to_string(Sequencia)) return true;
+    auto termina = [](const std::string& s, const std::string& fim) {
+        return !fim.empty() && s.size() >= fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
+    };
+    const std::string gSemDigito = g.substr(0, g.size() - 1), aSemDigito = a.substr(0, a.size() - 1);
+    return termina(g, a) || termina(gSemDigito, a) || termina(a, g) || termina(a, gSemDigito) ||
+           termina(aSemDigito, g);
+}
+
+// The boleto found by its sequence, or none (`Divergente` set) where the
+// number the file gives contradicts the one stored.
+template <class TBoleto>
+TBoleto Conferido(const TBoleto& Encontrado, const std::string& DoArquivo, bool& Divergente) {
+    if (!Encontrado.Achou || NumeroConfere(DoArquivo, Encontrado.NossoNumero, Encontrado.Gravado)) return Encontrado;
+    Divergente = true;
+    return TBoleto{};
+}
+
 // The boleto lookup's conditions, shared by the lookup, the receivables of a
 // title and the situation update: account, optional carteira and convênio
 // (a boleto issued under no agreement is the account's whatever code the
@@ -354,6 +386,7 @@ struct TDMTratarRetorno::TBoletoEncontrado {
     int64_t NossoNumero = 0;
     Currency Valor;   // the face value the shop issued
     int Situacao = 0;   // BOLETOS_BANCARIOS.SITUACAO: 0 still waiting for its registration
+    std::string Gravado;   // the number as its bank composed it at the generation; empty for none
 };
 
 TDMTratarRetorno::TDMTratarRetorno(db::TIBDatabase* BancoDados)
@@ -635,8 +668,9 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
                                                                       int64_t NossoNumero) {
     // Prepared once per connection, on a read-committed read transaction of its own.
     const bool sicoob = contaSicoob(Conta);
-    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO, B.VALOR_DOCUMENTO,\n"
-                                       "PE.NOME_RAZAOSOCIAL, B.SITUACAO\n"
+    const std::string& sql = SqlBoleto("select first 1 B.ID, B.NOSSO_NUMERO, B.NUMERO_DOCUMENTO, B.DATA_VENCIMENTO,\n"
+                                       "B.VALOR_DOCUMENTO,\n"
+                                       "PE.NOME_RAZAOSOCIAL, B.SITUACAO, B.NOSSO_NUMERO_BANCO\n"
                                        "from BOLETOS_BANCARIOS B\n"
                                        "left join PESSOAS PE on (PE.CODIGO = B.SACADO)\n"
                                        "where ",
@@ -655,6 +689,8 @@ TDMTratarRetorno::TBoletoEncontrado TDMTratarRetorno::localizarBoleto(int Conta,
             r.Nome = q.FieldByName("NOME_RAZAOSOCIAL")->AsString();
             r.Valor = q.FieldByName("VALOR_DOCUMENTO")->AsCurrency();
             r.Situacao = q.FieldByName("SITUACAO")->IsNull() ? 0 : q.FieldByName("SITUACAO")->AsInteger();
+            r.Gravado = q.FieldByName("NOSSO_NUMERO_BANCO")->AsString();
+            r.NossoNumero = q.FieldByName("NOSSO_NUMERO")->AsInt64();
         });
     return r;
 }
@@ -726,13 +762,18 @@ void TDMTratarRetorno::carregarMotor() {
         carteira = carteiraDaConta(conta, carteira);
         int64_t nossoNumero = NossoNumeroInteiro(nn);
         const bool usarCarteira = !carteira.empty() && !semCarteira();
-        TBoletoEncontrado b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero);
+        // A boleto found by its sequence whose stored number the file's
+        // contradicts is not the file's title.
+        const std::string lido = t.GetNossoNumero();
+        bool divergente = false;
+        auto conferir = [&](const TBoletoEncontrado& e) { return Conferido(e, lido, divergente); };
+        TBoletoEncontrado b = conferir(localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero));
         // A bank that may write the number with its check digit (Unicred,
         // Sicoob): the number without its last digit, where that digit is
         // the number's.
         if (!b.Achou && NumeroComDigito(numeroBanco) && nossoNumero >= 10 &&
             digitoDoNumero(conta, t.GetCarteira(), nossoNumero / 10) == std::to_string(nossoNumero % 10)) {
-            b = localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero / 10);
+            b = conferir(localizarBoleto(conta, usarCarteira, carteira, convenio, nossoNumero / 10));
             if (b.Achou) nossoNumero /= 10;
         }
         // Inter numbers the titles of its wallet 112 itself (the remittance
@@ -787,6 +828,7 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("PADRAO")->SetAsInteger(0);
         if (pago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(pago);
         marcarSemBoleto(s, b.Achou);
+        if (divergente && !b.Achou) naoEncontrado(s);
         marcarRepetido(s, nossoNumero != 0 && !vistos.insert({nossoNumero, t.OcorrenciaOriginal.Tipo}).second);
         s.Post();
         ++linha;
@@ -825,15 +867,17 @@ void TDMTratarRetorno::carregarLegado() {
         // (the same rule for every row of the file: its bank is the first title's)
         const std::string carteira = carteiraDaConta(conta, t.Carteira);
         TBoletoEncontrado b;
+        bool divergente = false;
+        auto conferir = [&](const TBoletoEncontrado& e) { return Conferido(e, lido, divergente); };
         if (!nn.empty())
-            b = localizarBoleto(conta, usarCarteira, carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn));
+            b = conferir(localizarBoleto(conta, usarCarteira, carteira, t.Cedente.Convenio, NossoNumeroInteiro(nn)));
         // HSBC's ten digits under a client code: the wallet's agreement and
         // the title's five, as the boleto printed them and the file sent them.
         // The row keeps that agreement, so that processing it meets this
         // boleto alone and not another wallet's of the same five digits.
         if (!b.Achou && t.Cedente.ContaBancaria.Banco.GetCodigo() == "399" && nn.size() == 10 &&
             rtl::IsDigits(nn) && NossoNumeroInteiro(nn.substr(0, 5)) != 0) {
-            b = localizarBoleto(conta, usarCarteira, carteira, nn.substr(0, 5), NossoNumeroInteiro(nn.substr(5)));
+            b = conferir(localizarBoleto(conta, usarCarteira, carteira, nn.substr(0, 5), NossoNumeroInteiro(nn.substr(5))));
             if (b.Achou) convenio = nn.substr(0, 5), nn = nn.substr(5);
         }
         s.Append();
@@ -875,6 +919,7 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("PADRAO")->SetAsInteger(0);
         if (t.ValorPago != Currency()) s.FieldByName("VALOR_PAGO")->SetAsCurrency(t.ValorPago);
         marcarSemBoleto(s, b.Achou);
+        if (divergente && !b.Achou) naoEncontrado(s);
         marcarRepetido(s, !lido.empty() &&
                               !vistos.insert({NossoNumeroInteiro(lido), static_cast<int>(t.TipoOcorrencia)}).second);
         s.Post();
@@ -1117,7 +1162,10 @@ std::string TDMTratarRetorno::carteiraDaConta(int Conta, const std::string& Cart
 void TDMTratarRetorno::marcarSemBoleto(db::TDataSet& s, bool achou) {
     const bool sem = !achou && s.FieldByName("ACAO_TRATAMENTO")->AsInteger() == atLiquidar;
     FSemBoleto.push_back(sem);
-    if (!sem) return;
+    if (sem) naoEncontrado(s);
+}
+
+void TDMTratarRetorno::naoEncontrado(db::TDataSet& s) {
     s.FieldByName("ACAO")->SetAsInteger(0);
     s.FieldByName("NOME_CLIENTE")->SetAsString(kBoletoNaoEncontrado);
 }

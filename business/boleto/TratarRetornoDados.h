@@ -178,6 +178,8 @@ private:
     // The row of a settlement that found no boleto: listed as such and left
     // unselected, so that nothing (its tariff included) is booked until the
     // user chooses it.
+    // The row named "BOLETO NÃO ENCONTRADO", left out of the processing.
+    void naoEncontrado(db::TDataSet& s);
     void marcarSemBoleto(db::TDataSet& s, bool achou);
     // Per title of the file, in its order: a later line of a nosso número and
     // occurrence the file already gave.

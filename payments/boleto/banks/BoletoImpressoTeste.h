@@ -336,7 +336,7 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             return Esq(Dig(l.agencia), 4) + Ult(Guardado(l.numero, 10) + l.numeroDigito, 10) + nn + Dv11(nn, 9);
         }
         case 174:
-        case 336: return Esq(Dig(l.cedente), 12) + Esq(n, 10) + cart + "4";
+        case 336: return Esq(Dig(l.cedente), 12) + Esq(n, 10) + Esq(cart, 2) + "4";
         case 208: return Esq(l.agencia, 4) + Esq(Num(cart), 2) + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) + "0";
         case 212:
         case 246:
@@ -405,7 +405,7 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
                        rtl::FormatDateTime("yy", b.documento ? b.documento : b.processamento) + Esq(n, 9) +
                        Ult(Guardado(l.numero, 7), 7) + "0";
             return "7" + Ult(Guardado(l.agencia, 4), 5) + Esq(l.numero, 8) + l.numeroDigito + Ult(Esq(n, 9), 9) + "2";
-        case 633: return Esq(Dig(l.agencia), 4) + cart + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) + "0";
+        case 633: return Esq(Dig(l.agencia), 4) + Esq(cart, 2) + Esq(n, 11) + Ult(Guardado(l.numero, 7), 7) + "0";
         case 643: {
             // Wallet 9 through Bradesco: Bradesco's scheme, the account held in six.
             if (Num(cart) == "9") return LivreBradesco(l, n, 6);
@@ -431,11 +431,12 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
         case 756: {
             // Wallet 1 of modality 01, the number's digit with the weights
             // 3, 1, 9, 7 from the left.
+            // (a wallet of standard 1 numbers its titles digit included)
             const std::string nn = Esq(n, 7);
             const std::string dados = Esq(l.agencia, 4) + Esq(l.cedente, 9) + l.cedenteDigito + nn;
             const int r = SomaPesos(dados, "3197319731973197319731973", false) % 11;
-            return "1" + Esq(l.agencia, 4) + "01" + Esq(l.cedente, 6) + l.cedenteDigito + nn +
-                   std::to_string(r <= 1 ? 0 : 11 - r) + "001";
+            return "1" + Esq(l.agencia, 4) + "01" + Esq(l.cedente, 6) + l.cedenteDigito +
+                   (l.padrao == 1 ? Esq(n, 8) : nn + std::to_string(r <= 1 ? 0 : 11 - r)) + "001";
         }
         default: return {};
     }
