@@ -874,7 +874,7 @@ std::string SQLBoletosImpressao() {
         "BB.DATA_DESCONTO, BB.NUMERO_DOCUMENTO, BB.NOSSO_NUMERO, BB.DATA_DOCUMENTO, BB.DATA_PROCESSAMENTO,\n"
         "BB.DATA_VENCIMENTO, BB.VALOR_DOCUMENTO, BB.ACEITE, BB.ESPECIE_DOCUMENTO, BB.ESPECIE_MOEDA, BB.CARTEIRA,\n"
         "BB.PADRAO_CARTEIRA, BB.CONVENIO, BB.QRCODE_PIX, BB.CONTA, BB.VALOR_ABATIMENTO, BB.ID, BB.SACADO,\n"
-        "BB.NOSSO_NUMERO_BANCO,\n"
+        "BB.NOSSO_NUMERO_BANCO, BB.SITUACAO SITUACAO_BOLETO,\n"
         "CT.CODCEDENTE, CT.CODCEDENTEDIGITO, CT.NUMERO, CT.NUMERODIGITO, CT.NUMBANCO, CT.AGENCIA, CT.AGENCIADIGITO,\n"
         "CT.AGENCIACONTADIGITO,\n"
         "TI.NOME_RAZAOSOCIAL NOME_TITULAR, TI.CPF_CNPJ CPF_TITULAR, TE.LOGRADOURO LOG_TITULAR, TE.NUMERO NUM_TITULAR,\n"
@@ -890,6 +890,12 @@ std::string SQLBoletosImpressao() {
         "left join ENDERECOS EN on (EN.ID = BB.ENDERECO)\n"
         "left join CIDADES CI on (CI.CODIGO = EN.CIDADE)\n");
 }
+
+TBoletoAguardaNumero::TBoletoAguardaNumero(const std::string& Documento)
+    : rtl::Exception(rtl::Format("O boleto %s aguarda o nosso número que o banco lhe dá: imprima-o e envie-o ao "
+                                 "pagador depois que o retorno do banco confirmar a sua entrada.",
+                                 {Documento})),
+      Documento(Documento) {}
 
 boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b) {
     auto s = [&](const char* n) { return q.FieldByName(n)->IsNull() ? std::string() : q.FieldByName(n)->AsString(); };
@@ -960,6 +966,11 @@ boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBo
                                        s("CARTEIRA"),
                                        s("CONVENIO"),
                                        q.FieldByName("PADRAO_CARTEIRA")->AsInteger()};
+    // (not registered, or refused: the bank has given it no number)
+    const int situacao =
+        q.FieldByName("SITUACAO_BOLETO")->IsNull() ? 0 : q.FieldByName("SITUACAO_BOLETO")->AsInteger();
+    if ((situacao == 0 || situacao == 2) && boleto::BancoNumeraOsTitulos(conta))
+        throw TBoletoAguardaNumero(b.Documento);
     boleto::PreencherContaImpressao(b, conta);
     const std::string cpf = s("CPF_CNPJ");
     // A payer's document printed whole: an alphanumeric CNPJ's digits alone
@@ -1164,7 +1175,16 @@ void AnexarBoletosDaNota(db::TIBDatabase* BancoDados, int IDNotaFiscal, TAnexosE
     std::vector<std::unique_ptr<impboleto::TImpBoleto>> impressos;
     impboleto::TImpressaoBoleto impressao;
     impressao.SetPathLogos(ExpandirCaminho(TParametros(bd).GetPathLogosBoleto()));
-    for (const TBoletoNota& b : boletos) impressos.push_back(dm->CriarBoletoImpressao(b.ID));
+    // (a boleto still waiting for the bank's number goes with a later mail)
+    for (size_t i = 0; i < boletos.size();) {
+        try {
+            impressos.push_back(dm->CriarBoletoImpressao(boletos[i].ID));
+            ++i;
+        } catch (const TBoletoAguardaNumero&) {
+            boletos.erase(boletos.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (boletos.empty()) return;
     const std::string pasta = rtl::IncludeTrailingPathDelimiter(Anexos.Pasta());
     const int carne = LerConfiguracaoInt("nfe.email.anexar_boletos_vinculados.qtd_base_carne", 0, false, bd);
     if (carne > 0 && static_cast<int>(boletos.size()) >= carne) {

@@ -258,8 +258,16 @@ private:
 // The printable boletos' select, every column PreencherBoletoImpressao
 // reads, without conditions; and a boleto filled from one of its rows (not
 // generated yet: boleto::GerarImpressao with the account it gives).
+// A boleto of a wallet whose bank numbers the titles (Inter's 112) is
+// refused (`TBoletoAguardaNumero`) until the bank gave its number: the
+// return confirming its entry, or its registration online.
 std::string SQLBoletosImpressao();
 boleto::TContaCobranca PreencherBoletoImpressao(db::TIBSQL& q, impboleto::TImpBoleto& b);
+class TBoletoAguardaNumero : public rtl::Exception {
+public:
+    explicit TBoletoAguardaNumero(const std::string& Documento);
+    std::string Documento;
+};
 
 // The boletos of a note's receivables as PDFs added to the attachments of
 // the note's e-mail (one booklet when "nfe.email.anexar_boletos_vinculados.

@@ -27,6 +27,7 @@
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BoletoImpressoTeste.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "platform/net/testing/SmtpServer.h"
 #include "platform/rtl/Codec.h"
 #include "platform/rtl/Files.h"
@@ -162,13 +163,14 @@ protected:
 // Every bank and format of the banks' list: the boleto printed, the
 // booklet, the boleto mailed and the one attached to the note carry the bar
 // code and the digitable line the bank's rules give for its account, its
-// number, due date and amount.
+// number, due date and amount; a wallet whose bank numbers the titles
+// hands out none before the bank gave its number.
 TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBancoLe) {
     for (const char* ferramenta : {"pdftotext", "pdftoppm", "zbarimg"})
         ASSERT_EQ(std::system((std::string("command -v ") + ferramenta + " > /dev/null").c_str()), 0)
             << ferramenta << " (scripts/deps.txt: poppler-utils, zbar-tools)";
     const std::string pasta = rtl::teste::PastaAmostras("boleto/impressao-de-cada-banco");
-    int entradas = 0, impressos = 0;
+    int entradas = 0, impressos = 0, aguardando = 0;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
         ++entradas;
@@ -199,6 +201,27 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         b.documento = dia("DATA_DOCUMENTO");
         b.centavos = 15075;
         b.cnpj = "11222333000181";
+        // A wallet whose bank numbers the titles: neither printed nor
+        // attached to the note's mail before the bank gave the number.
+        if (boleto::BancoNumeraOsTitulos({l->banco, l->agencia, l->agenciaDigito, l->numero, l->numeroDigito, "",
+                                          l->cedente, l->cedenteDigito, l->carteira, l->convenio, l->padrao})) {
+            TImpressaoBoletos p;
+            p.Formulario = fbBoleto;
+            p.Conta = conta;
+            try {
+                ImprimirBoletos(p, bd);
+                ADD_FAILURE() << "printed before the bank numbered it";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("O boleto NF1 aguarda o nosso número que o banco lhe dá"),
+                          std::string::npos)
+                    << e.what();
+            }
+            TAnexosEmail anexos;
+            AnexarBoletosDaNota(bd, 8801, anexos);
+            EXPECT_TRUE(anexos.Arquivos().empty());
+            ++aguardando;
+            continue;
+        }
         const std::string codigo = imp::CodigoDaLoja(*l, b), linha = SemEspacos(imp::LinhaDigitavel(codigo));
         auto conferir = [&](const std::string& pdf, bool codigoDeBarras, const char* qual) {
             SCOPED_TRACE(qual);
@@ -262,7 +285,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         }
         ++impressos;
     }
-    EXPECT_EQ(impressos, entradas) << "every entry of the list printed";
+    EXPECT_EQ(impressos + aguardando, entradas) << "every entry of the list printed, or waiting for the bank's number";
     std::printf("%d entradas da lista impressas\n", impressos);
 }
 
@@ -359,16 +382,78 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             }
         }
         std::vector<std::string> linhas(2), gravados(2), sequencias(2);
+        for (size_t i = 0; i < 2; ++i)
+            sequencias[i] = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {ids[i]}));
+        // The bank's return, two days after the generation: each title paid
+        // in full the day before, under the number the bank registered (its
+        // own, where it numbers the titles).
+        const std::string retorno = remessas + loja.nome + ".ret";
+        auto liquidar = [&] {
+            teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
+            ret::TDiaDoBancoMovido diaDoBanco(rtl::EncodeDate(2025, 1, 8));
+            std::vector<ret::TTituloBanco> pagos;
+            for (size_t i = 0; i < 2; ++i) {
+                ret::TTituloBanco t;
+                t.documento = titulos[i].numdoc;
+                t.nosso = loja.numeroDoBanco ? std::to_string(31001 + i) : sequencias[i];
+                t.valor = t.pago = titulos[i].centavos;
+                t.tarifa = std::min(190LL, t.pago);
+                t.emissao = rtl::EncodeDate(2024, 11, 28);
+                pagos.push_back(t);
+            }
+            ret::TBeneficiarioBanco ben = loja.beneficiario;
+            ben.cnpj = "11222333000181";
+            ben.nome = "COMERCIO AVILA LTDA";
+            rtl::WriteFileBytes(retorno, loja.retorno(ben, pagos));
+            try {
+                TDMTratarRetorno dm(bd);
+                dm.LerArquivoRetorno(retorno);
+                const int achada = dm.LocalizarConta();
+                EXPECT_EQ(achada, conta) << "the account found from the file";
+                dm.Processar(achada != 0 ? achada : conta);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        };
+        // A wallet whose bank numbers the titles (as its layout says): no
+        // boleto handed out before the return gives the bank's number.
+        const bool doBanco = boleto::BancoNumeraOsTitulos(
+            {f.Banco, loja.agencia, loja.agenciaDigito, loja.numero, loja.numeroDigito, "", loja.cedente,
+             loja.cedenteDigito, loja.carteira, loja.convenio, loja.padrao});
+        EXPECT_EQ(doBanco, loja.numeroDoBanco) << "the bank numbers the wallet's titles";
+        if (doBanco) {
+            for (size_t i = 0; i < 2; ++i) {
+                TImpressaoBoletos p;
+                p.Formulario = fbBoleto;
+                p.Conta = conta;
+                p.NossoNumeroDe = p.NossoNumeroAte = std::stoll(sequencias[i]);
+                destino = pasta + "/" + nome + "-aguardando.pdf";
+                try {
+                    ImprimirBoletos(p, bd);
+                    ADD_FAILURE() << titulos[i].numdoc << " printed before the bank numbered it";
+                } catch (const std::exception& e) {
+                    EXPECT_EQ(std::string(e.what()),
+                              std::string("O boleto ") + titulos[i].numdoc +
+                                  " aguarda o nosso número que o banco lhe dá: imprima-o e envie-o ao pagador depois "
+                                  "que o retorno do banco confirmar a sua entrada.");
+                }
+                EXPECT_FALSE(rtl::FileExists(destino));
+            }
+            liquidar();
+            for (size_t i = 0; i < 2; ++i)
+                sequencias[i] = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {ids[i]}));
+        }
         for (size_t i = 0; i < 2; ++i) {
             const TTitulo& titulo = titulos[i];
             SCOPED_TRACE(titulo.numdoc);
-            const std::string gravado = Texto(rtl::Format(
+            std::string gravado = Texto(rtl::Format(
                 "select coalesce(NOSSO_NUMERO_BANCO, '') from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '%s'",
                 {std::string(titulo.numdoc)}));
+            // (the number the bank gave, from which the boleto composes)
+            if (doBanco && gravado.empty()) gravado = sequencias[i];
             const std::string digitos = rtl::SomenteNumeros(gravado);
             EXPECT_FALSE(digitos.empty()) << "the number stored at the generation";
-            const std::string sequencia = Texto(rtl::Format(
-                "select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '%s'", {std::string(titulo.numdoc)}));
+            const std::string& sequencia = sequencias[i];
             // The title's printout.
             destino = pasta + "/" + nome + "-" + titulo.numdoc + ".pdf";
             rtl::DeleteFile(destino);
@@ -424,39 +509,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                                     {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
                                      impresso ? gravado : std::string("-"), noCodigo, remetido});
             gravados[i] = gravado;
-            sequencias[i] = sequencia;
         }
-        // The bank's return, two days after the generation: each title paid
-        // in full the day before, under the number the bank registered (its
-        // own, where it numbers the titles).
-        const std::string retorno = remessas + loja.nome + ".ret";
-        {
-            teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
-            ret::TDiaDoBancoMovido diaDoBanco(rtl::EncodeDate(2025, 1, 8));
-            std::vector<ret::TTituloBanco> pagos;
-            for (size_t i = 0; i < 2; ++i) {
-                ret::TTituloBanco t;
-                t.documento = titulos[i].numdoc;
-                t.nosso = loja.numeroDoBanco ? std::to_string(31001 + i) : sequencias[i];
-                t.valor = t.pago = titulos[i].centavos;
-                t.tarifa = std::min(190LL, t.pago);
-                t.emissao = rtl::EncodeDate(2024, 11, 28);
-                pagos.push_back(t);
-            }
-            ret::TBeneficiarioBanco ben = loja.beneficiario;
-            ben.cnpj = "11222333000181";
-            ben.nome = "COMERCIO AVILA LTDA";
-            rtl::WriteFileBytes(retorno, loja.retorno(ben, pagos));
-            try {
-                TDMTratarRetorno dm(bd);
-                dm.LerArquivoRetorno(retorno);
-                const int achada = dm.LocalizarConta();
-                EXPECT_EQ(achada, conta) << "the account found from the file";
-                dm.Processar(achada != 0 ? achada : conta);
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-            }
-        }
+        if (!doBanco) liquidar();
         const auto registrosRetorno = teste::Registros(rtl::ReadFileBytes(retorno));
         for (size_t i = 0; i < 2; ++i) {
             const TTitulo& titulo = titulos[i];

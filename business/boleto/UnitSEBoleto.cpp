@@ -163,6 +163,7 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
     impboleto::TImpBoletoList lista(true);
     std::vector<std::unique_ptr<impboleto::TImpBoleto>> preImpressos;
     TCondicoes condicoes;
+    std::vector<std::string> aguardando;   // the titles whose bank has not yet numbered them
     const std::string sql = sqlImpressao(Pedido, condicoes);
     legado::RegistrarUnidadesLeg();
     ConsultarLinhas(
@@ -172,7 +173,13 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
         },
         [&](db::TIBSQL& q) {
             auto b = std::make_unique<impboleto::TImpBoleto>();
-            const boleto::TContaCobranca conta = PreencherBoletoImpressao(q, *b);
+            boleto::TContaCobranca conta;
+            try {
+                conta = PreencherBoletoImpressao(q, *b);
+            } catch (const TBoletoAguardaNumero& e) {
+                aguardando.push_back(e.Documento);
+                return;
+            }
             b->Mensagem.SetText(Pedido.Mensagem);
             if (preImpresso) {
                 preImpressos.push_back(std::move(b));
@@ -183,6 +190,16 @@ int ImprimirBoletos(const TImpressaoBoletos& Pedido, db::TIBDatabase* BancoDados
         },
         bd);
     const int quantidade = preImpresso ? static_cast<int>(preImpressos.size()) : lista.Count();
+    if (!aguardando.empty()) {
+        const std::string texto = rtl::Format(
+            "%s aguardam o nosso número que o banco lhes dá: imprima-os e envie-os aos pagadores depois que o "
+            "retorno do banco confirmar a sua entrada.",
+            {"Os boletos " + cobranca::Juntar(aguardando, ", ")});
+        if (quantidade == 0) throw rtl::Exception(aguardando.size() == 1 ? TBoletoAguardaNumero(aguardando[0]).what()
+                                                                          : texto);
+        ui::MessageDlg(aguardando.size() == 1 ? std::string(TBoletoAguardaNumero(aguardando[0]).what()) : texto,
+                       ui::mtWarning, ui::mbOK);
+    }
     if (quantidade == 0) {
         if (Pedido.ErroSeVazio) throw rtl::Exception("Nenhum registro selecionado");
         return 0;

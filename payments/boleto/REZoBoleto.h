@@ -624,6 +624,9 @@ public:
     virtual std::string TipoOcorrenciaToCodRemessa(TREZoTipoOcorrencia tipo);
     virtual std::string MontarCodigoBarras(TREZoTitulo& t);
     virtual std::string MontarCampoNossoNumero(TREZoTitulo& t);
+    // Whether the bank gives the titles of the wallet their numbers itself
+    // (its remittance sends none): a boleto of it waits for the bank's number.
+    virtual bool NumeraOsTitulos(const std::string& /*carteira*/) const { return false; }
     virtual std::string MontarLinhaDigitavel(const std::string& codigoBarras, TREZoTitulo& t);
     virtual std::string MontarCampoCodigoCedente(TREZoTitulo& t);
     virtual std::string MontarCampoCarteira(TREZoTitulo& t);
@@ -711,6 +714,7 @@ public:
         return layout_->CalcularTamanhoMaximoNossoNumero(carteira, nn, convenio);
     }
     std::string MontarCampoNossoNumero(TREZoTitulo& t) { return layout_->MontarCampoNossoNumero(t); }
+    bool NumeraOsTitulos(const std::string& carteira) const { return layout_->NumeraOsTitulos(carteira); }
     std::string MontarCodigoBarras(TREZoTitulo& t) { return layout_->MontarCodigoBarras(t); }
     std::string MontarLinhaDigitavel(const std::string& cb, TREZoTitulo& t) {
         return layout_->MontarLinhaDigitavel(cb, t);

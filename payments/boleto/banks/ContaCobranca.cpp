@@ -125,6 +125,12 @@ void PreencherContaImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) 
     b.NossoNumero = NossoNumeroDoBanco(c.Banco, c.Convenio, b.NossoNumero);
 }
 
+bool BancoNumeraOsTitulos(const TContaCobranca& c) {
+    RegistrarLayoutsBoleto();
+    TREZoBoleto motor;
+    return PrepararConta(motor, c) && motor.Banco.NumeraOsTitulos(CarteiraParaOBanco(c.Banco, c.Carteira));
+}
+
 std::string NumeroDoBanco(const TContaCobranca& c, const std::string& nossoNumero, rtl::TDateTime documento,
                           rtl::TDateTime processamento, rtl::TDateTime vencimento, rtl::Currency valor) {
     RegistrarLayoutsBoleto();

@@ -67,6 +67,9 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
 // or the layout's refusal of a boleto of it under the wallet's next nosso
 // número), empty when one can.
 std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero);
+// Whether the account's layout leaves the numbering of the wallet's titles
+// to the bank (Inter's wallet 112): their boletos wait for the bank's number.
+bool BancoNumeraOsTitulos(const TContaCobranca& c);
 // The boleto's "nosso número" as its bank prints, bar-codes, registers and
 // returns it (its digit, and the year or prefix the bank's rule embeds),
 // composed by the account's layout from the wallet's number and the

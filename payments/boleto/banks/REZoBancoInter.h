@@ -16,6 +16,8 @@ public:
 
     std::string GetLocalPagamento() override;
     std::string CalcularDigitoNossoNumero(TREZoTitulo& t) override;
+    // Wallet 112: the bank numbers its titles.
+    bool NumeraOsTitulos(const std::string& carteira) const override { return rtl::Trim(carteira) == "112"; }
     int CalcularTamanhoMaximoNossoNumero(const std::string& carteira, const std::string& nossoNumero,
                                          const std::string& convenio) override;
     std::string TipoOcorrenciaToDescricao(TREZoTipoOcorrencia tipo) override;
