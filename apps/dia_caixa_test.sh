@@ -8,7 +8,8 @@
 # 30 days, the company's state registration, certificate and CSC, the shop's
 # bank account, given as their own to the shipped credit card and PIX
 # methods (the debit card keeps taking the account of each payment, as it
-# ships; a PIX with no PSP taken as the shop chose, a support setting), the
+# ships; a PIX with no PSP taken to the shop's key, typed in the account's
+# "Integração PIX"), the
 # desk's group (the cash desk and the cash entries) and the desk's cashier,
 # an employee of that group. Then, with both programs open on the database
 # at once, the operator at PDVQUARV (its options menu, its payment window)
@@ -313,6 +314,17 @@ $(passos_conta_bancaria "BANCO DA LOJA" 88001)
 texto edNumeroDigito 0
 clique BtGravar
 espera 1000
+# Its customers pay by PIX to the shop's own key: the account's "Integração
+# PIX" holds it, with no PSP.
+clique btnIntegracaoPIX
+janela dlgIntegracaoPIXCfg
+espera 300
+item cbPSP (nenhum)
+texto edChavePIX 11222333000181
+resposta OK Configurações salvas
+clique btnOk
+espera 500
+janela FormContas
 janela FormPrincipal
 menu FormasdePagamento1
 janela FormFormaPagamento
@@ -416,11 +428,6 @@ prazo="$(valor_sql "select CODIGO from PRAZOS where DESCRICAO = '30 DIAS';" CODI
 hoje="$(TZ=America/Sao_Paulo date +%Y-%m-%d)"
 amanha="$(date -d "$hoje + 1 day" +%Y-%m-%d)"
 hoje_br="$(date -d "$hoje" +%d/%m/%Y)"
-
-# A support setting that has no window: this shop takes a PIX of an account
-# with no PSP (its customers pay to its key), which nothing confirms.
-sql "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.permitir_sem_psp', 1, '1')
-  matching (NOME); commit;" > /dev/null
 
 # ---- The counter and the desk at once ---------------------------------------------------
 iniciar pdvquarv PDVQUARV <<PASSOS

@@ -116,6 +116,16 @@ std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDataba
     return r;
 }
 
+void ConferirPIXSemPSP(int codConta, const std::string& forma, db::TIBDatabase* bd) {
+    std::unique_ptr<TConfiguracaoPIX> c = GetConfiguracaoPIX(codConta, bd);
+    if (c->PSP != pspNenhum || !rtl::Trim(c->ChavePIX).empty()) return;
+    throw rtl::Exception(rtl::Format(
+        "Pagamento PIX em %s: a conta %d não tem integração com um PSP nem a chave PIX da loja, e o PIX não pode "
+        "ser recebido. No QUARVERP, em Cadastros -> Contas, botão \"Integração PIX\" da conta, escolha o PSP ou, "
+        "para receber na chave PIX da loja, deixe o PSP \"(nenhum)\" e informe a chave",
+        {rtl::Trim(forma), codConta}));
+}
+
 void TConfiguracaoPIX::Gravar(int codConta, db::TIBDatabase* bd) const {
     const std::string p = PrefixoPIX(codConta);
     quarv::Gravar(p + "psp", rtl::Variant(static_cast<int>(PSP)), 0, rtl::Variant(0), bd);

@@ -138,6 +138,13 @@ public:
 // Snapshots read on the connection (null: the main one) without writing,
 // except the boleto's missing "vinculado_pix".
 std::unique_ptr<TConfiguracaoPIX> GetConfiguracaoPIX(int codConta, db::TIBDatabase* bd = nullptr);
+
+// A PIX into an account with no PSP is paid to the shop's own key, and no
+// provider will confirm it: it is taken, at the counter as at the desk, only
+// where the account's "Integração PIX" holds that key with the PSP
+// "(nenhum)"; otherwise refused naming the method and where to set the key.
+// An account with a PSP passes (its charge confirms the payment).
+void ConferirPIXSemPSP(int codConta, const std::string& forma, db::TIBDatabase* bd = nullptr);
 std::unique_ptr<TConfiguracaoBoleto> GetConfiguracaoBoleto(int codConta, const std::string& carteira, int padrao,
                                                            const std::string& convenio, db::TIBDatabase* bd = nullptr);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "business/finance/FormaPagamentoDados.h"
+#include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitCaminhoBD.h"
@@ -218,6 +219,15 @@ TEST_F(Pagamentos, IdentificacaoDoConsumidor) {
 
 // ---- Recording ----------------------------------------------------------------------------------
 
+// The shop's own PIX key given to an account with no PSP, as the
+// account's "Integração PIX" stores it (empty: taken away).
+void ChaveDaLoja(int conta, const std::string& chave) {
+    std::unique_ptr<TConfiguracaoPIX> c = GetConfiguracaoPIX(conta);
+    c->SetPSP(pspNenhum);
+    c->SetChavePIX(chave);
+    c->Gravar(conta);
+}
+
 class Gravacao : public VendaTeste {
 protected:
     bool Fechar(const std::vector<std::pair<int, double>>& pagamentos, int parcelas = 0) {
@@ -350,16 +360,16 @@ TEST_F(Gravacao, OsCartoesEOPIXDeUmaBaseNovaPagamNaContaBancaria) {
                   "9310:20.00");
         venda->LimparVenda();
     }
-    // A PIX of an account that has no PSP.
+    // A PIX of an account that has no PSP nor the shop's key.
     Abrir();
     Item("P1", 1, Currency(10));
     EXPECT_EQ(Erro([&] { Fechar({{8, 10}}); }),
-              "Pagamento PIX sem confirmação: a conta do pagamento não tem integração com um PSP, e o PIX não pode "
-              "ser confirmado. Selecione outra forma de pagamento, ou configure a integração PIX da conta no QUARVERP "
-              "(Cadastros -> Contas).");
+              "Pagamento PIX em PIX: a conta 9310 não tem integração com um PSP nem a chave PIX da loja, e o PIX não "
+              "pode ser recebido. No QUARVERP, em Cadastros -> Contas, botão \"Integração PIX\" da conta, escolha o "
+              "PSP ou, para receber na chave PIX da loja, deixe o PSP \"(nenhum)\" e informe a chave");
     venda->CancelarPagamentosPendentes();
     venda->CancelarVenda();
-    dados->FPermitirPIXSemPSP = true;   // the shop chose so
+    ChaveDaLoja(9310, "11222333000181");   // the shop's key, PSP "(nenhum)"
     Abrir();
     const int numero = V("NUMERO").AsInteger();
     Item("P1", 1, Currency(10));
@@ -367,7 +377,7 @@ TEST_F(Gravacao, OsCartoesEOPIXDeUmaBaseNovaPagamNaContaBancaria) {
     ASSERT_TRUE(venda->GravarVenda());
     EXPECT_EQ(Valor("select CONTA from VENDA_AVISTA where NUMERO = " + std::to_string(numero)), "9310");
     venda->LimparVenda();
-    dados->FPermitirPIXSemPSP = false;
+    ChaveDaLoja(9310, "");
     ExecutarSQL("update FORMA_PAGAMENTO set TIPO_CONTA = 'B', CONTA = null where CODIGO in (4, 7, 8)");
     ExecutarSQL("update CONTAS set SITUACAO = 1 where TIPO = 'B' and SITUACAO = 9");
 }
@@ -931,7 +941,7 @@ TEST_F(Gravacao, CadaFormaAVistaDoCadastroPagaNumaContaDosSeusTipos) {
     ExecutarSQL("delete from CONTAS where CODIGO = 9311");
     ExecutarSQL("insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (9311, 1, 'B', '9311-1', "
                 "'BANCO DA LOJA')");
-    dados->FPermitirPIXSemPSP = true;
+    ChaveDaLoja(9311, "11222333000181");
     const std::string lista = Valor(
         "select list(CODIGO, ',') from (select CODIGO from FORMA_PAGAMENTO where TIPO = 0 and SITUACAO = 1 "
         "order by CODIGO)");
@@ -989,7 +999,7 @@ TEST_F(Gravacao, CadaFormaAVistaDoCadastroPagaNumaContaDosSeusTipos) {
     ASSERT_FALSE(numero.empty());
     ExecutarSQL("delete from VENDAS where NUMERO = " + numero);
     EXPECT_EQ(Valor("select count(*) from CHEQUES where NUMVENDA = " + numero), "0");
-    dados->FPermitirPIXSemPSP = false;
+    ChaveDaLoja(9311, "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "business/finance/FormaPagamentoDados.h"
+#include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBDatabase.h"
@@ -349,17 +350,14 @@ void TDMVenda::cdsPagamentoBeforePost() {
     }
     // A removed charge (state 3) is never kept as a payment; another state
     // but paid only where the setting allows it; and a PIX of an account
-    // with no PSP, which nothing will ever confirm, only where the shop chose
-    // to take it so.
+    // with no PSP, which nothing will ever confirm, only where the account
+    // holds the shop's key (the same rule as at the desk).
     const int pix = P("PIX_SITUACAO").AsInteger();
     if (P("FORMA_PAGAMENTO").IsNull() || !LocalizarFormaPagamento(P("FORMA_PAGAMENTO").AsInteger(), "", "", false) ||
         rtl::Trim(FqryFormaPagto->FieldByName("TIPO_NFCE")->AsString()) != "17")
         return;
-    if (pix == 0 && !FDados.FPermitirPIXSemPSP && EhPIXIntegrado(*FqryFormaPagto) && !ConfiguracaoPIXPagamento())
-        throw rtl::Exception(
-            "Pagamento PIX sem confirmação: a conta do pagamento não tem integração com um PSP, e o PIX não pode "
-            "ser confirmado. Selecione outra forma de pagamento, ou configure a integração PIX da conta no QUARVERP "
-            "(Cadastros -> Contas).");
+    if (pix == 0 && EhPIXIntegrado(*FqryFormaPagto))
+        ConferirPIXSemPSP(P("CONTA").AsInteger(), FqryFormaPagto->FieldByName("DESCRICAO")->AsString(), &BD());
     if (pix == 3 || (!FDados.FPermitirPIXNaoConfirmado && pix != 2))
         throw rtl::Exception(
             "Pagamento PIX não confirmado. Tente novamente ou selecione outra forma de pagamento.");

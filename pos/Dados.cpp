@@ -326,9 +326,6 @@ void TDMDados::LerConfiguracoesIniciais() {
         FPrazoPadraoVendaPDV = p.GetPrazoPadraoVendaPDV();
         FPermitirPIXNaoConfirmado =
             rtl::StrToIntDef(GetConfiguracao("parametros.pix.permitir_nao_confirmado", "1"), 0) != 0;
-        // A PIX whose account goes through no PSP: nothing will ever confirm
-        // it, taken only where the shop chose so (a new database does not).
-        FPermitirPIXSemPSP = rtl::StrToIntDef(GetConfiguracao("parametros.pix.permitir_sem_psp", "0"), 0) != 0;
         FValidarIEHabilitada = p.GetValidarIEHabilitada();
         FRazaoIE.clear();
         FSituacaoIE.clear();

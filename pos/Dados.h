@@ -131,7 +131,6 @@ public:
     int FFormaPagamentoPrazoPadrao = 5;
     int FPrazoPadraoVendaPDV = 0;
     bool FPermitirPIXNaoConfirmado = true;
-    bool FPermitirPIXSemPSP = false;
     bool FValidarIEHabilitada = false;
     bool FIEHabilitada = false;
     std::string FRazaoIE, FSituacaoIE;

@@ -35,7 +35,7 @@ protected:
 TEST_F(DadosPDV, InicioConectaAsDuasBasesECriaAsChavesDeInicio) {
     ExecutarSQL("delete from CONFIGURACAO where NOME in ('pdv.atualizar_vendedor_orcamento', "
                 "'pdv.atualizar_vendedor_pedido', 'nfce.valor_maximo_cons_nao_identificado', "
-                "'parametros.pix.permitir_nao_confirmado', 'parametros.pix.permitir_sem_psp')");
+                "'parametros.pix.permitir_nao_confirmado')");
     pdv::TDMDados dm;
     EXPECT_TRUE(dm.Conectado());
     EXPECT_TRUE(dm.ConexaoLOCAL.Connected());
@@ -45,13 +45,11 @@ TEST_F(DadosPDV, InicioConectaAsDuasBasesECriaAsChavesDeInicio) {
     EXPECT_EQ(dm.FFormaCalculoValorTotal, 1);
     EXPECT_EQ(dm.FValorMaximoNFCeConsumidorNaoIdentificado, rtl::Currency(10000));
     EXPECT_TRUE(dm.FPermitirPIXNaoConfirmado);
-    EXPECT_FALSE(dm.FPermitirPIXSemPSP);
     EXPECT_EQ(dm.FFormaPagamentoVistaPadrao, 1);
     EXPECT_EQ(dm.FFormaPagamentoPrazoPadrao, 5);
     EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'pdv.atualizar_vendedor_orcamento'"), "0");
     EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'pdv.atualizar_vendedor_pedido'"), "0");
     EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'parametros.pix.permitir_nao_confirmado'"), "1");
-    EXPECT_EQ(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'parametros.pix.permitir_sem_psp'"), "0");
     EXPECT_FALSE(ValorSQL("select VALOR from CONFIGURACAO where NOME = 'nfce.valor_maximo_cons_nao_identificado'")
                      .empty());
     // The database's instance setting reached the per-user INI.

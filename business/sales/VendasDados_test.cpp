@@ -8,6 +8,7 @@
 #include "business/products/AvisoEstoque.h"
 #include "business/sales/VendasTeste.h"
 #include "common/AcessoDados.h"
+#include "common/ContasIntegracao.h"
 #include "common/RelogioLojaTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/ui/Grids.h"
@@ -506,6 +507,14 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
     recusada("Informe a conta bancária do pagamento em PIX");
     EXPECT_THROW(dm->dstAVista.FieldByName("CONTA")->SetAsInteger(99999), rtl::Exception) << "the cash is no bank";
     dm->dstAVista.FieldByName("CONTA")->SetAsInteger(banco);
+    // With no PSP, the account takes a PIX to the shop's key only.
+    recusada("Pagamento PIX em PIX: a conta " + std::to_string(banco) +
+             " não tem integração com um PSP nem a chave PIX da loja, e o PIX não pode ser recebido. No QUARVERP, em "
+             "Cadastros -> Contas, botão \"Integração PIX\" da conta, escolha o PSP ou, para receber na chave PIX da "
+             "loja, deixe o PSP \"(nenhum)\" e informe a chave");
+    std::unique_ptr<TConfiguracaoPIX> chave = GetConfiguracaoPIX(banco, bd);
+    chave->SetChavePIX("11222333000181");
+    chave->Gravar(banco, bd);
     dm->dstAVista.Post();
     ASSERT_TRUE(dm->Gravar());
     const std::string n = std::to_string(Cab("NUMERO").AsInteger());
@@ -516,7 +525,8 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
                     "MOVCONTAS where NUMVENDA = " + n + " order by NUMLANCTO)"),
               "99999:9.50 " + std::to_string(banco) + ":10.50");
     teste::Executar(*bd, {"delete from MOVCONTAS where NUMVENDA = " + n, "delete from VENDAS where NUMERO = " + n,
-                          "delete from CONTAS where CODIGO = " + std::to_string(banco)});
+                          "delete from CONTAS where CODIGO = " + std::to_string(banco),
+                          "delete from CONFIGURACAO where NOME starting with 'contas.integracao_pix.'"});
 }
 
 // Two promotion levels in force: the sale takes the highest level's, as the

@@ -7,8 +7,11 @@
 
 #include <set>
 
+#include "business/finance/ContasDados.h"
+#include "business/finance/IntegracaoPIXCfgDialog.h"
 #include "business/finance/ManutencaoContaDados.h"
 #include "business/finance/QuitacaoReceberDados.h"
+#include "business/finance/UnitContas.h"
 #include "business/sales/CobrancasPIXForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasPIXTeste.h"
@@ -16,6 +19,8 @@
 #include "common/ContasIntegracao.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/UnitDados.h"
+#include "common/Usuario.h"
+#include "framework/VariantesTeste.h"
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/JanelaCobrancaPIX.h"
 #include "payments/pix/REZoPixCD.h"
@@ -23,6 +28,7 @@
 #include "payments/pix/testing/ShipayFalso.h"
 #include "platform/json/Json.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
 
 #ifdef QUARV_TESTE_QT
 #include "platform/ui/Menus.h"
@@ -878,6 +884,83 @@ TEST_F(CobrancaShipayVenda, TheOrderReferenceIsTheSalesAndCarriesItsItems) {
     EXPECT_EQ(itens[0].AsObject().GetString("item_title"), "ARGAMASSA");
     EXPECT_EQ(itens[0].AsObject().Get("quantity").ToJSON(), "1");
     EXPECT_EQ(itens[0].AsObject().Get("unit_price").ToJSON(), "50");
+}
+
+// A PIX into an account with no PSP is paid to the shop's own key: the desk
+// takes it once the account's "Integração PIX" holds that key, typed by the
+// user in the accounts window, and refuses it again when the key is taken
+// away, as the counter does.
+class PIXNaChaveDaLoja : public teste::VendasTeste {
+protected:
+    void SetUp() override {
+        teste::VendasTeste::SetUp();
+        antes = BancoPrincipalRegistrado();
+        RegistrarBancoPrincipal([this] { return bd; });
+        RegistrarIntegracaoContas();
+        teste::Executar(*bd, {
+            "update or insert into CONTAS (CODIGO, SITUACAO, TIPO, DATA, NUMERO, DESCRICAO, GRAU, ANALITICA) "
+            "values (502, 1, 'B', current_date, '502-1', 'BANCO DA CHAVE', 1, 0) matching (CODIGO)",
+            "update or insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SITUACAO, TIPO, TIPO_CONTA, CONTA, TIPO_NFCE) "
+            "values (13, 'PIX NA CHAVE', 1, 0, '9', 502, '17') matching (CODIGO)",
+            "delete from CONFIGURACAO where NOME starting with 'contas.integracao_pix.502.'"});
+    }
+    void TearDown() override {
+        teste::Executar(*bd, {"delete from CONFIGURACAO where NOME starting with 'contas.integracao_pix.502.'"});
+        RegistrarBancoPrincipal(std::move(antes));
+        teste::VendasTeste::TearDown();
+    }
+    // The key typed in the account's "Integração PIX" (PSP "(nenhum)"),
+    // through the accounts window's button.
+    void ChaveNaJanela(const std::string& chave) {
+        auto contas = teste::NovoModulo<TDMContas>(*bd);
+        ASSERT_TRUE(contas->Localizar("CODIGO", "502"));
+        auto* janela = ui::New<TFormContas>(nullptr, contas.get(), false);
+        janela->Show();
+        this->dialogs->ExpectModal("dlgIntegracaoPIXCfg", [chave](ui::TCustomForm& f) {
+            auto& d = static_cast<TdlgIntegracaoPIXCfg&>(f);
+            EXPECT_EQ(d.PSP(), pspNenhum);
+            d.edChavePIX->SetText(chave);
+            d.btnOk->Click();
+        });
+        this->dialogs->ExpectMessage("Configurações salvas", ui::mrOk, ui::mtInformation);
+        janela->btnIntegracaoPIX->Click();
+        EXPECT_EQ(this->dialogs->Pending(), 0u);
+        ui::Free(janela);
+    }
+    // A cash sale of one P2 (50.00) by the PIX to the key; the refusal of
+    // its row, empty when taken.
+    std::string VendaPIX() {
+        NovaVenda(201, 1);
+        NovoItem("P2", 1);
+        dm->dstAVista.Append();
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(13);
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Currency(50));
+        try {
+            dm->GravarPagamentoAVista();
+        } catch (const rtl::Exception& e) {
+            dm->CancelarPagamentoAVista();
+            dm->Desistir();
+            return e.Message();
+        }
+        return {};
+    }
+    std::function<db::TIBDatabase*()> antes;
+};
+
+TEST_F(PIXNaChaveDaLoja, ADeskPIXIsTakenOnlyWhereTheAccountHoldsTheShopsKey) {
+    const std::string recusa =
+        "Pagamento PIX em PIX NA CHAVE: a conta 502 não tem integração com um PSP nem a chave PIX da loja, e o PIX "
+        "não pode ser recebido. No QUARVERP, em Cadastros -> Contas, botão \"Integração PIX\" da conta, escolha o "
+        "PSP ou, para receber na chave PIX da loja, deixe o PSP \"(nenhum)\" e informe a chave";
+    EXPECT_EQ(VendaPIX(), recusa);
+    ChaveNaJanela("+5511987654321");
+    ASSERT_EQ(VendaPIX(), "");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Texto("select list(CONTA_CREDITO || ':' || cast(VALOR as integer)) from MOVCONTAS where NUMVENDA = " +
+                    Cab("NUMERO").AsString()),
+              "502:50");
+    ChaveNaJanela("");
+    EXPECT_EQ(VendaPIX(), recusa);
 }
 
 }  // namespace

@@ -680,6 +680,20 @@ void TDMVendas::avAntesPostar(db::TDataSet& d) {
     }
     if (d.FieldByName("CONTA")->IsNull())
         throw rtl::Exception("O campo '" + d.FieldByName("CONTA")->DisplayLabel() + "' deve ter um valor");
+    // A PIX the provider does not charge is paid to the shop's key: taken
+    // only where the account holds it, as at the counter. Checked where the
+    // row's method or account is set, not on a stored row touched again.
+    const bool mudou = d.State() == TDataSetState::dsInsert ||
+                       d.FieldByName("FORMA_PAGAMENTO")->OldValue() != d.FieldByName("FORMA_PAGAMENTO")->AsVariant() ||
+                       d.FieldByName("CONTA")->OldValue() != d.FieldByName("CONTA")->AsVariant();
+    bool pix = false;
+    if (mudou && d.FieldByName("PIX_SITUACAO")->AsInteger() == 0)
+        ExecutarConsulta("select 1 from FORMA_PAGAMENTO where CODIGO = :CODIGO and TIPO_NFCE = '17'",
+                         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(forma); },
+                         [&](db::TIBSQL&) { pix = true; });
+    if (pix)
+        ConferirPIXSemPSP(d.FieldByName("CONTA")->AsInteger(), d.FieldByName("DESCRICAO_FORMA")->AsString(),
+                          FBancoDados);
     if (CabecalhoEmEdicao()) Atribuir(Cab("TIPO_AVISTA"), d.FieldByName("TIPO")->AsString());
 }
 
