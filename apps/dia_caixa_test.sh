@@ -286,6 +286,21 @@ iniciar quarverp QUARVERP <<PASSOS
 janela FormPrincipal
 foto 0-FormPrincipal.png
 aguarda 0-FormPrincipal.ok
+# A first product tried before anything it needs is registered: the user is
+# told what to register and where.
+janela FormPrincipal
+menu ProdutosServios1
+janela FormProdutos
+clique BtNovo
+espera 300
+texto edDescricao PRIMEIRO PRODUTO
+clique BtGravar
+espera 800
+clique BtDesistir
+espera 300
+clique BtFechar
+espera 300
+janela FormPrincipal
 # The counter's operator.
 $(passos_funcionario)
 $(passos_cliente)
@@ -312,6 +327,9 @@ espera 1000
 # The shop's bank account, and the credit card and PIX given it as their own.
 $(passos_conta_bancaria "BANCO DA LOJA" 88001)
 texto edNumeroDigito 0
+# Asked whether the methods without an account take this one: not here, the
+# debit card keeps asking each payment's.
+resposta Não Usar a conta BANCO DA LOJA
 clique BtGravar
 espera 1000
 # Its customers pay by PIX to the shop's own key: the account's "Integração
@@ -361,14 +379,17 @@ conferir quarverp 0-FormPrincipal "QUARVERP's first start" "select count(*) VEND
 conferir quarverp 1-cadastros "the operator, the client, the product, the term and the bank account" \
   "select P.CODIGO, P.PVISTA from PRODUTOS P; select QTPARC from PRAZOS where DESCRICAO = '30 DIAS';
    select F.CODIGO || ':' || F.TIPO || ':' || F.TIPO_CONTA || ':' || coalesce(C.NUMERO, '-') || ':' || coalesce(C.TIPO, '-') FORMA
-   from FORMA_PAGAMENTO F left join CONTAS C on C.CODIGO = F.CONTA where F.CODIGO in (4, 7, 8) order by F.CODIGO;" "CODIGO 1
-PVISTA 25.0000
+   from FORMA_PAGAMENTO F left join CONTAS C on C.CODIGO = F.CONTA where F.CODIGO in (4, 7, 8) order by F.CODIGO;" "PVISTA 25.0000
 QTPARC 1
 FORMA 4:0:9:88001:B
 FORMA 7:0:B:-:-
 FORMA 8:0:9:88001:B"
 conferir quarverp 2-parametros "the fiscal data" \
   "select VALOR from CONFIGURACAO where NOME like 'nfce.%csc%' or NOME like '%.csc';" ""
+grep -qF "Mensagem: Informe o valor do campo 'Código da seção'. O banco de dados ainda não tem o que o produto pede: cadastre a seção em Cadastros -> Seções, a unidade em Cadastros -> Unidades de medida e o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\", e escolha-os no produto" \
+  "$raiz/quarverp.log" || falha "a new database's first product was not told what to register"
+grep -qF "mensagem: As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta" "$raiz/quarverp.log" ||
+  falha "the shop's first bank account did not offer itself to the methods without an account"
 terminar quarverp "$pid_erp"
 pid_erp=""
 senha="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao/quarverp.senhas" | head -1 | cut -d' ' -f3)"
@@ -421,7 +442,10 @@ operador="$(valor_sql "select F.CODIGO from FUNCIONARIOS F where F.MATRICULA = '
 caixa="$(valor_sql "select F.CODIGO from FUNCIONARIOS F where F.MATRICULA = '2';" CODIGO)"
 cliente="$(valor_sql "select CODIGO from PESSOAS where NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" CODIGO)"
 prazo="$(valor_sql "select CODIGO from PRAZOS where DESCRICAO = '30 DIAS';" CODIGO)"
-[ -n "$operador" ] && [ -n "$caixa" ] && [ -n "$cliente" ] && [ -n "$prazo" ] || falha "the registers are not all there"
+# The product's code, the generator's next after the first product refused.
+produto="$(valor_sql "select CODIGO from PRODUTOS where DESCRICAO = 'ARROZ TIPO 1 5KG';" CODIGO)"
+[ -n "$operador" ] && [ -n "$caixa" ] && [ -n "$cliente" ] && [ -n "$prazo" ] && [ -n "$produto" ] ||
+  falha "the registers are not all there"
 # The shop's day: the company's state's clock (Brasília), whatever the
 # station's zone (a connection of this script's tells the database no shop's
 # clock, so its DIA_LOJA() is the server's day).
@@ -467,13 +491,13 @@ janela FTelaPrinc
 foto 11-suprimento-sangria.png
 aguarda 11-suprimento-sangria.ok
 # In cash, 30,00 handed for 25,00.
-$(passos_venda_balcao 1 1 30)
+$(passos_venda_balcao $produto 1 30)
 janela FTelaPrinc
 foto 12-dinheiro.png
 aguarda 12-dinheiro.ok
 # Two packages by debit card: refused without its bank account, which the
 # operator then types in the payment's "Conta" box.
-$(passos_venda_balcao_pagamentos 2*1 "7 50 88001" "texto edFormaPagamento 7
+$(passos_venda_balcao_pagamentos 2*$produto "7 50 88001" "texto edFormaPagamento 7
 tecla Tab
 texto edValor 50
 clique btnConfirmar
@@ -482,28 +506,28 @@ janela FTelaPrinc
 foto 13-cartao.png
 aguarda 13-cartao.ok
 # One by PIX.
-$(passos_venda_balcao 1 8 25)
+$(passos_venda_balcao $produto 8 25)
 janela FTelaPrinc
 foto 14-pix.png
 aguarda 14-pix.ok
 # One by bank deposit, into the account the operator types.
-$(passos_venda_balcao_pagamentos 1 "9 25 88001")
+$(passos_venda_balcao_pagamentos $produto "9 25 88001")
 janela FTelaPrinc
 foto 14-deposito.png
 aguarda 14-deposito.ok
 # Two by credit card, under the counter's cash term.
-$(passos_venda_balcao 2*1 4 50)
+$(passos_venda_balcao 2*$produto 4 50)
 janela FTelaPrinc
 foto 14-credito.png
 aguarda 14-credito.ok
 # One paid two ways: 10,00 in cash and the rest by debit card.
-$(passos_venda_balcao_pagamentos 1 "1 10
+$(passos_venda_balcao_pagamentos $produto "1 10
 7 15 88001")
 janela FTelaPrinc
 foto 14-dois.png
 aguarda 14-dois.ok
 # Three on the term, to the client.
-$(passos_venda_balcao 3*1 5 75 "texto edCliente $cliente
+$(passos_venda_balcao 3*$produto 5 75 "texto edCliente $cliente
 tecla Tab
 texto edPrazo $prazo
 tecla Tab
@@ -514,7 +538,7 @@ aguarda 15-prazo.ok
 # One by a cheque at sight, a method of no account: refused naming it, then
 # paid into the account the operator types; then (QUARVERP gives the method
 # the bank account meanwhile) one more.
-$(passos_venda_balcao_pagamentos 1 "2 25 88001" "texto edFormaPagamento 2
+$(passos_venda_balcao_pagamentos $produto "2 25 88001" "texto edFormaPagamento 2
 tecla Tab
 texto edValor 25
 clique btnConfirmar
@@ -522,13 +546,13 @@ espera 500")
 janela FTelaPrinc
 foto 15-cheque.png
 aguarda 15-cheque.ok
-$(passos_venda_balcao 1 2 25)
+$(passos_venda_balcao $produto 2 25)
 janela FTelaPrinc
 foto 15-cheque-conta.png
 aguarda 15-cheque-conta.ok
 # A sale begun and cancelled.
 entrada
-texto EDProduto 1
+texto EDProduto $produto
 tecla Enter EDProduto
 espera 800
 resposta OK confirmar o cancelamento

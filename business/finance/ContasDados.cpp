@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
+#include "common/Funcoes.h"
 #include "common/FuncoesSQL.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -366,6 +369,41 @@ void TDMContas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     atribuir(*DataSet.FieldByName("LIMITE"), 0);
     atribuir(*DataSet.FieldByName("SALDO"), 0);
     atribuir(*DataSet.FieldByName("TIPO_DATA_MORA_MULTA"), 0);
+}
+
+void TDMContas::OferecerContaAsFormas() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (!t.Active() || t.IsEmpty() || rtl::Trim(t.FieldByName("TIPO")->AsString()) != "B" ||
+        t.FieldByName("SITUACAO")->AsInteger() != 1)
+        return;
+    const int conta = t.FieldByName("CODIGO")->AsInteger();
+    // The methods of the register whose kind takes a bank account and that
+    // have none: each of their payments would ask it.
+    std::vector<std::string> formas;
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select trim(DESCRICAO) from FORMA_PAGAMENTO where TIPO = 0 and coalesce(SITUACAO, 1) = 1 and "
+            "TIPO_CONTA = 'B' and CONTA is null order by CODIGO");
+        q.ExecQuery();
+        for (; !q.Eof(); q.Next()) formas.push_back(q.Fields(0)->AsString());
+    });
+    if (formas.empty()) return;
+    std::string lista = formas.front();
+    for (size_t i = 1; i < formas.size(); ++i) lista += (i + 1 == formas.size() ? " e " : ", ") + formas[i];
+    if (!Confirmar(rtl::Format("%s %s sem conta: cada pagamento %s pede a conta bancária. Usar a conta %s como a "
+                               "conta \"(pré-definida)\" %s? (Cadastros -> Formas de pagamento muda a de cada uma.)",
+                               {formas.size() == 1 ? "A forma de pagamento" : "As formas de pagamento", lista,
+                                formas.size() == 1 ? "dela" : "delas", rtl::Trim(t.FieldByName("DESCRICAO")->AsString()),
+                                formas.size() == 1 ? "dela" : "delas"}),
+                   true))
+        return;
+    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = :CONTA where TIPO = 0 and coalesce(SITUACAO, 1) = 1 "
+            "and TIPO_CONTA = 'B' and CONTA is null");
+        q.ParamByName("CONTA")->SetAsInteger(conta);
+        q.ExecQuery();
+    });
 }
 
 void TDMContas::PostarDataSets() {

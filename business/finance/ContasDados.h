@@ -78,6 +78,10 @@ public:
     bool SelecionarConta(int& Codigo, std::string& Numero);
     // The layout variants of the current account's bank (the caller owns them).
     std::unique_ptr<rtl::TStringList> PadroesDoBanco();
+    // A new bank account registered while cash methods of the bank kind have
+    // none of their own (a new database's cards, PIX and deposit): the user
+    // is asked whether they take it as theirs ("(pré-definida)").
+    void OferecerContaAsFormas();
     bool GrupoTemAcesso(char Grupo);
     void DefinirAcessoGrupo(char Grupo, int Nivel);
     // The searches of the form's look-ups (only while editing).

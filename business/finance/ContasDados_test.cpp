@@ -5,9 +5,12 @@
 #include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FormaPagamentoDados.h"
+#include "business/finance/UnitContas.h"
 #include "framework/InterfacesFinanceiro.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "registers/BancosCobranca.h"
 #include "framework/VariantesTeste.h"
 
@@ -371,6 +374,64 @@ TEST_F(Contas, TheUpperLevelByItsClassification) {
     dm->PesquisarContaSuperior();
     EXPECT_EQ(t.FieldByName("CLASS_OWNER")->AsString(), "2.1");
     dm->Desistir();
+}
+
+// A new bank account saved in the accounts window while cash methods of the
+// bank kind have no account of their own (a new database's cards, PIX and
+// deposit) is offered to them: refused, none changes; taken, each gets it as
+// its own, the cash, the term methods and a method that has an account
+// keep theirs, and the next account saved offers nothing.
+TEST_F(Contas, ANewBankAccountIsOfferedToTheMethodsWithoutOne) {
+    const std::string formas = "select list(CODIGO || ':' || trim(TIPO_CONTA) || ':' || coalesce(CONTA, 0), ' ') from "
+                               "(select * from FORMA_PAGAMENTO where CODIGO in (1, 6, 7, 8, 9) order by CODIGO)";
+    // Every method as it is, put back at the end.
+    const std::string antes = teste::Valor(
+        *bd, "select list(CODIGO || ':' || TIPO || ':' || coalesce(trim(TIPO_CONTA), '') || ':' || coalesce(CONTA, 0) || "
+             "':' || coalesce(SITUACAO, 1), ' ') from FORMA_PAGAMENTO");
+    ASSERT_FALSE(antes.empty());
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 0, TIPO_CONTA = 'B', CONTA = null, SITUACAO = 1 where CODIGO in "
+                   "(7, 8)",
+                   "update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = 99999 where CODIGO = 9"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    auto* janela = ui::New<TFormContas>(nullptr, dm.get(), false);
+    janela->Show();
+    auto nova = [&](const char* descricao, const char* numero) {
+        janela->BtNovo->Click();
+        janela->CBTipo->SetItemIndex(0);   // "Bancária"
+        janela->CBTipo->Click();
+        for (const auto& [campo, texto] : {std::pair{"edDescricao", descricao}, {"edNumero", numero}}) {
+            auto* ed = janela->Find<ui::TWinControl>(campo);
+            ASSERT_NE(ed, nullptr) << campo;
+            ed->SetFocus();
+            ui::TypeText(ed, texto);
+        }
+        janela->BtGravar->Click();
+        EXPECT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsBrowse) << descricao;
+    };
+    const std::string pergunta = "CARTÃO DE DÉBITO e PIX sem conta: cada pagamento delas pede a conta bancária. Usar a "
+                                 "conta ";
+    dialogs->ExpectMessage(pergunta + "BANCO RECUSADO como", ui::mrNo, ui::mtConfirmation);
+    nova("BANCO RECUSADO", "4321");
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    const std::string semConta = teste::Valor(*bd, formas);
+    EXPECT_NE(semConta.find("7:B:0 8:B:0"), std::string::npos) << semConta;
+    dialogs->ExpectMessage(pergunta + "BANCO DA LOJA como", ui::mrYes, ui::mtConfirmation);
+    nova("BANCO DA LOJA", "88001");
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    const std::string loja = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+    const std::string depois = teste::Valor(*bd, formas);
+    EXPECT_NE(depois.find("7:9:" + loja + " 8:9:" + loja + " 9:9:99999"), std::string::npos) << depois;
+    EXPECT_EQ(depois.substr(0, depois.find(" 7:")), semConta.substr(0, semConta.find(" 7:")))
+        << "the cash and the term methods keep theirs";
+    nova("BANCO TERCEIRO", "5555");   // no method left without an account: nothing asked
+    ui::Free(janela);
+    for (const std::string& f : rtl::SplitString(antes, " ")) {
+        const std::vector<std::string> v = rtl::SplitString(f, ":");
+        ASSERT_EQ(v.size(), 5u) << f;
+        Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = " + v[1] + ", TIPO_CONTA = " +
+                       (v[2].empty() ? std::string("null") : "'" + v[2] + "'") + ", CONTA = " +
+                       (v[3] == "0" ? std::string("null") : v[3]) + ", SITUACAO = " + v[4] + " where CODIGO = " + v[0]});
+    }
 }
 
 TEST_F(Contas, TheCashDeskCannotBeDeleted) {

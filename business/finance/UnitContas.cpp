@@ -5,9 +5,11 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
 #include "framework/Interfaces.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/ContatosForm.h"
 #include "registers/GruposDados.h"
@@ -153,6 +155,17 @@ TDMCadastro* TFormContas::CriarDM() {
 void TFormContas::AoEntrarEdicao() {
     if (CBTipo->CanFocus()) CBTipo->SetFocus();
     else if (edData->CanFocus()) edData->SetFocus();
+}
+
+void TFormContas::BtGravarClick(ui::TObject* Sender) {
+    const bool nova = FDM->TabelaPrincipal.State() == db::TDataSetState::dsInsert;
+    TFormMCadastro::BtGravarClick(Sender);
+    if (!nova || FDM->TabelaPrincipal.State() != db::TDataSetState::dsBrowse) return;
+    try {
+        DMContas()->OferecerContaAsFormas();
+    } catch (const rtl::Exception& e) {
+        ui::MessageDlg(e.what(), ui::mtError, ui::mbOK);
+    }
 }
 
 void TFormContas::DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) {

@@ -38,6 +38,8 @@ public:
     TDMCadastro* CriarDM() override;
     void AoEntrarEdicao() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
+    // A new bank account saved: offered to the methods that have none.
+    void BtGravarClick(ui::TObject* Sender) override;
     // The groups that may use the account, saved with it.
     void btnPermissoesClick();
     void PesquisarOwner();

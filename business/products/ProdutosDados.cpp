@@ -12,6 +12,7 @@
 #include "common/FuncoesSQL.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -1100,6 +1101,49 @@ void TDMProdutos::ValoresPadrao() {
 }
 
 // ---- Saving -------------------------------------------------------------------
+
+// A product takes its section, unit and supplier from their registers, which
+// a new database has empty: the refusal names each register the product
+// still lacks and where it is, at once, before the field-by-field check.
+void TDMProdutos::PostarDataSets() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (t.Active() && db::InEditModes(t.State())) {
+        t.UpdateRecord();
+        struct TCadastroDoProduto {
+            const char* Campo;
+            const char* Tabela;   // a name of this list, never from data
+            const char* Onde;
+        };
+        static const TCadastroDoProduto cadastros[] = {
+            {"SECAO", "SECOES", "a seção em Cadastros -> Seções"},
+            {"UNIDADE", "UNIDADES", "a unidade em Cadastros -> Unidades de medida"},
+            {"FORNECEDOR_CUSTO", "FORNECEDORES", "o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\""},
+        };
+        const db::TField* primeiro = nullptr;
+        std::vector<std::string> faltam;
+        for (const TCadastroDoProduto& c : cadastros) {
+            if (!t.FieldByName(c.Campo)->IsNull()) continue;
+            const bool vazio = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+                q.SQL().SetText(std::string("select first 1 1 from ") + c.Tabela);
+                q.ExecQuery();
+                return q.Eof();
+            });
+            if (!vazio) continue;
+            if (!primeiro) primeiro = t.FieldByName(c.Campo);
+            faltam.push_back(c.Onde);
+        }
+        if (primeiro) {
+            std::string lista = faltam.front();
+            for (size_t i = 1; i < faltam.size(); ++i) lista += (i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
+            FocarCampoNaTela(*primeiro);
+            throw rtl::Exception(rtl::Format(
+                "Informe o valor do campo '%s'. O banco de dados ainda não tem o que o produto pede: cadastre %s, "
+                "e escolha-os no produto",
+                {primeiro->DisplayLabel(), lista}));
+        }
+    }
+    TDMCadastro1xNQUARV::PostarDataSets();
+}
 
 void TDMProdutos::AntesGravar(bool& Cancelar) {
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);

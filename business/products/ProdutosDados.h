@@ -87,6 +87,7 @@ public:
     void DataModuleCreate() override;
     void AoAlterarBancoDados() override;
     void AntesGravar(bool& Cancelar) override;
+    void PostarDataSets() override;
     void AntesConfirmar() override;
     void AposGravar() override;
     void Alterar() override;

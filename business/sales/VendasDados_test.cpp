@@ -497,6 +497,10 @@ TEST_F(Vendas, APIXRowTakesABankAccountNeverTheCash) {
             ed->SetFocus();
             ui::TypeText(ed, texto);
         }
+        // Offered to the methods that have no account: not taken here.
+        this->dialogs->ExpectMessage("PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. "
+                                     "Usar a conta BANCO DA LOJA como a conta \"(pré-definida)\" delas?",
+                                     ui::mrNo, ui::mtConfirmation);
         janela->BtGravar->Click();
         banco = contas->TabelaPrincipal.FieldByName("CODIGO")->AsInteger();
         ui::Free(janela);
