@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/Funcoes.h"
@@ -37,6 +38,7 @@ constexpr const char* ColunasConta[] = {
     "CONTA_RELACIONADA_RFB", "CODIGO_CONTABIL", "CODIGO_INSTITUICAO", "GRAU"};
 
 std::string selectContas();
+std::string SaldoDaConta(bool conciliado);
 
 void atribuir(db::TField& campo, const rtl::Variant& valor) { AtribuirCalculado(campo, valor); }
 
@@ -139,8 +141,12 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
     campo("CONTATO", TFieldType::ftString, 20, "Contato", "CO.CONTATO");
     campo("CODIGO_TITULAR", TFieldType::ftInteger, 0, "Titular", "CO.CODIGO_TITULAR");
     campo("CODIGO_INSTITUICAO", TFieldType::ftInteger, 0, "Instituição financeira", "CO.CODIGO_INSTITUICAO");
-    campo("SALDO_CONTABIL", TFieldType::ftBCD, 2, "Saldo contábil", "CO.SALDO_CONTABIL")->ReadOnly = true;
-    campo("SALDO_CONCILIADO", TFieldType::ftBCD, 2, "Saldo conciliado", "CO.SALDO_CONCILIADO")->ReadOnly = true;
+    for (auto [nome, rotulo, conciliado] : {std::tuple{"SALDO_CONTABIL", "Saldo contábil", false},
+                                            std::tuple{"SALDO_CONCILIADO", "Saldo conciliado", true}}) {
+        db::TField* f = campo(nome, TFieldType::ftBCD, 2, rotulo, SaldoDaConta(conciliado));
+        f->ReadOnly = true;
+        f->DisplayFormat = FMostrarSaldos ? ",0.00" : "*****;*****;*****";
+    }
     campo("CONCILIAR", TFieldType::ftInteger, 0, "Conciliar", "CO.CONCILIAR");
     campo("CODIGO_CONTABIL", TFieldType::ftInteger, 0, "Código contábil", "CO.CODIGO_CONTABIL");
     campo("NATUREZA", TFieldType::ftInteger, 0, "Natureza", "CO.NATUREZA");
@@ -240,10 +246,21 @@ TDMContas::TDMContas(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, int Op
 }
 
 namespace {
+// An account's balances are its movements' (VW_MOVCONTAS: what entered less
+// what left), all of them for the book balance and those of the sides
+// reconciled with the bank's statement for the reconciled one; computed
+// where they are read, so that no movement of any station waits on the
+// account's row.
+std::string SaldoDaConta(bool conciliado) {
+    return std::string("cast((select coalesce(sum(M.VALOR_DC), 0) from VW_MOVCONTAS M where M.CONTA = CO.CODIGO") +
+           (conciliado ? " and M.CONCILIADO = 1" : "") + ") as numeric(18,2))";
+}
+
 std::string selectContas() {
     return "select CO.CODIGO, CO.SITUACAO, CO.TIPO, CO.DATA, CO.NUMERO, CO.NUMERODIGITO, CO.NUMBANCO, CO.AGENCIA,\n"
         "CO.AGENCIADIGITO, CO.AGENCIACONTADIGITO, CO.CODCEDENTE, CO.CODCEDENTEDIGITO, CO.TELEFONE, CO.CONTATO,\n"
-        "CO.CODIGO_TITULAR, CO.CODIGO_INSTITUICAO, CO.SALDO_CONTABIL, CO.SALDO_CONCILIADO, CO.CONCILIAR,\n"
+        "CO.CODIGO_TITULAR, CO.CODIGO_INSTITUICAO, " + SaldoDaConta(false) + " SALDO_CONTABIL, " + SaldoDaConta(true) +
+        " SALDO_CONCILIADO, CO.CONCILIAR,\n"
         "CO.CODIGO_CONTABIL, CO.NATUREZA, CO.CLASSIFICACAO, CO.GRAU, CO.ANALITICA, CO.DESCRICAO, CO.CODIGO_OWNER,\n"
         "CO.CONTA_RELACIONADA_RFB, CO.OBSERVACOES, BA.NOME NOME_BANCO,\n"
         "cast(TI.NOME_RAZAOSOCIAL || ' [' || coalesce(TI.CPF_CNPJ, '') || ']' as varchar(180)) NOME_TITULAR,\n"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FormaPagamentoDados.h"
@@ -432,6 +435,41 @@ TEST_F(Contas, ANewBankAccountIsOfferedToTheMethodsWithoutOne) {
                        (v[2].empty() ? std::string("null") : "'" + v[2] + "'") + ", CONTA = " +
                        (v[3] == "0" ? std::string("null") : v[3]) + ", SITUACAO = " + v[4] + " where CODIGO = " + v[0]});
     }
+}
+
+// The accounts window's balances are the account's movements: the book
+// balance what entered less what left, the reconciled one the sides
+// reconciled with the bank, a transfer counted on each of its sides; equal
+// to the movements by a query of MOVCONTAS itself.
+TEST_F(Contas, TheBalancesShownAreTheAccountsMovements) {
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (1, 1, 'B', '1234-5', 'BANCO')",
+                   "delete from MOVCONTAS where 1 in (CONTA_DEBITO, CONTA_CREDITO)"});
+    const std::string n = "gen_id(GEN_MOVCONTAS_NUMLANCTO, 1)";
+    Executar(*bd, {"insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, VALOR, HISTORICO, CREDITO_CONCILIADO) values (" +
+                       n + ", current_date, 1, 100.25, 'DEPOSITO', 1)",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, VALOR, HISTORICO) values (" + n +
+                       ", current_date, 1, 30.5, 'TARIFA')",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, VALOR, HISTORICO, "
+                   "DEBITO_CONCILIADO, TIPOLANCTO) values (" + n + ", current_date, 1, 99999, 10, 'SAQUE', 1, 'TR')",
+                   "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_DEBITO, CONTA_CREDITO, VALOR, HISTORICO, "
+                   "CREDITO_CONCILIADO, TIPOLANCTO) values (" + n + ", current_date, 99999, 1, 4.75, 'DEPOSITO', 0, 'TR')"});
+    auto dm = teste::NovoModulo<TDMContas>(*bd);
+    ASSERT_TRUE(dm->Localizar("CODIGO", "1"));
+    // In cents, as the two sides read them.
+    const auto saldo = [&](const char* c) {
+        return std::to_string(std::llround(dm->TabelaPrincipal.FieldByName(c)->AsCurrency().ToDouble() * 100));
+    };
+    const auto movimentos = [&](const std::string& credito, const std::string& debito) {
+        return teste::Valor(*bd, "select cast(100 * coalesce(sum(iif(CONTA_CREDITO = 1" + credito +
+                                     ", VALOR, 0)) - sum(iif(CONTA_DEBITO = 1" + debito +
+                                     ", VALOR, 0)), 0) as bigint) from MOVCONTAS where 1 in (CONTA_DEBITO, CONTA_CREDITO)");
+    };
+    EXPECT_EQ(saldo("SALDO_CONTABIL"), movimentos("", ""));
+    EXPECT_EQ(saldo("SALDO_CONCILIADO"), movimentos(" and CREDITO_CONCILIADO = 1", " and DEBITO_CONCILIADO = 1"));
+    EXPECT_EQ(saldo("SALDO_CONTABIL"), "6450");
+    EXPECT_EQ(saldo("SALDO_CONCILIADO"), "9025");
+    EXPECT_EQ(dm->TabelaPrincipal.FieldByName("SALDO_CONTABIL")->DisplayText(), "64,50");
+    Executar(*bd, {"delete from MOVCONTAS where 1 in (CONTA_DEBITO, CONTA_CREDITO)"});
 }
 
 TEST_F(Contas, TheCashDeskCannotBeDeleted) {
