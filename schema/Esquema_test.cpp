@@ -616,6 +616,37 @@ TEST_F(EsquemaTest, TheReceiptsAndPaymentsMovementsGetTheirTitlesCategory) {
     tr->Commit();
 }
 
+// A title's and a bill's category changed after they were paid: their
+// movements of open days take the new one, a closed day's keep what it was
+// closed with, and the edit itself is kept.
+TEST_F(EsquemaTest, ACategoryChangedLaterReachesTheMovementsOfOpenDaysOnly) {
+    executar({"insert into PAGAR (ID, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, DESPESA, GRUPO) "
+              "values (72, '2026-03-01', '2026-03-01', '2026-03-10', 2000, 'DIVERSAS', 'FIXAS')",
+              "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (72, 1, '2026-03-02', 500, 99999)",
+              "insert into PAGAMENTOS (ID, NUMPAG, DATAPAGTO, VALORPAGO, CONTA) values (72, 2, '2026-03-03', 1500, 99999)",
+              "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, SITUACAO, RECEITA, "
+              "GRUPO) values ('T-72', 2, '2026-03-01', '2026-03-01', '2026-03-10', 546, 0, 'VENDAS', 'BALCAO')",
+              "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+              "('T-72', 1, '2026-03-02', 46, 1, 99999)",
+              "insert into RECEBIMENTOS (NUMDOC, NUMREC, DATAREC, VALORREC, FORMA_PAGAMENTO, CONTA) values "
+              "('T-72', 2, '2026-03-03', 500, 1, 99999)",
+              "insert into CAIXA (CONTA, DATA, SITUACAO) values (99999, '2026-03-02', 1)",
+              "update PAGAR set DESPESA = 'ALUGUEL', GRUPO = 'OCUPACAO', CENTRO_CUSTO = 'LOJA' where ID = 72",
+              "update RECEBER set RECEITA = 'SERVICOS', GRUPO = null where NUMDOC = 'T-72'"});
+    EXPECT_EQ(umValor("select DESPESA || '/' || GRUPO from PAGAR where ID = 72"), "ALUGUEL/OCUPACAO");
+    EXPECT_EQ(umValor("select RECEITA || '/' || coalesce(GRUPO, '-') from RECEBER where NUMDOC = 'T-72'"),
+              "SERVICOS/-");
+    EXPECT_EQ(umValor("select list(trim(TIPOLANCTO) || ':' || cast(DATA as date) || ':' || coalesce(DESPESA, '-') || "
+                      "'/' || coalesce(GRUPO, '-') || '/' || coalesce(CENTRO_CUSTO, '-'), ' ') from (select * from "
+                      "MOVCONTAS where TIPOLANCTO in ('RC', 'PG') order by TIPOLANCTO, DATA)"),
+              "PG:2026-03-02:DIVERSAS/FIXAS/- PG:2026-03-03:ALUGUEL/OCUPACAO/LOJA RC:2026-03-02:VENDAS/BALCAO/- "
+              "RC:2026-03-03:SERVICOS/-/-");
+    tr->Commit();
+    executar({"delete from CAIXA", "delete from PAGAR where ID = 72", "delete from RECEBER where NUMDOC = 'T-72'"});
+    EXPECT_EQ(umValor("select count(*) from MOVCONTAS where TIPOLANCTO in ('RC', 'PG')"), "0");
+    tr->Commit();
+}
+
 // The sellers' commission payables written with four decimals: the open
 // ones come to the cent, a paid one and a payable of no sale keep theirs.
 TEST_F(EsquemaTest, OpenCommissionPayablesAreRoundedToTheCent) {

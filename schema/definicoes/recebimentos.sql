@@ -39,4 +39,39 @@ begin
       from RDB$DATABASE left join PAGAR P on (P.ID = new.ID);
 end^
 
+/* A title's or bill's category changed after its receipts or payments were
+   made goes to their movements, but for those of a closed day, which keep
+   what the day was closed with. */
+create or alter trigger RECEBER_CATEGORIA_MOVCONTAS for RECEBER active after update position 10 as
+declare variable V_NUMLANCTO integer;
+begin
+  if (new.RECEITA is distinct from old.RECEITA or new.GRUPO is distinct from old.GRUPO
+      or new.CENTRO_CUSTO is distinct from old.CENTRO_CUSTO or new.FICHA_PESSOA is distinct from old.FICHA_PESSOA) then
+    for select NUMLANCTO from MOVCONTAS where RECNUMDOC = new.NUMDOC and TIPOLANCTO = 'RC' into :V_NUMLANCTO do
+    begin
+      update MOVCONTAS set DESPESA = new.RECEITA, GRUPO = new.GRUPO, CENTRO_CUSTO = new.CENTRO_CUSTO,
+        FICHA_PESSOA = new.FICHA_PESSOA
+      where NUMLANCTO = :V_NUMLANCTO;
+      when exception E_MOVIMENTO_FECHADO do
+      begin
+      end
+    end
+end^
+
+create or alter trigger PAGAR_CATEGORIA_MOVCONTAS for PAGAR active after update position 10 as
+declare variable V_NUMLANCTO integer;
+begin
+  if (new.DESPESA is distinct from old.DESPESA or new.GRUPO is distinct from old.GRUPO
+      or new.CENTRO_CUSTO is distinct from old.CENTRO_CUSTO or new.FICHA_PESSOA is distinct from old.FICHA_PESSOA) then
+    for select NUMLANCTO from MOVCONTAS where PAGAR_ID = new.ID and TIPOLANCTO = 'PG' into :V_NUMLANCTO do
+    begin
+      update MOVCONTAS set DESPESA = new.DESPESA, GRUPO = new.GRUPO, CENTRO_CUSTO = new.CENTRO_CUSTO,
+        FICHA_PESSOA = new.FICHA_PESSOA
+      where NUMLANCTO = :V_NUMLANCTO;
+      when exception E_MOVIMENTO_FECHADO do
+      begin
+      end
+    end
+end^
+
 set term ; ^
