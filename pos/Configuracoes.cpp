@@ -34,6 +34,7 @@ void TConfiguracoes::Ler() {
         nfceSenhaCertificado_ = DecodificarSenhaArmazenada(i.ReadString("NFCe", "SenhaCertificado", ""));
 
     INF_Modelo = ModeloLido(i.ReadInteger("INF", "Protocolo", i.ReadInteger("INF", "Modelo", 0) + 1));
+    INF_Definida = i.ValueExists("INF", "Protocolo") || i.ValueExists("INF", "Modelo");
     INF_Tipo = static_cast<TTipoComunicacao>(i.ReadInteger("INF", "Tipo", 0));
     INF_PortaSerial = i.ReadString("INF", "Porta", "COM1");
     INF_BaudRate = i.ReadInteger("INF", "BaudRate", 9600);
@@ -78,7 +79,8 @@ void TConfiguracoes::Gravar() {
     rtl::TCustomIniFile& i = ini_;
     i.WriteString("DocFiscal", "Mensagem", DocFiscal_Mensagem);
     i.WriteInteger("DocFiscal", "NumCaixa", DocFiscal_NumCaixa);
-    i.WriteInteger("INF", "Protocolo", ModeloGravado(INF_Modelo));
+    // Only a printer chosen is written: a new station keeps naming none.
+    if (INF_Definida) i.WriteInteger("INF", "Protocolo", ModeloGravado(INF_Modelo));
     i.WriteInteger("INF", "Tipo", INF_Tipo);
     i.WriteString("INF", "Porta", INF_PortaSerial);
     i.WriteInteger("INF", "BaudRate", INF_BaudRate);

@@ -50,6 +50,9 @@ public:
     std::string DocFiscal_Mensagem;
     int DocFiscal_NumCaixa = 1;
     int INF_Modelo = 1;
+    // The station's file names its receipt printer (a new station's names
+    // none until its settings window saves one).
+    bool INF_Definida = false;
     TTipoComunicacao INF_Tipo = tcSerial;
     std::string INF_PortaSerial = "COM1";
     int INF_BaudRate = 9600;
@@ -94,7 +97,11 @@ public:
     }
     QUARV_GRAVA(DocFiscal_Mensagem, std::string)
     QUARV_GRAVA(DocFiscal_NumCaixa, int)
-    QUARV_GRAVA(INF_Modelo, int)
+    void SetINF_Modelo(int v) {
+        INF_Modelo = v;
+        INF_Definida = true;
+        Gravar();
+    }
     QUARV_GRAVA(INF_Tipo, TTipoComunicacao)
     QUARV_GRAVA(INF_PortaSerial, std::string)
     QUARV_GRAVA(INF_BaudRate, int)

@@ -279,8 +279,10 @@ void TFConfiguracoes::btnOKClick() {
     if (impressao) {
         c.DocFiscal_Mensagem = edMensagem->Text();
         // A list with nothing chosen keeps what was stored.
-        if (cbProtocolo->ItemIndex() >= 0)
+        if (cbProtocolo->ItemIndex() >= 0) {
             c.INF_Modelo = cbProtocolo->ItemIndex() == 0 ? ModeloImpressoraGrafico : cbProtocolo->ItemIndex() - 1;
+            c.INF_Definida = true;   // the station's printer is now the one chosen here
+        }
         if (cbTipo->ItemIndex() >= 0) c.INF_Tipo = static_cast<TTipoComunicacao>(cbTipo->ItemIndex());
         c.INF_PortaSerial = rtl::Trim(cbPorta->Text());
         if (cbTaxa->ItemIndex() >= 0) c.INF_BaudRate = Numero(cbTaxa->Text(), c.INF_BaudRate);

@@ -52,6 +52,7 @@ protected:
         c.INF_Tipo = pdv::tcTCP;
         c.INF_EnderecoTcp = "127.0.0.1";
         c.INF_PortaTcp = impressora.PortaTcp();
+        c.INF_Definida = true;   // chosen in the station's settings window
         c.Gravar();
         dm = std::make_unique<pdv::TDMDados>();
     }
@@ -139,6 +140,26 @@ TEST_F(TEFPDV, SemImpressoraDeCupomANaoConfereNaAbertura) {
     c.INF_Modelo = ModeloImpressoraGrafico;
     c.INF_Tipo = pdv::tcSerial;
     c.Gravar();
+    TFTelaPrinc* t = Criar();
+    t->Show();
+    ui::Application().ProcessMessages();
+    EXPECT_TRUE(t->miAdministradorTEF->Enabled());
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    ui::Free(t);
+}
+
+// A new station, whose settings name no receipt printer yet: nothing is
+// checked at the opening (its default port has no printer to answer), until
+// a printer is chosen in its settings.
+TEST_F(TEFPDV, UmaEstacaoNovaSemImpressoraNaoAConfereNaAbertura) {
+    quarv::vigia::ComoAdministrador([&] { rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll", Ambiente().programa + "CliSiTef32I.dll"); });
+    CliSiTef();
+    GetIniFile2().EraseSection("INF");
+    LiberarConfiguracoes();
+    EXPECT_FALSE(Configuracoes().INF_Definida);
+    Configuracoes().SetDocFiscal_NumCaixa(1);   // another setting saved names no printer
+    LiberarConfiguracoes();
+    EXPECT_FALSE(Configuracoes().INF_Definida);
     TFTelaPrinc* t = Criar();
     t->Show();
     ui::Application().ProcessMessages();

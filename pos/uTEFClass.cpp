@@ -260,8 +260,10 @@ std::string TTEF::VerificarImpressora() {
 void TTEF::SetPosPrinter(dev::TREZoPosPrinter* p) {
     posPrinter_ = p;
     impressoraValida_ = false;
-    // A terminal without a receipt printer (the graphic one) has none to check.
-    if (!Configuracoes().TEF_ValidarStatusImpressora || !posPrinter_ || !TemImpressora() || provedor_ == tefNenhum)
+    // A terminal without a receipt printer (the graphic one, or a new
+    // station whose settings name none yet) has none to check.
+    if (!Configuracoes().TEF_ValidarStatusImpressora || !posPrinter_ || !TemImpressora() ||
+        !Configuracoes().INF_Definida || provedor_ == tefNenhum)
         return;
     const std::string motivo = VerificarImpressora();
     if (!motivo.empty()) throw EMsgAlertaItem("Erro ao inicializar a impressora: " + motivo);
