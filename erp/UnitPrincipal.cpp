@@ -493,6 +493,7 @@ void TFormPrincipal::informarNovoUsuario() {
     ServicosFinanceiro().AplicarNovoUsuario();
     ServicosCobranca().AplicarNovoUsuario();
     ServicosProdutos().AplicarMascarasCusto();
+    ServicosVendas().AplicarRestricoesVenda();
     ServicosVendas().AtualizarVendedorVenda();
 }
 

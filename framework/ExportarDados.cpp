@@ -74,20 +74,14 @@ TCampos Resolver(db::TDataSet& dados, const std::vector<TColunaExportacao>& colu
     return r;
 }
 
-// A value the user's rights hide: its display format shows nothing but
-// asterisks (the masks of balances, costs and margins). The file holds what
-// the grid shows, never the value under it.
-bool Oculto(const db::TField& f) {
-    return !f.DisplayFormat.empty() && f.DisplayFormat.find_first_not_of("*; ") == std::string::npos;
-}
-
 void CelulaPlanilha(std::string& out, const db::TField& f) {
     if (f.IsNull()) {
         out += "<Cell/>";
         return;
     }
     const TClasseCampo classe = ClasseCampo(f);
-    if (Oculto(f)) {
+    // A value the user's rights hide: the file holds what the grid shows.
+    if (f.ValueHidden()) {
         out += "<Cell><Data ss:Type=\"String\">" + xml::EscapeText(f.DisplayText()) + "</Data></Cell>";
     } else if (Numerico(f)) {
         out += "<Cell><Data ss:Type=\"Number\">" + NumeroComPonto(f) + "</Data></Cell>";

@@ -1237,8 +1237,7 @@ void TDMContatos::DataModuleCreate() {
     FDMBancos = ui::New<TDMBancos>(this, FBancoDados, true);
     if (ServicosFinanceiroDisponiveis())
         FDMFormaPagamento = ServicosFinanceiro().CriarDMFormaPagamento(this, FBancoDados, false);
-    SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
-                    ",0.00");
+    AplicarDireitoSaldo();
 }
 
 void TDMContatos::DataModuleDestroy() {

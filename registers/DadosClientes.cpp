@@ -118,8 +118,7 @@ void TDMClientes::DataModuleCreate() {
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(std::string("N")), ui::clRed, "Negativado");
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(std::string("R")), ui::clOlive, "Restrições");
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(std::string("V")), ui::clGreen, "VIP");
-    SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
-                    ",0.00");
+    AplicarDireitoSaldo();
 }
 
 void TDMClientes::AoAlterarBancoDados() {

@@ -61,8 +61,7 @@ void TDMPessoas2::DataModuleCreate() {
     FMostrarInativos = true;
     FAbrirDetalhesAoRolar = !FModoInterno;
     AdicionarRegistroDestacado("SITUACAO", 0, rtl::Variant(1), ui::clSilver, "Inativo");
-    SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
-                    ",0.00");
+    AplicarDireitoSaldo();
 }
 
 int TDMPessoas2::GetSituacaoPromocional() {

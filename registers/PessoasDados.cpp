@@ -344,6 +344,11 @@ void TDMPessoas::SetFormatoSaldo(TField& Campo, bool Ocultar, const std::string&
     Campo.EditFormat = f;
 }
 
+void TDMPessoas::AplicarDireitoSaldo() {
+    SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
+                    ",0.00");
+}
+
 // ---- Addresses ------------------------------------------------------------------
 
 void TDMPessoas::AbrirEnderecos() {

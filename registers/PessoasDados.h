@@ -90,6 +90,10 @@ public:
 
     // ---- Operations ----
     void SetFormatoSaldo(db::TField& Campo, bool Ocultar, const std::string& Formato);
+    // The balance shown or masked as the current user may see the financial
+    // history (a master user or one with the right); run at creation and
+    // after a login.
+    void AplicarDireitoSaldo();
     void SetPapeisPadrao(uint8_t Papeis) { FPapeisPadrao = Papeis; }
     void EditarEnderecos();
     void AbrirEnderecos();

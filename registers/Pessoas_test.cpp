@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "registers/Pessoas2Dados.h"
+#include "registers/ContatosDados.h"
+#include "framework/MascarasTeste.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/Usuario.h"
@@ -333,6 +336,31 @@ TEST_F(CadastroPessoas, BalancesAreHiddenAndThePhoneMaskFollowsTheNumber) {
     EXPECT_EQ(TDMPessoas::ChavesPIXPessoa(0, bd), "");
     std::string nome, situacao;
     EXPECT_TRUE(TDMPessoas::ConsultarIEHabilitada("SP", "123", nome, situacao)) << "no query outside RO";
+}
+
+// Each people module that shows a balance masks it as the user's right to
+// the financial history says, at its creation and after a login (the field
+// found from the module's own setter).
+TEST_F(CadastroPessoas, EachPeopleModuleMasksTheBalanceByTheRightToTheFinancialHistory) {
+    const TUsuario antes = Usuario;
+    Usuario.Master = 0;
+    Usuario.VisualizarHistoricoFinanceiro = 0;
+    auto clientes = Modulo<TDMClientes>();
+    auto pessoas = Modulo<TDMPessoas2>();
+    auto contatos = Modulo<TDMContatos>();
+    for (TDMPessoas* dm : std::initializer_list<TDMPessoas*>{&*clientes, &*pessoas, &*contatos}) {
+        SCOPED_TRACE(dm->Name());
+        EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("SALDO")->ValueHidden()) << "made for a user without the right";
+        TADataSets conjuntos;
+        dm->GetDataSets(conjuntos);
+        EXPECT_EQ(teste::ConferirMascarasDoDireito({conjuntos.begin(), conjuntos.end()},
+                                                   [dm](bool pode) {
+                                                       Usuario.VisualizarHistoricoFinanceiro = pode;
+                                                       dm->AplicarDireitoSaldo();
+                                                   }),
+                  std::vector<std::string>{"SALDO"});
+    }
+    Usuario = antes;
 }
 
 // ---- Role registers --------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/MascarasTeste.h"
 #include "business/banking/BancoTeste.h"
 #include "business/banking/ServicosBanco.h"
 #include "common/MenuPrincipalTeste.h"
@@ -96,6 +97,13 @@ TEST_F(Avisos, WhatFallsDueByKind) {
     EXPECT_EQ(dm->QyTotais.FieldByName("RECEBER")->DisplayText(), "55,00");
     for (const char* c : {"PAGAR", "CHEQUESE", "CHEQUESR"})
         EXPECT_EQ(dm->QyTotais.FieldByName(c)->DisplayText(), "*****") << c;
+    // Each total a missing right hides, found from the query's own masks.
+    EXPECT_EQ(quarv::teste::ConferirMascarasDoDireito({&dm->QyTotais},
+                                                      [this](bool pode) {
+                                                          dm->Consultar(pode, pode, pode, pode, EncodeDate(2026, 3, 14),
+                                                                        EncodeDate(2026, 3, 16));
+                                                      }),
+              (std::vector<std::string>{"PAGAR", "RECEBER", "CHEQUESE", "CHEQUESR"}));
     dm->Consultar(true, true, true, true, EncodeDate(2026, 3, 20), EncodeDate(2026, 3, 20));
     EXPECT_TRUE(dm->QyDocumentos.IsEmpty());
 }

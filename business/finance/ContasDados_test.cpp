@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/MascarasTeste.h"
 #include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/finance/FormaPagamentoDados.h"
@@ -69,6 +70,12 @@ TEST_F(Contas, ALookupWithDefaultOptionsOffersActiveNumberedAccountsAndTheCashDe
     EXPECT_EQ(numero, "CAIXA");
     EXPECT_FALSE(dm->TabelaPrincipal.Active());
     EXPECT_EQ(Texto("select count(*) from CONTAS"), "4");
+    // The balances a lookup without them hides, found from the setter.
+    TADataSets conjuntos;
+    dm->GetDataSets(conjuntos);
+    EXPECT_EQ(teste::ConferirMascarasDoDireito({conjuntos.begin(), conjuntos.end()},
+                                               [&dm](bool pode) { dm->SetMostrarSaldos(pode); }),
+              (std::vector<std::string>{"SALDO_CONTABIL", "SALDO_CONCILIADO"}));
 }
 
 TEST_F(Contas, LayoutVariantsByBank) {

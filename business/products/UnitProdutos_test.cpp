@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdlib>
 
+#include "framework/MascarasTeste.h"
 #include "business/products/MovimentoEstoqueSelecao.h"
 #include "framework/filtroProduto.h"
 #include "business/products/ProdutosDados.h"
@@ -165,6 +166,22 @@ void CriarProdutoPelaJanela(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
     const TUsuario antes = Usuario;
     Usuario.Master = 0;
     Usuario.VerPCusto = false;
+    // Every cost, margin and price-formation field the right hides, found
+    // from the module's own setter.
+    {
+        TADataSets conjuntos;
+        dm.GetDataSets(conjuntos);
+        std::vector<db::TDataSet*> todos(conjuntos.begin(), conjuntos.end());
+        todos.push_back(&dm.qryHistoricoVenda);
+        EXPECT_GE(teste::ConferirMascarasDoDireito(todos,
+                                                   [&dm](bool pode) {
+                                                       Usuario.VerPCusto = pode;
+                                                       dm.ConfigurarFormatosCusto();
+                                                   })
+                      .size(),
+                  7u);
+        Usuario.VerPCusto = false;
+    }
     for (TDMProdutos* p : TDMProdutos::Abertos()) p->ConfigurarFormatosCusto();
     dm.Atualizar();
     ui::Application().ProcessMessages();

@@ -33,7 +33,9 @@ public:
     // Each open sale module renews its own lock key on "sessao" (through
     // the module registry of the core); nothing more to write here.
     void ReafirmarBloqueiosPedidos() override {}
-    void AplicarRestricoesVenda() override {}
+    void AplicarRestricoesVenda() override {
+        for (TDMVendas* m : ModulosVendas()) m->AplicarRestricoesVenda();
+    }
     // After a login: the sale in edit of each open sale window takes the new
     // user as its seller, where the shop chose so.
     void AtualizarVendedorVenda() override {

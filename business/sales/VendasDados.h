@@ -455,6 +455,13 @@ public:
     // rest. Clients: the active ones the user may see; sellers and the
     // biller: active employees; addresses: the client's own.
     void PesquisarCliente();
+    // The module of the clients' search (made on first use, its inactive and
+    // blacklisted clients hidden).
+    TDMClientes& PesquisaClientes();
+    // What the current user may not see stays masked in the sale's searches:
+    // the clients' balance without the right to the financial history. Run
+    // after every login.
+    void AplicarRestricoesVenda();
     void PesquisarVendedor();
     void PesquisarPreco();
     void PesquisarPrazo();

@@ -719,6 +719,38 @@ TEST_F(FormVendas, ALoginMakesTheNewUserTheSellerOfTheOpenSaleWhereChosen) {
     teste::Executar(*bd, {"delete from FUNCIONARIOS where CODIGO = 107", "delete from PESSOAS where CODIGO = 107"});
 }
 
+// The clients' balance in the sale's client search follows the user of the
+// last login: masked for one without the right to the financial history,
+// shown again for one with it, where the search kept the rights of the user
+// who first opened it.
+TEST_F(FormVendas, TheClientSearchOfTheSaleMasksTheBalanceForTheUserOfTheLastLogin) {
+    RegistrarServicosVendasModulo();
+    const TUsuario antes = Usuario;
+    NovaVenda(201, 1);
+    for (const bool pode : {true, false, true}) {
+        SCOPED_TRACE(pode ? "may see" : "may not see");
+        Usuario.Master = 0;
+        Usuario.ConsultarOutrosClientes = 1;
+        Usuario.VisualizarHistoricoFinanceiro = pode;
+        ServicosVendas().AplicarRestricoesVenda();
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [pode](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(201)));
+            const db::TField& saldo = *pesquisa.QyPesquisa().FieldByName("SALDO");
+            EXPECT_EQ(saldo.ValueHidden(), !pode);
+            if (!pode) {
+                EXPECT_EQ(saldo.DisplayText(), "********");
+            }
+            p.SetModalResult(ui::mrCancel);
+        });
+        dm->PesquisarCliente();
+        EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    }
+    Usuario = antes;
+    dm->Desistir();
+}
+
 // Who of the client's authorised buyers made the purchase: F5 in its code
 // opens "Autorizado em Vendas" over the client's buyers; a name typed starts
 // that search with it, and a search given up puts the buyer's name back. The

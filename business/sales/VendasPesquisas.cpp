@@ -232,14 +232,20 @@ void TDMVendas::pesquisarCabecalho(TDMCadastro& modulo, db::TDataSet& linha, db:
     campo.SetAsVariant(modulo.TabelaPrincipal.FieldByName(chave)->AsVariant());
 }
 
-void TDMVendas::PesquisarCliente() {
+TDMClientes& TDMVendas::PesquisaClientes() {
     const bool nova = !FPesqClientes;
     TDMClientes& m = ModuloPesquisa(FPesqClientes, FBancoDados);
     if (nova) {
         m.SetOcultarInativos(true);
         m.SetOcultarBloqueados(true);
     }
-    pesquisarCabecalho(m, TabelaPrincipal, Cab("CLIENTE"));
+    return m;
+}
+
+void TDMVendas::PesquisarCliente() { pesquisarCabecalho(PesquisaClientes(), TabelaPrincipal, Cab("CLIENTE")); }
+
+void TDMVendas::AplicarRestricoesVenda() {
+    if (FPesqClientes) FPesqClientes->AplicarDireitoSaldo();
 }
 
 void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqVendedores(), TabelaPrincipal, Cab("FUNCIONARIO")); }

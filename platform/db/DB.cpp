@@ -544,6 +544,7 @@ void TField::Assign(const TField& src) {
 std::string TField::defaultText(bool display) const {
     const TRecordBuffer* b = readBuf();
     if (!b || slot_ < 0 || slotIsNull(*b)) return std::string();
+    if (ValueHidden()) return DisplayFormat.substr(0, DisplayFormat.find(';'));
     const std::string& fmt = display || EditFormat.empty() ? DisplayFormat : EditFormat;
     if (!inStr_ && !fmt.empty()) {
         int64_t n = b->num[slot_];
@@ -558,12 +559,17 @@ std::string TField::defaultText(bool display) const {
 }
 
 std::string TField::getText(bool display) const {
-    if (OnGetText) {
+    if (OnGetText && !ValueHidden()) {
         std::string t;
         OnGetText(const_cast<TField&>(*this), t, display);
         return t;
     }
     return defaultText(display);
+}
+
+bool TField::ValueHidden() const {
+    return !DisplayFormat.empty() && DisplayFormat.find('*') != std::string::npos &&
+           DisplayFormat.find_first_not_of("*; ") == std::string::npos;
 }
 
 bool TField::ShowsPercent() const {

@@ -229,6 +229,11 @@ public:
     // A number shown as a percentage (its display or edit format shows "%"):
     // typed, it may end with "%", as shown.
     bool ShowsPercent() const;
+    // A value not to be shown: its display format is asterisks alone (the
+    // masks a user's rights put on a balance or a cost). Every text of it,
+    // for display and for editing, is the format's first section, whatever
+    // the value, its sign or its type; a report or a file takes that text.
+    bool ValueHidden() const;
 
     // Copy the value of another field (types converted).
     void Assign(const TField& src);

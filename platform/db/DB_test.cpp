@@ -489,6 +489,51 @@ private:
 
 }  // namespace
 
+// A value a user's rights hide (a display format of asterisks alone) shows
+// the mask in every text, whatever the value, its sign, its type, an edit
+// format or a text handler; the value itself stays for the program.
+TEST(DataSetCore, AHiddenValueShowsItsMaskInEveryText) {
+    TDataSet ds;
+    ds.AddField("MOEDA", TFieldType::ftBCD, 4);
+    ds.AddField("REAL", TFieldType::ftFloat);
+    ds.AddField("INTEIRO", TFieldType::ftInteger);
+    ds.AddField("TEXTO", TFieldType::ftString, 20);
+    ds.AddField("DIA", TFieldType::ftDate);
+    ds.Open();
+    for (const char* valor : {"1234,5", "-7", "0"}) {
+        ds.Append();
+        for (TField* f : ds.Fields())
+            f->SetAsString(f->DataType() == TFieldType::ftDate      ? std::string("15/01/2024")
+                           : f->DataType() == TFieldType::ftInteger ? std::string(valor).substr(0, 4)
+                                                                    : std::string(valor));
+        ds.Post();
+    }
+    ds.Append();   // a row of nothing shows nothing
+    ds.Post();
+    for (const char* mascara : {"*****;*****", "***;***;***", "********"}) {
+        for (TField* f : ds.Fields()) {
+            f->DisplayFormat = mascara;
+            f->EditFormat = ",0.00";
+            f->OnGetText = [](TField& c, std::string& t, bool) { t = c.AsString(); };
+            EXPECT_TRUE(f->ValueHidden());
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                SCOPED_TRACE(std::string(mascara) + " " + f->FieldName() + " row " + std::to_string(ds.RecNo()));
+                const std::string esperado = f->IsNull() ? "" : std::string(mascara).substr(0, std::string(mascara).find(';'));
+                EXPECT_EQ(f->DisplayText(), esperado);
+                EXPECT_EQ(f->Text(), esperado);
+            }
+            f->OnGetText = nullptr;
+        }
+    }
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("MOEDA")->AsCurrency(), rtl::Currency::FromRaw(12345000));
+    // A format that shows something is no mask.
+    for (const char* formato : {"", ",0.00", "R$ *0.00", "##0.0%", ";"}) {
+        ds.FieldByName("MOEDA")->DisplayFormat = formato;
+        EXPECT_FALSE(ds.FieldByName("MOEDA")->ValueHidden()) << formato;
+    }
+}
+
 TEST(DataSetCore, RowsOfTwoSizesFetchedInTurnsAndClosedOnAnotherThread) {
     // Rows of two sizes take their memory in turns on one thread (each size
     // from its own blocks), are read and closed on another while a third set

@@ -195,6 +195,8 @@ struct TReport::Impl : TEvalContext {
         }
         db::TField* f = c.field;
         if (f->IsNull()) return Variant();
+        // A value the user may not see prints as the screen shows it.
+        if (f->ValueHidden()) return Variant(f->DisplayText());
         if (f->DataType() == db::TFieldType::ftDate || f->DataType() == db::TFieldType::ftDateTime ||
             f->DataType() == db::TFieldType::ftTime)
             return Variant::FromDate(f->AsDateTime());

@@ -249,6 +249,34 @@ TEST(Report, BandedListWithGroupsSummaryAndPageNumbers) {
     EXPECT_EQ(q.Pages.size(), 4u);
 }
 
+// A column a user's rights hide prints as the screen shows it, whatever the
+// template's mask: never the value under it.
+TEST(Report, AHiddenValuePrintsItsMask) {
+    auto ds = clientes({{"MG", "Ana", 1234.56, 1}, {"SP", "Bia", -7.5, 2}, {"RJ", "Caio", 0, 3}});
+    TReport r;
+    r.LoadFromString(R"(<report title="Saldos">
+  <page size="A4" orientation="portrait" left="10" top="10" right="10" bottom="10"/>
+  <dataset name="Clientes"/>
+  <master dataset="Clientes" height="5">
+    <text left="0" top="0" width="100" height="5">[Clientes.NOME]</text>
+    <text left="100" top="0" width="40" height="5" mask="#,##0.00">[Clientes.VALOR]</text>
+    <text left="150" top="0" width="40" height="5">[Clientes.VALOR]</text>
+  </master>
+</report>)");
+    r.SetDataSet("Clientes", ds.get());
+    ds->FieldByName("VALOR")->DisplayFormat = "*****;*****";
+    const TPage pagina = r.Prepare().Pages.at(0);
+    EXPECT_TRUE(has(pagina, "Bia"));
+    int mascaras = 0;
+    for (const std::string& t : texts(pagina)) {
+        mascaras += t == "*****";
+        EXPECT_EQ(t.find_first_of("0123456789"), std::string::npos) << t;
+    }
+    EXPECT_EQ(mascaras, 6);
+    ds->FieldByName("VALOR")->DisplayFormat = ",0.00";
+    EXPECT_TRUE(has(r.Prepare().Pages.at(0), "1.234,56"));
+}
+
 TEST(Report, GroupHeaderGoesWithItsFirstRow) {
     std::vector<TRow> rows;
     for (int i = 0; i < 8; ++i) rows.push_back({"A", "a", 1, 1});

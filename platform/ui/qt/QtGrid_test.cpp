@@ -199,6 +199,56 @@ TEST_F(QtGridTest, GridAndDataAwareEditsInAWindow) {
     Free(f);
 }
 
+// A price the user's rights mask: the window system's copy of its cell, of
+// its cell being edited and of its data-aware edit takes the mask, never the
+// value under it.
+TEST_F(QtGridTest, ACopyOfAMaskedValueTakesTheMask) {
+    auto* f = New<TFormProdutos>(&Application(), &src);
+    f->grid->Columns().Add()->SetFieldName("NOME");
+    f->grid->Columns()[0]->SetWidth(220);
+    f->grid->Columns().Add()->SetFieldName("PRECO");
+    ds.FieldByName("PRECO")->DisplayFormat = "*****;*****";
+    ds.FieldByName("PRECO")->EditFormat = "0.00";   // edited as a number
+    f->Show();
+    Application().ProcessMessages();
+    auto* view = qobject_cast<QTableView*>(static_cast<qt::Peer*>(f->grid->Peer())->widget.data());
+    ASSERT_NE(view, nullptr);
+    auto copiar = [](QWidget* w) {
+        QGuiApplication::clipboard()->setText("nada");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(QChar(3)));
+        QApplication::sendEvent(w, &press);
+        Application().ProcessMessages();
+        return QGuiApplication::clipboard()->text().toStdString();
+    };
+    f->grid->SetFocus();
+    f->grid->CellClick(1, 1);
+    Application().ProcessMessages();
+    EXPECT_EQ(copiar(view), "*****");
+    // The cell in its editor.
+    f->grid->SetEditorMode(true);
+    Application().ProcessMessages();
+    EXPECT_EQ(f->grid->CellText(1, 1), "*****");
+    EXPECT_EQ(copiar(view), "*****");
+    f->grid->SetEditorMode(false);
+    // The edit, shown and being edited.
+    auto* preco = qobject_cast<QLineEdit*>(static_cast<qt::Peer*>(f->edPreco->Peer())->widget.data());
+    EXPECT_EQ(preco->text(), "*****");
+    f->edPreco->SetFocus();
+    Application().ProcessMessages();
+    EXPECT_EQ(preco->text(), "*****");
+    f->edPreco->SelectAll();
+    Application().ProcessMessages();
+    EXPECT_EQ(preco->selectedText().toStdString(), "*****");
+    EXPECT_EQ(copiar(preco), "*****");
+    // A format that shows the value copies it.
+    ds.FieldByName("PRECO")->DisplayFormat = ",0.00";
+    f->grid->SetFocus();
+    f->grid->CellClick(1, 1);
+    Application().ProcessMessages();
+    EXPECT_EQ(copiar(view), "5,00");
+    Free(f);
+}
+
 // A set read a row at a time, as a query's cursor is.
 class LazyDataSet : public db::TDataSet {
 public:
