@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "platform/os/Folders.h"
 #include "platform/os/System.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/Files.h"
 
 namespace quarv {
@@ -75,6 +78,12 @@ bool TIniComum::readsShared(const std::string& secao, const std::string& chave) 
     return alteravel_.empty() || !ChaveDeConfianca(secao, chave);
 }
 
+TIniDaMaquina::TIniDaMaquina() : rtl::TIniFile(ArquivoIniComum()), alteravel_(AlteravelPorOutros(FileName())) {}
+
+bool TIniDaMaquina::readsKey(const std::string& secao, const std::string& chave) const {
+    return !ChaveDeConfianca(secao, chave);
+}
+
 const std::vector<TChaveConfianca>& ChavesDeConfianca() {
     using enum TTipoChaveConfianca;
     static const std::vector<TChaveConfianca> chaves = {
@@ -91,10 +100,28 @@ const std::vector<TChaveConfianca>& ChavesDeConfianca() {
         {"TabelasSPED", "Autoridades", Autoridades},
         {"Certificado", "ArquivoCA", Autoridades},
         {"Configurações", "DiretórioRelatórios", Pasta},
-        {"*", "DiretorioDestino", Pasta},
-        {"*", "DestinoCopia", Pasta},
     };
-    return chaves;
+    // The settings catalogue's machine-wide keys that name an address or a
+    // folder, at each of their places; a section named after the database
+    // stands for any.
+    static const std::vector<TChaveConfianca> todas = [] {
+        static std::deque<std::string> textos;
+        std::vector<TChaveConfianca> r = chaves;
+        int n = 0;
+        const TPropriedade* p = Propriedades(n);
+        for (int i = 0; i < n; ++i, ++p) {
+            if (!(p->Opcoes & (NomeiaEndereco | NomeiaPasta))) continue;
+            for (const std::string& lugar : rtl::SplitString(p->Chave, ";")) {
+                const size_t barra = lugar.find('|');
+                const std::string secao = lugar.substr(0, barra);
+                const std::string& s = textos.emplace_back(secao.find('{') == std::string::npos ? secao : "*");
+                const std::string& k = textos.emplace_back(lugar.substr(barra + 1));
+                r.push_back({s, k, (p->Opcoes & NomeiaPasta) ? Pasta : Endereco});
+            }
+        }
+        return r;
+    }();
+    return todas;
 }
 
 bool ChaveDeConfianca(std::string_view secao, std::string_view chave) {
@@ -129,9 +156,7 @@ std::string AlteravelPorOutros(const std::string& arquivo) {
 }
 
 std::string ValorDaMaquina(std::string_view secao, std::string_view chave) {
-    const std::string arquivo = ArquivoIniComum();
-    if (!AlteravelPorOutros(arquivo).empty()) return {};
-    return rtl::Trim(rtl::TIniFile(arquivo).ReadString(secao, chave, ""));
+    return rtl::Trim(TIniDaMaquina().ReadString(secao, chave, ""));
 }
 
 std::string AvisoChaveIgnorada(std::string_view secao, std::string_view chave) {

@@ -31,6 +31,23 @@ private:
     std::string alteravel_;   // why the machine-wide file is not trusted
 };
 
+// The machine-wide file alone, as the window of the station's settings
+// writes it (an administrator's, or a user of the group its folder belongs
+// to): read with the rule of TIniComum, a key of ChavesDeConfianca absent
+// while another account than root and this one can change the file; written
+// straight to the file.
+class TIniDaMaquina : public rtl::TIniFile {
+public:
+    TIniDaMaquina();
+
+protected:
+    bool filtersKeys() const override { return !alteravel_.empty(); }
+    bool readsKey(const std::string& secao, const std::string& chave) const override;
+
+private:
+    std::string alteravel_;
+};
+
 // What a key of the machine-wide settings names.
 enum class TTipoChaveConfianca { Programa, Endereco, Autoridades, Pasta };
 struct TChaveConfianca {

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "common/Funcoes.h"
+#include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 
 using namespace quarv;
 
@@ -51,6 +53,10 @@ TEST_F(ChavesDaMaquina, ChaveDeConfiancaSoDeArquivoQueOutrasContasNaoAlteram) {
             Modo(pasta, k.modoPasta);
             EXPECT_EQ(TIniComum().ReadString(secao, chave, "padrão"), k.lido ? "/plantado/por/outra" : "padrão");
             EXPECT_EQ(ValorDaMaquina(secao, chave), k.lido ? "/plantado/por/outra" : "");
+            // The station's settings' own road to the file.
+            EXPECT_EQ(TParametros(nullptr).Terminal().ReadString(secao, chave, "padrão"),
+                      k.lido ? "/plantado/por/outra" : "padrão");
+            EXPECT_FALSE(TParametros(nullptr).Terminal().ReadBool("Configurações", "PermitirMultiplasInstancias", true));
             EXPECT_FALSE(TIniComum().ReadBool("Configurações", "PermitirMultiplasInstancias", true));
             const std::string aviso = AvisoChaveIgnorada(secao, chave);
             if (k.lido) EXPECT_EQ(aviso, "");
@@ -64,4 +70,29 @@ TEST_F(ChavesDaMaquina, ChaveDeConfiancaSoDeArquivoQueOutrasContasNaoAlteram) {
         Modo(arquivo, 0644);
         Modo(pasta, 0755);
     }
+}
+
+// The settings catalogue's machine-wide keys that name an address or a
+// folder, at every place they are read from: planted in a machine-wide file
+// the group writes, the setting reads as its default (the settings keep the
+// file's trust as they first read it).
+TEST_F(ChavesDaMaquina, OCatalogoNaoLeEnderecoNemPastaDeArquivoQueOGrupoAltera) {
+    const std::string arquivo = ArquivoIniComum();
+    int n = 0, achadas = 0;
+    const TPropriedade* p = Propriedades(n);
+    for (int i = 0; i < n; ++i, ++p) {
+        if (!(p->Opcoes & (NomeiaEndereco | NomeiaPasta))) continue;
+        for (const std::string& lugar : rtl::SplitString(p->Chave, ";")) {
+            SCOPED_TRACE(std::string(p->Nome) + " " + lugar);
+            ++achadas;
+            const std::string l = rtl::StringReplace(lugar, "{rotulo}", RotuloBaseDados(), rtl::rfReplaceAll);
+            const size_t barra = l.find('|');
+            vigia::TIniAdministrador(arquivo).WriteString(l.substr(0, barra), l.substr(barra + 1), "/plantado");
+            Modo(arquivo, 0664);
+            Modo(rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFileDir(arquivo)), 0755);
+            EXPECT_EQ(TParametros(nullptr).LerTexto(*p), ExpandirPastas(p->Padrao));
+            vigia::TIniAdministrador(arquivo).DeleteKey(l.substr(0, barra), l.substr(barra + 1));
+        }
+    }
+    EXPECT_GE(achadas, 3) << "the receipt printer's address and the backup's folder, at both its places";
 }

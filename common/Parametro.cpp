@@ -590,7 +590,7 @@ TParametros::TParametros(TIBDatabase* ADatabase) : FDatabase(ADatabase ? ADataba
 
 // Read when first wanted: most uses of the parameters never look at it.
 rtl::TCustomIniFile& TParametros::Terminal() {
-    if (!FTerminal) FTerminal = std::make_unique<TIniFile>(ArquivoIniComum());
+    if (!FTerminal) FTerminal = std::make_unique<TIniDaMaquina>();
     return *FTerminal;
 }
 

@@ -146,6 +146,10 @@ enum TOpcaoPropriedade : unsigned {
     ExcluirSePadrao = 8,
     LeituraPropria = 16,        // the getter has a rule of its own (written by hand)
     GravacaoPropria = 32,       // likewise the setter
+    // A machine-wide key naming where the program sends data (an address)
+    // or writes files (a folder): one of ChavesDeConfianca.
+    NomeiaEndereco = 64,
+    NomeiaPasta = 128,
 };
 
 // Defaults of the table that are longer texts.
@@ -331,7 +335,9 @@ public:
     // Whether the machine-wide INI can be written.
     bool PodeGravarTerminal();
 
-    // The machine-wide INI.
+    // The machine-wide INI (TIniDaMaquina: what names a program, an address,
+    // authorities or a folder is read from it only while no other account
+    // can change it).
     rtl::TCustomIniFile& Terminal();
 
     // A setting of the catalogue, as its text form and converted.

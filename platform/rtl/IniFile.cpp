@@ -476,7 +476,12 @@ void TIniFile::readDocument(const std::function<void(const IniDocument&)>& f) co
         doc.Parse(readIniText(FileName(), encoding_));
     } catch (const EInOutError&) {
     }
-    f(doc);
+    if (!filtersKeys()) return f(doc);
+    IniDocument lidas(false, true);
+    doc.ForEach([&](const std::string& s, const std::string& k, const std::string& v) {
+        if (readsKey(s, k)) lidas.Set(s, k, v);
+    });
+    f(lidas);
 }
 
 void TIniFile::changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) {

@@ -113,6 +113,14 @@ public:
 protected:
     void readDocument(const std::function<void(const IniDocument&)>& f) const override;
     void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
+    // A file of which some keys are not read: filtersKeys says so, readsKey
+    // which (a key left out reads as absent; a change still keeps it).
+    virtual bool filtersKeys() const { return false; }
+    virtual bool readsKey(const std::string& section, const std::string& key) const {
+        (void)section;
+        (void)key;
+        return true;
+    }
 
 private:
     friend class TOverlayIniFile;
