@@ -1691,19 +1691,24 @@ TEST_F(ArquivosFiscais, SintegraRefusesAPartyItCannotDeclareNamingIt) {
     const int tomador = std::stoi(Valor(bd, "select TOMADOR from CONHECIMENTO where ID = " + cte));
     const std::string coluna = std::string("CPFCNPJ_") + (tomador >= 0 && tomador < 4 ? tomadores[tomador] : "TOMADOR");
     const std::string cnpjTomador = Valor(bd, "select " + coluna + " from CONHECIMENTO where ID = " + cte);
+    const std::string tomadorNome = Valor(bd, "select CODIGO_" + coluna.substr(8) + " || ' - ' || NOME_" +
+                                                  coluna.substr(8) + " from CONHECIMENTO where ID = " + cte);
+    const std::string numeroCTe = Valor(bd, "select NUMERO from CONHECIMENTO where ID = " + cte);
+    const std::string serieCTe = Valor(bd, "select trim(SERIE) from CONHECIMENTO where ID = " + cte);
     const struct {
         const char* caso;
         std::string sql, restaurar, mensagem;
     } casos[] = {
         {"a supplier without an address", "update PESSOAS set ENDERECO = null where CODIGO = " + fornecedor,
          "update PESSOAS set ENDERECO = " + endereco + " where CODIGO = " + fornecedor,
-         "Registro tipo '50'\rNota fiscal 3101 (modelo 55, série 1) de CPF/CNPJ " + cnpjFornecedor +
-             ": o participante não tem endereço com a UF, que o arquivo declara. Complete o seu cadastro e gere o "
-             "arquivo novamente."},
+         "Registro tipo '50'\rParticipante " + fornecedor + " - DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA (nota "
+             "fiscal 3101, modelo 55, série 1): falta o endereço com a UF, que o registro 50 do Sintegra exige de um "
+             "participante. Complete o seu cadastro e gere o arquivo novamente."},
         {"a taker's CNPJ of letters", "update CONHECIMENTO set " + coluna + " = '12.ABC.345/01DE-35' where ID = " + cte,
          "update CONHECIMENTO set " + coluna + " = '" + cnpjTomador + "' where ID = " + cte,
-         "Registro tipo '70'\rCampo \"CNPJ\": o CNPJ 12.ABC.345/01DE-35 é alfanumérico, e o leiaute deste arquivo só "
-         "admite CPF/CNPJ de dígitos"},
+         "O CNPJ 12.ABC.345/01DE-35 (70: Participante " + tomadorNome +
+             ", conhecimento de transporte " + numeroCTe + ", modelo 57, série " + serieCTe +
+             ") é alfanumérico, e o leiaute do Sintegra só admite CPF/CNPJ de dígitos: o arquivo não foi gravado."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -1731,8 +1736,8 @@ TEST_F(ArquivosFiscais, SPEDFiscalRefusesAParticipantInBrazilItCannotDeclareNami
                                 "update ENDERECOS set CIDADE = " + cidade + " where ID = " + endereco}};
     const std::string participante = "Registro tipo '0150'\rParticipante " + fornecedor +
                                      " - DISTRIBUIDORA PAULISTA DE ALIMENTOS LTDA: ";
-    const std::string fim = ", que o registro 0150 exige de um participante do Brasil. Complete o seu cadastro e gere "
-                            "o arquivo novamente.";
+    const std::string fim = ", que o registro 0150 do SPED Fiscal exige de um participante do Brasil. Complete o seu "
+                            "cadastro e gere o arquivo novamente.";
     const struct {
         const char* caso;
         std::string sql, falta;

@@ -9,6 +9,7 @@
 #include "business/declarations/Declaracoes.h"
 #include "business/declarations/DeclaracaoSPED.h"
 #include "business/declarations/SelecoesSPED.h"
+#include "business/declarations/ParticipanteDeclarado.h"
 #include "business/declarations/TiposSPEDFiscal.h"
 #include "common/Parametro.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
@@ -108,26 +109,12 @@ void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED& Declaracao) {
         r.SetCodigo(Texto(*q, "CODIGO"));
         r.SetNome(Texto(*q, "NOME_RAZAOSOCIAL"));
         const std::string pais = Trim(Texto(*q, "PAIS"));
-        const std::string documento =
-            DigitosCPFCNPJDoLeiaute(Texto(*q, "CPF_CNPJ"), "0150: participante " + Texto(*q, "CODIGO"), "SPED Fiscal");
         // A participant in Brazil is declared by its CPF or CNPJ and its
-        // municipality; one without an address has neither city nor country.
-        // The file stops naming it, never written without them. One abroad
-        // is declared by its country alone.
-        if (pais.empty() || pais == "1058") {
-            std::vector<std::string> faltam;
-            if (documento.empty()) faltam.push_back("o CPF/CNPJ");
-            if (Trim(Texto(*q, "IBGE")).empty())
-                faltam.push_back("o endereço com o município");
-            else if (pais.empty())
-                faltam.push_back("o país do município");
-            if (!faltam.empty())
-                throw EDeclaracao("Participante " + Trim(Texto(*q, "CODIGO")) + " - " +
-                                  Trim(Texto(*q, "NOME_RAZAOSOCIAL")) + ": falta" + (faltam.size() > 1 ? "m " : " ") +
-                                  (faltam.size() > 1 ? faltam[0] + " e " + faltam[1] : faltam[0]) +
-                                  ", que o registro 0150 exige de um participante do Brasil. Complete o seu cadastro "
-                                  "e gere o arquivo novamente.");
-        }
+        // municipality (one without an address has neither city nor
+        // country); one abroad by its country alone.
+        const std::string documento = DocumentoDoParticipante(
+            {Texto(*q, "CODIGO"), Texto(*q, "NOME_RAZAOSOCIAL"), Texto(*q, "CPF_CNPJ"), pais, Texto(*q, "IBGE"), {}, {}},
+            Registro0150SPEDFiscal);
         SeHouver(r, &TRegistro0150::SetCodPais, pais);
         if (Texto(*q, "TIPO_PESSOA") != "J") {
             SeHouver(r, &TRegistro0150::SetCPF, documento);

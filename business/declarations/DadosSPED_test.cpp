@@ -1616,7 +1616,8 @@ TEST_F(GeracaoSPED, AnAlphanumericCnpjStopsTheFileNamingItsRegister) {
     } casos[] = {
         {"participante", {"update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where " + cliente},
          {"update PESSOAS set CPF_CNPJ = '" + documento + "' where " + cliente},
-         "O CNPJ 12.ABC.345/01DE-35 (0150: participante " + std::to_string(mes.ClienteGO) + ") é alfanumérico"},
+         "O CNPJ 12.ABC.345/01DE-35 (0150: Participante " + std::to_string(mes.ClienteGO) + " - " +
+             teste::Valor(bd, "select NOME_RAZAOSOCIAL from PESSOAS where " + cliente) + ") é alfanumérico"},
         {"comprador-do-cupom", {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = '12.ABC.345/01DE-35' where " + cupom},
          {"update CUPOM_FISCAL set CPFCNPJ_DESTINATARIO = null where " + cupom},
          "O CNPJ 12.ABC.345/01DE-35 (C460: CPF/CNPJ do adquirente) é alfanumérico"},

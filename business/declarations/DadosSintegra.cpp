@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "business/declarations/DadosSPED.h"
+#include "business/declarations/ParticipanteDeclarado.h"
 #include "business/declarations/SelecoesSPED.h"
 #include "business/declarations/Sintegra2004.h"
 #include "business/declarations/TiposSintegra.h"
@@ -35,7 +36,7 @@ namespace {
 const char* const sqlRegistro50E =
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('T' as char(1)) TNF, "
     "C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, D.VALOR_ICMS, "
-    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS, PE.CODIGO COD_PART, PE.NOME_RAZAOSOCIAL NOME_PART "
     "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
     "join COMPRAS C on C.ID_R50M = M.ID_R50M "
     "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
@@ -45,7 +46,7 @@ const char* const sqlRegistro50E =
     "union "
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, cast('P' as char(1)) TNF, "
     "T.DATA_ENTRADA_SAIDA DATA, T.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, "
-    "D.VALOR_ICMS, D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "D.VALOR_ICMS, D.ISENTA_NAOTRIBUTADA, D.OUTRAS, PE.CODIGO COD_PART, PE.NOME_RAZAOSOCIAL NOME_PART "
     "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
     "join TRANSFERENCIA T on T.ID_R50M = M.ID_R50M "
     "left join PESSOAS PE on PE.CODIGO = T.PESSOA "
@@ -58,7 +59,7 @@ const char* const sqlRegistro50E =
 const char* const sqlRegistro70E =
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, "
     "C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, D.CFOP, D.ALIQUOTA, D.VALOR_TOTAL, D.BASECALC_ICMS, D.VALOR_ICMS, "
-    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS "
+    "D.ISENTA_NAOTRIBUTADA, D.OUTRAS, PE.CODIGO COD_PART, PE.NOME_RAZAOSOCIAL NOME_PART "
     "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
     "join COMPRAS C on C.ID_R50M = M.ID_R50M "
     "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
@@ -80,7 +81,8 @@ std::string SQLRegistro50Emitidas() {
     const std::string semBase = "(" + contabil + " - coalesce(I.ICMS_BASECALC, 0))";
     const std::string isenta = "coalesce(substring(I.ICMS_CST from 2 for 2), '') in ('40', '41')";
     return "select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.DATAEMISSAO, "
-           "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, I.ICMS_CST, I.ICMS, I.CFOP, "
+           "N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, I.ICMS_CST, I.ICMS, I.CFOP, N.CODIGO_DESTINATARIO COD_PART, "
+           "N.NOME_DESTINATARIO NOME_PART, "
            "sum(" + contabil + ") VALOR_CONTABIL, "
            "sum(coalesce(I.ICMS_BASECALC, 0)) ICMS_BASECALC, "
            "sum(coalesce(I.VALOR_ICMS, 0)) VALOR_ICMS, "
@@ -90,7 +92,8 @@ std::string SQLRegistro50Emitidas() {
            "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
            QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO = 0 "
            "group by I.ICMS_CST, I.ICMS, I.CFOP, N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, "
-           "N.IE_DESTINATARIO, N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO "
+           "N.IE_DESTINATARIO, N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, N.CODIGO_DESTINATARIO, "
+           "N.NOME_DESTINATARIO "
            // A cancelled note (1), its number voided (2) or denied (3): one
            // record by its identification, every value zero. A note in
            // edition or pending at the authority (4 to 6) is no document
@@ -98,8 +101,8 @@ std::string SQLRegistro50Emitidas() {
            "union all select N.NUMERO, N.MODELO, N.SERIE, N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, "
            "N.DATAEMISSAO, N.UF_DESTINATARIO, N.VALOR_TOTAL_NOTA, N.SITUACAO, cast(null as varchar(3)), "
            "cast(0 as numeric(9,4)), coalesce((select min(I.CFOP) from ITENS_NOTAFISCAL I where I.ID_NOTAFISCAL = "
-           "N.ID_NOTAFISCAL), 0), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), "
-           "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)) "
+           "N.ID_NOTAFISCAL), 0), N.CODIGO_DESTINATARIO, N.NOME_DESTINATARIO, cast(0 as numeric(18,4)), "
+           "cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)), cast(0 as numeric(18,4)) "
            "from NOTASFISCAIS N where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and "
            "N.MODELO in " QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO in (1, 2, 3) "
            "order by 6, 1, 12, 11, 10";
@@ -112,12 +115,12 @@ const char* const sqlRegistro53S =
     "select N.CPFCNPJ_DESTINATARIO CPF_CNPJ, N.IE_DESTINATARIO RG_IE, N.UF_DESTINATARIO UF, N.MODELO, N.SERIE, "
     "cast(0 as integer) SITUACAO, N.DATAEMISSAO DATA, N.NUMERO, I.CFOP, cast(sum(coalesce(I.ICMS_BASECALC_ST, 0)) as numeric(18,2)) "
     "BASECALC_ICMS_ST, cast(sum(coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_ICMS_FCP_ST, 0)) as "
-    "numeric(18,2)) VALOR_ICMS_ST "
+    "numeric(18,2)) VALOR_ICMS_ST, N.CODIGO_DESTINATARIO COD_PART, N.NOME_DESTINATARIO NOME_PART "
     "from ITENS_NOTAFISCAL I join NOTASFISCAIS N on N.ID_NOTAFISCAL = I.ID_NOTAFISCAL "
     "where N.DATAEMISSAO between :DATAINI and :DATAFIN and N.TIPO in ('S', 'E') and N.MODELO in "
     QUARV_SINTEGRA_MODELOS_50 " and N.SITUACAO = 0 "
     "group by N.CPFCNPJ_DESTINATARIO, N.IE_DESTINATARIO, N.UF_DESTINATARIO, N.MODELO, N.SERIE, N.DATAEMISSAO, "
-    "N.NUMERO, I.CFOP having sum(coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_ICMS_FCP_ST, 0)) > 0 "
+    "N.NUMERO, I.CFOP, N.CODIGO_DESTINATARIO, N.NOME_DESTINATARIO having sum(coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_ICMS_FCP_ST, 0)) > 0 "
     "order by 7, 8, 9";
 
 // The freight (991), insurance (992) and other expenses (999) the entry's
@@ -187,7 +190,8 @@ const std::string sqlRegistro70S =
     "select " + sped::TomadorDoConhecimento("CPFCNPJ") + " CPF_CNPJ, " + sped::TomadorDoConhecimento("IE") +
     " RG_IE, " + sped::TomadorDoConhecimento("UF") + " UF, CT.MODELO, CT.SERIE, CT.NUMERO, CT.SITUACAO, CT.TOMADOR, "
     "cast(CT.EMISSAO as date) DATA, CT.CFOP, CT.ICMS_CST, cast(CT.PRESTACAO_VALOR as numeric(18,2)) VALOR_TOTAL, "
-    "cast(CT.ICMS_BC as numeric(18,2)) BASECALC_ICMS, cast(CT.ICMS_VALOR as numeric(18,2)) VALOR_ICMS "
+    "cast(CT.ICMS_BC as numeric(18,2)) BASECALC_ICMS, cast(CT.ICMS_VALOR as numeric(18,2)) VALOR_ICMS, " +
+    sped::TomadorDoConhecimento("CODIGO") + " COD_PART, " + sped::TomadorDoConhecimento("NOME") + " NOME_PART "
     "from CONHECIMENTO CT where cast(CT.EMISSAO as date) between :DATAINI and :DATAFIN and CT.SITUACAO in (0, 1) "
     "order by 9, 6";
 
@@ -195,14 +199,16 @@ const std::string sqlRegistro70S =
 const char* const sqlRegistro53E =
     "select PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA DATA, C.NOTAFISCAL NUMERO, "
     "D.CFOP, cast(sum(D.BASECALC_ICMS_ST) as numeric(18,2)) BASECALC_ICMS_ST, "
-    "cast(sum(D.VALOR_ICMS_ST) as numeric(18,2)) VALOR_ICMS_ST "
+    "cast(sum(D.VALOR_ICMS_ST) as numeric(18,2)) VALOR_ICMS_ST, PE.CODIGO COD_PART, "
+    "PE.NOME_RAZAOSOCIAL NOME_PART "
     "from SINTEGRA_R50D D join SINTEGRA_R50M M on M.ID_R50M = D.ID_R50M "
     "join COMPRAS C on C.ID_R50M = M.ID_R50M "
     "left join FORNECEDORES F on F.CODIGO = C.FORNECEDOR left join PESSOAS PE on PE.CODIGO = F.CODIGO "
     "left join ENDERECOS EN on EN.ID = PE.ENDERECO left join CIDADES CI on CI.CODIGO = EN.CIDADE "
     "where C.DATAENTRADA between :DATAINI and :DATAFIN and M.MODELO in " QUARV_SINTEGRA_MODELOS_50 " "
     "and C.TIPO <> 'PC' and C.TIPO_NOTA_FISCAL = 1 and C.NOTAFISCAL > 0 and M.SITUACAO <> 1 and coalesce(D.VALOR_ICMS_ST, 0) > 0 "
-    "group by PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA, C.NOTAFISCAL, D.CFOP "
+    "group by PE.CPF_CNPJ, PE.RG_IE, CI.UF, M.MODELO, M.SERIE, M.SITUACAO, C.DATAENTRADA, C.NOTAFISCAL, D.CFOP, "
+    "PE.CODIGO, PE.NOME_RAZAOSOCIAL "
     "order by 7, 8, 9";
 
 // The items of the issued notes and, per note, its freight (991), insurance
@@ -330,25 +336,25 @@ Currency Centavos(Currency Valor, const std::string& Onde, const char* Campo) {
     return Valor;
 }
 
-// The layout names the party's state: a party without it (no address, or an
-// address without its city) stops the file naming the document and the
-// party, never declared with a blank state.
-void ExigirUF(const TCampos& c, const char* Documento) {
-    if (!Trim(c.Texto("UF")).empty()) return;
-    const std::string documento = Trim(c.Texto("CPF_CNPJ"));
-    throw EDeclaracao(std::string(Documento) + " " + Trim(c.Texto("NUMERO")) + " (modelo " + Trim(c.Texto("MODELO")) +
-                      ", série " + Trim(c.Texto("SERIE")) + ") de " +
-                      (documento.empty() ? std::string("um participante sem CPF/CNPJ") : "CPF/CNPJ " + documento) +
-                      ": o participante não tem endereço com a UF, que o arquivo declara. Complete o seu cadastro e "
-                      "gere o arquivo novamente.");
+// The party of a record 50, 53 or 70 through the files' one refusal: one
+// without its state (no address, or an address without its city) or with a
+// CNPJ of letters stops the file naming it and the document, never
+// declared with a blank state nor under its digits alone. Its document as
+// the record holds it.
+std::string Participante(const TCampos& c, const TRegistroDoParticipante& Registro, const char* Documento,
+                         const char* ColunaDocumento = "CPF_CNPJ", const char* ColunaUF = "UF") {
+    return DocumentoDoParticipante({c.Texto("COD_PART"), c.Texto("NOME_PART"), c.Texto(ColunaDocumento), {}, {},
+                                    c.Texto(ColunaUF),
+                                    std::string(Documento) + " " + Trim(c.Texto("NUMERO")) + ", modelo " +
+                                        Trim(c.Texto("MODELO")) + ", série " + Trim(c.Texto("SERIE"))},
+                                   Registro);
 }
 
 // The document received of a record 50 or 53: its issuer, day and state,
 // model, series, number and CFOP.
 template <class R>
-void DocumentoRecebido(R& r, const TCampos& c) {
-    ExigirUF(c, "Nota fiscal");
-    r.SetCNPJ(c.Texto("CPF_CNPJ"));
+void DocumentoRecebido(R& r, const TCampos& c, const TRegistroDoParticipante& Registro) {
+    r.SetCNPJ(Participante(c, Registro, "nota fiscal"));
     r.SetIE(OuIsento(c.Texto("RG_IE")));
     r.SetDataEmissaoRecebimento(c.Data("DATA"));
     r.SetUF(c.Texto("UF"));
@@ -458,7 +464,7 @@ void TDMSintegra::Gerar() {
         for (db::TIBSQL& q = Consulta(qyRegistro50E, sqlRegistro50E); !q.Eof(); q.Next()) {
             const TCampos c{q};
             TRegistro50 r = d.NovoRegistro50();
-            DocumentoRecebido(r, c);
+            DocumentoRecebido(r, c, Registro50Sintegra);
             r.SetEmitente(c.Texto("TNF"));
             // A cancelled document is declared by its identification alone:
             // every value zero, no record 53 or 54.
@@ -476,7 +482,10 @@ void TDMSintegra::Gerar() {
         for (db::TIBSQL& q = Consulta(QyRegistro50S, sqlRegistro50S.c_str()); !q.Eof(); q.Next()) {
             const TCampos c{q};
             TRegistro50 r = d.NovoRegistro50();
-            r.SetCNPJ(c.Texto("CPFCNPJ_DESTINATARIO"));
+            // A number voided (2) names no party: written as stored.
+            r.SetCNPJ(c.Inteiro("SITUACAO") == 2 ? c.Texto("CPFCNPJ_DESTINATARIO")
+                                                 : Participante(c, Registro50Sintegra, "nota fiscal",
+                                                                "CPFCNPJ_DESTINATARIO", "UF_DESTINATARIO"));
             r.SetIE(OuIsento(c.Texto("IE_DESTINATARIO")));
             r.SetDataEmissaoRecebimento(c.Data("DATAEMISSAO"));
             r.SetUF(c.Texto("UF_DESTINATARIO"));
@@ -504,7 +513,7 @@ void TDMSintegra::Gerar() {
             for (db::TIBSQL& q = Consulta(*consulta, sql); !q.Eof(); q.Next()) {
                 const TCampos c{q};
                 TRegistro53 r = d.NovoRegistro53();
-                DocumentoRecebido(r, c);
+                DocumentoRecebido(r, c, Registro53Sintegra);
                 r.SetEmitente(emitente);
                 r.SetB_ICMS_ST(c.Moeda("BASECALC_ICMS_ST"));
                 r.SetICMS_Retido(c.Moeda("VALOR_ICMS_ST"));
@@ -579,9 +588,8 @@ void TDMSintegra::Gerar() {
         for (db::TIBSQL& q = Consulta(qyRegistro70E, sqlRegistro70E); !q.Eof(); q.Next()) {
             const TCampos c{q};
             const std::string serie = Trim(c.Texto("SERIE"));
-            ExigirUF(c, "Conhecimento de transporte");
             TRegistro70 r = d.NovoRegistro70();
-            r.SetCNPJ(c.Texto("CPF_CNPJ"));
+            r.SetCNPJ(Participante(c, Registro70Sintegra, "conhecimento de transporte"));
             r.SetIE(OuIsento(c.Texto("RG_IE")));
             r.SetDataEmissaoUtilizacao(c.Data("DATA"));
             r.SetUF(c.Texto("UF"));
@@ -608,9 +616,7 @@ void TDMSintegra::Gerar() {
             const std::string cst = Trim(c.Texto("ICMS_CST"));
             const bool isento = cst == "40" || cst == "41" || cst == "51";
             TRegistro70 r = d.NovoRegistro70();
-            // The taker's document as stored: the record's field keeps its
-            // digits and refuses one of letters by name.
-            r.SetCNPJ(c.Texto("CPF_CNPJ"));
+            r.SetCNPJ(Participante(c, Registro70Sintegra, "conhecimento de transporte"));
             r.SetIE(OuIsento(c.Texto("RG_IE")));
             r.SetDataEmissaoUtilizacao(c.Data("DATA"));
             r.SetUF(Trim(c.Texto("UF")));

@@ -3,6 +3,7 @@
 // with its participants (0150), units (0190), items (0200, 0206) and texts
 // (0450), and the chart of accounts (0500) and cost centres (0600).
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/declarations/ParticipanteDeclarado.h"
 #include "business/declarations/VersoesLeiaute.h"
 
 #include "common/Funcoes.h"
@@ -241,11 +242,17 @@ void TDMSPEDPISCofins::GerarRegistros0150(int Indice) {
         // The country table's code of five digits, as SPED Fiscal writes it.
         const std::string pais = Trim(Campo(q, "PAIS"));
         r->COD_PAIS = pais.empty() ? pais : PadLeft(pais, 5, '0');
+        // A participant in Brazil by its CPF or CNPJ and its municipality,
+        // as SPED Fiscal's 0150 declares it; one abroad by its country.
+        const std::string ibge = Campo(q, "IBGE");
+        const std::string documento = DocumentoDoParticipante(
+            {Campo(q, "CODIGO"), Campo(q, "NOME_RAZAOSOCIAL"), Campo(q, "CPF_CNPJ"), pais, ibge, {}, {}},
+            Registro0150EFDContribuicoes);
         if (Trim(Campo(q, "TIPO_PESSOA")) == "J") {
-            r->CNPJ = DigitosCPFCNPJDoLeiaute(Campo(q, "CPF_CNPJ"), "0150: CNPJ do participante " + Campo(q, "CODIGO"), "EFD-Contribuições");
+            r->CNPJ = documento;
             if (UpperCase(Trim(Campo(q, "RG_IE"))) != "ISENTO") r->IE = Digitos0(Campo(q, "RG_IE"));
         } else {
-            r->CPF = DigitosCPFCNPJDoLeiaute(Campo(q, "CPF_CNPJ"), "0150: CPF do participante " + Campo(q, "CODIGO"), "EFD-Contribuições");
+            r->CPF = documento;
         }
         r->COD_MUN = Inteiro(q, "IBGE");
         r->SUFRAMA = Trim(Campo(q, "SUFRAMA"));

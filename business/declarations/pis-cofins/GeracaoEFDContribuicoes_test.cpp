@@ -83,8 +83,8 @@ protected:
         ini.EraseSection("EFD Contribuições");
         ini.UpdateFile();
     }
-    static void Escolher(TdlgArquivosFiscais& d, const std::string& destino) {
-        d.cbArquivoFiscal->SetItemIndex(2);
+    static void Escolher(TdlgArquivosFiscais& d, const std::string& destino, int arquivo = 2) {
+        d.cbArquivoFiscal->SetItemIndex(arquivo);
         d.cbArquivoFiscalChange();
         d.cbMes->SetItemIndex(0);
         d.seAno->SetValue(2025);
@@ -92,10 +92,10 @@ protected:
     }
     // Generates January into the folder; the error's text when it fails.
     std::string Gerar(const std::string& destino, bool sucesso,
-                      const std::vector<std::pair<std::string, ui::TModalResult>>& extra = {}) {
+                      const std::vector<std::pair<std::string, ui::TModalResult>>& extra = {}, int arquivo = 2) {
         std::string erro;
         PeloMenu([&](TdlgArquivosFiscais& d) {
-            Escolher(d, destino);
+            Escolher(d, destino, arquivo);
             dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
             for (const auto& [texto, resposta] : extra) dialogs->ExpectMessage(texto, resposta);
             if (sucesso) dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
@@ -660,10 +660,69 @@ TEST_F(EFDContribuicoes, AnAlphanumericCnpjStopsTheFileNamingItsRegister) {
         ~TRestaurar() { Executar(bd, {sql}); }
     } restaurar{bd, "update PESSOAS set CPF_CNPJ = '" + documento + "' where CODIGO = " + fornecedor};
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
-    EXPECT_EQ(Gerar(pasta, false), "O CNPJ 12.ABC.345/01DE-35 (0150: CNPJ do participante " + fornecedor +
+    EXPECT_EQ(Gerar(pasta, false), "O CNPJ 12.ABC.345/01DE-35 (0150: Participante " + fornecedor + " - " +
+                                       teste::Valor(bd, "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = " +
+                                                            fornecedor) +
                                        ") é alfanumérico, e o leiaute do EFD-Contribuições só admite CPF/CNPJ de "
                                        "dígitos: o arquivo não foi gravado.");
     EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
+// A party a file cannot declare (no address, no CPF/CNPJ, a CNPJ of letters
+// where the layout holds digits) stops every file of the dialog's list
+// through one refusal naming the party and what it lacks, no file written;
+// never its records dropped, written without it or under its digits alone.
+TEST_F(EFDContribuicoes, EveryFileRefusesAPartyItCannotDeclareNamingIt) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string fornecedor = std::to_string(mes->Fornecedor);
+    const std::string nome = Valor(bd, "select NOME_RAZAOSOCIAL from PESSOAS where CODIGO = " + fornecedor);
+    const std::string endereco = Valor(bd, "select ENDERECO from PESSOAS where CODIGO = " + fornecedor);
+    const std::string documento = Valor(bd, "select CPF_CNPJ from PESSOAS where CODIGO = " + fornecedor);
+    ASSERT_FALSE(endereco.empty());
+    ASSERT_FALSE(documento.empty());
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string sql;
+        ~TRestaurar() { Executar(bd, {sql}); }
+    } restaurar{bd, "update PESSOAS set ENDERECO = " + endereco + ", CPF_CNPJ = '" + documento +
+                        "' where CODIGO = " + fornecedor};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    std::vector<std::string> arquivos;
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        for (int i = 0; i < d.cbArquivoFiscal->Items().Count(); ++i) arquivos.push_back(d.cbArquivoFiscal->Items()[i]);
+    });
+    ASSERT_EQ(arquivos.size(), 3u);
+    const std::string participante = "Participante " + fornecedor + " - " + nome;
+    const struct {
+        const char* caso;
+        std::string sql;
+        std::vector<std::string> mensagem;  // the pieces of the refusal, in order
+    } casos[] = {
+        {"no address", "update PESSOAS set ENDERECO = null where CODIGO = " + fornecedor,
+         {participante, ": falta", "o endereço com ", ", que o registro ", " exige de um participante",
+          ". Complete o seu cadastro e gere o arquivo novamente."}},
+        {"no CPF/CNPJ", "update PESSOAS set CPF_CNPJ = null where CODIGO = " + fornecedor,
+         {participante, ": falta o CPF/CNPJ, que o registro ", " exige de um participante do Brasil. Complete o seu "
+          "cadastro e gere o arquivo novamente."}},
+        {"a CNPJ of letters", "update PESSOAS set CPF_CNPJ = '12.ABC.345/01DE-35' where CODIGO = " + fornecedor,
+         {"O CNPJ 12.ABC.345/01DE-35 (", ": " + participante, ") é alfanumérico, e o leiaute do ",
+          " só admite CPF/CNPJ de dígitos: o arquivo não foi gravado."}},
+    };
+    for (int arquivo = 0; arquivo < static_cast<int>(arquivos.size()); ++arquivo)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(arquivos[arquivo] + ": " + c.caso);
+            Executar(bd, {c.sql});
+            const std::string erro = Gerar(pasta, false, {}, arquivo);
+            size_t em = 0;
+            for (const std::string& parte : c.mensagem) {
+                em = erro.find(parte, em);
+                ASSERT_NE(em, std::string::npos) << "\"" << parte << "\" in \"" << erro << "\"";
+                em += parte.size();
+            }
+            EXPECT_EQ(em, erro.size()) << erro;
+            EXPECT_TRUE(rtl::FindFiles(pasta, "*.txt").empty());
+            Executar(bd, {restaurar.sql});
+        }
 }
 
 TEST_F(EFDContribuicoes, NoAccountantOrAFailedWriteGivesNoFile) {
