@@ -894,6 +894,96 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     LimparRegistrosMenu();
 }
 
+class CustoDaEntrada : public EntradasNFe {
+protected:
+    std::string ArquivoBase() const override { return "custo-entrada.fdb"; }
+};
+
+// A retailer (the company of commerce) buying from an industry and under
+// ST, both notes imported through the window: what it recovers is what its
+// files credit. 100 screws at 1,35 with ICMS 18 % (24,30) and IPI 10 %
+// (13,50): the ICMS is credited in C170 and taken off the cost, the IPI,
+// which a retailer does not recover, stays in it: 1,35 + (13,50 - 24,30) /
+// 100 = 1,242 a unit, where the IPI was taken off too (1,107). 10 coffees
+// at 20,00 under ST (own ICMS 12 % of 200, ST 18 % of 280 less it, 26,40):
+// no ICMS credit in C170 nor in the cost, 20 + 2,64 = 22,64. With the
+// setting "Usar créditos de ICMS" off, 10 rices at 25,50 with ICMS 18 %
+// (45,90): the files credit the note's ICMS, and so does the cost, 25,50 -
+// 4,59 = 20,91.
+TEST_F(CustoDaEntrada, APurchaseCostsItsProductWithWhatItsFilesCredit) {
+    Loja();
+    const std::vector<TForma> formas = Formas(7500);
+    const TForma& ipi = formas[5];
+    const TForma& st = formas[11];
+    const TForma& semCredito = formas[0];
+    ASSERT_EQ(std::string(ipi.Arquivo), "ipi.xml");
+    ASSERT_EQ(std::string(st.Arquivo), "st-interestadual.xml");
+    auto* f = JanelaEntradas();
+    ASSERT_NE(f, nullptr);
+    Importar(*f, ipi);
+    Importar(*f, st);
+    GravarConfiguracao("impostos.usar_credito_icms", TipoConfigBooleano, rtl::Variant(std::string("0")), bd);
+    Importar(*f, semCredito);
+    f->Close();
+    const struct {
+        const char* produto;
+        const char* numero;
+        const char* custo;       // PCUSTOR by hand
+        const char* detalhe;     // ICMS_CRED | IPI | IPI_CRED a unit
+        const char* icmsC170;    // VL_ICMS
+    } casos[] = {
+        {"E06", "7506", "1,242", "0.2430|0.1350|0.0000", "24,3"},
+        {"E07", "7512", "22,64", "0.0000|0.0000|0.0000", "0"},
+        {"E01", "7501", "20,91", "4.5900|0.0000|0.0000", "45,9"},
+    };
+    // The month's SPED Fiscal from the menu, its assessment made; a year
+    // after the last layout this program knows, its code typed where the
+    // refusal offers it.
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    if (ano > 2026 &&
+        Valor(*bd, "select count(*) from CONFIGURACAO where NOME = 'efd_icms_ipi.versao_leiaute." + std::to_string(ano) +
+                       "'") == "0") {
+        EXPECT_EQ(Gerar(1,
+                        [&] {
+                            dialogs->ExpectMessage("não conhecida por esta versão do QUARV", ui::mrYes,
+                                                   ui::mtConfirmation);
+                            dialogs->ExpectInput("Código da versão do leiaute do SPED Fiscal (EFD ICMS/IPI) de " +
+                                                     std::to_string(ano),
+                                                 std::string("0") + std::to_string(ano - 2006));
+                            if (mes == 2)
+                                dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                            dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+                        }),
+                  "");
+    }
+    const std::string sped = SPEDDoMes();
+    const std::vector<std::string> linhas = LinhasTexto(sped);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.produto);
+        EXPECT_EQ(Valor(*bd, std::string("select cast(PCUSTOR as numeric(18,4)) from PRODUTOS where CODIGO = '") +
+                                 c.produto + "'"),
+                  c.custo);
+        EXPECT_EQ(Valor(*bd, std::string("select cast(ICMS_CRED as numeric(18,4)) || '|' || cast(IPI as numeric(18,4)) "
+                                         "|| '|' || cast(IPI_CRED as numeric(18,4)) from PRODUTO_CUSTO_AQUISICAO "
+                                         "where CODIGO = '") + c.produto + "'"),
+                  c.detalhe);
+        // The note's C170 of the product: its ICMS credited is the cost's.
+        size_t c100 = linhas.size();
+        for (size_t i = 0; i < linhas.size(); ++i)
+            if (linhas[i].rfind("|C100|0|1|", 0) == 0 && Campos(linhas[i]).size() > 7 &&
+                std::stoll(Campos(linhas[i])[7]) == std::stoll(c.numero))
+                c100 = i;
+        ASSERT_LT(c100 + 1, linhas.size()) << sped;
+        const std::vector<std::string> c170 = Campos(linhas[c100 + 1]);
+        ASSERT_EQ(c170[0], "C170") << linhas[c100 + 1];
+        EXPECT_EQ(c170[2], c.produto);
+        EXPECT_EQ(c170[14], c.icmsC170) << linhas[c100 + 1];
+    }
+    LimparRegistrosMenu();
+}
+
 // A note made from a sale on the station's date, for the company in São
 // Paulo, is stored on its state's clock and declared on that day: at 01:30
 // UTC on a month's first day (the test's second run, under faketime, with the

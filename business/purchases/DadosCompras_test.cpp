@@ -293,7 +293,9 @@ TEST_F(Compras, ASaveAfterAReconnectionStillUpdatesPrices) {
 // update from an NF-e item does: the freight and the taxes per unit in its
 // replacement cost (122,00 when the credits are not deducted from it; less
 // the item's credits, on their bases, when they are), each part in its
-// detail.
+// detail. What the shop recovers: no ICMS of an item under ST; the IPI only
+// for an industry under the normal regime, a retailer's IPI staying in its
+// cost.
 TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
     // The product's cost as the other tests have it, put back at the end.
     const std::string antes = Texto("select 'update PRODUTOS set PCOMPRA = ' || coalesce(PCOMPRA, 0) || ', FRETE = ' || "
@@ -305,18 +307,24 @@ TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
         std::string sql;
         ~TRestaurar() {
             Executar(bd, {sql, "delete from PRODUTO_CUSTO_AQUISICAO",
-                          "delete from CONFIGURACAO where NOME = 'parametros.descontar_cred_impostos_custo_rep'"});
+                          "delete from CONFIGURACAO where NOME = 'parametros.descontar_cred_impostos_custo_rep'",
+                          "update PARAMETROS set RAMOCOML = '" + ramo + "' where EMPRESA = 1"});
         }
-    } restaurar{*bd, antes};
+        std::string ramo;
+    } restaurar{*bd, antes, Texto("select coalesce(RAMOCOML, '') from PARAMETROS where EMPRESA = 1")};
+    int nota = 4600;
+    for (const char* ramo : {"V", "I"})
     for (const bool descontar : {false, true}) {
-        SCOPED_TRACE(descontar);
+        SCOPED_TRACE(std::string(ramo) + (descontar ? ", credits deducted" : ""));
+        const bool industria = std::string(ramo) == "I";
         Executar(*bd, {"delete from PAGAR", "delete from COMPRAS", "delete from PRODUTO_CUSTO_AQUISICAO",
                        std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
                                    "('parametros.descontar_cred_impostos_custo_rep', 1, '") +
-                           (descontar ? "1" : "0") + "') matching (NOME)"});
+                           (descontar ? "1" : "0") + "') matching (NOME)",
+                       std::string("update PARAMETROS set RAMOCOML = '") + ramo + "' where EMPRESA = 1"});
         dm->Novo();
         T("FORNECEDOR").SetAsInteger(7001);
-        T("NOTAFISCAL").SetAsInteger(descontar ? 4602 : 4601);
+        T("NOTAFISCAL").SetAsInteger(++nota);
         dm->TabelaDetalhe.Append();
         I("PRODUTO").SetAsString("P1");
         I("QUANT").SetAsFloat(10);
@@ -330,11 +338,13 @@ TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
         I("VALOR_FRETE").SetAsCurrency(Currency(50));
         dm->TabelaDetalhe.Post();
         EXPECT_EQ(I("CST_ICMS").AsString(), "060");
-        EXPECT_EQ(I("CFOP").AsInteger() % 1000, 403) << I("CFOP").AsInteger();
+        // Bought for resale, or by an industry for its production.
+        EXPECT_EQ(I("CFOP").AsInteger() % 1000, industria ? 401 : 403) << I("CFOP").AsInteger();
         dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, rtl::Date());
         ASSERT_TRUE(dm->Gravar());
         // The reference: the parts per unit, the credits of the item's rates
-        // on their bases (a base of 0 is the item's gross value).
+        // on their bases (a base of 0 is the item's gross value): no ICMS
+        // under ST, the IPI of an industry alone.
         auto n = [&](const char* c) {
             return std::stod(Texto(std::string("select cast(coalesce(") + c +
                                    ", 0) as double precision) from ITCOMPRA where NUMPEDIDO = " + T("NUMPEDIDO").AsString()));
@@ -342,9 +352,9 @@ TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
         const double bruto = n("VALORTOTAL") + n("VALOR_FRETE") + n("VALOR_SEGURO") + n("VALOR_DESPESAS") +
                              n("VALOR_OUTROS") - n("VDESCONTO");
         double creditos = 0;
-        for (const auto& [taxa, base] : {std::pair{"ICMS", "BASECALC_ICMS"}, std::pair{"IPI", "BASECALC_IPI"},
-                                         std::pair{"PIS", "BASECALC_PIS"}, std::pair{"COFINS", "BASECALC_COFINS"}})
-            creditos += n(taxa) * (n(base) == 0 ? bruto : n(base)) / 100;
+        for (const auto& [taxa, base] : {std::pair{"IPI", "BASECALC_IPI"}, std::pair{"PIS", "BASECALC_PIS"},
+                                         std::pair{"COFINS", "BASECALC_COFINS"}})
+            if (industria || std::string(taxa) != "IPI") creditos += n(taxa) * (n(base) == 0 ? bruto : n(base)) / 100;
         const double impostos = 17 - (descontar ? creditos / 10 : 0);
         const auto produto = [&](const char* c) {
             return std::stod(Texto(std::string("select cast(") + c + " as double precision) from PRODUTOS where CODIGO = 'P1'"));
@@ -358,7 +368,8 @@ TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
         }
         EXPECT_EQ(Texto("select ICMS_ST || '|' || IPI || '|' || FRETE || '|' || IPI_CRED from PRODUTO_CUSTO_AQUISICAO "
                         "where CODIGO = 'P1'"),
-                  "12.0000|5.0000|5.0000|5.0000");
+                  industria ? "12.0000|5.0000|5.0000|5.0000" : "12.0000|5.0000|5.0000|0.0000");
+        EXPECT_EQ(Texto("select ICMS_CRED from PRODUTO_CUSTO_AQUISICAO where CODIGO = 'P1'"), "0");
         dm.reset();
         dm = teste::NovoModulo<TDMCompras>(*bd);
     }

@@ -13,9 +13,29 @@
    replacement cost ("parametros.descontar_cred_impostos_custo_rep"); both
    settings are on unless set off. The replacement cost follows the parts
    (the product's own trigger). The items of the entry lead and each one's
-   product is looked up by its code. */
+   product is looked up by its code.
+
+   What the shop recovers is one rule, the tax files': the ICMS credit is the
+   one the item's fiscal record (SINTEGRA_R54) declares, which SPED Fiscal's
+   C170 and Sintegra's record 54 write (none for an item under ST, an
+   exempt or a use-and-consumption one); an item without a fiscal record
+   takes its rate on its base, an ST situation none. The IPI is a credit only
+   where the shop pays IPI (EMPRESA_RECUPERA_IPI): a retailer's IPI is part
+   of its cost. */
 
 set term ^ ;
+
+/* The shop pays IPI, and so recovers the IPI of its purchases, as an
+   industry (the company's activity "I", SPED Fiscal's IND_ATIV 0) under the
+   normal regime ("parametros.crt" 3, its default): the Simples Nacional
+   pays it inside its single tax. */
+create or alter function EMPRESA_RECUPERA_IPI returns smallint as
+begin
+  if (exists(select 1 from PARAMETROS where EMPRESA = 1 and RAMOCOML = 'I')
+      and coalesce(nullif(trim((select VALOR from CONFIGURACAO where NOME = 'parametros.crt')), ''), '3') = '3') then
+    return 1;
+  return 0;
+end^
 
 create or alter procedure SP_COMPRAS_ATUPRECOS (NUMPEDIDO integer) as
   declare variable TIPO char(2);
@@ -48,6 +68,10 @@ create or alter procedure SP_COMPRAS_ATUPRECOS (NUMPEDIDO integer) as
   declare variable V_IMPOSTOS numeric(18,4);
   declare variable DETALHAR smallint;
   declare variable DESCONTAR smallint;
+  declare variable RECUPERA_IPI smallint;
+  declare variable FISCAL integer;
+  declare variable ICMS_FISCAL numeric(18,4);
+  declare variable CST_ICMS varchar(3);
 begin
   select TIPO, FORNECEDOR, DATAENTRADA from COMPRAS where NUMPEDIDO = :NUMPEDIDO
     into :TIPO, :FORNECEDOR, :DATAENTRADA;
@@ -56,6 +80,7 @@ begin
                            where NOME = 'parametros.atualizar_precos_entrada_det_custos'), '1') in ('0', ''), 0, 1);
   DESCONTAR = iif(coalesce((select trim(VALOR) from CONFIGURACAO
                             where NOME = 'parametros.descontar_cred_impostos_custo_rep'), '1') in ('0', ''), 0, 1);
+  RECUPERA_IPI = EMPRESA_RECUPERA_IPI();
   for select I.PRODUTO, I.QUANT, I.VALORUNIT, I.FATOR_UNIDADE, coalesce(I.VALOR_FRETE, 0),
              coalesce(I.VALOR_SEGURO, 0), coalesce(I.VALOR_DESPESAS, 0), coalesce(I.VALOR_OUTROS, 0),
              coalesce(I.VDESCONTO, 0), coalesce(I.VALOR_ICMS_ST, 0), coalesce(I.VALOR_IPI, 0),
@@ -65,13 +90,16 @@ begin
              coalesce(I.ICMS, 0) * coalesce(nullif(I.BASECALC_ICMS, 0), -1) / 100,
              coalesce(I.IPI, 0) * coalesce(nullif(I.BASECALC_IPI, 0), -1) / 100,
              coalesce(I.PIS, 0) * coalesce(nullif(I.BASECALC_PIS, 0), -1) / 100,
-             coalesce(I.COFINS, 0) * coalesce(nullif(I.BASECALC_COFINS, 0), -1) / 100
+             coalesce(I.COFINS, 0) * coalesce(nullif(I.BASECALC_COFINS, 0), -1) / 100,
+             R.ID_R54, coalesce(R.VALOR_ICMS, 0), I.CST_ICMS
       from ITCOMPRA I
+      left join SINTEGRA_R54 R on R.ID_R54 = I.ID_R54
       where I.NUMPEDIDO = :NUMPEDIDO and coalesce(I.QUANT, 0) > 0
         and I.ITEM = (select max(I2.ITEM) from ITCOMPRA I2
                       where I2.NUMPEDIDO = I.NUMPEDIDO and I2.PRODUTO = I.PRODUTO and coalesce(I2.QUANT, 0) > 0)
       into :PRODUTO, :QUANT, :VALORUNIT, :FATOR_ITEM, :FRETE, :SEGURO, :DESPESAS, :OUTROS, :DESCONTO, :ST, :IPI,
-           :DIFAL, :DESON, :BRUTO, :CRED_ICMS, :CRED_IPI, :CRED_PIS, :CRED_COFINS do
+           :DIFAL, :DESON, :BRUTO, :CRED_ICMS, :CRED_IPI, :CRED_PIS, :CRED_COFINS, :FISCAL, :ICMS_FISCAL,
+           :CST_ICMS do
   begin
     select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR_PRODUTO;
     if (row_count > 0) then
@@ -86,6 +114,10 @@ begin
       if (CRED_IPI < 0) then CRED_IPI = -CRED_IPI * BRUTO;
       if (CRED_PIS < 0) then CRED_PIS = -CRED_PIS * BRUTO;
       if (CRED_COFINS < 0) then CRED_COFINS = -CRED_COFINS * BRUTO;
+      /* The ICMS the files credit; the IPI only where the shop pays it. */
+      if (FISCAL is not null) then CRED_ICMS = ICMS_FISCAL;
+      else if (substring(coalesce(CST_ICMS, '') from 2 for 2) in ('10', '30', '60', '70')) then CRED_ICMS = 0;
+      if (RECUPERA_IPI = 0) then CRED_IPI = 0;
       if (DETALHAR = 1) then
         update or insert into PRODUTO_CUSTO_AQUISICAO (CODIGO, ICMS_ST, ICMS_DIFAL, ICMS_DESON, IPI, DESCONTO, FRETE,
                                                        SEGURO, DESPESAS, OUTROS, ICMS_CRED, IPI_CRED, PIS_CRED,
