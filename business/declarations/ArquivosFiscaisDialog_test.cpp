@@ -221,10 +221,11 @@ TEST_F(ArquivosFiscais, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
                                         "|E316|000|23,79|10022025|100102|||||012025|",
                                         "|E316|006|1,8|10022025|100129|||||012025|"}));
     // The IPI assessment of the month, copied: its consolidation by CFOP
-    // (purchases, bills and notes without IPI), its balance.
+    // (purchases, bills and notes without IPI), its balance. The entries
+    // carry their items' "other entries" (49), where their code was blank.
     EXPECT_EQ(Linhas(bytes, {"E500", "E510", "E520"}),
-              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|1556||300|0|0|", "|E510|2102||5265|0|0|",
-                                        "|E510|2353||120|0|0|", "|E510|5102||941,57|0|0|", "|E510|6102||1586|0|0|",
+              (std::vector<std::string>{"|E500|0|01012025|31012025|", "|E510|1556|49|300|0|0|", "|E510|2102|49|5265|0|0|",
+                                        "|E510|2353|49|120|0|0|", "|E510|5102||941,57|0|0|", "|E510|6102||1586|0|0|",
                                         "|E510|6108||89,9|0|0|", "|E520|0|0|0|0|0|0|0|"}));
 }
 

@@ -279,7 +279,10 @@ bool TDMSPED::GravarRegistroC100Compra(TDeclaracaoSPED& Declaracao, const TCompr
     r.SetValorDesconto(Compra.DescontoNaNota ? Centavos(Compra.Desconto) : Currency());
     r.SetValorAbatimento(Compra.DesonNaNota ? Moeda(c, "DESON_ICMS") : Currency());
     r.SetValorMercadorias(Centavos(Compra.Subtotal));
-    r.SetTipoFrete(Moeda(c, "FRETE") > Currency() ? "1" : "0");
+    // The freight mode the supplier's note gives; an entry without it (typed
+    // by hand, or saved before it was kept) by its freight value.
+    const std::string modalidade = Trim(Texto(c, "MODALIDADE_FRETE"));
+    r.SetTipoFrete(!modalidade.empty() ? modalidade : Moeda(c, "FRETE") > Currency() ? "1" : "0");
     r.SetValorFrete(se("AD_FRT_TNOTA", "FRETE"));
     r.SetValorSeguro(se("AD_SEG_TNOTA", "SEGURO"));
     r.SetValorOutrasDespesas(se("AD_OUT_TNOTA", "OUTROS"));

@@ -440,16 +440,26 @@ long long Fixo(const std::string& linha, size_t inicio, size_t tamanho, int deci
 
 // What a checker reads of an NF-e, with the platform's DOM alone.
 struct TNotaLida {
-    std::string Chave, CNPJ, Serie;
+    std::string Chave, CNPJ, Serie, modFrete;
     long long Numero = 0, vNF = 0, vProd = 0;
     struct TItemLido {
         int nItem = 0;
         long long vProd = 0, vBC = 0, vICMS = 0, pICMS = 0, vDesc = 0, pICMSST = 0, vICMSDeduzido = 0;
         double qCom = 0;
-        std::string uCom, CST, CSOSN;
+        std::string uCom, CST, CSOSN, CSTIPI, CSTPIS, CSTCOFINS;
     };
     std::vector<TItemLido> Itens;
 };
+
+// The entry code of a supplier's exit code, by the tables of the codes: the
+// IPI's exit 50 to 55 are the entry's 00 to 05 (99 its 49); a PIS or
+// COFINS exit code has the entry pair the accountant sets (none here: the
+// store's products have no code of their own either), else "other
+// operations", 99.
+std::string EntradaDoCST(bool IPI, const std::string& Saida) {
+    if (IPI) return Saida == "99" ? "49" : Saida.size() == 2 && Saida[0] == '5' ? "0" + Saida.substr(1) : Saida;
+    return Saida >= "50" ? Saida : "99";
+}
 
 long long CentavosXML(const std::string& v) {
     if (v.empty()) return 0;
@@ -467,6 +477,7 @@ TNotaLida LerNota(const std::string& bytes) {
     const xml::TXmlNode tot = inf.Child("total").Child("ICMSTot");
     n.vNF = CentavosXML(tot.ChildText("vNF"));
     n.vProd = CentavosXML(tot.ChildText("vProd"));
+    n.modFrete = inf.Child("transp").ChildText("modFrete");
     for (const xml::TXmlNode& det : inf.Children("det")) {
         TNotaLida::TItemLido i;
         i.nItem = std::stoi(det.Attribute("nItem"));
@@ -485,6 +496,11 @@ TNotaLida LerNota(const std::string& bytes) {
             // The relief the supplier deducted from the price.
             if (g.ChildText("indDeduzDeson") == "1") i.vICMSDeduzido = CentavosXML(g.ChildText("vICMSDeson"));
         }
+        const xml::TXmlNode imposto = det.Child("imposto");
+        for (const xml::TXmlNode& g : imposto.Child("IPI").Children())
+            if (!g.ChildText("CST").empty()) i.CSTIPI = g.ChildText("CST");
+        for (const xml::TXmlNode& g : imposto.Child("PIS").Children()) i.CSTPIS = g.ChildText("CST");
+        for (const xml::TXmlNode& g : imposto.Child("COFINS").Children()) i.CSTCOFINS = g.ChildText("CST");
         n.Itens.push_back(i);
     }
     return n;
@@ -860,6 +876,7 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         EXPECT_EQ(CentavosSPED(c[15]), nota.vProd) << "VL_MERC";
         EXPECT_EQ(CentavosSPED(c[20]), credito) << "VL_BC_ICMS";
         EXPECT_EQ(CentavosSPED(c[21]), icms) << "VL_ICMS";
+        EXPECT_EQ(c[16], nota.modFrete) << "IND_FRT, the note's freight mode";
         size_t itens = 0;
         long long opr = 0;
         std::set<int> cfops190;
@@ -880,6 +897,10 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
                 EXPECT_EQ(CentavosSPED(d[16]), nota.Itens[itens].pICMSST) << "ALIQ_ST";
                 EXPECT_EQ(CentavosSPED(d.size() > 37 ? d[37] : ""), nota.Itens[itens].vICMSDeduzido) << "VL_ABAT_NT";
                 EXPECT_EQ(d[9], forma.CST[itens]);
+                // The IPI's, PIS's and COFINS's codes, the note's as entered.
+                EXPECT_EQ(d[19], EntradaDoCST(true, nota.Itens[itens].CSTIPI)) << "CST_IPI";
+                EXPECT_EQ(d[24], EntradaDoCST(false, nota.Itens[itens].CSTPIS)) << "CST_PIS";
+                EXPECT_EQ(d[30], EntradaDoCST(false, nota.Itens[itens].CSTCOFINS)) << "CST_COFINS";
                 EXPECT_EQ(std::stoi(d[10]), forma.CFOP[itens]);
                 ++itens;
             } else if (d[0] == "C190") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <tuple>
 
 #include "business/purchases/ComprasInterno.h"
 #include "common/Parametro.h"
@@ -991,14 +992,21 @@ void TDMSintegraR50::Recalcular(ui::TProgressBar* ProgressBar) {
         r54("ALIQUOTA_ST")->SetAsFloat(s == "15" ? item("ALIQ_ICMS_MONO_RETEN")->AsFloat() : 0);
         for (const char* c : {"ITEM", "PRODUTO", "DESCRICAO", "QUANT", "VALORUNIT", "VDESCONTO", "IPI", "PIS", "COFINS"})
             r54(c)->SetAsVariant(item(c)->AsVariant());
+        // The item's own codes, as the supplier's note gave them (their
+        // entry pairs); an item's "other operations" (IPI 49, PIS and COFINS
+        // 99: what an item holds whose note gave no pair, or a typed one)
+        // gives way to the entry pair of the product's code where it has
+        // one. Never left blank where the item has a code.
         const std::string produto = aparar(item("PRODUTO")->AsString());
-        if (!produto.empty()) {
-            const TCSTProduto p = cstsProduto(produto);
-            if (p.Achou) {
-                r54("CST_IPI")->SetAsString(cstEntrada("ipi", p.IPI));
-                r54("CST_PIS")->SetAsString(cstEntrada("pis", p.PIS));
-                r54("CST_COFINS")->SetAsString(cstEntrada("cofins", p.COFINS));
-            }
+        const TCSTProduto p = produto.empty() ? TCSTProduto() : cstsProduto(produto);
+        for (const auto& [coluna, imposto, doProduto, outras] :
+             {std::tuple{"CST_IPI", "ipi", p.IPI, "49"}, std::tuple{"CST_PIS", "pis", p.PIS, "99"},
+              std::tuple{"CST_COFINS", "cofins", p.COFINS, "99"}}) {
+            const std::string doItem = aparar(item(coluna)->AsString());
+            const std::string doCadastro = p.Achou ? aparar(cstEntrada(imposto, doProduto)) : std::string();
+            const std::string cst = (doItem.empty() || doItem == outras) && !doCadastro.empty() ? doCadastro : doItem;
+            if (!cst.empty()) r54(coluna)->SetAsString(cst);
+            else if (p.Achou) r54(coluna)->SetAsString(doCadastro);
         }
         // The ST and the IPI the accounting value carries are the row's too,
         // as the document gives them: without them the row's value would

@@ -165,7 +165,11 @@ TEST_F(SintegraR50, ARebuildGivesTheGridAndSumsWorkedByHandAndARateChangeMovesTh
     EXPECT_EQ(lido.dstR50M.FieldByName("VALOR_ICMS")->AsCurrency(), C("22.50"));
     lido.dstR54.FetchAll();
     EXPECT_EQ(lido.dstR54.RecordCount(), 3);
-    EXPECT_EQ(lido.dstR50M.FieldByName("BASECALC_PIS")->AsCurrency(), C("222.50")) << "85.60 + 100 + (45 - 8.10)";
+    // R2 has no PIS code of its own: its items keep their "other operations"
+    // (99), which has no base, where a blank code took the items' value.
+    EXPECT_EQ(lido.dstR50M.FieldByName("BASECALC_PIS")->AsCurrency(), C("85.60")) << "R1's alone";
+    lido.dstR54.Last();
+    EXPECT_EQ(lido.dstR54.FieldByName("CST_PIS")->AsString(), "99");
 }
 
 TEST_F(SintegraR50, TheCrossCheckFollowsItsSettingAndTheLateBookingDate) {

@@ -153,7 +153,7 @@ std::string TDMCompras::GetSQLPrincipal() {
            "PET.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_DSP_TNOTA,\n"
            "CP.AD_OUT_TNOTA, CP.AD_SEG_TNOTA, CP.AD_IPI_TNOTA, CP.AD_DESON_ICMS_TNOTA, CP.ID_R50M, CP.ID_NOTAFISCAL,\n"
            "NF.NUMERO NOTAFISCAL_ENTRADA, DI.NUMERO NUMERO_DI, CP.CHAVE_DFE, CP.MODULO_ORIGEM, CP.LANCAMENTO_ORIGEM,\n"
-           "CP.TOTAL_NOTA\n"
+           "CP.TOTAL_NOTA, CP.MODALIDADE_FRETE\n"
            "from COMPRAS CP\n"
            "inner join PESSOAS FO on (FO.CODIGO = CP.FORNECEDOR)\n"
            "left join ENDERECOS EN on (EN.ID = FO.ENDERECO)\n"
@@ -272,6 +272,7 @@ void TDMCompras::definirCabecalho() {
                           Flag{"AD_IPI_TNOTA", "+ IPI"}, Flag{"AD_DESON_ICMS_TNOTA", "+ Deson. ICMS"}})
         AdicionarCampo(t, f.nome, TFieldType::ftFixedChar, 1, f.rotulo)->Origin = std::string("CP.") + f.nome;
     campo("ID_R50M", TFieldType::ftInteger, 0, "ID Registro 50", "CP.ID_R50M");
+    campo("MODALIDADE_FRETE", TFieldType::ftFixedChar, 1, "Modalidade do frete", "CP.MODALIDADE_FRETE");
     campo("ID_NOTAFISCAL", TFieldType::ftInteger, 0, "ID Nota Fiscal", "CP.ID_NOTAFISCAL");
     campo("NOTAFISCAL_ENTRADA", TFieldType::ftInteger, 0, "Nº Nota Fiscal Entrada", "NF.NUMERO")->ReadOnly = true;
     campo("NUMERO_DI", TFieldType::ftString, 10, "Número do documento de importação", "DI.NUMERO")->ReadOnly = true;
@@ -363,7 +364,8 @@ void TDMCompras::definirCabecalho() {
                                         "DESON_ICMS", "VALOR_ICMS_DIFAL", "RETENCAO",    "OBSERVACOES",
                                         "TRANSPORTADOR", "AD_ICM_TNOTA", "AD_DSC_TNOTA", "AD_FRT_TNOTA",
                                         "AD_DSP_TNOTA", "AD_OUT_TNOTA", "AD_SEG_TNOTA",  "AD_IPI_TNOTA",
-                                        "AD_DESON_ICMS_TNOTA", "ID_R50M", "CHAVE_DFE", "TOTAL_NOTA"};
+                                        "AD_DESON_ICMS_TNOTA", "ID_R50M", "CHAVE_DFE", "TOTAL_NOTA",
+                                        "MODALIDADE_FRETE"};
     DefinirSQLAtualizacao(t, "COMPRAS", colunas, {"NUMPEDIDO"}, GetSQLPrincipal() + "\nwhere CP.NUMPEDIDO = :NUMPEDIDO");
     t.GeneratorField.Generator = "GEN_COMPRA_NUMPEDIDO";
     t.GeneratorField.Field = "NUMPEDIDO";

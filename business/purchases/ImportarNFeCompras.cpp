@@ -424,6 +424,8 @@ void TDMCompras::cabecalhoDaNFe(const TNFe& nfe, int fornecedor) {
     t.FieldByName("SERIE")->SetAsString(std::to_string(ExtrairSerieChave(chave)));
     t.FieldByName("NOTAFISCAL")->SetAsInteger(ExtrairNumeroChave(chave));
     t.FieldByName("DATAFATURA")->SetAsDateTime(rtl::DateOf(nfe.Ide.dEmi));
+    // Who pays the freight, as the note says: SPED Fiscal's C100 declares it.
+    t.FieldByName("MODALIDADE_FRETE")->SetAsString(ModalidadeFreteParaStr(nfe.Transp.modFrete));
 }
 
 // The NF-e's duplicates as the entry's instalments, in place of those it had.
