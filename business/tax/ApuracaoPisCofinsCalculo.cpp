@@ -98,6 +98,15 @@ bool CFOPDevolucaoVenda(int CFOP) {
            (c == 201 || c == 202 || c == 203 || c == 204 || c == 410 || c == 411 || c == 660 || c == 661 ||
             c == 662);
 }
+// The CFOPs of an exit of goods bought going back to their supplier (the
+// returns of purchases for sale, for production, under substitution, of
+// fuel and of goods for use or fixed assets).
+bool CFOPDevolucaoCompra(int CFOP) {
+    const int c = CFOP % 1000, g = CFOP / 1000;
+    return (g == 5 || g == 6 || g == 7) &&
+           (c == 201 || c == 202 || c == 208 || c == 209 || c == 210 || c == 410 || c == 411 || c == 412 ||
+            c == 413 || c == 503 || c == 553 || c == 555 || c == 556 || c == 660 || c == 661 || c == 662);
+}
 // The returns of sales the clients' own notes bring (purchases "DV"), their
 // fiscal items.
 const std::string sqlDevolucoesCompras =
@@ -273,11 +282,13 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
     FRateados.clear();
     FQuantidades.clear();
     FDevolucoes.clear();
+    FDevolucoesCompras.clear();
     FReceitaMercado = {};
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
     ratearCreditos();
     deduzirDevolucoes();
+    estornarDevolucoesCompras();
     utilizarCreditos();
 }
 
@@ -462,6 +473,16 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                 // its contribution out of the month's.
                 if (entradaNota && FIncidencia == 1 && CFOPDevolucaoVenda(x.CFOP))
                     devolucaoCumulativa(x.Produto, x.Base, x.Valor, x.Aliquota, numero, FBancoDados, id, P.Banco);
+                // Goods returned to their supplier in the non-cumulative
+                // regime: no revenue and no credit, whatever CST the line
+                // carries; the credit their purchase took is reversed.
+                if (!entradaNota && FIncidencia != 1 && CFOPDevolucaoCompra(x.CFOP)) {
+                    const double aliquota = x.Aliquota > 0 ? x.Aliquota : basica;
+                    const double aliquotaPIS = x.AliquotaPIS > 0 ? x.AliquotaPIS : FAliquotaPIS;
+                    FDevolucoesCompras.push_back({MesmaAliquota(aliquotaPIS, FAliquotaPIS) ? "101" : "102", numero,
+                                                  aliquota, x.Base > Currency() ? x.Base : x.Valor});
+                    continue;
+                }
                 const TClassePisCofins k =
                     ClassificarLinhaPisCofins(x.CST, entradaNota ? TOrigemLinhaPisCofins::Compra : origem, FIncidencia,
                                               x.AliquotaPIS, FAliquotaPIS);
@@ -522,14 +543,16 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
                                                double Aliquota, const std::string& Documento, db::TIBDatabase* Banco,
                                                int IdNota, db::TIBDatabase* BancoNota) {
     const bool cofins = FImposto == 1;
-    // The contribution the goods bore when sold: the CST of the product's
-    // item in the sale the return's note references, which the product's
-    // exit CST of today may no longer be; else that one.
+    // The contribution the goods bore when sold: the CST and the rate of the
+    // product's item in the sale the return's note references, which the
+    // product's exit CST of today, or the rate the return was issued at, may
+    // no longer be; else those.
     std::string cst;
     bool daVenda = false;
+    double aliquotaVenda = 0;
     if (IdNota)
         ConsultarLinhas(
-            "select first 1 I.PIS_CST, I.COFINS_CST from NF_NFE R join NOTASFISCAIS S on S.NFE_CHAVE = R.CHAVE_NFE "
+            "select first 1 I.PIS_CST, I.COFINS_CST, I.PIS, I.COFINS from NF_NFE R join NOTASFISCAIS S on S.NFE_CHAVE = R.CHAVE_NFE "
             "join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = S.ID_NOTAFISCAL where R.ID_NOTAFISCAL = :ID and "
             "S.SITUACAO = 0 and I.COD_ITEM = :CODIGO order by S.ID_NOTAFISCAL, I.ITEM",
             [&](db::TIBSQL& q) {
@@ -538,6 +561,8 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
             },
             [&](db::TIBSQL& q) {
                 cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST");
+                const db::TField* taxa = q.FieldByName(cofins ? "COFINS" : "PIS");
+                aliquotaVenda = taxa->IsNull() ? 0.0 : taxa->AsFloat();
                 daVenda = true;
             },
             BancoNota ? BancoNota : Banco);
@@ -547,9 +572,28 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
             [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsString(Produto); },
             [&](db::TIBSQL& q) { cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST"); }, Banco);
     if (!cst.empty() && cst != "01" && cst != "02") return;
-    const double aliquota = Aliquota > 0 ? Aliquota : cofins ? FAliquotaCOFINS : FAliquotaPIS;
+    const double aliquota = aliquotaVenda > 0 ? aliquotaVenda
+                            : Aliquota > 0    ? Aliquota
+                            : cofins          ? FAliquotaCOFINS
+                                              : FAliquotaPIS;
     FDevolucoes.push_back({cst == "02" ? "52" : "51", Documento, aliquota, Base > Currency() ? Base : Valor});
 }
+
+namespace {
+// A reduction adjustment of the credit or contribution the adjustments'
+// rows hang under, naming the document it comes from.
+void AjusteDeReducao(db::TIBDataSet& Ajustes, Currency Valor, const char* Codigo, const std::string& Documento,
+                     const char* Descricao, rtl::TDateTime Referencia) {
+    Ajustes.Append();
+    Ajustes.FieldByName("TIPO_AJUSTE")->SetAsInteger(0);
+    Ajustes.FieldByName("VALOR_AJUSTE")->SetAsCurrency(Valor);
+    Ajustes.FieldByName("COD_AJUSTE")->SetAsString(Codigo);
+    Ajustes.FieldByName("NUMERO_DOC")->SetAsString(rtl::Copy(Documento, 1, 20));
+    Ajustes.FieldByName("DESCRICAO")->SetAsString(Descricao);
+    Ajustes.FieldByName("DATA_REFERENCIA")->SetAsDateTime(Referencia);
+    Ajustes.Post();
+}
+}  // namespace
 
 void TDMApuracaoPisCofins::deduzirDevolucoes() {
     db::TIBDataSet& d = dstDetDebitos;
@@ -569,19 +613,41 @@ void TDMApuracaoPisCofins::deduzirDevolucoes() {
                                MoedaDe(d, "VALOR_AJ_REDUCAO");
         const Currency reducao = contribuicao < resta ? contribuicao : resta;
         if (reducao <= Currency()) continue;
-        a.Append();
-        a.FieldByName("TIPO_AJUSTE")->SetAsInteger(0);
-        a.FieldByName("VALOR_AJUSTE")->SetAsCurrency(reducao);
-        a.FieldByName("COD_AJUSTE")->SetAsString("03");
-        a.FieldByName("NUMERO_DOC")->SetAsString(rtl::Copy(v.Documento, 1, 20));
-        a.FieldByName("DESCRICAO")->SetAsString("DEVOLUÇÃO DE VENDA");
-        a.FieldByName("DATA_REFERENCIA")->SetAsDateTime(TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
-        a.Post();
+        AjusteDeReducao(a, reducao, "03", v.Documento, "DEVOLUÇÃO DE VENDA",
+                        TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
     }
     if (!semDebito.empty())
         ui::MessageDlg(std::string("As devoluções de venda abaixo não têm débito ") + (FImposto == 1 ? "da COFINS" : "do PIS") +
                            " do mês com o seu código e alíquota, e a sua contribuição não foi deduzida:\r" + semDebito +
                            "\r\rLance a redução de cada uma nos ajustes dos débitos.",
+                       ui::mtWarning, ui::TMsgDlgButtons(ui::mbOK));
+}
+
+void TDMApuracaoPisCofins::estornarDevolucoesCompras() {
+    db::TIBDataSet& c = TabelaDetalhe;
+    db::TIBDataSet& a = dstAjustesCreditos;
+    std::string semCredito;
+    for (const TDevolucaoCompra& v : FDevolucoesCompras) {
+        const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
+        if (!LocalizarPorAliquota(c, "TIPO_CREDITO", v.Tipo, aliquota)) {
+            semCredito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": crédito " + v.Tipo + ", alíquota " +
+                          rtl::FormatFloat("0.00##", v.Aliquota) + " %";
+            continue;
+        }
+        const Currency estorno =
+            rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
+        const Currency resta = MoedaDe(c, "VALOR_CREDITO") + MoedaDe(c, "VALOR_AJ_ACRESCIMO") -
+                               MoedaDe(c, "VALOR_AJ_REDUCAO");
+        const Currency reducao = estorno < resta ? estorno : resta;
+        if (reducao <= Currency()) continue;
+        AjusteDeReducao(a, reducao, "06", v.Documento, "DEVOLUÇÃO DE COMPRA",
+                        TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
+    }
+    if (!semCredito.empty())
+        ui::MessageDlg(std::string("As devoluções de compra abaixo não têm crédito ") +
+                           (FImposto == 1 ? "da COFINS" : "do PIS") +
+                           " do mês com a sua alíquota, e o seu crédito não foi estornado:\r" + semCredito +
+                           "\r\rLance o estorno de cada uma nos ajustes dos créditos.",
                        ui::mtWarning, ui::TMsgDlgButtons(ui::mbOK));
 }
 

@@ -186,17 +186,31 @@ private:
         rtl::Currency Base;
     };
     std::vector<TDevolucaoCumulativa> FDevolucoes;
-    // A returned line's deduction: its base (else its value) at its rate
-    // (else the basic one), under the code of the CST its goods bore when
-    // sold (none when they bore no contribution): the item of the sale the
-    // return's note references (IdNota, in BancoNota), else its product's
-    // exit CST.
+    // A returned line's deduction: its base (else its value) at the rate and
+    // under the code of the CST its goods bore when sold (none when they
+    // bore no contribution): the item of the sale the return's note
+    // references (IdNota, in BancoNota), else its own rate (else the basic
+    // one) and its product's exit CST.
     void devolucaoCumulativa(const std::string& Produto, rtl::Currency Base, rtl::Currency Valor, double Aliquota,
                              const std::string& Documento, db::TIBDatabase* Banco, int IdNota = 0,
                              db::TIBDatabase* BancoNota = nullptr);
     // The deductions as reduction adjustments (code "03", of the tax law) of
     // their contributions, none taking a contribution below 0.
     void deduzirDevolucoes();
+    // The non-cumulative regime's reversal of the credit of goods returned
+    // to their supplier in the month (its own exit note of a purchase's
+    // return): each line's base (else its value) at its rate (else the basic
+    // one), under the credit of that rate, and the note.
+    struct TDevolucaoCompra {
+        std::string Tipo, Documento;
+        double Aliquota = 0;
+        rtl::Currency Base;
+    };
+    std::vector<TDevolucaoCompra> FDevolucoesCompras;
+    // The reversals as reduction adjustments (code "06", reversal) of their
+    // credits, none taking a credit below 0; a reversal with no credit of
+    // its rate in the month is named to the user.
+    void estornarDevolucoesCompras();
     void apurarDevolucoesCompras(TPassagem& P);
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.

@@ -585,12 +585,14 @@ TEST_F(BlocoMEFD, ACumulativeMonthDeductsItsReturnsAndDiscounts) {
               std::string::npos);
 }
 
-// A cumulative month whose client's return carries another rate than its
-// sale's debit (0,65 % and 3,00 % against 1,65 % and 7,60 %): the
-// assessment has no debit of the return's code and rate to reduce, and
-// tells the user so in each contribution, naming the return's note, where
-// it left the return out in silence.
-TEST_F(BlocoMEFD, ACumulativeReturnAtAnotherRateThanItsDebitIsNamed) {
+// A cumulative month whose client's return was issued at another rate than
+// its sale's (0,65 % and 3,00 % against 1,65 % and 7,60 %): the return is
+// deducted at its sale's rate, 160,00 at 1,65 % (2,64) and 7,60 % (12,16),
+// naming its note, where the assessment found no debit of the return's own
+// rate. A return naming no sale keeps its own rate: with no debit of it,
+// the user is told in each contribution, naming the note, never left out in
+// silence.
+TEST_F(BlocoMEFD, ACumulativeReturnIsDeductedAtItsSalesRate) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     {
         rtl::TIniFile ini(ArquivoIniUsuario());
@@ -607,30 +609,90 @@ TEST_F(BlocoMEFD, ACumulativeReturnAtAnotherRateThanItsDebitIsNamed) {
         }
     } fim{bd};
     const TMesDeDevolucao mesDevolucao(bd, *mes, 8);
-    const std::string devolucao =
-        teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mesDevolucao.Devolucao()));
+    const std::string id = std::to_string(mesDevolucao.Devolucao());
+    const std::string devolucao = teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + id);
     // The return's own note at the other rates.
-    Executar(bd, {"update ITENS_NOTAFISCAL set PIS = 0.65, COFINS = 3 where ID_NOTAFISCAL = " +
-                  std::to_string(mesDevolucao.Devolucao())});
-    for (const auto& [imposto, nome, aliquota] :
-         {std::tuple{0, "do PIS", "0,65"}, std::tuple{1, "da COFINS", "3,00"}}) {
-        SCOPED_TRACE(nome);
-        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
-        dm->SetImposto(imposto);
-        dm->Novo();
-        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
-        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(8);
-        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
-                               ui::mrYes);
-        dialogs->ExpectMessage(std::string("As devoluções de venda abaixo não têm débito ") + nome +
-                                   " do mês com o seu código e alíquota, e a sua contribuição não foi deduzida:\r\r"
-                                   "Nota fiscal " + devolucao + ": código 51, alíquota " + aliquota +
-                                   " %\r\rLance a redução de cada uma nos ajustes dos débitos.",
-                               ui::mrOk, ui::mtWarning);
-        dm->RecalcularApuracao();
-        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
-        EXPECT_TRUE(dm->dstAjustesDebitos.IsEmpty());
-        dm->Desistir();
+    Executar(bd, {"update ITENS_NOTAFISCAL set PIS = 0.65, COFINS = 3 where ID_NOTAFISCAL = " + id});
+    for (const bool comVenda : {true, false}) {
+        if (!comVenda) Executar(bd, {"delete from NF_NFE where ID_NOTAFISCAL = " + id});
+        for (const auto& [imposto, nome, aliquota, reducao] :
+             {std::tuple{0, "do PIS", "0,65", "2.64"}, std::tuple{1, "da COFINS", "3,00", "12.16"}}) {
+            SCOPED_TRACE(std::string(nome) + (comVenda ? "" : ", no sale named"));
+            auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+            dm->SetImposto(imposto);
+            dm->Novo();
+            dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+            dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(8);
+            dialogs->ExpectMessage(
+                "Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?", ui::mrYes);
+            if (!comVenda)
+                dialogs->ExpectMessage(std::string("As devoluções de venda abaixo não têm débito ") + nome +
+                                           " do mês com o seu código e alíquota, e a sua contribuição não foi "
+                                           "deduzida:\r\rNota fiscal " + devolucao + ": código 51, alíquota " +
+                                           aliquota + " %\r\rLance a redução de cada uma nos ajustes dos débitos.",
+                                       ui::mrOk, ui::mtWarning);
+            dm->RecalcularApuracao();
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+            db::TDataSet& a = dm->dstAjustesDebitos;
+            if (comVenda) {
+                ASSERT_EQ(a.RecordCount(), 1);
+                a.First();
+                EXPECT_EQ(rtl::CurrToDebugStr(a.FieldByName("VALOR_AJUSTE")->AsCurrency()), std::string(reducao) + "00");
+                EXPECT_EQ(rtl::Trim(a.FieldByName("NUMERO_DOC")->AsString()), devolucao);
+                EXPECT_EQ(a.FieldByName("TIPO_AJUSTE")->AsInteger(), 0);
+            } else {
+                EXPECT_TRUE(a.IsEmpty());
+            }
+            dm->Desistir();
+        }
+    }
+}
+
+// A non-cumulative month whose goods bought with credit (CST 50) partly go
+// back to their supplier on the company's own NF-e (CFOP 5202, CST 49, and
+// CST 50 as some issuers give it): the return is no revenue and no credit,
+// and the credit its purchase took is reversed, 100,00 at 1,65 % and
+// 7,60 %, as a reduction of the credit (M110/M510, code 06) naming the
+// note, where the month kept the whole credit (and a CST 50 on the exit
+// even added to it).
+TEST_F(BlocoMEFD, AReturnToTheSupplierReversesTheCreditItTook) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    for (const char* cst : {"49", "50"}) {
+        teste::TNotasDoTeste notas{bd, {}};
+        const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 20), {{"1002", 10}}, 96720, 0);
+        const std::string nota = std::to_string(id);
+        const std::string numero = teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + nota);
+        Executar(bd, {"update NOTASFISCAIS set NFE_FINALIDADE = 4 where ID_NOTAFISCAL = " + nota,
+                      std::string("update ITENS_NOTAFISCAL set CFOP = 5202, VALOR_TOTAL = 100, VALOR_DESCONTO = 0, "
+                                  "PIS_CST = '") + cst + "', COFINS_CST = '" + cst + "', PIS_BASECALC = null, "
+                                  "COFINS_BASECALC = null, PIS = 0, COFINS = 0, VALOR_PIS = 0, VALOR_COFINS = 0 "
+                                  "where ID_NOTAFISCAL = " + nota});
+        for (const auto& [imposto, estorno] : {std::pair{0, "1.6500"}, std::pair{1, "7.6000"}}) {
+            SCOPED_TRACE(std::string("CST ") + cst + (imposto ? ", COFINS" : ", PIS"));
+            auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+            dm->SetImposto(imposto);
+            dm->Novo();
+            dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+            dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(1);
+            dialogs->ExpectMessage(
+                "Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?", ui::mrYes);
+            dm->RecalcularApuracao();
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+            db::TDataSet& c = dm->TabelaDetalhe;
+            ASSERT_TRUE(c.Locate("TIPO_CREDITO", rtl::Variant(std::string("101"))));
+            db::TDataSet& a = dm->dstAjustesCreditos;
+            ASSERT_EQ(a.RecordCount(), 1);
+            a.First();
+            EXPECT_EQ(a.FieldByName("TIPO_AJUSTE")->AsInteger(), 0);
+            EXPECT_EQ(rtl::CurrToDebugStr(a.FieldByName("VALOR_AJUSTE")->AsCurrency()), estorno);
+            EXPECT_EQ(rtl::Trim(a.FieldByName("COD_AJUSTE")->AsString()), "06");
+            EXPECT_EQ(rtl::Trim(a.FieldByName("NUMERO_DOC")->AsString()), numero);
+            // The credit's base is its purchases' alone, the reversal below it.
+            EXPECT_EQ(c.FieldByName("VALOR_AJ_REDUCAO")->AsCurrency(), a.FieldByName("VALOR_AJUSTE")->AsCurrency());
+            EXPECT_EQ(c.FieldByName("VALOR_CRED_DISPONIVEL")->AsCurrency(),
+                      c.FieldByName("VALOR_CREDITO")->AsCurrency() - a.FieldByName("VALOR_AJUSTE")->AsCurrency());
+            dm->Desistir();
+        }
     }
 }
 
