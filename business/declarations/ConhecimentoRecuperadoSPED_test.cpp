@@ -121,6 +121,8 @@ protected:
         C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(1234.5));
         C("ICMS").SetAsFloat(12);
         C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(148.14));
+        C("PIS").SetAsFloat(0.65);
+        C("COFINS").SetAsFloat(3);
         C("CARGA_PROD_PREDOM").SetAsString("PECAS AUTOMOTIVAS");
         C("RNTRC").SetAsString("12345678");
         dm->dstComponente.Append();
@@ -207,7 +209,10 @@ TEST_F(ConhecimentoRecuperadoSPED, A204SettledByTheQueryIsInTheMonthsBlockD) {
 // it again: the sending kept before it went out is settled first, by the
 // authority's answer for it, and the CT-e is recorded as the authority holds
 // it (its values, not the corrected ones, the clerk told which), nothing
-// sent twice, and so the month's D100 takes it.
+// sent twice, and so the month's D100 takes it. The whole row is the
+// document's: its PIS and COFINS on the value authorised (1.234,50 at
+// 0,65 % and 3 %: 8,02 and 37,04, where the corrected 980,10 left 6,37 and
+// 29,40), its components and its cargo as sent.
 TEST_F(ConhecimentoRecuperadoSPED, ACTeSentWhoseAnswerWasLostAndThenEditedIsRecordedAsTheAuthorityHoldsIt) {
     struct Parada {};
     const std::string id = conhecimento();
@@ -238,6 +243,20 @@ TEST_F(ConhecimentoRecuperadoSPED, ACTeSentWhoseAnswerWasLostAndThenEditedIsReco
     C("PRESTACAO_VALOR_RECEBER").SetAsCurrency(rtl::Currency::FromDouble(980.1));
     C("ICMS_BC").SetAsCurrency(rtl::Currency::FromDouble(980.1));
     C("ICMS_VALOR").SetAsCurrency(rtl::Currency::FromDouble(117.61));
+    EXPECT_EQ(rtl::CurrToDebugStr(C("VALOR_PIS").AsCurrency()), "6.3700") << "the correction's";
+    dm->dstComponente.First();
+    dm->dstComponente.Edit();
+    dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(970.1));
+    dm->dstComponente.Post();
+    dm->dstComponente.Append();
+    dm->dstComponente.FieldByName("NOME")->SetAsString("PEDAGIO");
+    dm->dstComponente.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(10));
+    dm->dstComponente.Post();
+    dm->dstCarga.First();
+    dm->dstCarga.Edit();
+    dm->dstCarga.FieldByName("QUANTIDADE")->SetAsFloat(999);
+    dm->dstCarga.Post();
+    C("CARGA_PROD_PREDOM").SetAsString("PECAS DIVERSAS");
     dialogs->ExpectMessage("O CT-e está autorizado na SEFAZ.\r\rProtocolo de autorização: " + nProt +
                                "\r\rO CT-e autorizado é o enviado antes das alterações do conhecimento, que fica com "
                                "os valores dele: prestação R$ 1.234,50, a receber R$ 1.234,50, base do ICMS R$ "
@@ -250,6 +269,15 @@ TEST_F(ConhecimentoRecuperadoSPED, ACTeSentWhoseAnswerWasLostAndThenEditedIsReco
                         "PRESTACAO_VALOR || '/' || ICMS_VALOR || '/' || coalesce(CTE_XML_ENVIO, 'nada') from "
                         "CONHECIMENTO where ID = " + id),
               "0/" + chave + "/" + nProt + "/1234.50/148.14/nada");
+    EXPECT_EQ(Valor(bd, "select PIS_BC || '/' || VALOR_PIS || '/' || COFINS_BC || '/' || cast(VALOR_COFINS as numeric(18,2)) || '/' || "
+                        "CARGA_PROD_PREDOM from CONHECIMENTO where ID = " + id),
+              "1234.50/8.02/1234.50/37.04/PECAS AUTOMOTIVAS");
+    EXPECT_EQ(Valor(bd, "select list(NOME || ':' || VALOR, ';') from (select NOME, VALOR from CONHECIMENTO_COMPONENTE "
+                        "where ID = " + id + " order by ITEM)"),
+              "FRETE PESO:1234.50");
+    EXPECT_EQ(Valor(bd, "select list(UNIDADE || ':' || TIPO || ':' || cast(QUANTIDADE as numeric(18,4)), ';') from CONHECIMENTO_CARGA "
+                        "where ID = " + id),
+              "01:PESO BRUTO:1234.5000");
     const std::string xml = Valor(bd, "select CTE_XML from CONHECIMENTO where ID = " + id);
     EXPECT_EQ(Xmllint(pastas.raiz, xml, SchemasCTe + "/procCTe_v4.00.xsd"), "") << xml.substr(0, 300);
     rtl::teste::GuardarAmostra("transporte", "cteProc-recuperado-do-envio.xml", xml);

@@ -239,6 +239,9 @@ private:
     void importarCTeLocais(TImportacaoCTe& x);
     void importarCTeOutrasPartes(TImportacaoCTe& x);
     void importarCTeDocumentos(TImportacaoCTe& x);
+    // The cargo's quantities and the service's components, as the document
+    // gives them.
+    void importarCTeCargaEComponentes(TImportacaoCTe& x);
     void importarCTeICMS(TImportacaoCTe& x);
     void importarCTeDocumentosAnteriores(TImportacaoCTe& x);
     void importarCTeTipo(TImportacaoCTe& x);

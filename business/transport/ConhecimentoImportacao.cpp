@@ -188,10 +188,25 @@ void TDMConhecimento::tomarDocumentoAutorizado(const cte::TCTe& c, const std::st
     const bool os = c.ide.mod == 67;
     const int codigos[7] = {};
     TImportacaoCTe x{t, c, os, os ? &c.toma : nullptr, codigos, XML};
-    importarCTeIdentificacao(x);
-    importarCTeICMS(x);
+    // The service's value first: the PIS and COFINS bases (and their
+    // values, at the row's rates) follow it as the document's.
     x.M("PRESTACAO_VALOR", c.vPrest.vTPrest);
     x.M("PRESTACAO_VALOR_RECEBER", c.vPrest.vRec);
+    importarCTeIdentificacao(x);
+    importarCTeICMS(x);
+    // Its components and its cargo, in place of those edited since.
+    for (db::TIBDataSet* d : {&dstComponente, &dstCarga})
+        while (!d->IsEmpty()) {
+            d->First();
+            d->Delete();
+        }
+    importarCTeCargaEComponentes(x);
+    if (!os) {
+        const cte::TInfCTeNorm& n = c.infCTeNorm;
+        x.M("CARGA_VALOR", n.infCarga.vCarga);
+        x.S("CARGA_PROD_PREDOM", n.infCarga.proPred);
+        x.S("CARGA_OUTRAS_CARAC", n.infCarga.xOutCat);
+    }
 }
 
 bool TDMConhecimento::ImportarCTE(const std::string& Arquivo) {
@@ -516,6 +531,27 @@ void TDMConhecimento::importarCTeDocumentos(TImportacaoCTe& x) {
             dd(d, "PREV_ENTREGA", e.dPrev);
         });
     }
+    importarCTeCargaEComponentes(x);
+    x.S("FATURA_NUMERO", n.cobr.fat.nFat);
+    x.M("FATURA_VALOR_ORIGINAL", n.cobr.fat.vOrig);
+    x.M("FATURA_VALOR_DESCONTO", n.cobr.fat.vDesc);
+    x.M("FATURA_VALOR_LIQUIDO", n.cobr.fat.vLiq);
+    for (int i = 0; i < n.cobr.dup.Count(); ++i) {
+        const auto& e = n.cobr.dup[i];
+        linha(dstParcelas, [&](db::TDataSet& d) {
+            d.FieldByName("ITEM")->SetAsInteger(i + 1);
+            ds(d, "NUMERO", e.nDup);
+            dm(d, "VALOR", e.vDup);
+            dd(d, "VENCIMENTO", e.dVenc);
+        });
+    }
+    x.M("PRESTACAO_VALOR", c.vPrest.vTPrest);
+    x.M("PRESTACAO_VALOR_RECEBER", c.vPrest.vRec);
+}
+
+void TDMConhecimento::importarCTeCargaEComponentes(TImportacaoCTe& x) {
+    const cte::TCTe& c = x.c;
+    const cte::TInfCTeNorm& n = c.infCTeNorm;
     for (int i = 0; i < n.infCarga.infQ.Count(); ++i) {
         const auto& e = n.infCarga.infQ[i];
         linha(dstCarga, [&](db::TDataSet& d) {
@@ -532,21 +568,6 @@ void TDMConhecimento::importarCTeDocumentos(TImportacaoCTe& x) {
             dm(d, "VALOR", e.vComp);
         });
     }
-    x.S("FATURA_NUMERO", n.cobr.fat.nFat);
-    x.M("FATURA_VALOR_ORIGINAL", n.cobr.fat.vOrig);
-    x.M("FATURA_VALOR_DESCONTO", n.cobr.fat.vDesc);
-    x.M("FATURA_VALOR_LIQUIDO", n.cobr.fat.vLiq);
-    for (int i = 0; i < n.cobr.dup.Count(); ++i) {
-        const auto& e = n.cobr.dup[i];
-        linha(dstParcelas, [&](db::TDataSet& d) {
-            d.FieldByName("ITEM")->SetAsInteger(i + 1);
-            ds(d, "NUMERO", e.nDup);
-            dm(d, "VALOR", e.vDup);
-            dd(d, "VENCIMENTO", e.dVenc);
-        });
-    }
-    x.M("PRESTACAO_VALOR", c.vPrest.vTPrest);
-    x.M("PRESTACAO_VALOR_RECEBER", c.vPrest.vRec);
 }
 
 // ICMS by the group the document carries.
