@@ -67,7 +67,8 @@ Currency MoedaDe(db::TDataSet& d, const char* c) {
 // write with their credits (the services taken of block A and the consumer
 // documents of C395 among them).
 const std::string sqlCompras =
-    "select CP.NUMPEDIDO, CP.ID_R50M, CP.NATUREZA_BC_CREDITO, R.SITUACAO from COMPRAS CP left join SINTEGRA_R50M R "
+    "select CP.NUMPEDIDO, CP.NOTAFISCAL, CP.ID_R50M, CP.NATUREZA_BC_CREDITO, R.SITUACAO from COMPRAS CP left join "
+    "SINTEGRA_R50M R "
     "on R.ID_R50M = CP.ID_R50M where CP.TIPO in ('CP', 'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and "
     "CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
     "(select MODELO from SINTEGRA_R50M where ID_R50M = CP.ID_R50M) in ('01', '1B', '04', '55', '06', '28', '07', "
@@ -283,6 +284,7 @@ void TDMApuracaoPisCofins::RecalcularApuracao() {
     FQuantidades.clear();
     FDevolucoes.clear();
     FDevolucoesCompras.clear();
+    FCreditosSemNatureza.clear();
     FReceitaMercado = {};
     ApurarBaseDados("");
     for (const std::string& filial : std::vector<std::string>(FFiliais)) ApurarBaseDados(filial);
@@ -369,7 +371,7 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
         int IdR50M;
         bool Registro;
         int Situacao;
-        std::string Natureza;
+        std::string Natureza, Numero;
     };
     std::vector<TCompra> compras;
     {
@@ -378,7 +380,8 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
         q.ParamByName("TODOS")->SetAsInteger(FGerarDoctoSRecOuCred ? 1 : 0);
         for (q.ExecQuery(); !q.Eof(); q.Next())
             compras.push_back({Inteiro(q, "ID_R50M"), !q.FieldByName("ID_R50M")->IsNull(), Inteiro(q, "SITUACAO"),
-                               Texto(q, "NATUREZA_BC_CREDITO")});
+                               Texto(q, "NATUREZA_BC_CREDITO"),
+                               "Entrada " + Texto(q, "NUMPEDIDO") + " (nota fiscal " + Texto(q, "NOTAFISCAL") + ")"});
         q.Close();
     }
     P.Status("Processando entradas/compras", static_cast<int>(compras.size()));
@@ -394,6 +397,9 @@ void TDMApuracaoPisCofins::apurarCompras(TPassagem& P) {
                 const TClassePisCofins k = ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, FIncidencia,
                                                                      Numero(i, "PIS"), FAliquotaPIS);
                 creditoDaLinha(k, base, Numero(i, cofins ? "COFINS" : "PIS"), c.Natureza, cst);
+                if (k.Destino != TDestinoPisCofins::Nenhum && k.Destino != TDestinoPisCofins::Debito &&
+                    rtl::Trim(c.Natureza).empty())
+                    creditoSemNatureza(c.Numero + P.Sufixo);
             }
             i.Close();
         }
@@ -491,6 +497,8 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                 case TDestinoPisCofins::Credito:
                 case TDestinoPisCofins::CreditoRateado:
                     creditoDaLinha(k, x.Base, x.Aliquota, mercadoria ? naturezaNota() : "01", x.CST);
+                    if (mercadoria && rtl::Trim(naturezaNota()).empty())
+                        creditoSemNatureza("Nota fiscal " + rtl::Trim(numero) + P.Sufixo);
                     break;
                 case TDestinoPisCofins::Debito:
                     // A rate per unit the item lacks is no contribution of 0:
@@ -765,6 +773,11 @@ void TDMApuracaoPisCofins::creditoDaLinha(const TClassePisCofins& Classe, Curren
     if (Classe.Destino == TDestinoPisCofins::Credito) acumularCredito(Classe.Codigo, Base, Aliquota, Natureza, CST);
     else if (Classe.Destino == TDestinoPisCofins::CreditoRateado)
         FRateados.push_back({Classe.Codigo, Classe.Mercados, Natureza, CST, Base, Aliquota});
+}
+
+void TDMApuracaoPisCofins::creditoSemNatureza(const std::string& Documento) {
+    if (std::find(FCreditosSemNatureza.begin(), FCreditosSemNatureza.end(), Documento) == FCreditosSemNatureza.end())
+        FCreditosSemNatureza.push_back(Documento);
 }
 
 void TDMApuracaoPisCofins::somarReceita(int CFOP, TDestinoPisCofins Destino, Currency Valor) {

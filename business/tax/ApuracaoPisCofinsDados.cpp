@@ -563,6 +563,23 @@ void TDMApuracaoPisCofins::GetDataSets(TADataSets& DataSets) {
                 &dstCooperativas, &dstAjustesDebitos, &dstIsentas,   &dstDetIsentas};
 }
 
+void TDMApuracaoPisCofins::AntesGravar(bool& Cancelar) {
+    TDMCadastro1xNQUARV::AntesGravar(Cancelar);
+    if (Cancelar || FCreditosSemNatureza.empty()) return;
+    // A credit is declared by the nature of its base (M105, M505): one the
+    // recalculation found without it is no assessment the file can write.
+    std::string documentos;
+    for (const std::string& d : FCreditosSemNatureza) documentos += "\r" + d;
+    db::TDataSet& a = TabelaPrincipal;
+    throw rtl::Exception(rtl::Format(
+        "A apuração %s de %s tem crédito de documentos sem a natureza da sua base, que o arquivo detalha "
+        "(M105/M505):\r%s\r\rInforme a natureza do crédito desses documentos, recalcule a apuração e grave "
+        "novamente.",
+        {FImposto == 1 ? "da COFINS" : "do PIS",
+         rtl::FormatFloat("00", a.FieldByName("MES")->AsInteger()) + "/" + a.FieldByName("ANO")->AsString(),
+         documentos}));
+}
+
 void TDMApuracaoPisCofins::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
     FMesAno = TabelaPrincipal.FieldByName("MES")->AsString() + TabelaPrincipal.FieldByName("ANO")->AsString();
@@ -588,6 +605,7 @@ void TDMApuracaoPisCofins::abrirDetalhes() {
 void TDMApuracaoPisCofins::TabelaPrincipalNewRecord(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalNewRecord(DataSet);
     FMesAno.clear();
+    FCreditosSemNatureza.clear();
     DataSet.FieldByName("IMPOSTO")->SetAsInteger(FImposto);
     for (const char* c : camposValores) DataSet.FieldByName(c)->SetAsCurrency(Currency());
     abrirDetalhes();
@@ -606,6 +624,7 @@ void TDMApuracaoPisCofins::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) {
     TDMCadastro1xNQUARV::TabelaPrincipalAfterScroll(DataSet);
     FMesAno = DataSet.FieldByName("MES")->AsString() + DataSet.FieldByName("ANO")->AsString();
     if (GetGravando() || DataSet.IsEmpty()) return;
+    FCreditosSemNatureza.clear();
     abrirDetalhes();
 }
 

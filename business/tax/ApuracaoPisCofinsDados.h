@@ -103,6 +103,7 @@ public:
     std::string GetTabelaLog() override { return "APURACAO_PIS_COFINS"; }
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
+    void AntesGravar(bool& Cancelar) override;
     void AposGravar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;
@@ -207,6 +208,12 @@ private:
         rtl::Currency Base;
     };
     std::vector<TDevolucaoCompra> FDevolucoesCompras;
+    // The documents of the last recalculation whose credit has no nature of
+    // its base (an entry, or an own entry note, without it), which the
+    // file's M105/M505 cannot detail: the save refuses the assessment
+    // naming them.
+    std::vector<std::string> FCreditosSemNatureza;
+    void creditoSemNatureza(const std::string& Documento);
     // The reversals as reduction adjustments (code "06", reversal) of their
     // credits, none taking a credit below 0; a reversal with no credit of
     // its rate in the month is named to the user.

@@ -447,7 +447,8 @@ protected:
             "90)",
             "insert into COMPRAS (NUMPEDIDO, TIPO, FORNECEDOR, DATAENTRADA, TIPO_NOTA_FISCAL, NOTAFISCAL, ID_R50M, "
             "NATUREZA_BC_CREDITO) values (9801, 'CP', 1, '2025-03-05', 1, 123, 9801, '01')",
-            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9801, 'S', '2025-03-10', 0)",
+            "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO, NATUREZA_BC_CREDITO) values (9801, "
+            "'S', '2025-03-10', 0, '01')",
             "insert into NOTASFISCAIS (ID_NOTAFISCAL, TIPO, DATASAIDA, SITUACAO) values (9802, 'S', '2025-03-11', 2)",
             item(9801, 1, "ITENS_NOTAFISCAL", "01", 5102, "5000", "1.65", "5000", "AP1"),
             item(9801, 2, "ITENS_NOTAFISCAL", "01", 5929, "500", "1.65", "500", "AP1"),
@@ -561,14 +562,15 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
 
     // Credits: the purchase's 101, 102 and the CST 51's 202 (of the revenue
     // not taxed, at another rate), the note's goods line of CST 50 (no
-    // purchase booked from it: its credit without detail), its service line
+    // purchase booked from it: the note's own nature, with the purchase's of
+    // that nature; without one the save is refused), its service line
     // (nature "01", a service's type 101 at its own rate of 1,2 %: a row of
     // its own) and the entry note's line (its purchase's nature).
     EXPECT_EQ(Linhas(dm->TabelaDetalhe, {"TIPO_CREDITO", "BASE_CALCULO", "ALIQUOTA", "VALOR_CREDITO",
                                          "VALOR_CRED_UTILIZADO"}),
               "101 1160 1,65 19,14 19,14; 102 500 1,2 6 6; 202 300 0,8 2,4 2,4; 101 40 1,2 0,48 0,48");
     EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-              "101 1,65 01 50 1000; 102 1,2 01 50 500; 202 0,8 01 51 300; 101 1,2 01 50 40; 101 1,65 02 50 60");
+              "101 1,65 01 50 1100; 102 1,2 01 50 500; 202 0,8 01 51 300; 101 1,2 01 50 40; 101 1,65 02 50 60");
     // Contributions: CST 01 of the note and the CT-e, the CFOP 5929 line and
     // the cancelled note left out; CST 05 goods at the basic rate as "32".
     EXPECT_EQ(Linhas(dm->dstDetDebitos, {"COD_CONTRIB_SOCIAL", "VALOR_TOTAL", "BASE_CALCULO", "ALIQUOTA",
@@ -665,7 +667,7 @@ TEST_F(RecalculoPisCofins, ApportionedCreditsFollowTheMonthsRevenueOfEachMarket)
         }
         dm->RecalcularApuracao();
         EXPECT_EQ(Linhas(dm->dstDetCreditos, {"TIPO_CREDITO", "ALIQUOTA", "NATUREZA_CREDITO", "CST", "BASE_CALCULO"}),
-                  std::string("101 1,65 01 50 1000; 102 1,2 01 50 500; 101 1,2 01 50 40; 101 1,65 02 50 60; ") +
+                  std::string("101 1,65 01 50 1100; 102 1,2 01 50 500; 101 1,2 01 50 40; 101 1,65 02 50 60; ") +
                       c.creditos);
         // Each type's base with its part.
         rtl::Currency soma;

@@ -696,6 +696,56 @@ TEST_F(BlocoMEFD, AReturnToTheSupplierReversesTheCreditItTook) {
     }
 }
 
+// A non-cumulative month whose purchase with credit has no nature of its
+// base: the assessment is refused at its save naming the entry and its
+// note, nothing stored, where it was saved and only the file refused it;
+// with the nature given and the assessment recalculated, it is saved.
+TEST_F(BlocoMEFD, ACreditWithoutItsNatureIsRefusedAtTheAssessmentsSave) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string compra = std::to_string(mes->Compras[0]);
+    const std::string nota = teste::Valor(bd, "select NOTAFISCAL from COMPRAS where NUMPEDIDO = " + compra);
+    const std::string natureza = teste::Valor(bd, "select NATUREZA_BC_CREDITO from COMPRAS where NUMPEDIDO = " + compra);
+    ASSERT_FALSE(natureza.empty());
+    struct TFim {
+        db::TIBDatabase& bd;
+        std::string sql;
+        ~TFim() {
+            Executar(bd, {sql});
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+        }
+    } fim{bd, "update COMPRAS set NATUREZA_BC_CREDITO = '" + natureza + "' where NUMPEDIDO = " + compra};
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+    Executar(bd, {"update COMPRAS set NATUREZA_BC_CREDITO = null where NUMPEDIDO = " + compra});
+    for (const auto& [imposto, nome] : {std::pair{0, "do PIS"}, std::pair{1, "da COFINS"}}) {
+        SCOPED_TRACE(nome);
+        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
+        dm->SetImposto(imposto);
+        for (const bool comNatureza : {false, true}) {
+            Executar(bd, {comNatureza ? fim.sql : "update COMPRAS set NATUREZA_BC_CREDITO = null where NUMPEDIDO = " +
+                                                      compra});
+            if (!comNatureza) dm->Novo();
+            dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+            dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(1);
+            dialogs->ExpectMessage(
+                "Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?", ui::mrYes);
+            dm->RecalcularApuracao();
+            const std::string erro = teste::Erro([&] { EXPECT_EQ(dm->Gravar(), comNatureza); });
+            if (comNatureza) {
+                EXPECT_EQ(erro, "(nenhum)");
+            } else {
+                EXPECT_EQ(erro, std::string("A apuração ") + nome + " de 01/2025 tem crédito de documentos sem a "
+                                "natureza da sua base, que o arquivo detalha (M105/M505):\r\rEntrada " + compra +
+                                " (nota fiscal " + nota + ")\r\rInforme a natureza do crédito desses documentos, "
+                                "recalcule a apuração e grave novamente.");
+                EXPECT_EQ(teste::Valor(bd, "select count(*) from APURACAO_PIS_COFINS where DATA_INICIAL = '2025-01-01' "
+                                           "and IMPOSTO = " + std::to_string(imposto)),
+                          "0");
+            }
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        }
+    }
+}
+
 // A cumulative month's client's return whose product is no longer taxed
 // (its exit CST changed to 04 after the sale): the return takes the code its
 // sale bore (51, the referenced NF-e's items' CST 01), its 2,64 of PIS and
