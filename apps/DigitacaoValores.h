@@ -67,6 +67,89 @@ inline void PercorrerPaginas(ui::TWinControl& pai, const std::function<bool(ui::
     }
 }
 
+// Leaves the focused control of the window as a click elsewhere does; the
+// error it raises.
+inline std::string SairDoControle(ui::TCustomForm& form) {
+    try {
+        form.SetActiveControl(nullptr);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// The focus given to a control as a user's click gives it; false where it
+// cannot take it.
+inline bool FocarControle(ui::TCustomForm& form, ui::TWinControl& c) {
+    if (!c.Showing() || !c.EffectivelyEnabled() || !c.CanFocus()) return false;
+    try {
+        c.SetFocus();
+    } catch (const std::exception&) {
+        return false;
+    }
+    ui::Application().ProcessMessages();
+    return form.ActiveControl() == &c;
+}
+
+// A data-aware edit left as a click elsewhere leaves it; the error it
+// raises. Where the window moved the focus meanwhile (a row begun), the
+// text is written as a post would write it.
+inline std::string DeixarEdicao(ui::TCustomForm& form, ui::TDBEdit& d) {
+    std::string erro = SairDoControle(form);
+    if (erro.empty() && d.DataLink().IsModified()) {
+        try {
+            d.UpdateRecord();
+        } catch (const std::exception& e) {
+            erro = e.what();
+        }
+    }
+    return erro;
+}
+
+// A grid column's title as shown: its caption, or its field's label.
+inline std::string TituloDaColuna(const ui::TColumn& c) {
+    if (!c.Title.Caption.empty()) return c.Title.Caption;
+    return c.Field() ? c.Field()->DisplayLabel() : c.FieldName();
+}
+
+// The row a typing into a grid began, given up at the scope's end as Esc
+// does.
+struct TDesistirDaLinha {
+    db::TDataSet* ds;
+    explicit TDesistirDaLinha(db::TDataSet* d) : ds(d) {}
+    TDesistirDaLinha(const TDesistirDaLinha&) = delete;
+    TDesistirDaLinha& operator=(const TDesistirDaLinha&) = delete;
+    ~TDesistirDaLinha() {
+        if (ds && ds->Active() && db::InEditModes(ds->State())) {
+            try {
+                ds->Cancel();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+};
+
+// While a walk types into a window: what the window says meanwhile goes to
+// the walk's own list (not to the menu walk's), and a window opened by the
+// typing is only pictured.
+struct TDigitandoNaJanela {
+    TRoteiroJanelas& roteiro;
+    std::vector<std::string>& linhas;
+    bool& digitando;
+    size_t mensagens;
+    TDigitandoNaJanela(TRoteiroJanelas& r, std::vector<std::string>& l, bool& d)
+        : roteiro(r), linhas(l), digitando(d), mensagens(r.Mensagens.size()) {
+        digitando = true;
+    }
+    TDigitandoNaJanela(const TDigitandoNaJanela&) = delete;
+    TDigitandoNaJanela& operator=(const TDigitandoNaJanela&) = delete;
+    ~TDigitandoNaJanela() {
+        for (size_t i = mensagens; i < roteiro.Mensagens.size(); ++i) linhas.push_back("  " + roteiro.Mensagens[i]);
+        roteiro.Mensagens.resize(mensagens);
+        digitando = false;
+    }
+};
+
 class TDigitacaoValores {
 public:
     // A number typed and what the screens read of it: in a money field
@@ -96,18 +179,7 @@ public:
     // Every money control of the window, on every page of its page controls.
     void Janela(ui::TCustomForm& form) {
         if (digitando_) return;   // a window opened while typing is only pictured
-        struct TDigitando {
-            TDigitacaoValores& d;
-            size_t mensagens;
-            // What the window said meanwhile belongs to this list, not to the walk's.
-            ~TDigitando() {
-                for (size_t i = mensagens; i < d.roteiro_.Mensagens.size(); ++i)
-                    d.linhas_.push_back("  " + d.roteiro_.Mensagens[i]);
-                d.roteiro_.Mensagens.resize(mensagens);
-                d.digitando_ = false;
-            }
-        } digitando{*this, roteiro_.Mensagens.size()};
-        digitando_ = true;
+        TDigitandoNaJanela digitando(roteiro_, linhas_, digitando_);
         form_ = &form;
         legendas_.clear();
         legendas(form);
@@ -150,11 +222,7 @@ private:
         }
     }
 
-    // A grid column's title as shown: its caption, or its field's label.
-    static std::string titulo(const ui::TColumn& c) {
-        if (!c.Title.Caption.empty()) return c.Title.Caption;
-        return c.Field() ? c.Field()->DisplayLabel() : c.FieldName();
-    }
+    static std::string titulo(const ui::TColumn& c) { return TituloDaColuna(c); }
 
     bool nomeado(const std::string& campo) const {
         const std::string c = normal(campo);
@@ -278,25 +346,9 @@ private:
     }
 
     // Leaves the control as a click elsewhere does; the error it raises.
-    std::string sair() {
-        try {
-            form_->SetActiveControl(nullptr);
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return {};
-    }
+    std::string sair() { return SairDoControle(*form_); }
 
-    bool focar(ui::TWinControl& c) {
-        if (!c.Showing() || !c.EffectivelyEnabled() || !c.CanFocus()) return false;
-        try {
-            c.SetFocus();
-        } catch (const std::exception&) {
-            return false;
-        }
-        ui::Application().ProcessMessages();
-        return form_->ActiveControl() == &c;
-    }
+    bool focar(ui::TWinControl& c) { return FocarControle(*form_, c); }
 
     void controle(ui::TWinControl& w) {
         if (auto* m = dynamic_cast<ui::TEditMoeda*>(&w)) return moeda(*m);
@@ -536,16 +588,7 @@ private:
             bool leu = false;
             {
                 TLeituraCampo leitura(*f);
-                erro = sair();
-                // The window moved the focus meanwhile (a row begun): the
-                // text is written as a post would write it.
-                if (erro.empty() && d.DataLink().IsModified()) {
-                    try {
-                        d.UpdateRecord();
-                    } catch (const std::exception& e) {
-                        erro = e.what();
-                    }
-                }
+                erro = DeixarEdicao(*form_, d);
                 leu = leitura.Leu(erro, v);
             }
             conferir(onde, l, campo, t, leu, v, erro, d.AceitaNegativo);
@@ -559,19 +602,7 @@ private:
 
     void grade(ui::TDBGrid& g) {
         if (g.ReadOnly() || !(g.Options() & ui::dgEditing) || !focar(g)) return;
-        db::TDataSet* ds = g.DataSource() ? g.DataSource()->DataSet() : nullptr;
-        // The row the typing began is given up, as Esc does.
-        struct TDesistir {
-            db::TDataSet* ds;
-            ~TDesistir() {
-                if (ds && ds->Active() && db::InEditModes(ds->State())) {
-                    try {
-                        ds->Cancel();
-                    } catch (const std::exception&) {
-                    }
-                }
-            }
-        } desistir{ds};
+        TDesistirDaLinha desistir(g.DataSource() ? g.DataSource()->DataSet() : nullptr);
         for (int k = 0; k < g.Columns().Count(); ++k) {
             ui::TColumn* col = g.Columns()[k];
             TLeitura l;

@@ -13,7 +13,10 @@
 // typed key by key (apps/DigitacaoValores.h; "valores.txt"), the items'
 // grids of the sale, the purchase, the exchange, the transfer and the stock
 // adjustment among them (the adjustment's access code created as a clerk
-// creates it on a new database).
+// creates it on a new database). Into every date control the forms of
+// typed dates are typed and pasted (apps/DigitacaoDatas.h; "datas.txt"), a
+// purchase's "Parcelar" among them; a register of money then saved, and
+// nothing of the database left dated before 1900 or in 2001.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/DigitacaoDatas.h"
 #include "apps/DigitacaoValores.h"
 #include "apps/RegistroQUARVERP.h"
 #include "apps/Descontinuados.h"
@@ -38,6 +42,7 @@
 #include "platform/ui/Controls.h"
 #include "common/ConfiguracaoCaminhoBD.h"
 #include "common/UnitAcesso.h"
+#include "common/UnitDados.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/testing/BaseAnterior.h"
 
@@ -88,7 +93,17 @@ public:
     using TInteracaoRoteiro::TInteracaoRoteiro;
     // The login of a database with employees: the first user's.
     bool Entrar = false;
+    // The dates typed, whose own clicks open dialogs it answers.
+    teste::TDigitacaoDatas* Datas = nullptr;
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        if (Datas && Datas->Confirmando() && (r.Buttons & ui::mbYes)) {
+            Roteiro.Mensagens.push_back(Roteiro.Origem + ": " + r.Text);
+            return ui::mrYes;
+        }
+        return TInteracaoRoteiro::MessageBox(r);
+    }
     void ModalStarted(ui::TCustomForm& form) override {
+        if (Datas && Datas->Modal(form)) return;
         if (auto* acesso = dynamic_cast<TFormAcesso*>(&form); acesso && Entrar) {
             // (Typed before anything runs the loop, where the walk waits.)
             ui::TypeText(acesso->edMatricula, "ADMIN");
@@ -213,15 +228,23 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     // The amounts typed into every money control, a register's in a new record.
     teste::TDigitacaoValores valores(roteiro);
     TFiltrosProduto filtros;
+    // The dates typed and pasted into every date control, a register's in a
+    // new record which is then saved.
+    teste::TDigitacaoDatas datas(roteiro, [] { return DMDados ? &DMDados->BDDados : nullptr; });
+    interacao->Datas = &datas;
     roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
         const std::string origem = roteiro.Origem;
         roteiro.Origem = origem + " (novo registro)";
         if (NovoRegistro(form)) roteiro.Registrar(form);
         valores.Janela(form);
         filtros.Janela(form);
+        datas.Janela(form);
         roteiro.Origem = origem;
     };
-    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) { valores.Janela(form); };
+    roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) {
+        valores.Janela(form);
+        datas.Janela(form);
+    };
     ui::Application().Post([&] {
         ui::TCustomForm* principal = ui::Application().MainForm();
         ASSERT_NE(principal, nullptr);
@@ -253,12 +276,14 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
             if (!kSemJanela.count(item.Nome) && roteiro.Janelas.size() == janelas)
                 ADD_FAILURE() << item.Nome << " (\"" << item.Caption << "\"): no window opened";
         }
+        for (const std::string& f : datas.ConferirDatasGravadas()) ADD_FAILURE() << f;
         roteiro.Origem = "(saída)";
         principal->Close();
     });
     EXPECT_EQ(ExecutarSistema(ini), 0);
     roteiro.EscreverListas();
     valores.Escrever(Pasta() + "/valores.txt");
+    datas.Escrever(Pasta() + "/datas.txt");
     EXPECT_GT(itens, 0);
     EXPECT_GE(valores.Controles, 40) << "the money controls the walk typed into";
     // Among them the items' quantities of a sale, a purchase, an exchange, a
@@ -266,6 +291,12 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     for (const char* c : {"FormVendas.GrdDetalhe.QUANT", "FormCompras.GrdDetalhe.QUANT", "FormTrocas.GrdDetalhe.QUANTIDADE",
                           "FormTransferencias.GrdDetalhe.QUANT", "FormAjuste.GrdDetalhe.ESTOQUEREAL"})
         EXPECT_TRUE(valores.Digitados.count(c)) << c << " not typed into";
+    // Among the dates of money the instalments of a purchase: the first due
+    // date of "Parcelar" and an instalment's own.
+    for (const char* c : {"dlgParcelar.edData1VEncimento", "FormCompras.edDataVencto"})
+        EXPECT_TRUE(datas.DeDinheiro.count(c)) << c << " not typed into";
+    EXPECT_FALSE(datas.Gravadas.empty()) << "no window of money saved after the typing";
+    EXPECT_FALSE(datas.NoUltimoDia.empty()) << "no date of money stored on the day last typed";
     for (const std::string& f : filtros.Falhas) ADD_FAILURE() << f;
     EXPECT_GE(filtros.Janelas.size(), 12u) << "the windows with a product filter the walk typed into";
     if (anterior)

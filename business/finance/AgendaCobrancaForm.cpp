@@ -75,9 +75,13 @@ void TFormAgendaCobranca::montar() {
     ui::Place<ui::TLabel>(this, this, {}, 8, 8, 60, 13, "Data");
     edData = ui::Place<TEdicaoData>(this, this, "edData", 8, 24, 100, 21);
     edData->OnExit = [this](ui::TObject*) { edDataChange(); };
+    // A date whole in the box (day, month and a year of four) moves the
+    // agenda at once; one still being typed ("01/10/20" on the way to
+    // 2027) waits for the box to be left.
     edData->OnChange = [this](ui::TObject*) {
         rtl::TDateTime d = 0;
-        if (edData->TentarData(d) && std::floor(d) != FData) edDataChange();
+        if (edData->Text().find(' ') == std::string::npos && edData->TentarData(d) && std::floor(d) != FData)
+            edDataChange();
     };
     auto botao = [this](const char* nome, const char* texto, int x, int w, std::function<void()> f) {
         auto* b = ui::Place<ui::TButton>(this, this, nome, x, 22, w, 25, texto);
