@@ -304,6 +304,11 @@ TRegistros lerRegistros(TIBDatabase& bd, bool comDefinicoes) {
     return r;
 }
 
+// The definitions written from the catalogue (a trigger for each table of a
+// kind), which run again after every update that ran a step: a table a later
+// step makes is one of theirs too.
+bool depoisDeCadaPasso(std::string_view nome) { return nome == "validade_datas_dinheiro"; }
+
 TNivelEsquema nivelDe(const TRegistros& r, const std::vector<TPassoEsquema>& passos,
                       const std::vector<std::pair<std::string_view, std::string_view>>& definicoes) {
     TNivelEsquema n;
@@ -341,7 +346,7 @@ TNivelEsquema nivelDe(const TRegistros& r, const std::vector<TPassoEsquema>& pas
             continue;
         }
         if (feita == r.Definicoes.end() || feita->second.Hash != rtl::SHA256Hex(texto) ||
-            r.Andamento.count(chaveDefinicao(nome)))
+            r.Andamento.count(chaveDefinicao(nome)) || (!n.PassosFaltando.empty() && depoisDeCadaPasso(nome)))
             n.DefinicoesPendentes.push_back(std::string(nome));
     }
     // A definition of the program's no longer (a newer release's own, or one

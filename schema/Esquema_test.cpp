@@ -154,6 +154,48 @@ TEST_F(EsquemaTest, AStepMissingBelowTheLastOneRecordedStillRuns) {
     EXPECT_EQ(AtualizarBaseDados(bd), 0);
 }
 
+// A table of money made by a step after the one that guarded the dates of
+// its time (its due date named as one) is guarded by the update that runs
+// that step: a due date of 1899 refused naming its table and column, a
+// sound one taken. An update that runs no step writes nothing again.
+TEST_F(EsquemaTest, AMoneyTableOfALaterStepHasItsDatesGuardedByTheUpdate) {
+    TIBSQL q(&bd, tr.get());
+    // What the later step made, and that step not yet in the record.
+    q.SQL().SetText("create table PARCELAS_DE_UM_PASSO_NOVO (ID integer not null, DATA_VENCIMENTO date, "
+                    "VALOR numeric(15, 2))");
+    q.ExecQuery();
+    tr->Commit();
+    q.SQL().SetText("drop index IX_RECEBIMENTOS_DATAREC_DESC");
+    q.ExecQuery();
+    q.SQL().SetText("delete from GERAL_ESQUEMA where PASSO = 91");
+    q.ExecQuery();
+    tr->Commit();
+    EXPECT_EQ(AtualizarBaseDados(bd), 1);
+    auto inserir = [&](const char* vencimento) -> std::string {
+        try {
+            q.SQL().SetText(std::string("insert into PARCELAS_DE_UM_PASSO_NOVO (ID, DATA_VENCIMENTO, VALOR) values "
+                                        "(1, '") + vencimento + "', 10)");
+            q.ExecQuery();
+            tr->Commit();
+            return "";
+        } catch (const std::exception& e) {
+            tr->Rollback();
+            return e.what();
+        }
+    };
+    const std::string recusa = inserir("1899-12-30");
+    EXPECT_NE(recusa.find("A data 30/12/1899 do campo DATA_VENCIMENTO de PARCELAS_DE_UM_PASSO_NOVO"), std::string::npos)
+        << recusa;
+    EXPECT_EQ(inserir("2027-10-01"), "");
+    EXPECT_EQ(umValor("select count(*) from PARCELAS_DE_UM_PASSO_NOVO"), "1");
+    EXPECT_EQ(AtualizarBaseDados(bd), 0);
+    q.Close();
+    tr->Commit();
+    bd.Close();   // the table the statements used is free to drop
+    bd.Open();
+    executar({"drop table PARCELAS_DE_UM_PASSO_NOVO"});
+}
+
 // The fiscal environment: a new database's company starts in homologation;
 // on an older database, a key absent or holding only the default a reader
 // wrote follows whether the company has had a document authorised, and a
