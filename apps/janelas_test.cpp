@@ -19,7 +19,10 @@
 // nothing of the database left dated before 1900 or in 2001.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +41,9 @@
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/testing/PastaAmostras.h"
+#include "platform/rtl/FlagGuard.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Controls.h"
 #include "common/ConfiguracaoCaminhoBD.h"
@@ -95,8 +101,17 @@ public:
     bool Entrar = false;
     // The dates typed, whose own clicks open dialogs it answers.
     teste::TDigitacaoDatas* Datas = nullptr;
+    // Set while a modal window the walk pressed keys in is closed: its
+    // question whether to leave with what the keys left pending is
+    // answered "Sim", so that it closes as nothing was saved.
+    bool Saindo = false;
+    std::set<size_t>* DasTeclas = nullptr;   // where that question is counted as the keys' own
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
-        if (Datas && Datas->Confirmando() && (r.Buttons & ui::mbYes)) {
+        const bool saindo = std::exchange(Saindo, false);
+        const bool dasDatas = Datas && Datas->Confirmando() && (r.Buttons & ui::mbYes);
+        const bool aoSair = saindo && (r.Buttons & ui::mbYes) && rtl::LowerCase(r.Text).find("sair") != std::string::npos;
+        if (dasDatas || aoSair) {
+            if (aoSair && !dasDatas && DasTeclas) DasTeclas->insert(Roteiro.Mensagens.size());
             Roteiro.Mensagens.push_back(Roteiro.Origem + ": " + r.Text);
             return ui::mrYes;
         }
@@ -112,7 +127,11 @@ public:
             return;
         }
         auto* senha = dynamic_cast<TFormSenha*>(&form);
-        if (!senha || !senha->edConfirmacao->Visible()) return TInteracaoRoteiro::ModalStarted(form);
+        if (!senha || !senha->edConfirmacao->Visible()) {
+            TInteracaoRoteiro::ModalStarted(form);
+            Saindo = true;   // until the next window or question
+            return;
+        }
         Roteiro.Registrar(form);
         ui::TypeText(senha->edCodigoAcesso, "4321");
         ui::TypeText(senha->edConfirmacao, "4321");
@@ -201,6 +220,126 @@ private:
     }
 };
 
+// One level into each window: in every control the window lets the user
+// reach, on every page, the keys of the windows' key tables (F5 searches,
+// F4 calculates or asks, F6 opens the field's register), in a grid on each
+// of its columns; and every search button clicked. What opens is pictured
+// (and so held to the layout check) and closed; a message that is a fault
+// of the program (an SQL error, a field or parameter the code names
+// wrongly, a closed set) fails the test. "interior.txt" lists what each key
+// or button opened.
+struct TUmNivelAbaixo {
+    explicit TUmNivelAbaixo(teste::TRoteiroJanelas& r) : Roteiro(r) {}
+    teste::TRoteiroJanelas& Roteiro;
+    bool Dentro = false;
+    int Teclas = 0, Botoes = 0;
+    std::map<std::string, std::string> Abertas;   // "Form.control[.column] F5" -> window opened
+    std::vector<std::string> Falhas;
+    // The messages (by their place in the walk's list) the keys and buttons
+    // met: a shop's refusals of an empty field among them, not the opening's.
+    std::set<size_t> Minhas;
+    std::function<void()> AntesDoPasso;
+
+    void Janela(ui::TCustomForm& form) {
+        if (Dentro) return;
+        rtl::TFlagGuard g(Dentro);
+        const std::string origem = Roteiro.Origem;
+        std::vector<ui::TControl*> controles;
+        teste::PercorrerPaginas(form, [&](ui::TWinControl& w) {
+            controles.clear();
+            juntar(w, controles);
+            for (ui::TControl* c : controles) {
+                if (!aberta(form)) return false;
+                controle(form, *c, origem);
+            }
+            return aberta(form);
+        });
+        Roteiro.Origem = origem;
+    }
+
+    void Escrever(const std::string& arquivo) const {
+        std::ofstream f(arquivo);
+        for (const auto& [onde, janela] : Abertas) f << onde << " -> " << janela << "\n";
+        f << Teclas << " teclas, " << Botoes << " botões\n";
+    }
+
+private:
+    // The control itself (PercorrerPaginas gives each windowed one) and the
+    // graphic controls it holds, which the walk does not give.
+    static void juntar(ui::TWinControl& w, std::vector<ui::TControl*>& lista) {
+        lista.push_back(&w);
+        for (int i = 0; i < w.ControlCount(); ++i)
+            if (!w.Controls(i)->IsWinControl() && w.Controls(i)->Visible()) lista.push_back(w.Controls(i));
+    }
+    static bool aberta(ui::TCustomForm& form) {
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (ui::Screen().Forms(i) == &form) return form.Visible();
+        return false;
+    }
+    static bool botaoDePesquisa(const ui::TControl& c) {
+        const std::string n = rtl::UpperCase(c.Name());
+        return c.Caption() == "..." || n.find("PESQ") != std::string::npos || n.find("PROCURAR") != std::string::npos ||
+               n.find("BUSCA") != std::string::npos;
+    }
+    static bool falha(const std::string& m) {
+        for (const char* p : {"SQL", "Campo '", "Parâmetro '", "fora dos limites", "conjunto de dados", "não definida",
+                              "Transação", "Erro desconhecido", "unknown", "Token", "Access violation", "std::",
+                              "basic_string", "vector"})
+            if (m.find(p) != std::string::npos) return true;
+        return false;
+    }
+
+    void controle(ui::TCustomForm& form, ui::TControl& c, const std::string& origem) {
+        if (!c.Visible() || !c.Enabled()) return;
+        const std::string onde = form.Name() + "." + c.Name();
+        if (dynamic_cast<ui::TButtonControl*>(&c) || dynamic_cast<ui::TSpeedButton*>(&c)) {
+            if (!dynamic_cast<ui::TCheckBox*>(&c) && !dynamic_cast<ui::TRadioButton*>(&c) && botaoDePesquisa(c)) {
+                ++Botoes;
+                passo(origem, onde, [&] { c.Click(); });
+            }
+            return;
+        }
+        auto* w = dynamic_cast<ui::TWinControl*>(&c);
+        if (!w || !w->CanFocus() || (w->ControlCount() > 0 && !dynamic_cast<ui::TDBGrid*>(w))) return;
+        auto* grade = dynamic_cast<ui::TDBGrid*>(w);
+        const int colunas = grade ? grade->Columns().Count() : 1;
+        for (int col = 0; col < colunas; ++col) {
+            std::string lugar = onde;
+            if (grade) {
+                if (!grade->Columns()[col]->Visible()) continue;
+                lugar += "." + grade->Columns()[col]->FieldName();
+            }
+            for (ui::TKey k : {ui::VK_F5, ui::VK_F4, ui::VK_F6}) {
+                if (!aberta(form) || !w->CanFocus()) return;
+                try {
+                    w->SetFocus();
+                    if (grade) grade->SetSelectedIndex(col);
+                } catch (const std::exception&) {
+                    return;   // a handler moved the focus away for good
+                }
+                ui::Application().ProcessMessages();
+                ++Teclas;
+                passo(origem, lugar + " F" + std::to_string(k - ui::VK_F1 + 1), [&] { ui::SendKey(w, k); });
+            }
+        }
+    }
+
+    void passo(const std::string& origem, const std::string& onde, const std::function<void()>& fazer) {
+        if (AntesDoPasso) AntesDoPasso();
+        const size_t janelas = Roteiro.Janelas.size(), mensagens = Roteiro.Mensagens.size();
+        Roteiro.Passo(origem + " › " + onde, fazer);
+        for (size_t j = janelas; j < Roteiro.Janelas.size(); ++j) {
+            std::string& a = Abertas[onde];
+            a += (a.empty() ? "" : ", ") + Roteiro.Janelas[j].Nome;
+        }
+        for (size_t m = mensagens; m < Roteiro.Mensagens.size(); ++m) {
+            Minhas.insert(m);
+            if (falha(Roteiro.Mensagens[m])) Falhas.push_back(Roteiro.Mensagens[m]);
+        }
+        Roteiro.Origem = origem;
+    }
+};
+
 }  // namespace
 
 TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
@@ -232,7 +371,11 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     // new record which is then saved.
     teste::TDigitacaoDatas datas(roteiro, [] { return DMDados ? &DMDados->BDDados : nullptr; });
     interacao->Datas = &datas;
+    TUmNivelAbaixo interior(roteiro);
+    interior.AntesDoPasso = [&] { interacao->Saindo = false; };
+    interacao->DasTeclas = &interior.Minhas;
     roteiro.AposRegistrar = [&](ui::TCustomForm& form) {
+        if (interior.Dentro) return;   // a window a key or button opened: pictured only
         const std::string origem = roteiro.Origem;
         roteiro.Origem = origem + " (novo registro)";
         if (NovoRegistro(form)) roteiro.Registrar(form);
@@ -240,10 +383,13 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         filtros.Janela(form);
         datas.Janela(form);
         roteiro.Origem = origem;
+        interior.Janela(form);
     };
     roteiro.AntesDeFecharModal = [&](ui::TCustomForm& form) {
+        if (interior.Dentro) return;
         valores.Janela(form);
         datas.Janela(form);
+        interior.Janela(form);
     };
     ui::Application().Post([&] {
         ui::TCustomForm* principal = ui::Application().MainForm();
@@ -271,6 +417,7 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
             for (size_t m = mensagens; m < roteiro.Mensagens.size(); ++m) {
                 const std::string& msg = roteiro.Mensagens[m];
                 if (esperada != kComMensagem.end() && msg.find(esperada->second) != std::string::npos) continue;
+                if (interior.Minhas.count(m)) continue;
                 ADD_FAILURE() << "message while opening " << msg;
             }
             if (!kSemJanela.count(item.Nome) && roteiro.Janelas.size() == janelas)
@@ -284,6 +431,20 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     roteiro.EscreverListas();
     valores.Escrever(Pasta() + "/valores.txt");
     datas.Escrever(Pasta() + "/datas.txt");
+    interior.Escrever(Pasta() + "/interior.txt");
+    for (const std::string& f : interior.Falhas) ADD_FAILURE() << "fault one level into a window: " << f;
+    // The walk reached into the windows: among what it opened, a sale's
+    // searches, its item's percentage and a field's register.
+    for (const auto& [onde, janela] : std::map<std::string, std::string>{
+             {"FormVendas.GrdDetalhe.PRODUTO F5", "FormPesquisar"},
+             {"FormVendas.GrdDetalhe.VDESCONTO F4", "FormCalcula"},
+             {"FormVendas.edCliente F5", "FormPesquisar"},
+             {"FormVendas.edCliente F6", "FormContatos"},
+             {"FormVendas.btnPesquisarCliente", "FormPesquisar"}}) {
+        const auto a = interior.Abertas.find(onde);
+        EXPECT_TRUE(a != interior.Abertas.end() && a->second == janela)
+            << onde << " opened " << (a == interior.Abertas.end() ? "nothing" : a->second);
+    }
     EXPECT_GT(itens, 0);
     EXPECT_GE(valores.Controles, 40) << "the money controls the walk typed into";
     // Among them the items' quantities of a sale, a purchase, an exchange, a

@@ -599,7 +599,10 @@ void TFormPesquisar::montarLegenda() {
         textosLegenda_.push_back(texto);
         largura += std::max(80, 18 + ui::Application().Backend().TextWidth(texto->Font(), r.Legenda) + 6);
     }
-    // The legend is as wide as its texts and keeps to the footer's right edge.
+    // The legend is as wide as its texts and keeps to the footer's right edge;
+    // a legend longer than the room beside the buttons widens the window.
+    const int livre = pnRodape->ClientWidth() - 20 - (btnCancelar->Left() + btnCancelar->Width() + 12);
+    if (n > 0 && largura > livre) SetClientWidth(ClientWidth() + largura - livre);
     lbLegenda->SetBounds(pnRodape->ClientWidth() - 20 - largura, 8, largura, 25);
     lbLegenda->SetAnchors(ui::akTop | ui::akRight);
     lbLegenda->SetVisible(n > 0);
