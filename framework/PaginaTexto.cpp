@@ -4,6 +4,7 @@
 
 #include "common/Parametro.h"
 #include "framework/JanelasRelatorio.h"
+#include "framework/RDPrintUtils.h"
 #include "framework/RelatorioDados.h"
 #include "framework/UnitMSelecRel.h"
 #include "platform/report/Render.h"
@@ -297,7 +298,7 @@ void ImprimirPaginaTexto(const TPaginaTexto& Pagina, const std::string& Titulo, 
         pedido.Titulo = Titulo;
         pedido.Legenda = "Visualizar Impressão";
         pedido.EnviarEmail = [Titulo, Email](const report::TPreparedReport& r) {
-            DMRelatorio().EnviarPorEmail(r, Titulo, Email);
+            TRDPrintSendMail(nullptr, Email).Enviar(r, Titulo);
         };
         JanelasRelatorio().Visualizar(pedido);
         return;

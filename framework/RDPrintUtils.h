@@ -11,6 +11,7 @@ class TIBDatabase;
 }
 namespace report {
 class TRDprint;
+struct TPreparedReport;
 }
 
 namespace quarv {
@@ -24,6 +25,10 @@ public:
     // the account of "relatorios.conta_email" (2 when missing, then written).
     // "Enviar e-mail: Tipo inválido" for a sender that is not a printout.
     void EnviarEmail(ui::TObject* Sender);
+    // The same for pages already made (a text page's preview, which holds
+    // no printout component): attached under Titulo; false when nothing
+    // was sent (cancelled, no account, no password).
+    bool Enviar(const report::TPreparedReport& Paginas, const std::string& Titulo);
 };
 
 }  // namespace quarv

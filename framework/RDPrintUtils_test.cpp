@@ -4,10 +4,13 @@
 
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
 #include "common/InputPassword.h"
 #include "common/PastasTeste.h"
+#include "framework/PaginaTexto.h"
 #include "framework/VariantesTeste.h"
 #include "platform/net/testing/SmtpServer.h"
+#include "platform/report/Preview.h"
 #include "platform/report/RDprint.h"
 #include "platform/rtl/Files.h"
 #include "platform/ui/StdCtrls.h"
@@ -76,6 +79,42 @@ TEST_F(EnvioTexto, ThePrintoutGoesAsAPdfToTheMainAndCopyRecipients) {
     EXPECT_NE(recebidos[0].Dados.find("Pedido_12_3.pdf"), std::string::npos) << recebidos[0].Dados.substr(0, 1500);
     EXPECT_EQ(teste::Valor(*bd, "select VALOR from CONFIGURACAO where NOME = 'relatorios.conta_email'"), "2");
     EXPECT_TRUE(rtl::FindFiles(PastaAplicacao(), "*.pdf").empty()) << "no file is left in the program's folder";
+}
+
+// A text page's preview (a delivery's control, a contract, a price list)
+// sends by the same action: its e-mail button proposes the page's
+// recipients, confirms them and sends the pages through the reports'
+// account.
+TEST_F(EnvioTexto, ATextPagesPreviewSendsThroughTheSameAction) {
+    // The program's own connection is the one its settings are read from.
+    const auto antes = BancoPrincipalRegistrado();
+    RegistrarBancoPrincipal([b = bd] { return b; });
+    struct Voltar {
+        std::function<db::TIBDatabase*()> b;
+        ~Voltar() { RegistrarBancoPrincipal(b); }
+    } voltar{antes};
+    TPaginaTexto pagina(66, 80);
+    pagina.Escrever(1, 1, "CONTROLE DE ENTREGA 000012");
+    dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) {
+        auto& v = dynamic_cast<report::TFormVisualizaRelatorio&>(f);
+        ASSERT_TRUE(v.sbEmail->Enabled());
+        v.sbEmail->Click();
+        f.SetModalResult(ui::mrOk);
+    });
+    dialogs->ExpectInput("Informe o e-mail dos destinatários separados por ;", std::string("ana@cliente.com.br"));
+    dialogs->ExpectMessage("Destinatários do e-mail:\n\nana@cliente.com.br\n\nConfirma o envio?", ui::mrYes);
+    dialogs->ExpectModal("FormInputPassword", [](ui::TCustomForm& f) {
+        static_cast<TFormInputPassword&>(f).edSenha->SetText("senha123");
+        f.SetModalResult(ui::mrOk);
+    });
+    ImprimirPaginaTexto(pagina, "Controle de Entrega - 000012", true, 1, "ana@cliente.com.br");
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    const auto recebidos = smtp.Recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].De, "vendas@demo.com.br");
+    EXPECT_EQ(recebidos[0].Para, std::vector<std::string>{"ana@cliente.com.br"});
+    EXPECT_NE(recebidos[0].Dados.find("Controle_de_Entrega_-_000012.pdf"), std::string::npos)
+        << recebidos[0].Dados.substr(0, 1500);
 }
 
 TEST_F(EnvioTexto, NothingIsSentForAnotherSenderABadAddressACancelOrNoPassword) {

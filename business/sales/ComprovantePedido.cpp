@@ -12,6 +12,7 @@
 #include "common/UnitDados.h"
 #include "framework/CadastrosBasicos.h"
 #include "framework/JanelasRelatorio.h"
+#include "framework/RDPrintUtils.h"
 #include "framework/RelatorioCatalogo.h"
 #include "framework/Relatorios.h"
 #include "framework/RelatorioDados.h"
@@ -963,7 +964,7 @@ void VisualizarPaginasTexto(const TPaginasTexto& paginas, const std::string& tit
     pedido.Titulo = titulo;
     pedido.Legenda = "Visualizar Impressão";
     pedido.EnviarEmail = [titulo, email](const report::TPreparedReport& r) {
-        DMRelatorio().EnviarPorEmail(r, titulo, email);
+        TRDPrintSendMail(nullptr, email).Enviar(r, titulo);
     };
     JanelasRelatorio().Visualizar(pedido);
 }

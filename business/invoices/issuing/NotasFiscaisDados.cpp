@@ -531,6 +531,9 @@ void TDMNotasFiscais::prepararDataSets() {
     prepararItens();
     prepararServicos();
     prepararDetalhes();
+    // The name the memo editor of a row's additional information shows.
+    for (TDataSet* d : {static_cast<TDataSet*>(&TabelaDetalhe), static_cast<TDataSet*>(&dstServicos)})
+        if (TField* f = d->FindField("INFORMACOES_ADICIONAIS")) f->SetDisplayLabel("Informações adicionais");
 }
 
 // The column keeps the unit price whole (double precision); with the key

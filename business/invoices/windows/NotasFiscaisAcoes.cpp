@@ -16,11 +16,11 @@
 #include "common/Progresso.h"
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
+#include "framework/DialogosEdicao.h"
 #include "framework/Interfaces.h"
 #include "platform/ui/Menus.h"
 #include "platform/rtl/IniFile.h"
 #include "business/invoices/windows/UnidadeTributavelNotaFiscalDialogo.h"
-#include "framework/UnitMDialogo.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -56,17 +56,11 @@ void imprimirPreImpresso(TDMNotasFiscais& d, bool visualizar) {
     else ImprimirNotaFiscalLayout(id, "", "", 0, 0, indice, visualizar);
 }
 
-// The memo editor of an item's additional information.
+// The memo editor of an item's additional information, the text typed kept
+// in the row however the editor closes.
 void editarInformacoes(ui::TComponent* dono, db::TDataSource& fonte) {
-    auto* d = ui::New<TdlgModelo>(dono);
-    d->SetName("dlgInformacoesAdicionais");
-    d->SetCaption("Informações adicionais");
-    auto* m = ui::Place<ui::TDBMemo>(d->pnlDialog, d, "", ui::alClient);
-    m->SetDataSource(&fonte);
-    m->SetDataField("INFORMACOES_ADICIONAIS");
-    const bool ok = d->ShowModal() == ui::mrOk;
-    if (ok) m->UpdateRecord();
-    else if (fonte.DataSet() && fonte.DataSet()->FindField("INFORMACOES_ADICIONAIS")) m->DataLink().Reset();
+    auto* d = ui::New<TFormEditarMemo>(dono);
+    d->Editar(&fonte, "INFORMACOES_ADICIONAIS");
     ui::Free(d);
 }
 

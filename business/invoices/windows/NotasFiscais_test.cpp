@@ -792,6 +792,55 @@ TEST_F(FormNotas, EachSearchOfTheNoteFromItsBoxOrButton) {
 }
 
 // F4 in the note's discount asks for a percentage of the items' total.
+// F4 (or the ellipsis) in a goods or a service row's description opens the
+// memo editor, captioned with the field's name, on that row's additional
+// information; what is typed stays in the row and is saved with the note.
+TEST_F(FormNotas, F4InADescriptionEditsTheRowsAdditionalInformation) {
+    const int id = Nota("55", 7414, 1);
+    form->BtAlterar->Click();
+    db::TDataSet& servicos = dm->dstServicos;
+    servicos.Append();
+    servicos.FieldByName("DESCRICAO")->SetAsString("MONTAGEM");
+    servicos.FieldByName("QUANTIDADE")->SetAsInteger(1);
+    servicos.FieldByName("VALOR_UNITARIO")->SetText("10");
+    servicos.Post();
+    struct TCaso {
+        ui::TDBGrid* Grade;
+        db::TDataSet* Linhas;
+        std::function<void()> Mostrar;
+        const char* Texto;
+    };
+    const TCaso casos[] = {
+        {form->GrdDetalhe, &dm->TabelaDetalhe, [this] { form->tsItens->SetTabIndex(0); }, "LOTE 12 VALIDADE 03/2031"},
+        {form->grdServicos, &dm->dstServicos, [this] { form->tsItens->SetTabIndex(1); }, "INSTALADO NO LOCAL"},
+    };
+    for (const TCaso& c : casos) {
+        c.Mostrar();
+        c.Linhas->First();
+        c.Grade->SetFocus();
+        for (int i = 0; i < c.Grade->Columns().Count(); ++i)
+            if (c.Grade->Columns()[i]->FieldName() == "DESCRICAO") c.Grade->SetSelectedIndex(i);
+        dialogs->ExpectModal("FormEditarMemo", [&](ui::TCustomForm& f) {
+            auto& m = dynamic_cast<TFormEditarMemo&>(f);
+            EXPECT_EQ(f.Caption(), "Informações adicionais");
+            EXPECT_EQ(f.ActiveControl(), m.edMemo);
+            ui::TypeText(m.edMemo, c.Texto);
+            m.btnOk->Click();
+        });
+        ui::SendKey(c.Grade, ui::VK_F4);
+        EXPECT_EQ(dialogs->Pending(), 0u) << c.Grade->Name() << ": " << dialogs->PendingDescription();
+        EXPECT_EQ(c.Linhas->FieldByName("INFORMACOES_ADICIONAIS")->AsString(), c.Texto) << c.Grade->Name();
+    }
+    ASSERT_TRUE(dm->Gravar());
+    const std::string nota = std::to_string(id);
+    for (const auto& [tabela, texto] : {std::pair{"ITENS_NOTAFISCAL", "LOTE 12 VALIDADE 03/2031"},
+                                        std::pair{"SERVICOS_NOTAFISCAL", "INSTALADO NO LOCAL"}})
+        EXPECT_EQ(Valor(*bd, std::string("select first 1 INFORMACOES_ADICIONAIS from ") + tabela +
+                                 " where INFORMACOES_ADICIONAIS is not null and ID_NOTAFISCAL = " + nota),
+                  texto)
+            << tabela;
+}
+
 TEST_F(FormNotas, F4InTheDiscountIsAPercentageOfTheItems) {
     Nota("55", 7413, 5);
     form->BtAlterar->Click();
