@@ -45,6 +45,7 @@ struct TCobrancaPIXAVista;
 class TDMCentroCusto;
 class TDMClientes;
 class TDMEndereco;
+class TDMEquipesFuncionarios;
 class TDMPrazos;
 class TDMPrecos;
 class TDMTransportadores;
@@ -756,6 +757,10 @@ private:
     TDMPrazos* FPesqPrazos = nullptr;
     TDMTransportadores* FPesqTransportadores = nullptr;
     TDMEndereco* FPesqEnderecos = nullptr;
+    TDMEquipesFuncionarios* FPesqEquipes = nullptr;
+    TDMEquipesFuncionarios& pesqEquipes();
+    // The rules of an item's executor and team, their codes and names typed.
+    void ligarExecutorEquipe();
     // The header search: the module's search and its chosen code into the field.
     void pesquisarCabecalho(TDMCadastro& Modulo, db::TDataSet& Linha, db::TField& Campo, const char* Chave = "CODIGO");
     TDMProdutos* FPesqProdutos = nullptr;

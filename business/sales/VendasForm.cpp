@@ -208,13 +208,16 @@ void TFormVendas::montar() {
     const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
     for (const char* c : {"ITEM", colunaId, "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
                           "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO",
-                          "FUNCIONARIO", "NOME_EXECUTOR", "DATA_AGENDAMENTO"})
+                          "FUNCIONARIO", "NOME_EXECUTOR", "EQUIPE_FUNCIONARIOS", "NOME_EQUIPE", "COMISSAO_EXECUTOR",
+                          "DATA_AGENDAMENTO"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
     const bool porValor = dm && dm->FConfig.ComissaoPorValor;
-    const bool porExecutor = dm && dm->FConfig.TipoComissaoServicos == 1;
+    const int executores = dm ? dm->FConfig.TipoComissaoServicos : 0;
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* c = GrdDetalhe->Columns()[i];
-        if (c->FieldName() == "FUNCIONARIO" || c->FieldName() == "NOME_EXECUTOR") c->SetVisible(porExecutor);
+        if (c->FieldName() == "FUNCIONARIO" || c->FieldName() == "NOME_EXECUTOR") c->SetVisible(executores == 1);
+        if (c->FieldName() == "EQUIPE_FUNCIONARIOS" || c->FieldName() == "NOME_EQUIPE") c->SetVisible(executores == 2);
+        if (c->FieldName() == "COMISSAO_EXECUTOR") c->SetVisible(executores != 0);
         if (c->FieldName() == "VDESCONTO") c->ButtonStyle = ui::TColumn::cbsEllipsis;
         if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
         if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);

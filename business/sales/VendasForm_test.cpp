@@ -82,6 +82,18 @@ protected:
     }
     TFormFecharVenda& Fechar(ui::TCustomForm& f) { return dynamic_cast<TFormFecharVenda&>(f); }
     void VenderAPrazoEExcluir(const TFotos& fotos);
+    // The module and the window made again, as they open on the parameters
+    // a test changed; a new sale of client 201 with a service item of two.
+    void ReabrirComServico() {
+        ui::Free(form);
+        ui::Free(dm);
+        dm = ui::New<TDMVendas>(nullptr, bd);
+        form = ui::New<TFormVendas>(nullptr, dm, false);
+        form->Show();
+        NovaVenda(201, 1);
+        NovoItem("SERV", 2);   // 200,00
+        form->GrdDetalhe->SetFocus();
+    }
     TFormVendas* form = nullptr;
 };
 
@@ -641,14 +653,7 @@ TEST_F(FormVendas, TheItemGridsPercentageAndExecutorKeys) {
                                   "delete from CONFIGURACAO where NOME = 'comissao.lancar_comissao_por_valor'"});
         }
     } restaurar{bd};
-    ui::Free(form);
-    ui::Free(dm);
-    dm = ui::New<TDMVendas>(nullptr, bd);
-    form = ui::New<TFormVendas>(nullptr, dm, false);
-    form->Show();
-    NovaVenda(201, 1);
-    NovoItem("SERV", 2);   // 200,00
-    form->GrdDetalhe->SetFocus();
+    ReabrirComServico();
     auto tecla = [&](const char* coluna, ui::TKey k) {
         form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName(coluna));
         ui::SendKey(form, k);
@@ -690,6 +695,110 @@ TEST_F(FormVendas, TheItemGridsPercentageAndExecutorKeys) {
     tecla("FUNCIONARIO", ui::VK_F5);
     EXPECT_TRUE(VendasTeste::dialogs->Shown().empty());
     EXPECT_TRUE(Item("FUNCIONARIO").IsNull()) << "a product takes no executor";
+    dm->Desistir();
+}
+
+// What a clerk types into the item grid's executor and team columns: a code
+// that is no employee's, or an inactive employee's, is refused naming it
+// and the item keeps its executor; an active one brings its name; a name
+// typed searches the active employees; a team's code brings its name and a
+// team's name typed searches the teams; the executor's rate typed is the
+// rate of its commission row.
+TEST_F(FormVendas, AnExecutorOrATeamTypedIntoTheGridIsChecked) {
+    teste::Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values "
+                          "(108, 'EXECUTOR INATIVO', 1) matching (CODIGO)",
+                          "update or insert into FUNCIONARIOS (CODIGO, MATRICULA, VENDEDOR, USUARIO, MASTER) values "
+                          "(108, 'INATIVO', 'N', 'N', 0) matching (CODIGO)",
+                          "update or insert into EQUIPES_FUNCIONARIOS (CODIGO, NOME_EQUIPE) values (31, 'EQUIPE AZUL') "
+                          "matching (CODIGO)",
+                          "update or insert into EQUIPES_FUNCIONARIOS (CODIGO, NOME_EQUIPE) values (32, 'EQUIPE VERDE') "
+                          "matching (CODIGO)"});
+    struct TRestaurar {
+        db::TIBDatabase* bd;
+        ~TRestaurar() {
+            teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0 where EMPRESA = 1",
+                                  "delete from FUNCIONARIOS where CODIGO = 108", "delete from PESSOAS where CODIGO = 108",
+                                  "delete from EQUIPES_FUNCIONARIOS where CODIGO in (31, 32)"});
+        }
+    } restaurar{bd};
+    // The sale window as it opens with commissions by executor (1) or by
+    // team (2), a service item in edit.
+    auto abrir = [&](int tipo) {
+        teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = " + std::to_string(tipo) +
+                              " where EMPRESA = 1"});
+        ReabrirComServico();
+    };
+    abrir(1);
+    // The text typed into the column and the cell left: the refusal's text.
+    auto digitar = [&](const char* coluna, const char* texto) -> std::string {
+        form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName(coluna));
+        ui::TypeText(form->GrdDetalhe, texto);
+        try {
+            form->GrdDetalhe->UpdateCell();
+        } catch (const rtl::Exception& e) {
+            ui::SendKey(form->GrdDetalhe, ui::VK_ESCAPE);   // the text typed dropped, as the clerk does
+            return e.Message();
+        }
+        return "";
+    };
+    auto executor = [&] { return Item("FUNCIONARIO").AsString() + " " + Item("NOME_EXECUTOR").AsString(); };
+    const struct {
+        const char* Digitado;
+        const char* Recusa;
+        const char* Executor;
+    } codigos[] = {
+        {"101", "", "101 VENDEDORA ANA"},
+        {"99999", "Código do executor '99999' não cadastrado", "101 VENDEDORA ANA"},
+        {"108", "Funcionário 108 está inativado", "101 VENDEDORA ANA"},
+        {"102", "", "102 GERENTE BETO"},
+    };
+    for (const auto& c : codigos) {
+        EXPECT_EQ(digitar("FUNCIONARIO", c.Digitado), c.Recusa) << c.Digitado;
+        EXPECT_EQ(executor(), c.Executor) << c.Digitado;
+    }
+    // A name typed opens the search of the active employees on it (the
+    // inactive one is not offered); the one chosen is the executor, and a
+    // search closed puts the executor's name back.
+    auto escolher = [this](int codigo) {
+        VendasTeste::dialogs->ExpectModal("FormPesquisar", [codigo](ui::TCustomForm& p) {
+            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+            pesquisa.Pesquisar();
+            EXPECT_FALSE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(108)));
+            if (codigo == 0) return p.SetModalResult(ui::mrCancel);
+            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(codigo)));
+            pesquisa.BtnOKClick();
+        });
+    };
+    escolher(101);
+    EXPECT_EQ(digitar("NOME_EXECUTOR", "VENDEDORA"), "");
+    EXPECT_EQ(executor(), "101 VENDEDORA ANA");
+    escolher(0);
+    EXPECT_EQ(digitar("NOME_EXECUTOR", "EXECUTOR"), "");
+    EXPECT_EQ(executor(), "101 VENDEDORA ANA");
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    // The executor's commission row follows; its rate typed is the row's.
+    ASSERT_TRUE(dm->ExecutorNoItem(101));
+    EXPECT_EQ(digitar("COMISSAO_EXECUTOR", "7,5"), "");
+    ASSERT_TRUE(dm->ExecutorNoItem(101));
+    EXPECT_DOUBLE_EQ(dm->dstItensVendaComissao.FieldByName("COMISSAO")->AsFloat(), 7.5);
+
+    dm->Desistir();
+
+    abrir(2);
+    auto equipe = [&] { return Item("EQUIPE_FUNCIONARIOS").AsString() + " " + Item("NOME_EQUIPE").AsString(); };
+    EXPECT_EQ(digitar("EQUIPE_FUNCIONARIOS", "31"), "");
+    EXPECT_EQ(equipe(), "31 EQUIPE AZUL");
+    EXPECT_EQ(digitar("EQUIPE_FUNCIONARIOS", "39"), "Equipe '39' não cadastrado");
+    EXPECT_EQ(equipe(), "31 EQUIPE AZUL");
+    VendasTeste::dialogs->ExpectModal("FormPesquisar", [](ui::TCustomForm& p) {
+        auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+        pesquisa.Pesquisar();
+        ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(32)));
+        pesquisa.BtnOKClick();
+    });
+    EXPECT_EQ(digitar("NOME_EQUIPE", "EQUIPE VER"), "");
+    EXPECT_EQ(equipe(), "32 EQUIPE VERDE");
+    EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
     dm->Desistir();
 }
 

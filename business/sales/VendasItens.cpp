@@ -53,6 +53,7 @@ void TDMVendas::ligarRegrasItens() {
         Item(c).OnChange = [this](db::TField&) {
             if (FConfig.TipoComissaoServicos != 0) AtualizarComissoesExecutores();
         };
+    ligarExecutorEquipe();
     Item("COMISSAO").OnValidate = [this](db::TField& f) {
         if (rtl::Trim(Cab("TIPOCOM").AsString()) == "P" && FConfig.TipoComissao == "P" &&
             FConfig.MaxComissaoProduto > 0 && f.AsFloat() > FConfig.MaxComissaoProduto && !Usuario.Master)

@@ -90,13 +90,14 @@ void TDMVendas::liberarPesquisas() {
     ui::FreeAndNil(FPesqTransportadores);
     ui::FreeAndNil(FPesqEnderecos);
     ui::FreeAndNil(FPesqPacotes);
+    ui::FreeAndNil(FPesqEquipes);
 }
 
 void TDMVendas::atualizarBancoPesquisas() {
     for (TDMCadastro* m : std::initializer_list<TDMCadastro*>{FPesqFormasAVista, FPesqFormasAPrazo, FPesqContas,
                                                              FPesqFuncionarios, FPesqVendedores, FPesqCentrosCusto, FPesqPessoas,
                                                              FPesqProdutos, FPesqClientes, FPesqPrecos, FPesqPrazos,
-                                                             FPesqTransportadores, FPesqEnderecos, FPesqPacotes})
+                                                             FPesqTransportadores, FPesqEnderecos, FPesqPacotes, FPesqEquipes})
         if (m) m->SetBancoDados(FBancoDados);
 }
 
@@ -252,6 +253,65 @@ void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqVendedores(), Tabel
 void TDMVendas::PesquisarFaturador() {
     pesquisarCabecalho(pesqFuncionarios(), TabelaPrincipal, Cab("PV_FATURADOPOR"));
 }
+// ---- The executor and the team of an item ---------------------------------------
+
+namespace {
+const char* const kNomeEquipe = "select NOME_EQUIPE from EQUIPES_FUNCIONARIOS where CODIGO = :CODIGO";
+}  // namespace
+
+void TDMVendas::ligarExecutorEquipe() {
+    // A code typed: an employee who exists and is active, its name with it.
+    Item("FUNCIONARIO").OnValidate = [this](db::TField& f) {
+        if (rtl::Trim(f.AsString()).empty()) {
+            Atribuir(Item("NOME_EXECUTOR"), rtl::Variant());
+            return;
+        }
+        std::string nome;
+        int situacao = -1;
+        ExecutarConsulta("select PE.NOME_RAZAOSOCIAL, coalesce(PE.SITUACAO, 0) from FUNCIONARIOS FU\n"
+                         "join PESSOAS PE on PE.CODIGO = FU.CODIGO where FU.CODIGO = :CODIGO",
+                         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(f.AsInteger()); },
+                         [&](db::TIBSQL& q) {
+                             nome = q.Fields(0)->AsString();
+                             situacao = q.Fields(1)->AsInteger();
+                         });
+        if (situacao < 0) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
+        if (situacao == 1) throw rtl::Exception(rtl::Format("Funcionário %s está inativado", {f.AsString()}));
+        Atribuir(Item("NOME_EXECUTOR"), nome);
+    };
+    // A name typed: the active employees searched on it; nothing chosen puts
+    // the executor's name back.
+    Item("NOME_EXECUTOR").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, Item("FUNCIONARIO"), pesqFuncionarios(), "CODIGO", "NOME_RAZAOSOCIAL", kNomePessoaPagamento);
+    };
+    Item("EQUIPE_FUNCIONARIOS").OnValidate = [this](db::TField& f) {
+        if (rtl::Trim(f.AsString()).empty()) {
+            Atribuir(Item("NOME_EQUIPE"), rtl::Variant());
+            return;
+        }
+        const rtl::Variant nome = nomeDoCodigo(kNomeEquipe, f);
+        if (nome.IsNull()) throw rtl::Exception(rtl::Format("%s '%s' não cadastrado", {f.DisplayLabel(), f.AsString()}));
+        Atribuir(Item("NOME_EQUIPE"), nome);
+    };
+    Item("NOME_EQUIPE").OnChange = [this](db::TField& f) {
+        nomeDigitado(f, Item("EQUIPE_FUNCIONARIOS"), pesqEquipes(), "CODIGO", "NOME_EQUIPE", kNomeEquipe);
+    };
+    // The executor's rate typed goes into the executor's commission row of
+    // the item, where commissions go by executor.
+    Item("COMISSAO_EXECUTOR").OnChange = [this](db::TField& f) {
+        if (FConfig.TipoComissaoServicos != 1 || Item("FUNCIONARIO").AsInteger() <= 0 ||
+            !ExecutorNoItem(Item("FUNCIONARIO").AsInteger()))
+            return;
+        db::TField& comissao = *dstItensVendaComissao.FieldByName("COMISSAO");
+        if (comissao.AsFloat() == f.AsFloat()) return;
+        dstItensVendaComissao.Edit();
+        comissao.SetAsFloat(f.AsFloat());
+        dstItensVendaComissao.Post();
+    };
+}
+
+TDMEquipesFuncionarios& TDMVendas::pesqEquipes() { return ModuloPesquisa(FPesqEquipes, FBancoDados); }
+
 void TDMVendas::PesquisarExecutor() {
     if (!CabecalhoEmEdicao() || !TabelaDetalhe.Active() || TabelaDetalhe.IsEmpty() || Item("FUNCIONARIO").ReadOnly)
         return;

@@ -269,6 +269,19 @@ void pesquisaComF5(ui::TWinControl* c, std::function<void()> pesquisa) {
     };
 }
 
+// F6 in the box runs `abrir`; the box's other keys go on as before.
+void cadastroComF6(ui::TWinControl* c, std::function<void()> abrir) {
+    c->OnKeyDown = [antes = std::move(c->OnKeyDown), abrir = std::move(abrir)](ui::TObject* s, ui::TKey& k,
+                                                                               ui::TShiftState estado) {
+        if (k == ui::VK_F6) {
+            k = 0;
+            abrir();
+            return;
+        }
+        if (antes) antes(s, k, estado);
+    };
+}
+
 // The small search button beside a box, at the box's height.
 ui::TSpeedButton* botaoPesquisa(TFormNotasFiscais& f, ui::TWinControl* pai, const char* nome, const char* dica,
                                 int x, int y, std::function<void()> pesquisa) {
@@ -558,11 +571,14 @@ void TFormNotasFiscais::montarFrete() {
                            {"VALOR_TROCO", "Troco R$", 58}},
                           400, 156, 480, 90);
     const auto embarque = [this] { DMNotas().PesquisarLocalEmbarque(); };
-    pesquisaComF5(CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira",
-                                "LOCAL_EMBARQUE", 8, 268, 276),
-                  embarque);
+    edLocalEmbarque = CampoCadastro(*this, sb, "edLocalEmbarque", "Local de embarque ou transposição de fronteira",
+                                    "LOCAL_EMBARQUE", 8, 268, 276);
     btnPesqLocalEmbarque = botaoPesquisa(*this, sb, "btnPesqLocalEmbarque", "Pesquisar", 286, 268, embarque);
-    pesquisaComF5(CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40), embarque);
+    edUFEmbarque = CampoCadastro(*this, sb, "edUFEmbarque", "UF", "UF_EMBARQUE", 316, 268, 40);
+    for (ui::TDBEdit* e : {edLocalEmbarque, edUFEmbarque}) {
+        pesquisaComF5(e, embarque);
+        cadastroComF6(e, [this] { CadastroCidadesEmbarque(); });
+    }
     CampoCadastro(*this, sb, "edLocalDespacho", "Local de despacho (recinto alfandegado)", "LOCAL_DESPACHO", 364, 268,
                   300);
     gbTransportador = ui::Place<ui::TGroupBox>(sb, this, "gbTransportador", 8, 312, 600, 196, "Transportador");

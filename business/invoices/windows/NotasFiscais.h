@@ -81,6 +81,8 @@ public:
     ui::TSpeedButton* btnPesqLocalEntrega = nullptr;
     ui::TSpeedButton* btnPesqEnderecoEntrega = nullptr;
     ui::TSpeedButton* btnPesqLocalEmbarque = nullptr;
+    ui::TDBEdit* edLocalEmbarque = nullptr;
+    ui::TDBEdit* edUFEmbarque = nullptr;
     ui::TDBValueComboBox* cbTipoIE = nullptr;
     ui::TTabSet* tsEndereco = nullptr;         // the recipient / the delivery place
     ui::TCheckBox* chkLocalEntrega = nullptr;
@@ -204,6 +206,9 @@ public:
     void SomarVolumesClick();
     void GrdDetalheEditButtonClick();
     void GrdServicosEditButtonClick();
+    // F6 in the boarding place: the cities register on the city and state
+    // typed there (all cities when both are empty).
+    void CadastroCidadesEmbarque();
     // The texts groups' buttons.
     void IncluirTextoClick(TGrupoTextos& Grupo);
     void RemoverTextoClick(TGrupoTextos& Grupo);

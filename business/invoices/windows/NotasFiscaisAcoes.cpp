@@ -17,6 +17,7 @@
 #include "fiscal/nfse/REZoNFSeX.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/EdicaoCampoEstrangeiro.h"
 #include "framework/Interfaces.h"
 #include "platform/ui/Menus.h"
 #include "platform/rtl/IniFile.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "registers/Cidades.h"
 #include "registers/PequenosCadastrosDados.h"
 #include "registers/TextosForm.h"
 
@@ -284,6 +286,17 @@ void TFormNotasFiscais::GrdDetalheEditButtonClick() {
     else if (n == "QUANTIDADE" || n == "UNIDADE" || n == "VALOR_UNITARIO") EditarUnidadeTributavel(DMNotas());
     else if (n == "CEST") DMNotas().PesquisarCEST();
     else if (n == "CLASS_FISCAL") DMNotas().PesquisarNCM();
+}
+
+void TFormNotasFiscais::CadastroCidadesEmbarque() {
+    const TFormRelacionado cadastro(ClasseFormCidades());   // none when the user may not open it
+    if (!cadastro) return;
+    TPesquisaArray filtro;
+    if (const std::string cidade = rtl::Trim(edLocalEmbarque->Text()); !cidade.empty())
+        filtro.push_back({"CIDADE", cidade, 2});
+    if (const std::string uf = rtl::Trim(edUFEmbarque->Text()); !uf.empty()) filtro.push_back({"UF", uf});
+    TFormMCadastro* form = MostrarFormCadastro(cadastro.Classe);
+    if (form && form->GetDM() && !filtro.empty()) form->GetDM()->LocalizarVarios(filtro);
 }
 
 void TFormNotasFiscais::GrdServicosEditButtonClick() {

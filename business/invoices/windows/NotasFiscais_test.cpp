@@ -33,6 +33,9 @@
 #include "platform/ui/Tabs.h"
 #include "framework/CadastroTeste.h"
 #include "framework/DialogosEdicao.h"
+#include "framework/UnitMCadastro.h"
+#include "common/MenuPrincipalTeste.h"
+#include "registers/Cidades.h"
 #include "framework/UnitPesquisar.h"
 #include "registers/TextosForm.h"
 
@@ -839,6 +842,46 @@ TEST_F(FormNotas, F4InADescriptionEditsTheRowsAdditionalInformation) {
                                  " where INFORMACOES_ADICIONAIS is not null and ID_NOTAFISCAL = " + nota),
                   texto)
             << tabela;
+}
+
+// F6 in the boarding place's city or state opens the cities register on
+// what is typed there: the cities starting with the name, of that state.
+TEST_F(FormNotas, F6InTheBoardingPlaceOpensTheCitiesTyped) {
+    teste::NovoMenuPrincipal([] { RegistrarTela<TFormCidades>("Cidades1"); });
+    Nota("55", 7415, 1);
+    form->BtAlterar->Click();
+    form->PCEdicao->SetActivePage(form->tsFrete);
+    auto* local = form->Find<ui::TDBEdit>("edLocalEmbarque");
+    auto* uf = form->Find<ui::TDBEdit>("edUFEmbarque");
+    ASSERT_TRUE(local && uf);
+    struct TCaso {
+        ui::TDBEdit* Caixa;
+        const char* Cidade;
+        const char* UF;
+    };
+    for (const TCaso& c : {TCaso{local, "São Paulo", "SP"}, TCaso{uf, "Campinas", "SP"}}) {
+        SCOPED_TRACE(c.Cidade);
+        local->SetFocus();
+        local->SelectAll();
+        ui::TypeText(local, c.Cidade);
+        uf->SetFocus();
+        uf->SelectAll();
+        ui::TypeText(uf, c.UF);
+        c.Caixa->SetFocus();
+        ui::SendKey(c.Caixa, ui::VK_F6);
+        auto* cidades = dynamic_cast<TFormMCadastro*>(ui::Screen().ActiveForm());
+        ASSERT_TRUE(cidades && cidades->Name() == "FormCidades");
+        db::TDataSet& t = cidades->GetDM()->TabelaPrincipal;
+        int linhas = 0;
+        for (t.First(); !t.Eof(); t.Next(), ++linhas) {
+            EXPECT_EQ(t.FieldByName("CIDADE")->AsString().rfind(c.Cidade, 0), 0u) << t.FieldByName("CIDADE")->AsString();
+            EXPECT_EQ(t.FieldByName("UF")->AsString(), c.UF);
+        }
+        EXPECT_GE(linhas, 1);
+        ui::Free(cidades);
+        ui::Application().ProcessMessages();
+    }
+    dm->Desistir();
 }
 
 TEST_F(FormNotas, F4InTheDiscountIsAPercentageOfTheItems) {
