@@ -112,13 +112,24 @@ db::TIBDatabase& Base(int Anos) {
          "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, VALORREC, SITUACAO, "
          "HISTORICO) values (lpad(:n, 8, '0'), 100000 + mod(:n, " + N(kClientes) + "), :d, :d, dateadd(30 day to :d), "
          "50 + mod(:n, 400), iif(:d < date '2026-11-01', 50 + mod(:n, 400), 0), iif(:d < date '2026-11-01', 1, 0), "
-         "'PARCELA ' || :n); j = j + 1; end m = m + 1; end end",
-         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
-         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kMovimentosMes) + ") do begin "
-         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
-         "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, VALOR, HISTORICO, RESPONSAVEL, "
-         "DESPESA) values (:n, :d, iif(mod(:n, 3) = 0, null, 99999), iif(mod(:n, 3) = 0, 99999, null), "
-         "1 + mod(:n, 97), 'MOVIMENTO ' || :n, 1 + mod(:n, 5), 'VENDAS'); j = j + 1; end m = m + 1; end end"});
+         "'PARCELA ' || :n); j = j + 1; end m = m + 1; end end"});
+    // The cash movements, each month saved apart as the stations save
+    // (read committed), so that the months' kept sums are joined as theirs.
+    for (int m = 0; m < 12 * Anos; ++m) {
+        db::TIBTransaction tr(bd.get());
+        for (const char* p : {"read_committed", "rec_version", "wait"}) tr.Params().Add(p);
+        db::TIBSQL q(bd.get(), &tr);
+        tr.StartTransaction();
+        q.SQL().SetText("execute block as declare j integer = 0; declare n integer; declare d date; "
+                        "begin while (j < " + N(kMovimentosMes) + ") do begin "
+                        "n = " + N(m * kMovimentosMes + 1) + " + j; d = dateadd(mod(j, 28) day to dateadd(" + N(m) +
+                        " month to " + primeiro + ")); "
+                        "insert into MOVCONTAS (NUMLANCTO, DATA, CONTA_CREDITO, CONTA_DEBITO, VALOR, HISTORICO, "
+                        "RESPONSAVEL, DESPESA) values (:n, :d, iif(mod(:n, 3) = 0, null, 99999), iif(mod(:n, 3) = 0, "
+                        "99999, null), 1 + mod(:n, 97), 'MOVIMENTO ' || :n, 1 + mod(:n, 5), 'VENDAS'); j = j + 1; end end");
+        q.ExecQuery();
+        tr.Commit();
+    }
     return *bd;
 }
 

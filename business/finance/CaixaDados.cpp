@@ -1,5 +1,6 @@
 #include "business/finance/CaixaDados.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
@@ -172,19 +173,12 @@ void TDMCaixa::TabelaPrincipalAfterScroll(db::TDataSet& DataSet) { TDMCadastroQU
 rtl::Currency TDMCaixa::SaldoAnterior(int Responsavel, rtl::TDateTime Data) {
     rtl::Currency saldo;
     ConsultarLinhas(
-        // One pass over the account's rows of both sides (two unions read
-        // them twice); one responsible's rows through the responsible's
-        // index (the "0 or" form would read every row of the account).
-        std::string("select cast(coalesce(sum(iif(CONTA_CREDITO = :CONTA, VALOR, 0)), 0)\n"
-                    "  - coalesce(sum(iif(CONTA_DEBITO = :CONTA, VALOR, 0)), 0) as DM_MOEDA)\n"
-                    "from MOVCONTAS\n"
-                    "where (CONTA_CREDITO = :CONTA or CONTA_DEBITO = :CONTA)\n"
-                    "and DATA < :DATA") +
-            (Responsavel > 0 ? "\nand RESPONSAVEL = :RESPONSAVEL" : ""),
+        // The months' sums kept for it and the movements of the day's month.
+        "select cast(SALDO as DM_MOEDA) from SP_SALDO_CONTA_ANTERIOR(:CONTA, :RESPONSAVEL, :DATA)",
         [&](db::TIBSQL& q) {
             q.ParamByName("CONTA")->SetAsInteger(ContaCaixa);
             q.ParamByName("DATA")->SetAsDate(std::floor(Data));
-            if (Responsavel > 0) q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            q.ParamByName("RESPONSAVEL")->SetAsInteger(std::max(Responsavel, 0));
         },
         [&](db::TIBSQL& q) { saldo = q.Fields(0)->AsCurrency(); }, FBancoDados);
     return saldo;
