@@ -1,15 +1,18 @@
 // A busy shop's history, written by SQL from the schema: 3,000 products,
-// 2,000 clients and, each month, 417 issued NF-e of two items (one in four
-// without an exit date), 833 receivable titles (paid but for the last two
-// months') and 2,050 cash movements of five responsibles; two years of it
-// (about 10,000 notes and 20,000 titles) and five years of the same shop,
-// both ending with the same month. The month's work is timed on both (the
-// median of three runs): the EFD-Contribuições blocks 0 and C of the month,
-// its SPED Fiscal block C, its Sintegra file, its cash movement report
-// ("Caixa1") and the receivables report ("Receber1") laid out into pages.
-// Each must take at most 3 s on two years and at most 1.3 times its two-year
-// time on five: a month costs what the month holds, not what the history
-// holds.
+// 2,000 clients and, each month, 2,490 sales of two items, 417 issued NF-e
+// of two items (one in four without an exit date), 833 receivable titles
+// (paid but for the last two months') and 2,050 cash movements of five
+// responsibles, each month's saved apart as the stations save; two years of
+// it (about 60,000 sales, 10,000 notes and 20,000 titles) and five years of
+// the same shop, both ending with the same month. The month's work is timed
+// on both (the median of three runs): the EFD-Contribuições blocks 0 and C
+// of the month, its SPED Fiscal block C, its Sintegra file, its cash
+// movement report ("Caixa1"), the receivables report ("Receber1") and the
+// stock report ("Estoque1") laid out into pages, the first page of the main
+// windows (sales, receivables, notes, cash, products) and the closing of a
+// cash day. Each must take at most 3 s on two years and at most 1.3 times
+// its two-year time on five: a month costs what the month holds, not what
+// the history holds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +30,13 @@
 #include "bench/tamanho.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/finance/CaixaDados.h"
+#include "business/finance/ManutencaoContaDados.h"
+#include "business/finance/ReceberDados.h"
+#include "business/invoices/issuing/NotasFiscaisDados.h"
+#include "business/products/ProdutosDados.h"
+#include "business/sales/VendasDados.h"
+#include "common/Usuario.h"
 #include "common/EncargosReceber.h"
 #include "platform/db/IBSQL.h"
 #include "platform/db/TestDatabase.h"
@@ -34,13 +44,15 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
 
 using namespace quarv;
 
 namespace {
 
 const int kProdutos = bench::Tamanho(3000), kClientes = bench::Tamanho(2000), kNotasMes = bench::Tamanho(417),
-          kTitulosMes = bench::Tamanho(833), kMovimentosMes = bench::Tamanho(2050);
+          kTitulosMes = bench::Tamanho(833), kMovimentosMes = bench::Tamanho(2050), kVendasMes = bench::Tamanho(2490);
 const int kRodadas = bench::Fumaca() ? 1 : 3;
 constexpr double kLimiteSegundos = 3.0, kLimiteRazao = 1.3;
 // The month timed: the last of both histories.
@@ -113,6 +125,25 @@ db::TIBDatabase& Base(int Anos) {
          "HISTORICO) values (lpad(:n, 8, '0'), 100000 + mod(:n, " + N(kClientes) + "), :d, :d, dateadd(30 day to :d), "
          "50 + mod(:n, 400), iif(:d < date '2026-11-01', 50 + mod(:n, 400), 0), iif(:d < date '2026-11-01', 1, 0), "
          "'PARCELA ' || :n); j = j + 1; end m = m + 1; end end"});
+    // The sales of two items each, month by month.
+    const std::string vendedor = "990002";
+    db::test::ExecuteStatements(
+        *bd,
+        {"insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, CPF_CNPJ, SITUACAO, ENDERECO) values (990002, 'F', "
+         "'VENDEDORA', '529.982.247-25', 0, 900001)",
+         "insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (990002, 'S')",
+         "update or insert into PRAZOS (CODIGO, DESCRICAO, SITUACAO, TIPOVENDA, QTPARC) values (990, 'À VISTA', 'A', "
+         "'V', 0) matching (CODIGO)",
+         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
+         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kVendasMes) + ") do begin "
+         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
+         "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, SUBTOTAL) values (:n, 'V', :d, "
+         "100000 + mod(:n, " + N(kClientes) + "), " + vendedor + ", 990, 30); "
+         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+         "(:n, 1, 'P' || lpad(mod(:n * 11, " + N(kProdutos) + "), 5, '0'), 1, 'UN', 1, 10, 10); "
+         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
+         "(:n, 2, 'P' || lpad(mod(:n * 17 + 3, " + N(kProdutos) + "), 5, '0'), 2, 'UN', 1, 10, 20); "
+         "j = j + 1; end m = m + 1; end end"});
     // The cash movements, each month saved apart as the stations save
     // (read committed), so that the months' kept sums are joined as theirs.
     for (int m = 0; m < 12 * Anos; ++m) {
@@ -216,6 +247,47 @@ std::string MovimentoCaixa(db::TIBDatabase& bd, size_t& Paginas) {
     return texto;
 }
 
+// The stock report ("Estoque1") of every product at the month's last day,
+// the window's options at their defaults with every sign of stock; its
+// number of pages.
+int Estoque(db::TIBDatabase& bd) {
+    static const std::string modelo = Fonte("/business/reports/Relatorios/Estoque1.xml"),
+                             base = Fonte("/framework/Relatorios/RelatorioBase.xml");
+    report::TReport r;
+    r.SetDatabase(&bd);
+    r.LoadFromString(modelo, [&](const std::string&) { return base; });
+    for (const char* p : {"TIPO_RELATORIO", "SECAO", "FORNECEDOR", "MARCA", "MOSTRAR_DETALHE_SERIACAO",
+                          "USAR_PRECO_ATUAL"})
+        r.SetParameter(p, rtl::Variant(0));
+    for (const char* p : {"ESTPOS", "ESTZER", "ESTNEG"}) r.SetParameter(p, rtl::Variant(std::string("S")));
+    for (const char* p : {"TAMANHO_INICIAL", "TAMANHO_FINAL", "COLECAO_INICIAL", "COLECAO_FINAL"})
+        r.SetParameter(p, rtl::Variant(std::string()));
+    for (const char* p : {"ULTIMA_COMPRA_INICIAL", "ULTIMA_COMPRA_FINAL", "ULTIMA_VENDA_INICIAL", "ULTIMA_VENDA_FINAL",
+                          "VALIDADE_INICIAL", "VALIDADE_FINAL"})
+        r.SetParameter(p, rtl::Variant::FromDate(0));
+    r.SetParameter("TIPO_PRODUTO", rtl::Variant(-1));
+    r.SetParameter("PRECO", rtl::Variant(1));
+    r.SetParameter("DATA", rtl::Variant::FromDate(kFim));
+    r.SetVariable("NomeEmpresa", rtl::Variant(std::string("LOJA MOVIMENTADA")));
+    r.SetVariable("TituloRelatorio", rtl::Variant(std::string("Estoque Simples")));
+    r.SetVariable("AppName", rtl::Variant(std::string("QUARVERP")));
+    r.SetVariable("AppVersion", rtl::Variant(std::string("1")));
+    r.SetVariable("Date", rtl::Variant::FromDate(kFim));
+    return static_cast<int>(r.Prepare().Pages.size());
+}
+
+// A main window's first page: its module made, the search of every record
+// and the rows of one page read; their number.
+template <class TModulo>
+int PrimeiraPagina(db::TIBDatabase& bd) {
+    auto* dm = ui::New<TModulo>(nullptr, &bd);
+    dm->LocalizarVarios({});
+    int linhas = 0;
+    for (db::TIBDataSet& t = dm->TabelaPrincipal; !t.Eof() && linhas < 40; t.Next()) ++linhas;
+    ui::Free(dm);
+    return linhas;
+}
+
 // The median of the rounds' wall times, in seconds.
 double Segundos(const std::function<void()>& Trabalho) {
     std::vector<double> t;
@@ -307,6 +379,66 @@ void BM_ContasReceber(benchmark::State& state) {
     DosDoisTamanhos(state, "Contas a receber (páginas)", [](db::TIBDatabase& bd, int) { return Receber(bd); }, 1);
 }
 BENCHMARK(BM_ContasReceber)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Estoque(benchmark::State& state) {
+    DosDoisTamanhos(state, "Estoque (páginas)", [](db::TIBDatabase& bd, int) { return Estoque(bd); }, 1);
+}
+BENCHMARK(BM_Estoque)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PrimeiraPagina(benchmark::State& state, const char* Nome, int (*Pagina)(db::TIBDatabase&)) {
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    DosDoisTamanhos(state, Nome, [Pagina](db::TIBDatabase& bd, int) { return Pagina(bd); }, bench::Fumaca() ? 1 : 40);
+}
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, Vendas, "Vendas, primeira página", &PrimeiraPagina<TDMVendas>)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, Receber, "Contas a receber, primeira página", &PrimeiraPagina<TDMReceber>)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, NotasFiscais, "Notas fiscais, primeira página", &PrimeiraPagina<TDMNotasFiscais>)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, Caixa, "Caixa, primeira página", &PrimeiraPagina<TDMCaixa>)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, Produtos, "Produtos, primeira página", &PrimeiraPagina<TDMProdutos>)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The closing of a day of the whole cash (the month's 24th, 25th and 26th,
+// one a round), confirmed as the user confirms it; the final balance it
+// stores as an independent sum of the movements gives it.
+void BM_FechamentoCaixa(benchmark::State& state) {
+    db::TIBDatabase &dois = Base(2), &cinco = Base(5);
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    auto dialogos = std::make_shared<ui::TScriptedInteraction>();
+    ui::Application().SetInteraction(dialogos);
+    std::map<db::TIBDatabase*, int> dias;
+    auto fechar = [&](db::TIBDatabase& bd) {
+        dialogos->ExpectMessage("Confirma o fechamento do movimento?", ui::mrYes);
+        TDMManutencaoConta m(&bd);
+        m.FecharMovimento(99999, 0, true, rtl::EncodeDate(2026, 12, 24 + dias[&bd]++));
+    };
+    for (auto _ : state) {
+        const double t2 = Segundos([&] { fechar(dois); });
+        const double t5 = Segundos([&] { fechar(cinco); });
+        for (db::TIBDatabase* bd : {&dois, &cinco}) {
+            const std::string sql =
+                "select coalesce(list(K.DATA || ': ' || K.SALDO_FINAL || ' <> ' || (select coalesce(sum(iif("
+                "M.CONTA_CREDITO = 99999, M.VALOR, -M.VALOR)), 0) from MOVCONTAS M where M.DATA <= K.DATA and "
+                "99999 in (M.CONTA_CREDITO, M.CONTA_DEBITO)), '; '), '') from CAIXA K where K.CONTA = 99999 and "
+                "K.SALDO_FINAL <> (select coalesce(sum(iif(M.CONTA_CREDITO = 99999, M.VALOR, -M.VALOR)), 0) from "
+                "MOVCONTAS M where M.DATA <= K.DATA and 99999 in (M.CONTA_CREDITO, M.CONTA_DEBITO))";
+            const std::string errados = db::test::FirstValue(*bd, sql);
+            const std::string fechados =
+                db::test::FirstValue(*bd, "select count(*) from CAIXA where CONTA = 99999 and SITUACAO = 1");
+            if (!errados.empty() || fechados != N(dias[bd]) || !dialogos->Failures().empty()) {
+                state.SkipWithError(("the closings' final balances: " + errados + " (" + fechados + " closed)").c_str());
+                break;
+            }
+        }
+        Julgar(state, "Fechamento do caixa", t2, t5);
+    }
+    ui::Application().SetInteraction(nullptr);
+}
+BENCHMARK(BM_FechamentoCaixa)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "business/finance/ManutencaoContaDados.h"
 #include "registers/GruposDados.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "business/finance/AutorizacaoFinanceiro.h"
@@ -69,15 +70,13 @@ TSituacaoMovimento TDMManutencaoConta::GetSituacao(int Conta, int Responsavel, b
 }
 
 rtl::Currency TDMManutencaoConta::CalcularSaldo(int Conta, int Responsavel, rtl::TDateTime Data) {
-    std::string sql =
-        "select cast(sum(iif(CONTA_CREDITO = :CONTA, VALOR, 0) - iif(CONTA_DEBITO = :CONTA, VALOR, 0)) as DM_MOEDA)\n"
-        "from MOVCONTAS\n"
-        "where DATA <= :DATA and (CONTA_CREDITO = :CONTA or CONTA_DEBITO = :CONTA)";
-    if (Responsavel > 0) sql += "\nand RESPONSAVEL = :RESPONSAVEL";
+    // The balance before the next day: the months' sums kept for it and the
+    // movements of that day's month.
+    const std::string sql = "select cast(SALDO as DM_MOEDA) from SP_SALDO_CONTA_ANTERIOR(:CONTA, :RESPONSAVEL, :DATA)";
     return naTransacao(*q_, *tr_, sql, [&](db::TIBSQL& q) {
         q.ParamByName("CONTA")->SetAsInteger(Conta);
-        q.ParamByName("DATA")->SetAsDate(std::floor(Data));
-        if (Responsavel > 0) q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+        q.ParamByName("DATA")->SetAsDate(std::floor(Data) + 1);
+        q.ParamByName("RESPONSAVEL")->SetAsInteger(std::max(Responsavel, 0));
         q.ExecQuery();
         return q.Eof() ? rtl::Currency() : q.Fields(0)->AsCurrency();
     });
