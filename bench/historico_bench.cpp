@@ -9,8 +9,8 @@
 // of the month, its SPED Fiscal block C, its Sintegra file, its cash
 // movement report ("Caixa1"), the receivables report ("Receber1") and the
 // stock report ("Estoque1") laid out into pages, the first page of the main
-// windows (sales, receivables, notes, cash, products) and the closing of a
-// cash day. Each must take at most 3 s on two years and at most 1.3 times
+// windows (sales, receivables, notes, products and the cash desk's day) and
+// the closing of a cash day. Each must take at most 3 s on two years and at most 1.3 times
 // its two-year time on five: a month costs what the month holds, not what
 // the history holds.
 #include <benchmark/benchmark.h>
@@ -276,12 +276,20 @@ int Estoque(db::TIBDatabase& bd) {
     return static_cast<int>(r.Prepare().Pages.size());
 }
 
-// A main window's first page: its module made, the search of every record
-// and the rows of one page read; their number.
+// How a main window fills its list: the search of every record, or the
+// cash desk's day (the month's 28th, of every responsible).
 template <class TModulo>
+void TodosOsRegistros(TModulo& dm) {
+    dm.LocalizarVarios({});
+}
+void DiaDoCaixa(TDMCaixa& dm) { dm.FiltrarDia(0, rtl::EncodeDate(2026, 12, 28)); }
+
+// A main window's first page: its module made, its list filled and the
+// rows of one page read; their number.
+template <class TModulo, void (*Abrir)(TModulo&) = TodosOsRegistros<TModulo>>
 int PrimeiraPagina(db::TIBDatabase& bd) {
     auto* dm = ui::New<TModulo>(nullptr, &bd);
-    dm->LocalizarVarios({});
+    Abrir(*dm);
     int linhas = 0;
     for (db::TIBDataSet& t = dm->TabelaPrincipal; !t.Eof() && linhas < 40; t.Next()) ++linhas;
     ui::Free(dm);
@@ -396,7 +404,7 @@ BENCHMARK_CAPTURE(BM_PrimeiraPagina, Receber, "Contas a receber, primeira págin
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeiraPagina, NotasFiscais, "Notas fiscais, primeira página", &PrimeiraPagina<TDMNotasFiscais>)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_PrimeiraPagina, Caixa, "Caixa, primeira página", &PrimeiraPagina<TDMCaixa>)
+BENCHMARK_CAPTURE(BM_PrimeiraPagina, Caixa, "Caixa do dia, primeira página", &PrimeiraPagina<TDMCaixa, DiaDoCaixa>)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeiraPagina, Produtos, "Produtos, primeira página", &PrimeiraPagina<TDMProdutos>)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
