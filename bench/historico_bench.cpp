@@ -277,12 +277,13 @@ int Estoque(db::TIBDatabase& bd) {
 }
 
 // How a main window fills its list: the search of every record, or the
-// cash desk's day (the month's 28th, of every responsible).
+// cash desk's day (the month's first, which every size of the history has,
+// of every responsible).
 template <class TModulo>
 void TodosOsRegistros(TModulo& dm) {
     dm.LocalizarVarios({});
 }
-void DiaDoCaixa(TDMCaixa& dm) { dm.FiltrarDia(0, rtl::EncodeDate(2026, 12, 28)); }
+void DiaDoCaixa(TDMCaixa& dm) { dm.FiltrarDia(0, kInicio); }
 
 // A main window's first page: its module made, its list filled and the
 // rows of one page read; their number.
