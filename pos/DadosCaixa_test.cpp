@@ -5,6 +5,8 @@
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/report/Render.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"

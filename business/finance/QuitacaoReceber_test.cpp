@@ -26,6 +26,7 @@
 #include "framework/Bloqueios.h"
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/VariantesTeste.h"
 #include "framework/filtroCliente.h"
 #include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/ComCtrls.h"
