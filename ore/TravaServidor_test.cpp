@@ -10,7 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/Usuario.h"
@@ -19,8 +23,10 @@
 #include "ore/Parametro.h"
 #include "ore/TesteVovozez.h"
 #include "ore/UnitDados.h"
+#include "platform/db/IBError.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 #include "schema/EsquemaTeste.h"
 
@@ -74,7 +80,8 @@ void ConfigurarEstacao() {
 }  // namespace
 
 // Runs only inside a second process: "segurar" holds lot 12 and shipment 5
-// in edit until told to stop; "verificar" checks them from another station.
+// in edit until told to stop; "verificar" checks them from another station;
+// "reconectar" works on across its server's restart.
 TEST(TravaServidor, Estacao) {
     const char* papel = std::getenv("QUARV_VZ_PAPEL");
     if (!papel) GTEST_SKIP() << "runs as a station of TravaServidor.DuasEstacoes only";
@@ -82,6 +89,37 @@ TEST(TravaServidor, Estacao) {
     TDMDados dm(nullptr);
     ASSERT_TRUE(dm.bdDados.Connected());
     const std::string sinal = std::getenv("QUARV_VZ_SINAL");
+    if (std::string(papel) == "reconectar") {
+        // Its server killed and started again while it waits: a connection
+        // found lost on its first operation is told so in Portuguese, and
+        // the next operation connects again by itself (the business
+        // connection may be made again by the own one's, which tells it the
+        // shop's clock).
+        ASSERT_TRUE(dm.bdQuarv.Connected());
+        NumeroAcesso = 777;
+        BloquearRegistro(21);
+        const std::string cnpj = dm.CNPJEmpresa();
+        ASSERT_FALSE(cnpj.empty());
+        std::ofstream(sinal) << "pronto\n";
+        ASSERT_TRUE(Esperar([&] { return Ler(sinal) == "reiniciado"; }, 300));
+        const std::vector<std::pair<const char*, std::function<void()>>> operacoes = {
+            {"the lot's lock", [] { BloquearRegistro(21); }},
+            {"the company", [&] { EXPECT_EQ(dm.CNPJEmpresa(), cnpj); }},
+        };
+        for (const auto& [nome, operacao] : operacoes) {
+            SCOPED_TRACE(nome);
+            try {
+                operacao();
+            } catch (const db::EIBError& e) {
+                EXPECT_TRUE(e.IsConnectionLost()) << e.Message();
+                EXPECT_EQ(e.Message().rfind(db::ConnectionLostText(), 0), 0u) << e.Message();
+            }
+            EXPECT_NO_THROW(operacao());
+        }
+        EXPECT_EQ(rtl::Trim(LerConfiguracao(BancoDados(), ChaveBloqueio(21), "0")), "777");
+        DesbloquearRegistro(21);
+        return;
+    }
     if (std::string(papel) == "segurar") {
         NumeroAcesso = 888;
         BloquearRegistro(12);
@@ -113,20 +151,28 @@ TEST(TravaServidor, Estacao) {
     EXPECT_NO_THROW(VerificarBloqueio(40));
 }
 
+namespace {
+// The two databases of a station, <nome>-quarv.fdb and <nome>-proprio.fdb,
+// made on the server; its data folder.
+std::string BasesNoServidor(const db::test::TServidorProprio& Servidor, const std::string& Nome, bool Forcada) {
+    auto s = Servidor.Settings();
+    const std::string dados = s["QUARV_FB_DATA"];
+    TOpcoesBaseDados o;
+    o.Usuario = s["QUARV_FB_USER"];
+    o.Senha = s["QUARV_FB_PASSWORD"];
+    o.GravacaoForcada = Forcada;
+    CriarBaseDados(s["QUARV_FB_SERVER"] + ":" + dados + "/" + Nome + "-quarv.fdb", o);
+    CriarBaseVovozez(s["QUARV_FB_SERVER"] + ":" + dados + "/" + Nome + "-proprio.fdb", o);
+    return dados;
+}
+}  // namespace
+
 // On a server of the test's own, which the stations reach by its settings'
 // file: never another server that took the suite's port.
 TEST(TravaServidor, DuasEstacoes) {
     db::test::TServidorProprio servidor;
     if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
-    auto s = servidor.Settings();
-    const std::string dados = s["QUARV_FB_DATA"];
-    TOpcoesBaseDados o;
-    o.Usuario = s["QUARV_FB_USER"];
-    o.Senha = s["QUARV_FB_PASSWORD"];
-    o.GravacaoForcada = false;
-    for (const char* f : {"/vovozez-quarv.fdb", "/vovozez-proprio.fdb"}) std::filesystem::remove(dados + f);
-    CriarBaseDados(s["QUARV_FB_SERVER"] + ":" + dados + "/vovozez-quarv.fdb", o);
-    CriarBaseVovozez(s["QUARV_FB_SERVER"] + ":" + dados + "/vovozez-proprio.fdb", o);
+    const std::string dados = BasesNoServidor(servidor, "vovozez", false);
     const std::string sinal = vovozez::teste::Ambiente().raiz + "/estacao.sinal";
     std::filesystem::remove(sinal);
     const std::vector<std::string> comum = {"QUARV_VZ_QUARV=" + dados + "/vovozez-quarv.fdb",
@@ -149,4 +195,26 @@ TEST(TravaServidor, DuasEstacoes) {
     std::ofstream(sinal) << "fim\n";
     waitpid(segurar, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holding station failed";
+}
+
+// A station on the server, killed and started again under it (as a power
+// cut), goes on without being started again (the station's side above).
+TEST(TravaServidor, AEstacaoVoltaAoServidorReiniciadoSemSerReiniciada) {
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::string dados = BasesNoServidor(servidor, "reinicio", true);
+    const std::string sinal = vovozez::teste::Ambiente().raiz + "/reinicio.sinal";
+    std::filesystem::remove(sinal);
+    const pid_t estacao = quarv::teste::IniciarOutraEstacao(
+        "TravaServidor.Estacao",
+        {"QUARV_VZ_QUARV=" + dados + "/reinicio-quarv.fdb", "QUARV_VZ_PROPRIO=" + dados + "/reinicio-proprio.fdb",
+         "QUARV_VZ_SINAL=" + sinal, "QUARV_FB_ENV=" + servidor.ArquivoAmbiente(), "QUARV_VZ_PAPEL=reconectar"});
+    ASSERT_GT(estacao, 0);
+    EXPECT_TRUE(Esperar([&] { return Ler(sinal) == "pronto"; }, 120));
+    EXPECT_TRUE(servidor.Matar());
+    EXPECT_TRUE(servidor.Reiniciar());
+    std::ofstream(sinal) << "reiniciado\n";
+    int status = -1;
+    waitpid(estacao, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the station failed across the restart";
 }
