@@ -298,6 +298,39 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     EXPECT_TRUE(fecharBalcao()) << todas();
     EXPECT_EQ(usuario->Mensagens.size(), antesDaProxima) << todas();
 
+    // The same inside the commit of QUARVERP's sale window: told not yet
+    // known while the server is down, and once it is back the next save finds
+    // the sale kept and says it is saved, never writing it twice.
+    novaVendaErp("ERP-CORTADA");
+    armado = true;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (!armado || dentro) return false;
+        rtl::TFlagGuard g(dentro);
+        if (valor("select count(*) from VENDAS where OBS_CUPOM = 'ERP-CORTADA'") != "1") return false;
+        armado = false;
+        return servidor.Matar();
+    };
+    const size_t antesDaJanela = usuario->Mensagens.size();
+    vendas->BtGravar->Click();
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    EXPECT_FALSE(armado) << "the window's commit was never cut";
+    ASSERT_TRUE(servidor.Reiniciar());
+    sql.Close();
+    sql.Open();
+    EXPECT_TRUE(gravarErp()) << "the sale the server kept is saved" << todas();
+    std::vector<std::string> daJanela(usuario->Mensagens.begin() + static_cast<long>(antesDaJanela),
+                                      usuario->Mensagens.end());
+    ASSERT_GE(daJanela.size(), 2u) << todas();
+    EXPECT_NE(daJanela.front().find("ainda não se sabe"), std::string::npos) << daJanela.front();
+    EXPECT_NE(daJanela.back().find("está gravado"), std::string::npos) << daJanela.back();
+    for (const std::string& m : daJanela)
+        EXPECT_TRUE(m.find("PRIMARY or UNIQUE KEY") == std::string::npos && m.find("não foi feita") == std::string::npos)
+            << m;
+    EXPECT_EQ(valor("select count(*) || ':' || sum((select count(*) from ITVENDA I where I.NUMERO = V.NUMERO)) from "
+                    "VENDAS V where V.OBS_CUPOM = 'ERP-CORTADA'"),
+              "1:2")
+        << "the window's sale cut at its commit, once, with its items";
+
     ui::Free(vendas);
     ui::Free(dm);
     RegistrarBancoPrincipal({});

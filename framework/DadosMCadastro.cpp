@@ -431,6 +431,46 @@ void TDMCadastro::desfazerLog() {
     }
 }
 
+namespace {
+constexpr const char* TextoGravacaoNaoConfirmada =
+    "A conexão com o servidor do banco de dados caiu enquanto o registro era gravado, e ainda não se sabe se o "
+    "servidor o guardou. Grave de novo assim que o servidor voltar: o registro é conferido no servidor antes, e nunca "
+    "gravado duas vezes.";
+
+// Whether the server kept a save: its audit row, written in its transaction.
+TGuardadaNoServidor auditoriaGuardada(int IdLog) {
+    return [IdLog](db::TIBSQL& q) {
+        q.SQL().SetText("select count(*) from LOG_TABELAS where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(IdLog);
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger() > 0;
+    };
+}
+}  // namespace
+
+bool TDMCadastro::gravadaAposQueda(db::TIBSavepoint* Ponto) {
+    if (Ponto) Ponto->Committed();
+    FAplicados.clear();
+    TADataSets sets;
+    GetDataSets(sets);
+    for (db::TIBDataSet* ds : sets) {
+        if (!ds->Active()) continue;
+        if (db::InEditModes(ds->State())) ds->Post();
+        if (ds->UpdatesPending()) ds->CommitUpdates();
+    }
+    try {
+        quarv::GravarLog("[A] " + NomeClasse(typeid(*this)) + "[" + GetChavePrincipal() +
+                         "] : gravado pelo servidor, a resposta da confirmação perdida");
+    } catch (const std::exception&) {
+    }
+    ui::MessageDlg("A conexão com o servidor do banco de dados caiu no fim da gravação, mas o servidor guardou o "
+                   "registro: ele está gravado.",
+                   ui::mtInformation, ui::mbOK);
+    AposGravar();
+    if (!FModoInterno) FJustificativa.clear();
+    return true;
+}
+
 bool TDMCadastro::Gravar() {
     FGravacaoCancelada = false;
     bool cancelar = false;
@@ -438,6 +478,17 @@ bool TDMCadastro::Gravar() {
     if (cancelar) {
         FGravacaoCancelada = true;
         return false;
+    }
+    // A save whose commit went unanswered is asked of the server first, so
+    // that what it kept is never written twice.
+    if (FLogNaoConfirmado > 0) {
+        const std::optional<bool> guardada = GuardadaNoServidor(FBancoDados, auditoriaGuardada(FLogNaoConfirmado));
+        if (!guardada) {
+            ui::MessageDlg(TextoGravacaoNaoConfirmada, ui::mtWarning, ui::mbOK);
+            return false;
+        }
+        FLogNaoConfirmado = 0;
+        if (*guardada) return gravadaAposQueda(nullptr);
     }
     TDataSetState estado = TabelaPrincipal.State();
     // A new record put back into edit by a failed save is still an insert.
@@ -448,6 +499,7 @@ bool TDMCadastro::Gravar() {
     int supervisor = FSupervisor;
     std::optional<db::TIBSavepoint> ponto;
     bool confirmando = false;
+    int idLog = 0;   // this save's audit row
     // Until the rows are posted a failure is the register refusing what was
     // typed (a required field, a value out of its rules), which the user
     // corrects: not an error of the program.
@@ -475,7 +527,10 @@ bool TDMCadastro::Gravar() {
                     Marca salvando(FSalvando);
                     AplicarAtualizacoes();
                 }
-                if (!FDesabilitarLog) GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
+                if (!FDesabilitarLog) idLog = GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
+                // Its audit row tells whether the server kept it only when
+                // both commit together.
+                if (LogEmOutroBanco()) idLog = 0;
                 AntesConfirmar();
                 break;
             } catch (const db::EIBError& e) {
@@ -510,6 +565,18 @@ bool TDMCadastro::Gravar() {
         if (!FModoInterno) FJustificativa.clear();
         return true;
     } catch (const std::exception& e) {
+        // The commit sent and the connection lost before its answer: the
+        // server is asked whether it kept the save.
+        bool naoConfirmada = false;
+        if (const auto* ib = dynamic_cast<const db::EIBError*>(&e);
+            confirmando && idLog > 0 && ib && ib->IsConnectionLost()) {
+            const std::optional<bool> guardada = GuardadaNoServidor(FBancoDados, auditoriaGuardada(idLog));
+            if (guardada && *guardada) return gravadaAposQueda(ponto ? &*ponto : nullptr);
+            if (!guardada) {
+                naoConfirmada = true;
+                FLogNaoConfirmado = idLog;
+            }
+        }
         if (ponto) ponto->Undo();
         // A commit that failed leaves the written rows on the transaction:
         // they go, the edits stay pending to be saved again.
@@ -527,6 +594,8 @@ bool TDMCadastro::Gravar() {
         }
         if (dynamic_cast<const rtl::EAbort*>(&e)) {
             // The user gave up (a dialog cancelled): nothing to tell.
+        } else if (naoConfirmada) {
+            ui::MessageDlg(TextoGravacaoNaoConfirmada, ui::mtWarning, ui::mbOK);
         } else if (const auto* erro = dynamic_cast<const db::EIBError*>(&e)) {
             MostrarErroFirebird(*erro, DescreverBloqueio(*erro));
         } else {

@@ -268,6 +268,13 @@ private:
     } FSQLNovo;
     bool FSalvando = false;     // inside Gravar: the caches keep their changes until the commit
     TADataSets FAplicados;      // sets written by the save, cleared at the commit
+    // The audit row of the save whose commit went unanswered (the
+    // connection lost, the server unreachable): asked of the server before
+    // the next save writes anything. 0: none.
+    int FLogNaoConfirmado = 0;
+    // A save the server kept though its commit's answer was lost: ended as
+    // saved, the user told so.
+    bool gravadaAposQueda(db::TIBSavepoint* Ponto);
     // The server's time, read at most once a minute and carried forward by
     // the local monotonic clock in between (scrolling asks no query).
     rtl::TDateTime horaServidor();

@@ -520,6 +520,17 @@ std::function<bool(TIBTransaction&)>& RespostaDoCommitPerdida() {
 }
 }  // namespace teste
 
+namespace {
+// The tests' hook after a confirmed commit (RespostaCommit.h).
+void respostaDoCommit(TIBTransaction& tr) {
+    if (teste::RespostaDoCommitPerdida() && teste::RespostaDoCommitPerdida()(tr)) {
+        if (TIBDatabase* db = tr.DefaultDatabase()) db->MarcarConexaoPerdida();
+        throw EIBError(isc::net_read_err, -902, {"Error reading data from the connection."},
+                       {isc::network_error, isc::net_read_err});
+    }
+}
+}  // namespace
+
 void TIBTransaction::Commit() {
     if (!tra_) notActive();
     if (db_ && db_->BeforeCommit) db_->BeforeCommit(*this);
@@ -528,11 +539,7 @@ void TIBTransaction::Commit() {
     tra_->commit(&st);
     st.Check(&db_->Codec());
     tra_ = nullptr;
-    if (teste::RespostaDoCommitPerdida() && teste::RespostaDoCommitPerdida()(*this)) {
-        if (db_) db_->MarcarConexaoPerdida();
-        throw EIBError(isc::net_read_err, -902, {"Error reading data from the connection."},
-                       {isc::network_error, isc::net_read_err});
-    }
+    respostaDoCommit(*this);
 }
 
 void TIBTransaction::CommitRetaining() {
@@ -541,6 +548,7 @@ void TIBTransaction::CommitRetaining() {
     fb::Status st;
     tra_->commitRetaining(&st);
     st.Check(&db_->Codec());
+    respostaDoCommit(*this);
 }
 
 void TIBTransaction::Rollback() {
