@@ -48,8 +48,15 @@ port_taken() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
   command -v ss >/dev/null && [ -n "$(ss -tanH "sport = :$1" 2>/dev/null)" ]
 }
-# Stops this folder's server at once (it does not always stop on TERM).
+# Stops this folder's server at once (it does not always stop on TERM), and
+# its watch with it (the watch's shell and its sleep).
 matar() {
+  local vigia
+  if [ -f "$dir/vigia" ]; then
+    vigia="$(cat "$dir/vigia")"
+    kill $(ps -o pid= --ppid "$vigia" 2>/dev/null) "$vigia" 2>/dev/null || true
+    rm -f "$dir/vigia"
+  fi
   [ -f "$dir/pid" ] || return 0
   local old
   old="$(cat "$dir/pid")"
