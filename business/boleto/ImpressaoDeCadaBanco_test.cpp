@@ -59,11 +59,11 @@ std::string PdfAnexado(const std::string& dados) {
 }
 
 // The stored number's digits as a field holds them: whole, or without the
-// wallet printed before a "/", each with or without the bank's last digit;
-// "-" when the field holds none of them.
+// wallet (and year) printed before a "/" or a blank, each with or without
+// the bank's last digit; "-" when the field holds none of them.
 std::string FormaDoNumero(const std::string& gravado, const char* carteiraDaConta, const std::string& onde) {
     const std::string digitos = rtl::SomenteNumeros(gravado);
-    const size_t barra = gravado.rfind('/');
+    const size_t barra = gravado.find_last_of("/ ");
     std::vector<std::string> formas = {digitos};
     if (barra != std::string::npos) formas.push_back(rtl::SomenteNumeros(gravado.substr(barra + 1)));
     const std::string carteira = imp::Esq(imp::Num(carteiraDaConta), 3);
@@ -314,7 +314,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
         long long centavos;
     };
     const TTitulo titulos[] = {{"NF1", 21, 999999999}, {"NF2", 22, 7}};
-    std::string semNumero;
+    std::string semNumero, sicob;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
         const std::string nome = rtl::Format("%.3d-%d", {f.Banco, f.Cnab}) +
@@ -381,6 +381,13 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                 ADD_FAILURE() << e.what();
             }
         }
+        // (CrediSIS's CNAB 400 detail has room for the agreement and five
+        // digits of the number alone: the number in that frame)
+        auto noQuadro = [&](const std::string& registro, const std::string& sequencia) {
+            const std::string quadro = imp::Esq(loja.convenio, 6) + imp::Esq(sequencia, 5);
+            return f.Banco == 97 && f.Cnab == 400 && registro.find(quadro) != std::string::npos ? quadro
+                                                                                                  : std::string("-");
+        };
         std::vector<std::string> linhas(2), gravados(2), sequencias(2);
         for (size_t i = 0; i < 2; ++i)
             sequencias[i] = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {ids[i]}));
@@ -484,10 +491,10 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             b.centavos = titulo.centavos;
             b.cnpj = "11222333000181";
             std::string codigo = imp::CodigoDaLoja(l, b);
-            // (CrediSIS's standard 1 and Caixa's SICOB are not worked out
-            // apart: the print test holds their banks' other standards; the
-            // number is sought in the bar code as read)
-            if ((f.Banco == 97 || f.Banco == 104) && loja.padrao != impressa->padrao) {
+            // (Caixa's SICOB is not worked out apart: the print test holds
+            // its bank's other standard; the number is sought in the bar
+            // code as read)
+            if (f.Banco == 104 && loja.padrao != impressa->padrao) {
                 const size_t lido = lidos.find("I2/5:");
                 codigo = lido == std::string::npos ? std::string("-") : lidos.substr(lido + 5, 44);
             }
@@ -503,8 +510,13 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             // CNAB 240), found by the shop's document number.
             const std::string detalhe = RegistroDoTitulo(registros, f.Cnab, 'P', titulo.numdoc);
             EXPECT_FALSE(detalhe.empty()) << "the title's record in the remittance";
-            const std::string remetido = contem(detalhe);
-            if (remetido == "-") semNumero += " " + nome + "/" + titulo.numdoc;
+            std::string remetido = contem(detalhe);
+            if (remetido == "-") remetido = noQuadro(detalhe, sequencia);
+            // (where the bank numbers the titles the remittance sends none)
+            // (Caixa's SICOB, whose remittance the legacy unit frames by its
+            // own rule, is told apart: its number is not yet one)
+            std::string& faltando = f.Banco == 104 && loja.padrao == 0 ? sicob : semNumero;
+            if (remetido == "-" && !doBanco) faltando += " " + nome + "/" + titulo.numdoc;
             linhas[i] = rtl::Format("%.3d;%d;%s;%s;%s;%s;%s;%s",
                                     {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
                                      impresso ? gravado : std::string("-"), noCodigo, remetido});
@@ -526,13 +538,18 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             // found by the shop's document number it echoes.
             const std::string detalhe = RegistroDoTitulo(registrosRetorno, f.Cnab, 'T', titulo.numdoc);
             EXPECT_FALSE(detalhe.empty()) << "the title's record in the return";
-            tabela += linhas[i] + ";" + FormaDoNumero(gravados[i], l.carteira, detalhe) + "\n";
+            std::string devolvido = FormaDoNumero(gravados[i], l.carteira, detalhe);
+            if (devolvido == "-") devolvido = noQuadro(detalhe, sequencias[i]);
+            if (devolvido == "-")
+                (f.Banco == 104 && loja.padrao == 0 ? sicob : semNumero) += " " + nome + "/" + titulo.numdoc + "(retorno)";
+            tabela += linhas[i] + ";" + devolvido + "\n";
         }
     }
     rtl::WriteFileBytes(pasta + "/numero-de-cada-banco.txt", tabela);
-    // (a remittance whose record frames the number otherwise, or leaves it
-    // to the bank, is told here and in the table)
-    if (!semNumero.empty()) std::printf("remessa sem o número impresso:%s\n", semNumero.c_str());
+    // One boleto, one number: every remittance and return carries the
+    // number the boleto prints (but where the bank numbers the titles).
+    EXPECT_EQ(semNumero, "") << "remessa ou retorno sem o número impresso";
+    if (!sicob.empty()) std::printf("SICOB: remessa e retorno sem o número impresso:%s\n", sicob.c_str());
 }
 
 // A payer living on a street longer than the address field: every bank's

@@ -570,7 +570,12 @@ public:
     std::string GetCampoLivre(TImpBoleto& b) override {
         switch (Versao(b)) {
         case 0: return "000000" + GetNumeroBancario(b) + b.Carteira;
-        case 1: return "00000" + NossoVersao1(b);
+        case 1: {
+            // The number as the generation stored it, which the remittance
+            // registers (its digit over the number, not the document's).
+            const std::string gravado = ExtrairDigitos(b.NumeroDoBanco);
+            return "00000" + (gravado.size() == 20 ? gravado : NossoVersao1(b));
+        }
         default: throw EImpBoleto("Versão do layout inválida!");
         }
     }

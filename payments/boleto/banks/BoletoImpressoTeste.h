@@ -317,7 +317,17 @@ inline std::string CampoLivre(const TLoja& l, const TBoleto& b) {
             const std::string dv = Dv11(Esq(cart, 3).substr(1, 2) + nn, 7);
             return Esq(Dig(l.agencia), 4) + Ult(Guardado(l.numero, 7) + l.numeroDigito, 10) + nn + dv;
         }
-        case 97: return "000000" + std::string("1000000") + Esq(l.convenio, 4) + Esq(n, 6) + cart;
+        case 97: {
+            if (l.padrao != 1) return "000000" + std::string("1000000") + Esq(l.convenio, 4) + Esq(n, 6) + cart;
+            // Standard 1: "00000", the bank, the number's modulo-11 digit
+            // (weights 2 to 9; remainder 0 gives 1, 1 gives 0), agency,
+            // agreement and the number.
+            int soma = 0, peso = 2;
+            for (auto it = n.rbegin(); it != n.rend(); ++it, peso = peso == 9 ? 2 : peso + 1) soma += (*it - '0') * peso;
+            const int r = soma % 11;
+            return "00000097" + std::string(r == 0 ? "1" : r == 1 ? "0" : std::to_string(11 - r)) +
+                   Esq(Dig(l.agencia), 4) + Esq(l.convenio, 6) + Esq(n, 6);
+        }
         case 104: {
             const std::string nn = Esq(Num(n), 15);
             const std::string dvCedente = Dv11(Esq(Num(l.cedente), 7), 9);
