@@ -22,6 +22,7 @@
 #include "common/UnitDados.h"
 #include "framework/VariantesTeste.h"
 #include "payments/boleto/CNABTeste.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "business/boleto/GerarBoleto.h"
 #include "business/boleto/JanelasTeste.h"
 #include "business/boleto/SaidaBoletoTeste.h"
@@ -30,6 +31,7 @@
 #include "business/boleto/RetornoTeste.h"
 #include "business/boleto/TratarRetornoDados.h"
 #include "platform/db/IBSQL.h"
+#include "registers/BancosCobranca.h"
 #include "platform/os/testing/PastasVigiadas.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -2548,4 +2550,36 @@ TEST_F(JanelaGerar, ODescontoDigitadoLeComoDigitado) {
         }
     }
     ui::Free(form);
+}
+
+// Every entry of the banks' list whose layout names the shop in its files
+// by the wallet's agreement: a wallet saved without it is refused at the
+// account's save, naming the field and the bank, and nothing is saved; the
+// same account with its agreement is saved.
+TEST_F(Boletos, CadaCarteiraSemOConvenioQueOsArquivosDoBancoLevamRecusadaAoGravar) {
+    int recusadas = 0;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const std::string banco = rtl::Format("%.3d", {f.Banco});
+        const std::string carteira = f.Carteira ? f.Carteira : "09";
+        const int padrao = f.Padrao >= 0 ? f.Padrao : 0;
+        const std::string falta = boleto::IdentificadorFaltando(
+            boleto::TContaCobranca{f.Banco, "0321", "9", "4567", "8", "", "", "", carteira, "", padrao, f.Cnab});
+        if (falta.empty()) continue;
+        SCOPED_TRACE(banco + " CNAB" + std::to_string(f.Cnab) + " carteira " + carteira);
+        ++recusadas;
+        Executar(*bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('" + banco +
+                           "', 'BANCO') matching (NUMBANCO)",
+                       "delete from CARTEIRAS_BANCARIAS", "delete from CONTAS where CODIGO <> 99999"});
+        dialogs->ExpectMessage(rtl::Format("Carteira \"%s\" do banco %s: informe o campo \"%s\", que os arquivos do "
+                                           "banco levam.",
+                                           {carteira, BancoComNome(f.Banco, padrao, carteira), falta}),
+                               ui::mrOk, ui::mtError);
+        EXPECT_FALSE(teste::RegistrarContaDigitada(
+            *bd, {banco, "CONTA MOVIMENTO", "0321", "9", "4567", "8", "", "", carteira, "", padrao}));
+        EXPECT_EQ(Texto("select count(*) from CONTAS where CODIGO <> 99999"), "0");
+        EXPECT_TRUE(teste::RegistrarContaDigitada(
+            *bd, {banco, "CONTA MOVIMENTO", "0321", "9", "4567", "8", "", "", carteira, "123456", padrao}));
+    }
+    EXPECT_GT(recusadas, 0);
 }

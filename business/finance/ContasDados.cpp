@@ -497,6 +497,12 @@ void TDMContas::conferirCarteiras() {
         if (!motivo.empty())
             recusa = rtl::Format("Carteira \"%s\" do banco %s: o boleto não pode ser impresso. %s",
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), motivo});
+        // (what the bank's files name the shop by, asked here and not at
+        // the remittance, after the boletos exist)
+        else if (const std::string falta = boleto::IdentificadorFaltando(c); !falta.empty())
+            recusa = rtl::Format("Carteira \"%s\" do banco %s: informe o campo \"%s\", que os arquivos do banco "
+                                 "levam.",
+                                 {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), falta});
     }
     if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
     if (!recusa.empty()) throw rtl::Exception(recusa);
