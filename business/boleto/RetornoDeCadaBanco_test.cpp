@@ -403,6 +403,39 @@ TEST_F(RetornoDeCadaBanco, SicoobPadrao1ComODigitoNoRetorno) {
     EXPECT_EQ(ConferirCnab(amostras), rtl::Format("ok %d\n", {static_cast<int>(amostras.size())}));
 }
 
+// A Sicredi return naming a title of another year (its number's year and
+// digit another's, its five-digit sequence the shop's boleto's) settles
+// nothing: the title is not the one the boleto was issued as; the same
+// return under the boleto's own number settles it.
+TEST_F(RetornoDeCadaBanco, SicrediDeOutroAnoNaoLiquidaOBoletoDeMesmaSequencia) {
+    for (const char* chave : {"748/400", "748/240"}) {
+        SCOPED_TRACE(chave);
+        const TBancoDaLoja& b = LojasDeCadaFormato().at(chave);
+        NovaLoja();
+        const int conta = RegistrarConta(b);
+        ASSERT_NE(EmitirERemeter(conta, b), "");
+        TBeneficiarioBanco ben = b.beneficiario;
+        ben.cnpj = "11222333000181";
+        ben.nome = "COMERCIO AVILA LTDA";
+        TTituloBanco t{T("select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'"), "NF1", 15075,
+                       15075, 190};
+        for (const int anos : {-1, 0}) {
+            SCOPED_TRACE(anos);
+            t.emissao = rtl::IncMonth(DiaDoBanco(), 12 * anos);
+            const std::string caminho = retornos + b.nome + "-ano" + std::to_string(anos) + ".ret";
+            rtl::WriteFileBytes(caminho, b.retorno(ben, {t}));
+            Processar(caminho, conta);
+            EXPECT_EQ(T("select SITUACAO || ':' || (select count(*) from RECEBIMENTOS where NUMDOC = R.NUMDOC) from "
+                        "RECEBER R where NUMDOC = 'NF1'"),
+                      anos == 0 ? "1:1" : "0:0")
+                << lista;
+            if (anos != 0) {
+                EXPECT_NE(lista.find(kBoletoNaoEncontrado), std::string::npos) << lista;
+            }
+        }
+    }
+}
+
 // A payer whose CNPJ has letters: the remittances' layouts hold a CPF/CNPJ
 // in digits, so its titles are refused at the boleto's generation, naming
 // the title, the payer and the layout, by the engine's banks and the
