@@ -240,6 +240,8 @@ texto edAgenciaDigito 0
 texto FrameBanco/edCodigo 748
 tecla Tab
 espera 300
+# The shipped methods without an account are not this shop's PIX and card.
+resposta Não Usar a conta SICREDI PIX
 clique BtGravar
 espera 1000
 arquivo @RAIZ@/arquivos/cliente.key
@@ -307,7 +309,7 @@ conferir 2-parametros "the fiscal data and the card provider" \
   "VALOR 42
 VALOR 127.0.0.1
 VALOR 1"
-esperadas="^mensagem: Configurações salvas"
+esperadas="^mensagem: (Configurações salvas|As formas de pagamento .* sem conta: .* Usar a conta SICREDI PIX como)"
 conferir 3-conta-pix "the PIX account" \
   "select VALOR from CONFIGURACAO where NOME = 'contas.integracao_pix.' || (select CODIGO from CONTAS where NUMERO = '54321') || '.psp';" \
   "VALOR 5"
@@ -330,10 +332,7 @@ janela FAcesso
 texto edMatricula 1
 texto edSenha $senha
 clique BTOK
-# No receipt printer on this terminal yet: the card provider's check says so.
-janela FormMsgAlerta
-foto 5-alerta-impressora.png
-tecla Esc
+# No receipt printer on this terminal yet: nothing to check, no alert.
 janela FTelaPrinc
 foto 5-balcao.png
 aguarda 5-balcao.ok

@@ -521,6 +521,8 @@ tecla Enter GrdDetalhe
 texto GrdDetalhe 1234567
 espera 300
 foto 16-conta-carteira.png
+# Offered to the shipped methods without an account: not taken here.
+resposta Não Usar a conta BANCO DO BRASIL CC
 clique BtGravar
 espera 1000
 foto 16-conta.png
@@ -825,7 +827,7 @@ NUMBANCO 001
 AGENCIA 1234
 NUMERO 12345
 CARTEIRA 17
-CONVENIO 1234567"
+CONVENIO 1234567" 'As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Usar a conta BANCO DO BRASIL CC como a conta "(pré-definida)" delas? (Cadastros -> Formas de pagamento muda a de cada uma.)'
 # The generation asks to confirm the account, wallet and first number.
 conferir 17-boleto "a boleto of the second instalment" \
   "select BR.RECEBER_NUMDOC, B.VALOR_DOCUMENTO, B.CARTEIRA, B.CONVENIO, coalesce(B.NOSSO_NUMERO, '-') NOSSO_NUMERO
