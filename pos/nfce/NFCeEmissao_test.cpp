@@ -397,6 +397,39 @@ TEST_F(EmissaoNFCe, VendaAutorizadaRegistradaEnviadaAoCofreEImpressa) {
     EXPECT_EQ(Erro([&] { m->ReemitirNFCe(numero + 1000); }), "NFC-e não foi gerada!");
 }
 
+// A scale label's item, whose quantity the counter takes from the label's
+// price at the shelf price per kg: the NFC-e declares the shelf price where
+// the quantity times it is the item's total within the authority's cent
+// (the total over the quantity only where it is not).
+TEST_F(EmissaoNFCe, AScaleLabelsItemDeclaresTheShelfPriceWhereItFits) {
+    Chave("nfce.urls_verificacao", autoridade->Url("NFeAutorizacao4"));
+    struct TCaso {
+        const char* etiqueta;
+        const char* preco;
+        const char* vUnCom;
+    } casos[] = {{"2.34", "100.38", "100.3800000000"}, {"12.50", "39.90", "39.9000000000"}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.etiqueta);
+        const Currency etiqueta = Currency::FromDouble(std::stod(c.etiqueta)), preco = Currency::FromDouble(std::stod(c.preco));
+        Abrir();
+        Item("P1", venda->QuantidadeDaEtiqueta(etiqueta, preco), preco);
+        TelaPagamentoOK = [&] {
+            venda->CancelarPagamentosPendentes();
+            Pagamento(1, etiqueta);
+            return true;
+        };
+        ASSERT_TRUE(venda->FecharVenda());
+        ASSERT_TRUE(venda->GravarVenda());
+        const int numero = std::stoi(ValorSQL("select max(NUMERO) from VENDAS"));
+        venda->LimparVenda();
+        Modulo()->EmitirNFCe(numero, &esc, {});
+        const std::string xml = XMLGuardado(numero);
+        EXPECT_EQ(Entre(xml, "vUnCom"), c.vUnCom) << Entre(xml, "prod");
+        EXPECT_EQ(Entre(xml, "vProd"), c.etiqueta);
+        EXPECT_EQ(Nota(numero, "SITUACAO"), "0") << "authorised";
+    }
+}
+
 // Every technical failure, the forced contingency, an incompatible CSOSN
 // and a missing NCM give an offline NFC-e, signed, stored and printed; the
 // issuing module's offline batch then sends the stored XML unchanged.

@@ -443,10 +443,16 @@ void TDMNFCe::gravarItensNFCe(TGravacaoNFCe& g) {
         P("EX_IPI")->SetAsString(Texto(fonte, "EX_IPI"));
         P("QUANTIDADE")->SetAsFloat(i.QUANTIDADE);
         P("UNIDADE")->SetAsString(Texto(fonte, "UNIDADE"));
-        if (FRecalcularValorUnitarioNFe && i.QUANTIDADE != 0)
+        // The item's own price (a scale label's shelf price) is declared
+        // wherever its quantity times it comes within the authority's cent
+        // of the item's total; only past that is it the total over the
+        // quantity.
+        const double unitario = Real(fonte, "VALOR_UNITARIO");
+        const bool cabe = std::fabs(i.QUANTIDADE * unitario - i.VALOR_TOTAL.ToDouble()) <= 0.01 + 1e-9;
+        if (FRecalcularValorUnitarioNFe && i.QUANTIDADE != 0 && !cabe)
             P("VALOR_UNITARIO")->SetAsFloat(i.VALOR_TOTAL.ToDouble() / i.QUANTIDADE);
         else
-            P("VALOR_UNITARIO")->SetAsFloat(Real(fonte, "VALOR_UNITARIO"));
+            P("VALOR_UNITARIO")->SetAsFloat(unitario);
         P("VALOR_TOTAL")->SetAsCurrency(i.VALOR_TOTAL);
         P("VALOR_DESCONTO")->SetAsCurrency(i.VALOR_DESCONTO);
         P("ICMS_CST")->SetAsString(cstICMS);
