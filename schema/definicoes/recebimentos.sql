@@ -40,22 +40,35 @@ begin
 end^
 
 /* A title's or bill's category changed after its receipts or payments were
-   made goes to their movements, but for those of a closed day, which keep
-   what the day was closed with. */
+   made goes to their movements, but for those of a closed day (of either of
+   their accounts, as SP_DIA_FECHADO tells it), which keep what the day was
+   closed with. */
+create or alter procedure SP_CATEGORIA_MOVCONTAS (NUMLANCTO integer, DESPESA varchar(50), GRUPO varchar(50),
+  CENTRO_CUSTO varchar(20), FICHA_PESSOA integer) as
+declare variable V_DEBITO integer;
+declare variable V_CREDITO integer;
+declare variable V_RESPONSAVEL integer;
+declare variable V_DATA date;
+declare variable V_FECHADO_D smallint;
+declare variable V_FECHADO_C smallint;
+begin
+  select CONTA_DEBITO, CONTA_CREDITO, RESPONSAVEL, cast(DATA as date) from MOVCONTAS where NUMLANCTO = :NUMLANCTO
+  into :V_DEBITO, :V_CREDITO, :V_RESPONSAVEL, :V_DATA;
+  execute procedure SP_DIA_FECHADO V_DEBITO, V_RESPONSAVEL, V_DATA returning_values :V_FECHADO_D;
+  execute procedure SP_DIA_FECHADO V_CREDITO, V_RESPONSAVEL, V_DATA returning_values :V_FECHADO_C;
+  if (V_FECHADO_D = 0 and V_FECHADO_C = 0) then
+    update MOVCONTAS M set M.DESPESA = :DESPESA, M.GRUPO = :GRUPO, M.CENTRO_CUSTO = :CENTRO_CUSTO,
+      M.FICHA_PESSOA = :FICHA_PESSOA
+    where M.NUMLANCTO = :NUMLANCTO;
+end^
+
 create or alter trigger RECEBER_CATEGORIA_MOVCONTAS for RECEBER active after update position 10 as
 declare variable V_NUMLANCTO integer;
 begin
   if (new.RECEITA is distinct from old.RECEITA or new.GRUPO is distinct from old.GRUPO
       or new.CENTRO_CUSTO is distinct from old.CENTRO_CUSTO or new.FICHA_PESSOA is distinct from old.FICHA_PESSOA) then
     for select NUMLANCTO from MOVCONTAS where RECNUMDOC = new.NUMDOC and TIPOLANCTO = 'RC' into :V_NUMLANCTO do
-    begin
-      update MOVCONTAS set DESPESA = new.RECEITA, GRUPO = new.GRUPO, CENTRO_CUSTO = new.CENTRO_CUSTO,
-        FICHA_PESSOA = new.FICHA_PESSOA
-      where NUMLANCTO = :V_NUMLANCTO;
-      when exception E_MOVIMENTO_FECHADO do
-      begin
-      end
-    end
+      execute procedure SP_CATEGORIA_MOVCONTAS V_NUMLANCTO, new.RECEITA, new.GRUPO, new.CENTRO_CUSTO, new.FICHA_PESSOA;
 end^
 
 create or alter trigger PAGAR_CATEGORIA_MOVCONTAS for PAGAR active after update position 10 as
@@ -64,14 +77,7 @@ begin
   if (new.DESPESA is distinct from old.DESPESA or new.GRUPO is distinct from old.GRUPO
       or new.CENTRO_CUSTO is distinct from old.CENTRO_CUSTO or new.FICHA_PESSOA is distinct from old.FICHA_PESSOA) then
     for select NUMLANCTO from MOVCONTAS where PAGAR_ID = new.ID and TIPOLANCTO = 'PG' into :V_NUMLANCTO do
-    begin
-      update MOVCONTAS set DESPESA = new.DESPESA, GRUPO = new.GRUPO, CENTRO_CUSTO = new.CENTRO_CUSTO,
-        FICHA_PESSOA = new.FICHA_PESSOA
-      where NUMLANCTO = :V_NUMLANCTO;
-      when exception E_MOVIMENTO_FECHADO do
-      begin
-      end
-    end
+      execute procedure SP_CATEGORIA_MOVCONTAS V_NUMLANCTO, new.DESPESA, new.GRUPO, new.CENTRO_CUSTO, new.FICHA_PESSOA;
 end^
 
 set term ; ^
