@@ -60,7 +60,7 @@ restaura() {   # every .fbk of the folder restores
   rm -f "$raiz/usuario/restaurado.fdb"
 }
 
-como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "the first run failed"
+como "$arquivex" /EXECUTAR >"$raiz/primeira.saida" 2>&1 || falha "the first run failed: $(cat "$raiz/primeira.saida")"
 primeiro="$(ls "$destino"/*.fbk)"
 [ "$(echo "$primeiro" | wc -l)" -eq 1 ] || falha "the first run left: $primeiro"
 sleep 1
@@ -132,7 +132,7 @@ conferir_geracoes() {
 laco_de_mortes() {
   local alvo e antes depois
   local -A mortes=([backup]=0 [compactacao]=0 [registro]=0 [descarte]=0 [fora]=0)
-  como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "$1: the first run failed"
+  como "$arquivex" /EXECUTAR >"$raiz/primeira.saida" 2>&1 || falha "$1: the first run failed: $(cat "$raiz/primeira.saida")"
   conferir_geracoes nenhum
   for alvo in backup compactacao registro descarte aleatorio backup compactacao registro descarte aleatorio \
               registro descarte registro descarte aleatorio aleatorio; do
@@ -156,7 +156,7 @@ laco_de_mortes() {
     mortes[$e]=$((mortes[$e] + 1))
     antes="$(interrompidos)"
     sleep 1
-    como "$arquivex" /EXECUTAR >/dev/null 2>&1 || falha "$1: the run after the kill at stage $e failed"
+    como "$arquivex" /EXECUTAR >"$raiz/apos.saida" 2>&1 || falha "$1: the run after the kill at stage $e failed: $(cat "$raiz/apos.saida")"
     conferir_geracoes "$e"
     depois="$(interrompidos)"
     if [ "$e" = fora ]; then

@@ -44,8 +44,10 @@ iniciar_contas contas-grupo "$@"
 grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
 pid=""
 pid_autoridade=""
+pid_troca=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid_troca" ] && kill -9 "$pid_troca" 2>/dev/null
   [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
   remover_contas "$ana" "$bia" "$caio"
 }
@@ -98,7 +100,8 @@ printf 'de ana\n' > "$privado_ana" && chown "$ana" "$privado_ana" && chmod 600 "
 privado_root="$raiz/privado-root.txt"
 printf 'de root\n' > "$privado_root" && chmod 600 "$privado_root"
 # An entry ($2: the destination, $3: compressed) of ana's database typed in
-# ARQUIVEX's window by the account $1.
+# ARQUIVEX's window by the account $1 (the run $4); with $5, the window may
+# first tell of the last unattended run's failure.
 entrada() {
   janela "$1" ARQUIVEX "$4" <<PASSOS
 janela FormPrincipal
@@ -112,7 +115,10 @@ espera 300
 foto $4.png
 fim
 PASSOS
-  [ -z "$(mensagens "$4")" ] || falha "$4: $(mensagens "$4")"
+  local outras
+  if [ -n "${5:-}" ]; then outras="$(mensagens "$4" | grep -v "^mensagem: A última execução automática dos backups ")"
+  else outras="$(mensagens "$4")"; fi
+  [ -z "$outras" ] || falha "$4: $(mensagens "$4")"
 }
 entrada "$ana" "$copias" sim entrada-ana
 entrada "$bia" "$dela" não entrada-bia
@@ -191,6 +197,49 @@ como nobody "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-nobody.saida" 2>&
   falha "the run of an account outside the group ended well"
 grep -qF "O agendamento dos backups desta estação ($agenda) não pode ser lido pela conta nobody" \
   "$raiz/executar-nobody.saida" || falha "nobody is not told which file: $(cat "$raiz/executar-nobody.saida")"
+
+# ---- A member swapping names during another account's backup ------------------
+# A folder of the group left without the sticky bit (02770): while ana's
+# unattended run backs her database up into it, bia renames a file of her
+# own, made to look as the backup (its size, its first bytes), over every
+# file of ana's there, again and again. The run refuses the entry naming
+# bia and records nothing; or, where her swaps only met names the run no
+# longer reads, it records the backup it wrote itself, never hers.
+solta="$raiz/copias-sem-sticky"
+mkdir -p "$solta" && chgrp "$grupo" "$solta" && chmod 2770 "$solta"
+entrada "$ana" "$solta" sim entrada-ana-sem-sticky aviso
+trocas="$raiz/casa-$bia/trocas"
+: > "$trocas" && chown "$bia" "$trocas" && chmod 600 "$trocas"
+COMO_EXEC=1 como "$bia" bash -c '
+  cd "$1" || exit 1
+  while :; do
+    for f in * .[!.]*; do
+      [ -f "$f" ] && [ ! -O "$f" ] || continue
+      n=$(stat -c %s "$f" 2>/dev/null) || continue
+      { printf "\0\2\4"; head -c $((n > 3 ? n - 3 : 0)) /dev/zero; } > .dela 2>/dev/null &&
+        mv -f .dela "$f" 2>/dev/null && echo "$f" >> "$2"
+    done
+  done' trocar "$solta" "$trocas" &
+pid_troca=$!
+como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-ana-troca.saida" 2>&1
+cp "$raiz/executar-ana-troca.saida" "$raiz/executar-ana-troca.log"
+kill "$pid_troca" 2>/dev/null
+wait "$pid_troca" 2>/dev/null
+pid_troca=""
+[ -s "$trocas" ] || falha "bia's loop swapped none of ana's files during her run"
+registrado="$(tr -d '\r' < "$agenda" | sed -n '/^\[3\]/,/^\[[^3]/p' | sed -n 's/^PathBackup_[0-9]*=//p')"
+if [ -z "$registrado" ]; then
+  grep -E "^Falha no backup 3 \(.*\): O backup $solta/[^ ]* não é o que este backup gravou: o arquivo é da conta $bia" \
+    "$raiz/executar-ana-troca.saida" >/dev/null ||
+    falha "ana's run neither recorded its backup nor refused the entry naming bia: $(cat "$raiz/executar-ana-troca.saida")"
+  grep -q "Backup 3 concluído" "$log_ana" && falha "ana's run told a backup it did not record: $(grep 'Backup 3' "$log_ana")"
+else
+  # What is recorded is ana's own archive of the engine's backup, not bia's
+  # file of zeros under its first bytes.
+  [ "$(stat -c %U "$registrado")" = "$ana" ] || falha "the recorded $registrado is $(stat -c %U "$registrado")'s"
+  [ "$(como "$ana" unzip -p "$registrado" | tail -c +4 | tr -d '\0' | head -c 64 | wc -c)" = 64 ] ||
+    falha "the recorded $registrado holds bia's file ($(sort -u "$trocas" | tr '\n' ' '))"
+fi
 
 # ---- The station's certificate store -------------------------------------------
 # The tax authority the status is asked of: the tests' fake one, with the
@@ -301,7 +350,9 @@ PASSOS
 mensagens calculadora-ana | grep -qF "A chave \"Calculadora\" da seção [Programas] de $ini_maquina não é usada: outras contas podem alterar o arquivo ($ini_maquina (conta root, grupo $grupo, modo 660))." ||
   falha "ana is not told the calculator of the group's file is not used: $(mensagens calculadora-ana)"
 # (ana's run refused bia's entry on purpose.)
-erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta")
+erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta"
+  "Falha no backup 3 \\(.*\\): O backup $solta/.* não é o que este backup gravou: o arquivo é da conta $bia"
+  "Não foi possível compactar o arquivo destino ")
 for u in "$ana" "$bia" "$caio"; do conferir_logs "$raiz/casa-$u"; done
 conferir_privados "$raiz"/casa-* "$pasta" "$copias" "$comum"
 guardar

@@ -487,24 +487,44 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
         ini_.UpdateFile();
         TStringList linhas;
         std::string erro;
-        if (!FazerBackup(a.BancoDados, fbk, linhas, {}, a.Username, a.Password, TamanhoArquivoBackup, false, &erro)) {
+        // The backup the service wrote is held open from its check on: what
+        // is zipped and recorded is that file, and a name another account
+        // swapped meanwhile refuses the entry, naming that account, with
+        // nothing recorded.
+        int fdBackup = -1, fdMantido = -1;
+        struct TFecharAbertos {
+            int& a;
+            int& b;
+            ~TFecharAbertos() {
+                if (b >= 0 && b != a) ::close(b);
+                if (a >= 0) ::close(a);
+            }
+        } fechar{fdBackup, fdMantido};
+        const bool feito =
+            FazerBackup(a.BancoDados, fbk, linhas, {}, a.Username, a.Password, TamanhoArquivoBackup, false, &erro) &&
+            (fdBackup = AbrirBackupGravado(fbk, a.BancoDados, linhas, erro)) >= 0;
+        std::string mantido = fbk;
+        fdMantido = fdBackup;
+        if (feito && a.Zip) {
+            try {
+                mantido = CompactarBackup(fbk, fdBackup, &fdMantido);
+                if (ConferirMesmoArquivo(fbk, fdBackup).empty()) DeleteFile(fbk);
+            } catch (const EZipError&) {
+                const std::string aviso = "Não foi possível compactar o arquivo destino " + n + ".fbk";
+                GravarLogPrograma(aviso);
+                if (mostrarMsgErros) ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
+            } catch (const rtl::Exception& e) {
+                erro = e.Message();
+            }
+        }
+        // What is recorded is still what the run wrote.
+        if (feito && erro.empty()) erro = ConferirMesmoArquivo(mantido, fdMantido);
+        if (!feito || !erro.empty()) {
             r.Erro = erro;
             ini_.DeleteKey(secao, ChaveEmAndamento);
             ini_.UpdateFile();
         } else {
-            GravarRelatorioBackup(linhas, log, fbk);
-
-            std::string mantido = fbk;
-            if (a.Zip) {
-                try {
-                    mantido = CompactarBackup(fbk);
-                    DeleteFile(fbk);
-                } catch (const std::exception&) {
-                    const std::string aviso = "Não foi possível compactar o arquivo destino " + n + ".fbk";
-                    GravarLogPrograma(aviso);
-                    if (mostrarMsgErros) ui::MessageDlg(aviso, ui::mtWarning, ui::mbOK);
-                }
-            }
+            GravarRelatorioBackup(linhas, log, mantido);
             const int preservar = a.Preservar < 1 ? 1 : a.Preservar;
             int slot = ini_.ReadInteger(secao, "IdUltimoBackup", 0) + 1;
             if (slot > preservar || slot < 1) slot = 1;

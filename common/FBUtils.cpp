@@ -145,14 +145,23 @@ long long TamanhoInformado(const TStringList& linhas) {
 // of this machine, by root or the account the server keeps the database's
 // file under; of the size the service reported, and opening as the engine's
 // backups do. The reason, naming the file and its owner, when it is not.
-std::string BackupGravadoPeloServico(const std::string& arquivo, const db::TConexao& alvo, const TStringList& linhas) {
+std::string BackupGravadoPeloServico(const std::string& arquivo, const db::TConexao& alvo, const TStringList& linhas,
+                                     int* aberto = nullptr) {
     struct stat st {};
     std::string recusa;
     const int fd = AbrirBackup(arquivo, st, recusa);
     if (fd < 0) return recusa + ": nada foi registrado.";
     unsigned char cabecalho[3] = {};
-    const bool lido = ::read(fd, cabecalho, sizeof cabecalho) == static_cast<ssize_t>(sizeof cabecalho);
-    ::close(fd);
+    const bool lido = ::pread(fd, cabecalho, sizeof cabecalho, 0) == static_cast<ssize_t>(sizeof cabecalho);
+    struct TFechar {
+        int fd;
+        int* aberto;
+        bool aceito = false;
+        ~TFechar() {
+            if (aceito && aberto) *aberto = fd;
+            else ::close(fd);
+        }
+    } fechar{fd, aberto};
     // Root's file no member of the group made; a server's is of the account
     // it keeps the database under.
     bool doServidor = st.st_uid == 0;
@@ -175,6 +184,7 @@ std::string BackupGravadoPeloServico(const std::string& arquivo, const db::TCone
     if (!lido || cabecalho[0] != 0 || cabecalho[1] != 2 || cabecalho[2] != 4)
         return "O backup " + arquivo + " não é o que o servidor gravou: o arquivo não começa como um backup do "
                "Firebird; nada foi registrado.";
+    fechar.aceito = true;
     return {};
 }
 
@@ -182,6 +192,24 @@ std::string BackupGravadoPeloServico(const std::string& arquivo, const db::TCone
 
 std::string ConferirBackupGravado(const std::string& arquivo, const std::string& bancoDados, const TStringList& linhas) {
     return BackupGravadoPeloServico(arquivo, db::TConexao::Ler(bancoDados), linhas);
+}
+
+int AbrirBackupGravado(const std::string& arquivo, const std::string& bancoDados, const TStringList& linhas,
+                       std::string& recusa) {
+    int fd = -1;
+    recusa = BackupGravadoPeloServico(arquivo, db::TConexao::Ler(bancoDados), linhas, &fd);
+    return recusa.empty() ? fd : -1;
+}
+
+std::string ConferirMesmoArquivo(const std::string& arquivo, int fd) {
+    struct stat aberto {}, nome {};
+    if (::fstat(fd, &aberto) != 0) return "O backup " + arquivo + " não pôde ser conferido: " + SysErrorMessage(errno);
+    if (::lstat(ToNativePath(arquivo).c_str(), &nome) != 0)
+        return "O backup " + arquivo + " não está mais na pasta (" + SysErrorMessage(errno) +
+               "): outra conta o tirou do lugar, e nada foi registrado.";
+    if (nome.st_dev == aberto.st_dev && nome.st_ino == aberto.st_ino) return {};
+    return "O backup " + arquivo + " não é o que este backup gravou: o arquivo é da conta " +
+           os::AccountName(nome.st_uid) + ", que o pôs no lugar do backup; nada foi registrado.";
 }
 
 void ArquivosDoDonoEDoGrupo() {
@@ -373,30 +401,43 @@ std::string LiberarGeracao(const std::string& registrado, const std::string& nov
     return {};
 }
 
-std::string CompactarBackup(const std::string& backup) {
+std::string CompactarBackup(const std::string& backup, int fdBackup, int* fdZip) {
     const TArquivosPrivados privados;
     const std::string zip = ChangeFileExt(backup, ".zip");
     const std::string parcial = NomeParcial(zip);
+    int fd = -1;
     try {
         TZipWriter z(parcial);
-        z.AddFile(backup, ExtractFileName(backup));
+        // The file open here, through its descriptor, whatever holds its name.
+        z.AddFile(fdBackup >= 0 ? "/proc/self/fd/" + std::to_string(fdBackup) : backup, ExtractFileName(backup));
         z.Close();
         // As open to others as the backup it holds, no more.
         struct stat st {};
-        const int fd = ::open(ToNativePath(parcial).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        const bool ok = fd >= 0 && ::stat(ToNativePath(backup).c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 0740) == 0;
+        fd = ::open(ToNativePath(parcial).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool ok = fd >= 0 &&
+                        (fdBackup >= 0 ? ::fstat(fdBackup, &st) : ::stat(ToNativePath(backup).c_str(), &st)) == 0 &&
+                        ::fchmod(fd, st.st_mode & 0740) == 0;
         const int e = errno;
-        if (fd >= 0) ::close(fd);
         if (!ok) throw EZipError("Não foi possível gravar " + zip + ": " + SysErrorMessage(e));
     } catch (...) {
+        if (fd >= 0) ::close(fd);
         if (FileExists(parcial)) DeleteFile(parcial);
         throw;
     }
     if (std::rename(ToNativePath(parcial).c_str(), ToNativePath(zip).c_str()) != 0) {
         const int e = errno;
+        ::close(fd);
         DeleteFile(parcial);
         throw EZipError("Não foi possível gravar " + zip + ": " + SysErrorMessage(e));
     }
+    if (fdBackup >= 0) {
+        if (const std::string outro = ConferirMesmoArquivo(zip, fd); !outro.empty()) {
+            ::close(fd);
+            throw Exception(outro);
+        }
+    }
+    if (fdZip) *fdZip = fd;
+    else ::close(fd);
     return zip;
 }
 

@@ -44,6 +44,14 @@ bool FazerBackup(const std::string& bancoDados, const std::string& arquivoBackup
 // is not; empty when it is.
 std::string ConferirBackupGravado(const std::string& arquivo, const std::string& bancoDados,
                                   const rtl::TStringList& linhas);
+// The same check, the file kept open: its descriptor (the caller closes it),
+// or -1 with the reason in recusa. What is read, zipped or recorded after it
+// is that file, whatever another account renames in the folder meanwhile.
+int AbrirBackupGravado(const std::string& arquivo, const std::string& bancoDados, const rtl::TStringList& linhas,
+                       std::string& recusa);
+// Whether the name arquivo still holds the file open as fd: the reason,
+// naming what is there and its account, when another file took the name.
+std::string ConferirMesmoArquivo(const std::string& arquivo, int fd);
 
 // The one rule for every file a program of the system writes (logs,
 // settings with sealed values, the station's schedule, reports, exports,
@@ -115,8 +123,11 @@ std::string LiberarGeracao(const std::string& registrado, const std::string& nov
 // built as "<zip>.<station>-<process>.parcial" (which RemoverBackupsInterrompidos
 // removes, with the zip library's temporaries beside it, once the process is
 // gone) and takes the zip's name only when whole. Raises rtl::EZipError on
-// failure and then leaves no archive behind.
-std::string CompactarBackup(const std::string& backup);
+// failure and then leaves no archive behind. With fdBackup, the file open
+// there is zipped (not what the name holds by then), and the zip taking its
+// name is checked to be the one written (rtl::Exception when another
+// account's file took it); fdZip, when given, gets the zip open.
+std::string CompactarBackup(const std::string& backup, int fdBackup = -1, int* fdZip = nullptr);
 
 // Whether a cloud-storage client ("Dropbox.exe", "MEGAsync.exe") is running.
 bool AplicativoNuvemEmExecucao();

@@ -150,6 +150,47 @@ TEST_F(Backup, OnlyTheFileTheServiceWroteIsTakenForTheBackup) {
     }
 }
 
+// Another account renaming its own file over the backup's name after the
+// check (a group folder without the sticky bit): what is zipped is the file
+// the run checked and holds open, and the name is refused naming that
+// account, as is a zip name it took.
+TEST_F(Backup, ASwappedNameIsRefusedNamingItsAccountAndTheCheckedFileIsWhatIsZipped) {
+    if (::geteuid() != 0) GTEST_SKIP() << "another account's file is made by root";
+    ForceDirectories(pasta);
+    const std::string fbk = pasta + "/troca.fbk";
+    TStringList linhas;
+    std::string erro;
+    ASSERT_TRUE(FazerBackup(*banco, fbk, linhas, "", "SYSDBA", "masterkey", 4096, false, &erro)) << erro;
+    const std::string bytes = ReadFileBytes(fbk);
+    std::string recusa;
+    const int fd = AbrirBackupGravado(fbk, *banco, linhas, recusa);
+    ASSERT_GE(fd, 0) << recusa;
+    EXPECT_EQ(ConferirMesmoArquivo(fbk, fd), "");
+    // Hers, made to look as the backup (its size, its first bytes), renamed
+    // over the name.
+    auto trocar = [&](const std::string& nome) {
+        const std::string dela = pasta + "/.dela";
+        WriteFileBytes(dela, std::string(bytes.size(), 'x').replace(0, 3, bytes.substr(0, 3)));
+        ASSERT_EQ(::chown(dela.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::rename(dela.c_str(), nome.c_str()), 0);
+    };
+    trocar(fbk);
+    EXPECT_EQ(ConferirMesmoArquivo(fbk, fd),
+              "O backup " + fbk + " não é o que este backup gravou: o arquivo é da conta nobody, que o pôs no lugar do "
+                                  "backup; nada foi registrado.");
+    int fdZip = -1;
+    const std::string zip = CompactarBackup(fbk, fd, &fdZip);
+    ASSERT_GE(fdZip, 0);
+    const std::string extraido = pasta + "/extraido";
+    ZipExtractAll(zip, extraido);
+    EXPECT_TRUE(ReadFileBytes(extraido + "/troca.fbk") == bytes) << "the zip holds the other account's file";
+    EXPECT_EQ(ConferirMesmoArquivo(zip, fdZip), "");
+    trocar(zip);
+    EXPECT_NE(ConferirMesmoArquivo(zip, fdZip).find("é da conta nobody"), std::string::npos);
+    ::close(fdZip);
+    ::close(fd);
+}
+
 TEST_F(Backup, FazerBackupFailsOnTheServicesOwnErrorAndSaysSo) {
     dialogs->ExpectMessage("Ocorreu um erro na execução da cópia. Deseja ver o arquivo de log?", ui::mrNo,
                            ui::mtError);
