@@ -3,6 +3,7 @@
 #include "backup/BackupData.h"
 #include "common/Funcoes.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/EditButtons.h"
@@ -98,6 +99,13 @@ TFormPrincipal::TFormPrincipal(TComponent* AOwner, TDMBackup& ADMBackup) : TForm
 
     OnCreate = [this](TObject*) { RefreshListView(); };
     AddButton->OnClick = [this](TObject*) {
+        // Without a user the engine reads nothing of the database and the
+        // run fails with its own words on the first night.
+        if (rtl::Trim(FrameNovoAgendamento1->Username()).empty()) {
+            MessageDlg("Informe o usuário do banco de dados (por exemplo, SYSDBA) para o backup.", mtWarning, mbOK);
+            if (FrameNovoAgendamento1->edUsername->CanFocus()) FrameNovoAgendamento1->edUsername->SetFocus();
+            return;
+        }
         FDMBackup.Add(FrameNovoAgendamento1->BancoDados(), FrameNovoAgendamento1->DestinoCopiaSeguraca(),
                       FrameNovoAgendamento1->Username(), FrameNovoAgendamento1->Password(),
                       FrameNovoAgendamento1->Preservar(), FrameNovoAgendamento1->Zip());

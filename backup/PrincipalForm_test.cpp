@@ -101,6 +101,12 @@ TEST_F(JanelaAgendamento, AddsAndRemovesEntriesAndListsThem) {
         form.FrameNovoAgendamento1->edBancoDados->SetText("srv:/b.fdb");
         form.FrameNovoAgendamento1->edDestinoBackup->ButtonClick();
         form.FrameNovoAgendamento1->edPassword->SetText("segredo");
+        // The user field starts empty: an entry without one is refused, and
+        // nothing is added.
+        EXPECT_EQ(form.FrameNovoAgendamento1->Username(), "");
+        form.AddButton->Click();
+        EXPECT_EQ(dm->QtdAgendamentos(), 1);
+        form.FrameNovoAgendamento1->edUsername->SetText("SYSDBA");
         form.AddButton->Click();
         ASSERT_EQ(form.lstBackupsAgendados->ItemCount(), 2);
         EXPECT_EQ(Linha(form, 1), "srv:/b.fdb|/d2|10|True");
@@ -115,6 +121,8 @@ TEST_F(JanelaAgendamento, AddsAndRemovesEntriesAndListsThem) {
         form.BitBtn1->Click();
     });
     dialogs->ExpectFile(ui::TDialogKind::Folder, {"/d2"});
+    dialogs->ExpectMessage("Informe o usuário do banco de dados (por exemplo, SYSDBA) para o backup.", ui::mrOk,
+                           ui::mtWarning);
     dialogs->ExpectMessage("Confirma a remoção deste item (da conta " + os::AccountName(::geteuid()) + ")?", ui::mrYes);
     dm->MostrarJanela = MostrarJanelaAgendamento;
     EXPECT_EQ(dm->DataModuleCreate({"/CONFIGURAR"}), 0);
