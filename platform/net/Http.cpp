@@ -178,6 +178,15 @@ bool Https(std::string_view url) {
 }
 
 std::string TextoFalha(TTipoFalhaRede tipo, const std::string& url, const char* detail) {
+    // A server that offers only a version of TLS older than 1.2 (which the
+    // secure connection no longer accepts: refused as a version, or for the
+    // old versions' signature) is told as such, not as a bad certificate.
+    if (tipo == TTipoFalhaRede::Certificado && detail &&
+        (std::strstr(detail, "unsupported protocol") || std::strstr(detail, "protocol version") ||
+         std::strstr(detail, "no protocols available") || std::strstr(detail, "legacy sigalg")))
+        return "O servidor " + UrlParaLog(url) +
+               " só aceita uma versão antiga do TLS (anterior à 1.2), que a conexão segura não usa: peça ao "
+               "responsável pelo servidor que o atualize (" + std::string(detail) + ")";
     std::string what;
     switch (tipo) {
         case TTipoFalhaRede::TempoEsgotado: what = "Tempo esgotado na comunicação com "; break;

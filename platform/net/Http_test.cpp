@@ -180,6 +180,22 @@ TEST_F(Http, ServerCertificateIsAlwaysVerified) {
         EXPECT_EQ(e.Tipo, TTipoFalhaRede::Certificado) << e.Message();
     }
     EXPECT_THROW(plain.AddTrustedAuthorities("not a certificate"), ENetError);
+
+    // A server of TLS 1.1 at most is told as one of an old TLS.
+    teste::TOpcoesServidorTeste antigo;
+    antigo.VersaoMaximaTls = 0x0302;   // TLS 1.1
+    TServidorTeste velho(antigo);
+    velho.Rota("GET", "*", Echo);
+    try {
+        plain.Get(velho.Url("/x"));
+        FAIL() << "a server of TLS 1.1 was accepted";
+    } catch (const ENetError& e) {
+        EXPECT_EQ(e.Tipo, TTipoFalhaRede::Certificado) << e.Message();
+        EXPECT_EQ(e.Message().rfind("O servidor " + velho.Url("/x") + " só aceita uma versão antiga do TLS (anterior à "
+                                    "1.2)", 0),
+                  0u)
+            << e.Message();
+    }
 }
 
 TEST_F(Http, ClientCertificateInEveryForm) {

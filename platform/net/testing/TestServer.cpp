@@ -237,7 +237,15 @@ TServidorTeste::TServidorTeste(TOpcoesServidorTeste opcoes) : impl_(std::make_un
         const auto& cert = impl_->opcoes.Emissor ? impl_->certificadoProprio
                                                  : ServerCertificate(impl_->opcoes.NomesServidor);
         bool requireClient = impl_->opcoes.ExigirCertificadoCliente;
-        impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient, self](SSL_CTX& ctx) {
+        const int versaoMaxima = impl_->opcoes.VersaoMaximaTls;
+        impl_->server = std::make_unique<httplib::SSLServer>([&cert, requireClient, versaoMaxima, self](SSL_CTX& ctx) {
+            if (versaoMaxima) {
+                // An old server: the old versions, which need the lowest
+                // security level of this OpenSSL.
+                SSL_CTX_set_security_level(&ctx, 0);
+                SSL_CTX_set_min_proto_version(&ctx, TLS1_VERSION);
+                SSL_CTX_set_max_proto_version(&ctx, versaoMaxima);
+            }
             X509* x = ReadCert(cert.CertPem);
             EVP_PKEY* k = ReadKey(cert.KeyPem);
             bool ok = x && k && SSL_CTX_use_certificate(&ctx, x) == 1 && SSL_CTX_use_PrivateKey(&ctx, k) == 1;

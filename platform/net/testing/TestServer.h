@@ -60,6 +60,9 @@ struct TOpcoesServidorTeste {
     // The authority that issues the server's certificate (null: Autoridade()),
     // for a server trusted only through an authority of the test's own.
     const xml::teste::TCertificadoTeste* Emissor = nullptr;
+    // The newest TLS version the server speaks (0: OpenSSL's own), for a
+    // server of an old make (TLS1_1_VERSION: 1.0 and 1.1 only).
+    int VersaoMaximaTls = 0;
 };
 
 class TServidorTeste {
