@@ -27,6 +27,9 @@
 #                       the <program>_fim_do_mes tests' programs)
 #   --all               every test program whose tests read the clock, found
 #                       from their sources, instead
+#   --suite             the whole suite instead, as scripts/test.sh runs it
+#                       (the whole-program tests and the accounts' runs among
+#                       them)
 #   --out DIR           where each run's log and the summary go (default
 #                       <build>/test-output/calendario)
 #   --no-build          runs what the build folder holds, building nothing
@@ -49,7 +52,7 @@ if [ -n "${FAKETIME:-}" ] || [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
   exit 2
 fi
 
-de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0 construir=1
+de="" dias=35 horas="10:00,23:30" zona="America/Sao_Paulo" fins="" regex="" saida="" todos=0 construir=1 suite=0
 sorteio="" semente=""
 declare -a avulsos=() extras=()
 while [ $# -gt 0 ]; do
@@ -64,6 +67,7 @@ while [ $# -gt 0 ]; do
     --seed) semente="$2"; shift 2 ;;
     -R) regex="$2"; shift 2 ;;
     --all) todos=1; shift ;;
+    --suite) suite=1; shift ;;
     --no-build) construir=0; shift ;;
     --out) saida="$2"; shift 2 ;;
     --) shift; extras=("$@"); break ;;
@@ -87,6 +91,8 @@ fi
 jobs="${QUARV_BUILD_JOBS:-$(nproc)}"
 saida="${saida:-$b/test-output/calendario}"
 mkdir -p "$saida"
+# Absolute: the tests run from the build folder and the server from its own.
+saida="$(cd "$saida" && pwd)"
 
 # The days and times, as "YYYY-MM-DD HH:MM".
 IFS=',' read -r -a lista_horas <<<"$horas"
@@ -128,12 +134,14 @@ fi
 # test's program); with --all each test program (a CTest test running a
 # program of the build, not a whole-program script nor one on a clock of
 # its own) whose test sources read the clock.
-if [ -z "$regex" ] && [ "$todos" = 0 ]; then
+if [ "$suite" = 1 ]; then
+  [ -z "$regex" ] && [ "$todos" = 0 ] || { echo "test-calendar: --suite takes no -R nor --all" >&2; exit 2; }
+elif [ -z "$regex" ] && [ "$todos" = 0 ]; then
   regex="$(cd "$b" && ctest -N | sed -n 's/^ *Test *#[0-9]*: \(quarv_[A-Za-z0-9_]*\)_fim_do_mes$/\1_test/p' | sort -u |
     paste -sd'|')"
   [ -n "$regex" ] && regex="^($regex)\$"
 fi
-if [ -z "$regex" ]; then
+if [ "$suite" = 0 ] && [ -z "$regex" ]; then
   regex="$(cd "$b" && ctest --show-only=json-v1 | python3 -c '
 import json, os, re, sys
 raiz, build = sys.argv[1], sys.argv[2]
@@ -162,7 +170,9 @@ servidor="$saida/servidor"
 mkdir -p "$servidor"
 resumo="$saida/resumo.txt"
 : >"$resumo"
-echo "test-calendar: ${#instantes[@]} instants in $zona, tests $regex" | tee -a "$resumo"
+declare -a selecao=()
+[ "$suite" = 1 ] || selecao=(-R "$regex")
+echo "test-calendar: ${#instantes[@]} instants in $zona, tests ${regex:-(the whole suite)}" | tee -a "$resumo"
 # The day's server and its watch end with the day.
 parar_servidor() {
   local pid vigia
@@ -188,7 +198,7 @@ for instante in "${instantes[@]}"; do
     "${relogio[@]}" QUARV_TEST_OUTPUT_DIR="$servidor" "$root/scripts/test-services.sh" || true
   } >"$log" 2>&1
   set +e
-  (cd "$b" && "${relogio[@]}" ctest --output-on-failure -j "$jobs" --timeout 900 -R "$regex" "${extras[@]}") \
+  (cd "$b" && "${relogio[@]}" ctest --output-on-failure -j "$jobs" --timeout 900 "${selecao[@]}" "${extras[@]}") \
     >>"$log" 2>&1
   rc=$?
   set -e
