@@ -106,6 +106,16 @@ void TREZoNFSeX::EmitirLote(const std::string& numeroLote, TModoEnvio modo, bool
         if (vez > 0 || !TokenRecusado(e, novo)) break;
     }
     if (!e.Erros.Empty()) return;
+    // An asynchronous batch is known received only by what its query asks
+    // for: an answer without it is no receipt, whatever else it says.
+    if (e.ModoEnvio == mdLoteAssincrono) {
+        if (const std::string falta = FProvider->FaltaNaRespostaDoLote(e); !falta.empty()) {
+            e.Erros.AdicionarRespostaIlegivel("a resposta do envio do lote " + e.NumeroLote + " não traz " + falta +
+                                              ", sem o qual o lote não pode ser consultado");
+            e.Sucesso = false;
+            return;
+        }
+    }
 
     TWebServicesConf& ws = Configuracoes().WebServices();
     if (Configuracoes().Geral().ConsultaLoteAposEnvio && e.ModoEnvio == mdLoteAssincrono &&

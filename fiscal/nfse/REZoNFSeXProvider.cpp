@@ -1552,6 +1552,28 @@ void TREZoNFSeXProvider::ExecutarEmite() {
     Executar(r, p);
 }
 
+std::string TREZoNFSeXProvider::FaltaNaRespostaDoLote(const TNFSeEmiteResponse& r) {
+    // The member's own batch query says what it needs: it is built (not
+    // sent) from what the answer gave, and what it refuses is missing. A
+    // member that offers no batch query needs nothing of the answer.
+    if (!FConfigGeral.ServicosDisponibilizados.ConsultarLote || FConfigSchemas.SchemaDe(svConsultarLote) == "***")
+        return {};
+    TNFSeConsultaLoteRpsResponse consulta;
+    consulta.Protocolo = rtl::Trim(r.Protocolo);
+    consulta.NumeroLote = rtl::Trim(r.NumeroLote);
+    try {
+        MontarPedidoConsultaLoteRps(consulta);
+    } catch (const std::exception&) {
+        return {};   // a query the member does not offer needs nothing
+    }
+    for (int i = 0; i < consulta.Erros.Count(); ++i) {
+        const std::string& codigo = consulta.Erros[i].Codigo;
+        if (codigo == erros::Protocolo.Codigo) return "o protocolo do lote (Protocolo)";
+        if (codigo == erros::NumeroLote.Codigo) return "o número do lote";
+    }
+    return {};
+}
+
 void TREZoNFSeXProvider::MontarLote() {
     TNFSeEmiteResponse& r = GerarLoteResponse();
     r.LimparResultado();

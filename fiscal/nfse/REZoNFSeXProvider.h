@@ -141,6 +141,10 @@ public:
                                 const xml::TXmlNode* no = nullptr) = 0;
 
     virtual void MontarLote() = 0;
+    // What an asynchronous batch's answer, taken without errors, lacks of
+    // what the member's batch query needs ("" when nothing): its protocol,
+    // or the batch number a member takes back from the answer.
+    virtual std::string FaltaNaRespostaDoLote(const TNFSeEmiteResponse& r) = 0;
 #define QUARV_EXECUTOR_INTERFACE(op, R) virtual void Executar##op() = 0;
     QUARV_OPERACOES_PROVEDOR(QUARV_EXECUTOR_INTERFACE)
 #undef QUARV_EXECUTOR_INTERFACE
@@ -188,6 +192,7 @@ public:
     TConfigGeral& ConfigGeral() override { return FConfigGeral; }
     TConfigWebServices& ConfigWebServices() override { return FConfigWebServices; }
     TConfigMsgDados& ConfigMsgDados() override { return FConfigMsgDados; }
+    std::string FaltaNaRespostaDoLote(const TNFSeEmiteResponse& r) override;
     TConfigAssinar& ConfigAssinar() override { return FConfigAssinar; }
     TConfigSchemas& ConfigSchemas() override { return FConfigSchemas; }
     const std::string& NameSpacePadrao() const { return FNameSpacePadrao; }

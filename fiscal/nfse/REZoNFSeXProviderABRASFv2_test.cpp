@@ -238,6 +238,43 @@ TEST_F(ABRASFv2Provedor, AsynchronousBatchPollsTheSituation) {
     EXPECT_EQ(consultas, 2);
 }
 
+// An asynchronous batch is received only once its answer gives what the
+// batch's query asks for: an answer without its protocol (a refusal in a
+// form the reader does not know, an unrelated element) is a failure naming
+// it, and no query goes out; with the protocol the batch is queried.
+TEST_F(ABRASFv2Provedor, AnAsynchronousBatchWithoutItsProtocolIsNoReceipt) {
+    Nota("15");
+    a.Componente.Aguardar = [](unsigned) {};
+    std::string resposta;
+    Responder("RecepcionarLoteRps", [&](const auto&) { return resposta; });
+    int consultas = 0;
+    Responder("ConsultarLoteRps", [&](const auto&) {
+        ++consultas;
+        return "<ConsultarLoteRpsResposta xmlns=\"" + NS + "\"><Situacao>4</Situacao><ListaNfse>" +
+               CompNfse("901", "15") + "</ListaNfse></ConsultarLoteRpsResposta>";
+    });
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    for (const std::string& semProtocolo :
+         {"<EnviarLoteRpsResposta xmlns=\"" + NS + "\"><NumeroLote>10</NumeroLote></EnviarLoteRpsResposta>",
+          std::string("<RecepcionarLoteRpsResult>Lote recusado</RecepcionarLoteRpsResult>")}) {
+        SCOPED_TRACE(semProtocolo);
+        resposta = semProtocolo;
+        a.Componente.EmitirLote("10", mdLoteAssincrono);
+        EXPECT_FALSE(e.Sucesso);
+        ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+        EXPECT_EQ(e.Erros[0].Codigo, "X220");
+        EXPECT_NE(e.Erros[0].Descricao.find("não traz o protocolo do lote (Protocolo)"), std::string::npos)
+            << e.Erros[0].Descricao;
+        EXPECT_EQ(consultas, 0);
+    }
+    resposta = "<EnviarLoteRpsResposta xmlns=\"" + NS + "\"><NumeroLote>10</NumeroLote><Protocolo>P8</Protocolo>"
+               "</EnviarLoteRpsResposta>";
+    a.Componente.EmitirLote("10", mdLoteAssincrono);
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(a.Componente.NotasFiscais()[0].NFSe().Numero, "901");
+}
+
 TEST_F(ABRASFv2Provedor, UnitAndTestBatchesAndTheirChecks) {
     Nota("15");
     std::string unitario, teste;

@@ -326,6 +326,41 @@ TEST_F(Infisc, Layout101Services) {
     EXPECT_EQ(s.Recebidas().size(), 4u);
 }
 
+// A batch answered in situation 100 ("Lote recebido com sucesso") was taken:
+// its messages are alerts and the batch is queried by the number the answer
+// gives; an answer without that number is no receipt, nothing queried.
+TEST_F(Infisc, ABatchInSituation100IsReceivedAndQueried) {
+    Cidade("1.01");
+    a.Componente.Configuracoes().Geral().ConsultaLoteAposEnvio = true;
+    a.Componente.Aguardar = [](unsigned) {};
+    Nota("15");
+    std::string confirma;
+    int consultas = 0;
+    Responder([&](const TRequisicaoTeste& q) -> std::string {
+        if (Contem(q.Corpo, "enviarLoteNotasRequest")) return confirma;
+        ++consultas;
+        EXPECT_TRUE(Contem(q.Corpo, "<cLote>10</cLote>")) << q.Corpo.substr(0, 600);
+        return "<resultadoLote><cLote>10</cLote><sit>100</sit><NFS-e><chvAcessoNFSe>CH1</chvAcessoNFSe><sit>100</sit>"
+               "</NFS-e></resultadoLote>";
+    });
+    const TNFSeEmiteResponse& e = a.Componente.WebService().Emite;
+    confirma = "<confirmaLote><cLote>10</cLote><sit>100</sit><dhRecbto>2024-05-10T14:40:00</dhRecbto><motivos><mot>"
+               "Lote recebido com sucesso</mot></motivos></confirmaLote>";
+    a.Componente.EmitirLote("10");
+    EXPECT_TRUE(e.Sucesso) << e.Erros.Texto();
+    ASSERT_EQ(e.Alertas.Count(), 1);
+    EXPECT_EQ(e.Alertas[0].Descricao, "Lote recebido com sucesso");
+    EXPECT_EQ(consultas, 1);
+    EXPECT_EQ(a.Componente.WebService().ConsultaLoteRps.idNota, "CH1");
+
+    confirma = "<confirmaLote><sit>100</sit><motivos><mot>Lote recebido com sucesso</mot></motivos></confirmaLote>";
+    a.Componente.EmitirLote("10");
+    EXPECT_FALSE(e.Sucesso);
+    ASSERT_EQ(e.Erros.Count(), 1) << e.Erros.Texto();
+    EXPECT_NE(e.Erros[0].Descricao.find("não traz o número do lote"), std::string::npos) << e.Erros[0].Descricao;
+    EXPECT_EQ(consultas, 1);
+}
+
 // Layout 1.01's NFS-e in a query's answer is held to what Infisc's schema
 // requires of its infNFSe (Id, prest, TomS, det, total): a note without one
 // of them is refused naming it, no note is taken and nothing is saved, also

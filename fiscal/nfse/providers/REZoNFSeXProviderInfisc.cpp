@@ -794,6 +794,8 @@ public:
         g.DetalharServico = true;
         TServicosDispobilizados& s = g.ServicosDisponibilizados;
         s.EnviarLoteAssincrono = s.ConsultarLote = s.ConsultarFaixaNfse = s.CancelarNfse = s.ConsultarNfseChave = true;
+        // The batch is queried by its number ("cLote"), no protocol.
+        FConfigMsgDados.UsarNumLoteConsLote = true;
         DefinirVersoes(*this, "1.00", "1.0", false);
         FConfigWebServices.AtribVersao = "versao";
         SetXmlNameSpace(NameSpaceInfisc);
@@ -842,7 +844,9 @@ public:
             r.NumeroLote = TNFSeRClass::Texto(raiz, "cLote");
             r.Data = TNFSeRClass::DataHora(raiz, "dhRecbto");
             r.Situacao = TNFSeRClass::Texto(raiz, "sit");
-            ProcessarMensagemErros(raiz, r);
+            // (situation 100, "Lote recebido com sucesso": the batch taken,
+            // its messages alerts)
+            ProcessarMensagemErros(raiz, r, r.Situacao);
         });
     }
 
@@ -869,7 +873,7 @@ public:
                 TNFSeResumoCollectionItem& resumo = r.Resumos.New();
                 resumo.ChaveDFe = r.idNota;
                 resumo.Situacao = r.Situacao;
-                ProcessarMensagemErros(n, r);
+                ProcessarMensagemErros(n, r, r.Situacao);
             }
         });
     }
@@ -921,10 +925,10 @@ public:
     }
     void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& r) override {
         LerRetornoXml(r, [&](const xml::TXmlNode& raiz) {
-            ProcessarMensagemErros(raiz, r);
+            r.Situacao = TNFSeRClass::Texto(raiz, "sit");
+            ProcessarMensagemErros(raiz, r, r.Situacao);
             r.DataCanc = TNFSeRClass::DataHora(raiz, "dhRecbto");
             r.Protocolo = TNFSeRClass::Texto(raiz, "nProt");
-            r.Situacao = TNFSeRClass::Texto(raiz, "sit");
             // (the service's verdict: the key asked in situation 100, the
             // cancelled one; the date its receipt's)
             const std::string chave(rtl::Trim(TNFSeRClass::Texto(raiz, "chvAcessoNFS-e")));
@@ -968,15 +972,20 @@ private:
     }
 
     // Each "mot" of "motivos" (or of the element itself) an error, or an
-    // alert once the last batch query said the note was accepted.
+    // alert where the answer's own situation is 100 (accepted); an answer
+    // that gives no situation is weighed by the last batch query's.
     void ProcessarMensagemErros(const xml::TXmlNode& e, TNFSeWebserviceResponse& r) const {
+        ProcessarMensagemErros(e, r, TNFSeRClass::Texto(e, "sit"));
+    }
+    void ProcessarMensagemErros(const xml::TXmlNode& e, TNFSeWebserviceResponse& r, const std::string& sit) const {
+        const std::string situacao(rtl::Trim(sit).empty() ? FUltimaSituacao : rtl::Trim(sit));
         xml::TXmlNode lista = e.Child("motivos");
         if (lista.IsNull()) lista = e;
         for (const xml::TXmlNode& m : lista.Children("mot")) {
             const xml::TXmlNode dentro = m.Child("mot");
             const std::string texto(rtl::Trim(dentro.IsNull() ? m.Text() : dentro.Text()));
             if (texto.empty()) continue;
-            if (FUltimaSituacao == "100")
+            if (situacao == "100")
                 r.Alertas.Adicionar("", texto, "");
             else
                 r.Erros.Adicionar("", texto, "");
