@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "business/reports/RelatoriosTeste.h"
@@ -20,6 +21,7 @@
 #include "framework/filtroVendedor.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Render.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/StdCtrls.h"
@@ -754,17 +756,19 @@ TEST_F(RelatoriosVendedor, NaoVendidosESemLote) {
     std::string texto = Imprimir(*f, "VendasProduto2");
     Conter(texto, {"VV-3ARRUELA", "TotalGeral:1produtos"}, "nao vendidos");
     EXPECT_EQ(texto.find("PARAFUSO"), std::string::npos) << texto;
-    // The last days, remembered for the next time.
+    // The last years, remembered for the next time: enough of them to reach
+    // back to the fixture's sales of 2026 from the year of the run.
+    const int anos = std::max(3, rtl::YearOf(rtl::Date()) - 2026 + 1);
     f->rgSelecaoPeriodo->SetItemIndex(1);
     f->rgSelecaoPeriodoClick();
-    f->edIntervalo->SetValue(3);
+    f->edIntervalo->SetValue(anos);
     f->cbTipoIntervalo->SetItemIndex(2);
     f->frameFiltroSecao->SetSecao(58);
     f->chkMostrarSemEstoque->SetChecked(true);
     texto = Imprimir(*f, "VendasProduto2-anos");
     Conter(texto, {"VV-3ARRUELA", "TotalGeral:1produtos"}, "ultimos anos");
     EXPECT_EQ(f->rgSelecaoPeriodo->ItemIndex(), 1);
-    EXPECT_EQ(f->edIntervalo->Value(), 3);
+    EXPECT_EQ(f->edIntervalo->Value(), anos);
     ui::Free(f);
 
     auto* s = PeloMenu<TFSEVendasSemLote>("VendassemLote1", "Vendas sem Lote - Seleção");
