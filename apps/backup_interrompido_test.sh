@@ -181,7 +181,8 @@ como gbak -c -user SYSDBA -password masterkey "$raiz/usuario/$(basename "${ultim
 # The same on a database of the station's Firebird server, its backups
 # written by the server's own account: the entry made in the schedule window,
 # its password sealed.
-servidor_env="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/firebird-server.env"
+# The server of the run (a calendar run names its own), else the suite's.
+servidor_env="${QUARV_FB_ENV:-${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/firebird-server.env}"
 [ -f "$servidor_env" ] || falha "no Firebird server for the tests: start it with scripts/test-services.sh"
 valor() { sed -n "s/^$1=//p" "$servidor_env"; }
 fb_servidor="$(valor QUARV_FB_SERVER)" fb_usuario="$(valor QUARV_FB_USER)" fb_senha="$(valor QUARV_FB_PASSWORD)"

@@ -27,7 +27,8 @@ guardar() {
   return 0
 }
 
-servidor_env="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/firebird-server.env"
+# The server of the run (a calendar run names its own), else the suite's.
+servidor_env="${QUARV_FB_ENV:-${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/firebird-server.env}"
 [ -f "$servidor_env" ] || falha "no Firebird server for the tests: start it with scripts/test-services.sh"
 valor() { sed -n "s/^$1=//p" "$servidor_env"; }
 fb_servidor="$(valor QUARV_FB_SERVER)" fb_usuario="$(valor QUARV_FB_USER)" fb_senha="$(valor QUARV_FB_PASSWORD)"
