@@ -222,8 +222,10 @@ public:
         return ui::TSempreOk::MessageBox(r);
     }
     static bool ConexaoPerdida(const std::string& texto) {
+        // (Also a save cut at its commit, whose fate the server tells later.)
         return texto.find(db::ConnectionLostText()) != std::string::npos ||
-               texto.find(db::ServerUnreachableText()) != std::string::npos;
+               texto.find(db::ServerUnreachableText()) != std::string::npos ||
+               texto.find("e ainda não se sabe se o") != std::string::npos;
     }
     int Perdidas = 0;
 
