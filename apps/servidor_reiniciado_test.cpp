@@ -7,7 +7,9 @@
 // with its items. Then the server is killed inside the commit of a sale (it
 // kept the sale, the counter never heard): the counter finds it kept once
 // the server is back and says it is saved; so are a settlement of
-// receivables and one of payables. The server is one of this test's own
+// receivables and one of payables, a generation of boletos and a purchase,
+// and the counter's note goes on with the number the server kept for it.
+// The server is one of this test's own
 // (db::test::TServidorProprio), so that the others' tests never meet it.
 #include <gtest/gtest.h>
 
@@ -17,16 +19,23 @@
 #include <vector>
 
 #include "business/banking/QuitacaoPagarDados.h"
+#include "business/boleto/BoletoDados.h"
 #include "business/finance/QuitacaoReceberDados.h"
+#include "business/invoices/NotasTeste.h"
+#include "business/products/ProdutosTeste.h"
+#include "business/purchases/DadosCompras.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
 #include "common/Parametro.h"
+#include "common/PastasTeste.h"
+#include "common/TransacaoPropria.h"
 #include "common/Senhas.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/TentativasConflito.h"
+#include "framework/VariantesTeste.h"
 #include "platform/db/RespostaCommit.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/FlagGuard.h"
@@ -42,6 +51,7 @@
 #include "pos/FecharVenda.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
+#include "pos/nfce/NFCeDados.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -472,6 +482,272 @@ TEST(ServidorReiniciado, AsQuitacoesCortadasNoCommitSaoGravadasUmaVezEDitasGrava
     bd.Close();
     sql.Close();
     ui::Application().SetInteraction(nullptr);
+}
+
+// A station (the desk or a counter) on a new database of the test's own
+// server: the test's connection Sql, the station's Bd (made again on the
+// next use once lost, told the shop's clock), the user reading every
+// message and answering OK; and the cut of a commit whose answer is lost.
+class TEstacaoNoServidor {
+public:
+    explicit TEstacaoNoServidor(const std::string& Base) {
+        if (!Servidor.Iniciado()) return;
+        const std::string banco = Servidor.Banco(Base);
+        O = BaseNoServidor(Servidor, banco, Sql);
+        Bd.DatabaseName = banco;
+        AplicarOpcoes(Bd, O);
+        Bd.Open();
+        Bd.ConectarSobDemanda = true;
+        AcertarRelogioLoja(Bd);
+        RegistrarBancoPrincipal([this] { return &Bd; });
+        LiberarParametros();
+        LimparUsuario(Usuario);
+        Usuario.Codigo = 1;
+        Usuario.Master = 1;
+        ui::Application().SetInteraction(Usuario_);
+    }
+    ~TEstacaoNoServidor() {
+        db::teste::RespostaDoCommitPerdida() = nullptr;
+        if (!Servidor.Iniciado()) return;
+        RegistrarBancoPrincipal({});
+        LiberarParametros();
+        LimparUsuario(Usuario);
+        Bd.Close();
+        Sql.Close();
+        ui::Application().SetInteraction(nullptr);
+    }
+    bool Iniciado() const { return Servidor.Iniciado(); }
+    std::string Valor(const std::string& sql) { return db::test::FirstValue(Sql, sql); }
+    void Executar(const std::string& sql) { db::test::ExecuteStatements(Sql, {sql}); }
+    std::vector<std::string>& Mensagens() { return Usuario_->Mensagens; }
+    // The next commit after which Consulta reads Esperado on the server
+    // loses its answer: the server killed there (Matar) or the connection
+    // alone dropped.
+    void CortarCommit(const std::string& Consulta, const std::string& Esperado, bool Matar) {
+        cortado_ = false;
+        db::teste::RespostaDoCommitPerdida() = [this, Consulta, Esperado, Matar](db::TIBTransaction&) {
+            if (cortado_ || dentro_) return false;
+            rtl::TFlagGuard g(dentro_);   // (the query's own commit)
+            if (Valor(Consulta) != Esperado) return false;
+            cortado_ = true;
+            return !Matar || Servidor.Matar();
+        };
+    }
+    // Whether the commit was cut (and the cut disarmed).
+    bool Cortado() {
+        db::teste::RespostaDoCommitPerdida() = nullptr;
+        return cortado_;
+    }
+    // The server started again, the test's connection opened on it again.
+    bool Reiniciar() {
+        if (!Servidor.Reiniciar()) return false;
+        Sql.Close();
+        Sql.Open();
+        return true;
+    }
+
+    db::test::TServidorProprio Servidor;
+    quarv::teste::TPastasTemporarias Pastas;
+    db::TIBDatabase Sql, Bd;
+    TOpcoesBaseDados O;
+
+private:
+    std::shared_ptr<TUsuarioDosDois> Usuario_ = std::make_shared<TUsuarioDosDois>();
+    bool cortado_ = false, dentro_ = false;
+};
+
+// A generation of boletos cut at its commit (the server kept them and took
+// their numbers, the desk never heard): with the server killed there, the
+// user is told it is not yet known, and once it is back the next generation
+// finds them kept and says so; with the connection back at once, the same
+// generation says so. Each title has one boleto, each nosso número is given
+// once, and the next generation numbers after them.
+TEST(ServidorReiniciado, OsBoletosCortadosNoCommitSaoGeradosUmaVezEDitosGravados) {
+    TEstacaoNoServidor e("boletos.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    e.Executar("update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
+               "4205407) matching (CODIGO)");
+    e.Executar("insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9001, 'RUA A', '10', "
+               "'CENTRO', '88.000-100', 9001)");
+    e.Executar("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO, ENDERECO) values (501, 'CLIENTE UM', 0, "
+               "9001)");
+    e.Executar("update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, NUMERODIGITO, NUMBANCO, AGENCIA, "
+               "AGENCIADIGITO, CODCEDENTE, DESCRICAO) values (10, 1, 'B', '98765', '0', '001', '1234', '5', "
+               "'1234567', 'BB') matching (CODIGO)");
+    e.Executar("insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
+               "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)");
+    const rtl::TDateTime hoje = DiaLoja(&e.Bd);
+    int titulos = 0;
+    const auto titulo = [&] {
+        ++titulos;
+        e.Executar(rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                               "FORMAPAGTO) values ('B-%d', '%s', 0, 501, '%s', %d, 5)",
+                               {titulos, rtl::FormatDateTime("yyyy-mm-dd", hoje),
+                                rtl::FormatDateTime("yyyy-mm-dd", hoje + 20 + titulos), 100 + titulos}));
+    };
+    auto dm = teste::NovoModulo<TDMBoleto>(e.Bd);
+    const TCarteiraBoleto carteira{10, "17", 1, "1234567"};
+    rtl::TStringList instrucoes;
+    instrucoes.Add("Não receber após 30 dias");
+    const auto gerar = [&] { return dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"); };
+    std::vector<std::string>& ditas = e.Mensagens();
+    int boletos = 0;
+    for (const bool morto : {true, false}) {
+        SCOPED_TRACE(morto ? "the server killed inside the commit" : "the connection dropped inside the commit");
+        titulo();
+        titulo();
+        dm->AbrirSelecao();
+        ASSERT_EQ(dm->SelecionarTitulos({}), 2);
+        ditas.clear();
+        boletos += 2;
+        e.CortarCommit("select count(*) from BOLETOS_BANCARIOS", std::to_string(boletos), morto);
+        int64_t ultimo = gerar();
+        EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+        if (morto) {
+            EXPECT_EQ(ultimo, 0);
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_EQ(ditas.back(), TDMBoleto::TextoBoletosNaoConfirmados());
+            ASSERT_TRUE(e.Reiniciar());
+            ditas.clear();
+            ultimo = gerar();
+        }
+        EXPECT_EQ(ultimo, boletos);
+        ASSERT_EQ(ditas.size(), 1u);
+        EXPECT_EQ(ditas.back(), TDMBoleto::TextoBoletosGuardados());
+        EXPECT_EQ(dm->BoletosGerados().size(), 2u);
+        EXPECT_EQ(e.Valor("select count(*) || ':' || count(distinct NOSSO_NUMERO) || ':' || max(NOSSO_NUMERO) from "
+                          "BOLETOS_BANCARIOS"),
+                  rtl::Format("%d:%d:%d", {boletos, boletos, boletos}));
+        EXPECT_EQ(e.Valor("select count(*) || ':' || count(distinct RECEBER_NUMDOC) from BOLETOS_RECEBER"),
+                  rtl::Format("%d:%d", {boletos, boletos}))
+            << "each title on one boleto";
+        EXPECT_EQ(e.Valor("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"),
+                  std::to_string(boletos + 1));
+    }
+    // The next generation, without a word, numbered after them.
+    titulo();
+    dm->AbrirSelecao();
+    ASSERT_EQ(dm->SelecionarTitulos({}), 1);
+    ditas.clear();
+    EXPECT_EQ(gerar(), boletos + 1);
+    EXPECT_TRUE(ditas.empty()) << ditas.front();
+}
+
+// The counter's note of a sale cut at its commit (the server kept it and
+// took its number, the counter never heard): with the connection back at
+// once the emission goes on with that note; with the server killed the
+// operator is told it is not yet known, and once it is back the next start
+// resumes the sale with the note the server kept. No sale has two notes, no
+// number is given twice, and the next note takes the next number.
+TEST(ServidorReiniciado, ANotaDoBalcaoCortadaNoCommitSegueComSeuNumeroUmaVez) {
+    TEstacaoNoServidor e("nfce.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    quarv::teste::PrepararCadastrosNotas(e.Sql);
+    // A sale the counter saved for its NFC-e: its row marked to wait for
+    // the note and its audit row naming this station, as the counter
+    // writes them with the sale.
+    const auto venda = [&](int numero) {
+        quarv::teste::VendaTeste(e.Sql, numero, 9201, {{"NF1", "UN", 1, 1, "10"}});
+        NaTransacaoPropria(&e.Bd, [&](db::TIBSQL& q) {
+            q.SQL().SetText("update VENDAS set EMITIUCUPOM = 'X' where NUMERO = " + std::to_string(numero));
+            q.ExecQuery();
+            GravarLogTabela(*q.Transaction(), "VENDAS", std::to_string(numero), "I", Usuario.Codigo, 0, "");
+        });
+    };
+    const auto notaDa = [&](int numero) {
+        return e.Valor("select count(*) || ':' || list(N.NUMERO) || ':' || list(N.ID_NOTAFISCAL) from "
+                       "VENDAS_NOTASFISCAIS V join NOTASFISCAIS N on N.ID_NOTAFISCAL = V.ID_NOTAFISCAL where "
+                       "V.NUMERO = " + std::to_string(numero));
+    };
+    const auto gerarNota = [&](int numero) { return pdv::TDMNFCe(&e.Bd).GerarNotaFiscal(numero); };
+    const auto cortarNota = [&](int numero, bool matar) {
+        e.CortarCommit("select count(*) from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(numero), "1",
+                       matar);
+    };
+    std::vector<std::string>& ditas = e.Mensagens();
+
+    // The connection alone dropped inside the commit: the note goes on.
+    venda(9301);
+    cortarNota(9301, false);
+    int id = gerarNota(9301);
+    EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+    EXPECT_GT(id, 0) << (ditas.empty() ? "" : ditas.back());
+    EXPECT_TRUE(ditas.empty()) << ditas.back();
+    EXPECT_EQ(notaDa(9301), "1:1:" + std::to_string(id));
+
+    // The server killed inside the commit: not yet known; the next start
+    // finds the kept note and resumes the sale with it.
+    venda(9302);
+    cortarNota(9302, true);
+    EXPECT_EQ(gerarNota(9302), 0);
+    EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+    ASSERT_EQ(ditas.size(), 1u);
+    EXPECT_EQ(ditas.back(), pdv::TDMNFCe::TextoNotaNaoConfirmada(9302));
+    ASSERT_TRUE(e.Reiniciar());
+    const std::string guardada = notaDa(9302);
+    ASSERT_EQ(guardada.substr(0, 4), "1:2:") << guardada;
+    const int idGuardada = std::stoi(guardada.substr(4));
+    bool retomada = false;
+    for (const pdv::TDMNFCe::TVendaPendente& v : pdv::TDMNFCe::VendasPendentes(e.Bd))
+        if (v.Numero == 9302) {
+            retomada = true;
+            EXPECT_EQ(v.IDNotaFiscal, idGuardada) << "resumed with the note the server kept";
+        }
+    EXPECT_TRUE(retomada);
+
+    // The next note, without a word, with the next number.
+    ditas.clear();
+    venda(9303);
+    id = gerarNota(9303);
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ditas.empty()) << ditas.back();
+    EXPECT_EQ(notaDa(9303), "1:3:" + std::to_string(id));
+    EXPECT_EQ(e.Valor("select count(*) || ':' || count(distinct NUMERO) from NOTASFISCAIS where MODELO = '65'"),
+              "3:3");
+}
+
+// A purchase saved in its window's data, cut at its commit (the server kept
+// it, the desk never heard): told not yet known while the server is down,
+// and once it is back the next save finds it kept and says it is saved. The
+// purchase, its payable and its stock are booked once.
+TEST(ServidorReiniciado, ACompraCortadaNoCommitEGravadaUmaVezEDitaGravada) {
+    TEstacaoNoServidor e("compras.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    quarv::teste::ReferenciasProdutos(e.Sql);
+    e.Executar("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
+               "SITUACAO, TIPO) values ('P1', 'PARAFUSO', 1, 'UN', 1, 7001, 2, 'A', 0)");
+    e.Executar("update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S', ATUITEXC = 'N'");
+    LiberarParametros();
+    auto dm = teste::NovoModulo<TDMCompras>(e.Bd);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+    dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(4567);
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P1");
+    dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
+    dm->TabelaDetalhe.Post();
+    dm->GerarParcelas(5, 1, "", "", "COMPRAS", 7001, 30, DiaLoja(&e.Bd) + 30);   // one instalment on term
+    const std::string estoque = "select cast(coalesce(ESTOQUEC, 0) as integer) from PRODUTOS where CODIGO = 'P1'";
+    const int antes = std::stoi(e.Valor(estoque));
+
+    e.CortarCommit("select count(*) from COMPRAS where NOTAFISCAL = 4567", "1", true);
+    EXPECT_FALSE(dm->Gravar()) << "saved while the server is down";
+    EXPECT_TRUE(e.Cortado()) << "the purchase's commit was never cut";
+    ASSERT_TRUE(e.Reiniciar());
+    EXPECT_TRUE(dm->Gravar()) << "the purchase the server kept is saved";
+    const std::vector<std::string>& ditas = e.Mensagens();
+    ASSERT_GE(ditas.size(), 2u);
+    EXPECT_NE(ditas.front().find("ainda não se sabe"), std::string::npos) << ditas.front();
+    EXPECT_NE(ditas.back().find("está gravado"), std::string::npos) << ditas.back();
+    for (const std::string& m : ditas)
+        EXPECT_TRUE(m.find("PRIMARY or UNIQUE KEY") == std::string::npos && m.find("não foi feita") == std::string::npos)
+            << m;
+    EXPECT_EQ(e.Valor("select count(*) from COMPRAS where NOTAFISCAL = 4567"), "1");
+    EXPECT_EQ(e.Valor("select count(*) || ':' || sum(VALOR) from PAGAR where COMPRA = (select NUMPEDIDO from "
+                      "COMPRAS where NOTAFISCAL = 4567)"),
+              "1:20.0000");
+    EXPECT_EQ(std::stoi(e.Valor(estoque)) - antes, 10) << "the stock raised once";
+    EXPECT_EQ(e.Valor("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'"), "1");
 }
 
 }  // namespace

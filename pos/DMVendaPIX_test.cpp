@@ -14,9 +14,12 @@
 #include "payments/pix/IntegracaoPIXDados.h"
 #include "payments/pix/testing/PSPFalso.h"
 #include "payments/pix/testing/ShipayFalso.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/json/Json.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "pos/CobrancasPIXLocais.h"
 #include "pos/QrCodePIXForm.h"
 #include "pos/TesteVenda.h"
 
@@ -438,6 +441,40 @@ TEST_F(VendaPIX, AberturaSeguinteConfereAsCobrancasDeixadas) {
         }
     }
     EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+}
+
+// A sale paid by PIX whose commit's answer is lost (the connection dropped
+// as the server confirmed it): the counter finds the sale kept, says it is
+// saved and marks its charge recorded, so that the next start neither asks
+// about it nor refunds the payer; the sale and its PIX are booked once.
+TEST_F(VendaPIX, VendaCortadaNoCommitGuardaSeuPIXSemEstorno) {
+    fake.RoteiroStatus = {"CONCLUIDA"};
+    Pagamento(21, rtl::Currency(20));
+    ASSERT_EQ(P("PIX_SITUACAO").AsInteger(), 2);
+    ASSERT_TRUE(Fechar());
+    const std::string numero = V("NUMERO").AsString();
+    const std::string txid = fake.UltimoTxId();
+    bool cortado = false, dentro = false;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (cortado || dentro) return false;
+        rtl::TFlagGuard g(dentro);   // (the query's own commit)
+        if (ValorSQL("select count(*) from VENDAS where NUMERO = " + numero) != "1") return false;
+        cortado = true;
+        return true;
+    };
+    dialogs->ExpectMessage("mas o servidor a guardou: a venda está gravada", ui::mrOk, ui::mtInformation);
+    const bool gravada = venda->GravarVenda();
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ASSERT_TRUE(cortado) << "the sale's commit was never cut";
+    EXPECT_TRUE(gravada);
+    EXPECT_EQ(ValorSQL("select count(*) || '|' || min(PIX_SITUACAO) || '|' || min(PIX_TXID) from VENDA_AVISTA where "
+                       "NUMERO = " + numero),
+              "1|2|" + txid);
+    for (const TCobrancaPIXLocal& c : TCobrancasPIXLocais().Pendentes())
+        EXPECT_NE(c.TxId, txid) << "the terminal's record keeps the charge as not recorded with its sale";
+    venda->LimparVenda();
+    EXPECT_TRUE(venda->RetomarCobrancasPIX().empty()) << "the next start asks about a charge already recorded";
+    for (const auto& c : fake.Cobrancas()) EXPECT_EQ(c.Devolucoes, 0) << c.TxId;
 }
 
 // The Shipay provider: the order's reference carries the cash and sale

@@ -19,6 +19,7 @@
 #include "common/Usuario.h"
 #include "payments/tef/TEFD.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/devices/PosPrinter.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/os/testing/PastasVigiadas.h"
@@ -26,6 +27,7 @@
 #include "common/UnitDados.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
@@ -270,6 +272,40 @@ TEST_F(CartaoBalcao, CreditoEmTresParcelasDoItemAoComprovante) {
     ASSERT_NE(confirmar, std::string::npos);
     EXPECT_LT(gravar, confirmar);
     EXPECT_NE(log.find("*** IniciaFuncaoSiTefInterativo. Modalidade: 0 Valor: 30,00"), std::string::npos);
+    ui::Free(t);
+}
+
+// A card sale whose commit's answer is lost (the connection dropped as the
+// server confirmed it): the counter finds the sale kept and says it is
+// saved, then goes on as with any saved sale: the receipts printed and the
+// card confirmed, never undone; the sale, its card row and the terminal's
+// record once each.
+TEST_F(CartaoBalcao, VendaCortadaNoCommitConfirmaSeuCartao) {
+    TFTelaPrinc* t = Abrir();
+    Digitar(t, "P1");
+    Roteiro(Juntar({"inicia|10000"}, Aprovacao("601", "10,00")));
+    dialogs->ExpectModal("FFecharVenda",
+                         [&](ui::TCustomForm& f) { Pagar(static_cast<TFFecharVenda&>(f), 720, rtl::Currency(10)); });
+    bool cortado = false, dentro = false;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (cortado || dentro) return false;
+        rtl::TFlagGuard g(dentro);   // (the query's own commit)
+        if (ValorSQL("select count(*) from VENDAS") != "1") return false;
+        cortado = true;
+        return true;
+    };
+    dialogs->ExpectMessage("mas o servidor a guardou: a venda está gravada", ui::mrOk, ui::mtInformation);
+    Digitar(t, "");
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ASSERT_TRUE(cortado) << "the sale's commit was never cut";
+    EXPECT_EQ(t->EstadoVenda, evVendaFechada);
+    EXPECT_EQ(Vendas(), 1);
+    EXPECT_EQ(ValorSQL("select count(*) || '/' || min(TEF_NSU) from VENDA_AVISTA"), "1/601");
+    ASSERT_EQ(Chamadas("Finaliza").size(), 1u);
+    EXPECT_TRUE(Chamadas("Finaliza")[0].starts_with("Finaliza|1|")) << Chamadas("Finaliza")[0];
+    EXPECT_EQ(Local("select count(*) || '/' || min(NSU) from PAGAMENTOS"), "1/601");
+    EXPECT_TRUE(impressora.EsperarCupons(2));
+    EXPECT_EQ(Backups(), 0);
     ui::Free(t);
 }
 

@@ -14,6 +14,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
+#include "framework/TentativasConflito.h"
 #include "framework/JanelasCadastro.h"
 #include "business/sales/VendasDados.h"
 #include "registers/EnderecoDados.h"
@@ -591,9 +592,28 @@ int64_t TDMBoleto::GerarBoletos(const TCarteiraBoleto& Carteira, int64_t Primeir
     FGerando = true;
     FGerados.clear();
     try {
+        // A generation whose commit went unanswered: the server is asked
+        // first, so that what it kept is never generated twice.
+        if (!FNaoConfirmados.empty()) {
+            const std::vector<std::pair<int, int64_t>> cortados = FNaoConfirmados;
+            const std::optional<bool> guardados = guardadosNoServidor(cortados);
+            if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
+            FNaoConfirmados.clear();
+            if (*guardados) {
+                const int64_t ultimo = concluirGuardados(cortados, MaximoNossoNumero(Carteira));
+                FGerando = false;
+                return ultimo;
+            }
+        }
         const int64_t ultimo = gerar(Carteira, Primeiro, Instrucoes, LocalPagamento, OrigemDocumento, Especie, documentos);
         FGerando = false;
         return ultimo;
+    } catch (const EGravacaoNaoConfirmada& e) {
+        FGerando = false;
+        FGerados.clear();
+        quarv::GravarLog(rtl::Format("[E] %s.%s [%s]: %s", {Name(), "GerarBoletos", documentos, e.Message()}));
+        ui::MessageDlg(e.Message(), ui::mtWarning, ui::mbOK);
+        return 0;
     } catch (const std::exception& e) {
         FGerando = false;
         FGerados.clear();
@@ -842,11 +862,64 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         q.ParamByName("PROXIMO")->SetAsLargeInt(proximo);
         q.ExecQuery();
     }
-    guarda.Commit();
+    try {
+        guarda.Commit();
+    } catch (const db::EIBError& e) {
+        // The commit was sent and the connection broke before its answer:
+        // the server may have kept the boletos and taken their numbers.
+        if (!e.IsConnectionLost()) throw;
+        quarv::GravarLog(rtl::Format("[E] %s.%s [%s]: sem resposta da confirmação: %s",
+                                     {Name(), "GerarBoletos", Documentos, e.Message()}));
+        FNaoConfirmados = gerados;
+        const std::optional<bool> guardados = guardadosNoServidor(gerados);
+        if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
+        FNaoConfirmados.clear();
+        if (!*guardados) throw;   // not kept: as a connection lost before the commit
+        return concluirGuardados(gerados, max);
+    }
     for (const auto& g : gerados) FGerados.push_back(g.first);
     if (max > 0 && proximo == max) ui::MessageDlg(MsgMaximoAtingido, ui::mtWarning, ui::mbOK);
     AbrirBoletos(FGerados);
     return gerados.back().second;
+}
+
+std::string TDMBoleto::TextoBoletosNaoConfirmados() {
+    return "A conexão com o servidor do banco de dados caiu enquanto os boletos eram gravados, e ainda não se sabe se "
+           "o servidor os guardou. Gere os boletos de novo assim que o servidor voltar: eles são conferidos no "
+           "servidor antes, e nunca gerados duas vezes.";
+}
+
+std::string TDMBoleto::TextoBoletosGuardados() {
+    return "A conexão com o servidor do banco de dados caiu no fim da gravação dos boletos, mas o servidor os "
+           "guardou: os boletos estão gravados.";
+}
+
+// Each boleto of a generation commits with its audit row: the last one's
+// row and audit row tell whether the server kept the whole generation.
+std::optional<bool> TDMBoleto::guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos) {
+    const int id = Boletos.back().first;
+    return GuardadaNoServidor(cobranca::Banco(FBancoDados), [id](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select count(*) from BOLETOS_BANCARIOS B where B.ID = :ID and exists (select 1 from LOG_TABELAS L "
+            "where L.TABELA = 'BOLETOS_BANCARIOS' and L.CHAVE = :CHAVE and L.TIPO = 'I')");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ParamByName("CHAVE")->SetAsString(std::to_string(id));
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger() > 0;
+    });
+}
+
+// The boletos the server kept though their commit's answer was lost: the
+// generation ends as a confirmed one does, the user told so.
+int64_t TDMBoleto::concluirGuardados(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Maximo) {
+    quarv::GravarLog(rtl::Format("%s.%s: boletos %d a %d gravados pelo servidor, a resposta da confirmação perdida",
+                                 {Name(), "GerarBoletos", Boletos.front().first, Boletos.back().first}));
+    FGerados.clear();
+    for (const auto& g : Boletos) FGerados.push_back(g.first);
+    ui::MessageDlg(TextoBoletosGuardados(), ui::mtInformation, ui::mbOK);
+    if (Maximo > 0 && Boletos.back().second + 1 == Maximo) ui::MessageDlg(MsgMaximoAtingido, ui::mtWarning, ui::mbOK);
+    AbrirBoletos(FGerados);
+    return Boletos.back().second;
 }
 
 void TDMBoleto::RegistrarBoletos(const TCarteiraBoleto& Carteira) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
@@ -160,6 +161,11 @@ public:
                          const std::string& LocalPagamento, int OrigemDocumento, const std::string& Especie);
     // The ids of the last successful generation, in order.
     const std::vector<int>& BoletosGerados() const { return FGerados; }
+    // A generation whose commit was sent as the connection broke, the server
+    // not reachable to say whether it kept it: the next generation asks it
+    // first. The message of each outcome.
+    static std::string TextoBoletosNaoConfirmados();
+    static std::string TextoBoletosGuardados();
     // Online registration when the wallet has a bank API, else a new
     // remittance batch of the boletos just generated (which writes its file).
     void RegistrarBoletos(const TCarteiraBoleto& Carteira);
@@ -239,6 +245,11 @@ private:
     std::vector<TTituloSelecionado> FSelecao;
     void recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira);
     std::vector<int> FGerados;
+    // The boletos (id, nosso número) of a generation cut at its commit, while
+    // nobody knows whether the server kept them.
+    std::vector<std::pair<int, int64_t>> FNaoConfirmados;
+    std::optional<bool> guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos);
+    int64_t concluirGuardados(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Maximo);
     rtl::Currency FTotalAmortizacao;
     rtl::Currency FAmortizacaoAnterior;   // the current detail row's amortization before its change
     std::unique_ptr<boleto::TREZoBoleto> FBoletoWS;

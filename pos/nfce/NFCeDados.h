@@ -20,6 +20,7 @@ class TIBTransaction;
 class TIBQuery;
 class TIBSQL;
 class TDataSet;
+class EIBError;
 }  // namespace db
 namespace quarv {
 class TREZoNFe;
@@ -129,6 +130,9 @@ public:
     // The model-65 note of the sale in one transaction; its ID, or 0 after
     // a failure already logged and shown.
     int GerarNotaFiscal(int Numero);
+    // What the operator is told when the note's commit went unanswered and
+    // the server cannot be asked whether it kept it.
+    static std::string TextoNotaNaoConfirmada(int Numero);
     // The next NFC-e number of the cash number, read on the transaction
     // given (inside the note's own, after locking the key row).
     int ProximoNumeroNFCe(const std::string& NumCaixa, db::TIBTransaction& tr);
@@ -209,6 +213,9 @@ private:
     void gravarCabecalhoNFCe(TGravacaoNFCe& g);
     void gravarItensNFCe(TGravacaoNFCe& g);
     void gravarPagamentosNFCe(TGravacaoNFCe& g);
+    // The note IDNotaFiscal of the sale whose commit lost its answer (Perda):
+    // its ID when the server kept it, else 0 after telling the operator.
+    int NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, const db::EIBError& Perda);
     // The terminal's record of the sale's card approved with that
     // authorisation (Achado false when none).
     struct TCartaoTEF {

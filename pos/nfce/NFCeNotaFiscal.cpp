@@ -2,6 +2,7 @@
 // payments, the link to the sale, the terminal's next number and the audit
 // row, in one transaction.
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "common/Funcoes.h"
@@ -9,6 +10,7 @@
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
+#include "framework/TentativasConflito.h"
 #include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/dfe/pcnGerador.h"
 #include "fiscal/dfe/pcnTimeZone.h"
@@ -229,6 +231,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         // transaction by hand: a start that fails reaches the caller as it is; the guard undoes a failed note
         tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
+        bool enviada = false;
         try {
             db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
@@ -248,9 +251,13 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             concluirNFCe(g);
             if (AntesDeGravarNota) AntesDeGravarNota();
             // 11.
+            enviada = true;
             guarda.Commit();
             return id;
         } catch (const db::EIBError& e) {
+            // The commit was sent and the connection broke before its
+            // answer: the server may have kept the note and taken its number.
+            if (enviada && e.IsConnectionLost()) return NotaGuardadaAposQueda(Numero, id, e);
             // Another station took the same cash number's key meanwhile: a
             // fresh transaction reads the number it left.
             if (ConflitoDeGravacao(e) && tentativa < 5) {
@@ -634,6 +641,41 @@ void TDMNFCe::gravarPagamentosNFCe(TGravacaoNFCe& g) {
         q.ExecQuery();
     }
     pag.Close();
+}
+
+std::string TDMNFCe::TextoNotaNaoConfirmada(int Numero) {
+    return rtl::Format("A conexão com o servidor do banco de dados caiu enquanto a NFC-e da venda %d era gravada, e "
+                       "ainda não se sabe se o servidor a guardou. A emissão será retomada na próxima abertura do "
+                       "PDV, com a nota que o servidor tiver guardado: o número nunca é usado duas vezes.",
+                       {Numero});
+}
+
+// The note commits with its link to the sale and its audit row: kept, the
+// emission goes on with it; not kept, as a connection lost before the
+// commit; the server not reachable, the next start resumes the sale with
+// the note it finds linked to it, if any.
+int TDMNFCe::NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, const db::EIBError& Perda) {
+    Log(rtl::Format("GerarNotaFiscal [%7.7d]: nota %d sem resposta da confirmação: %s",
+                    {Numero, IDNotaFiscal, DobrarQuebras(Perda.Message())}));
+    const std::optional<bool> guardada = GuardadaNoServidor(FBanco, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select count(*) from VENDAS_NOTASFISCAIS V where V.NUMERO = :NUMERO and V.ID_NOTAFISCAL = :ID and "
+            "exists (select 1 from LOG_TABELAS L where L.TABELA = 'NOTASFISCAIS' and L.CHAVE = :CHAVE and L.TIPO = "
+            "'I')");
+        q.ParamByName("NUMERO")->SetAsInteger(Numero);
+        q.ParamByName("ID")->SetAsInteger(IDNotaFiscal);
+        q.ParamByName("CHAVE")->SetAsString(std::to_string(IDNotaFiscal));
+        q.ExecQuery();
+        return q.Fields(0)->AsInteger() > 0;
+    });
+    if (guardada && *guardada) {
+        Log(rtl::Format("GerarNotaFiscal [%7.7d]: nota %d gravada pelo servidor", {Numero, IDNotaFiscal}));
+        return IDNotaFiscal;
+    }
+    const std::string texto = guardada ? Perda.Message() : TextoNotaNaoConfirmada(Numero);
+    Log(DobrarQuebras(texto));
+    ui::MessageDlg(texto, ui::mtError, ui::mbOK);
+    return 0;
 }
 
 // 8-10. The link to the sale, the next number and the audit row.
