@@ -16,6 +16,7 @@
 #include "ore/CaminhoBD.h"
 #include "ore/ParametroForm.h"
 #include "ore/UnitDados.h"
+#include "platform/db/IBError.h"
 #include "platform/db/IBSQL.h"
 #include "platform/os/Folders.h"
 #include "platform/rtl/DateTime.h"
@@ -112,7 +113,8 @@ void ParaCadaItem(ui::TMenuItem& raiz, const std::function<void(ui::TMenuItem&)>
     }
 }
 
-bool AmbasConectadas() { return DMDados && DMDados->bdDados.Connected() && DMDados->bdQuarv.Connected(); }
+// (each made again first when it was lost)
+bool AmbasConectadas() { return DMDados && DMDados->ConectadoProprio() && DMDados->Conectado(); }
 
 }  // namespace
 
@@ -289,9 +291,18 @@ void TFormPrincipal::VerificarVersaoBanco() {
     std::string mensagem;
     try {
         // Both brought up to the program's level at the start when they
-        // could be: the one that is not is told.
-        const TNivelEsquema proprio = NivelBaseVovozez(DMDados->bdDados);
-        const TNivelEsquema quarv = NivelBaseDados(DMDados->bdQuarv);
+        // could be: the one that is not is told. A connection found lost
+        // on the way is made again and read again, once.
+        const auto nivel = [](db::TIBDatabase& bd, TNivelEsquema (*ler)(db::TIBDatabase&)) {
+            try {
+                return ler(bd);
+            } catch (const db::EIBError& e) {
+                if (!e.IsConnectionLost() || !ConectadaOuRefeita(bd)) throw;
+            }
+            return ler(bd);
+        };
+        const TNivelEsquema proprio = nivel(DMDados->bdDados, &NivelBaseVovozez);
+        const TNivelEsquema quarv = nivel(DMDados->bdQuarv, &NivelBaseDados);
         const auto igual = [](const TNivelEsquema& n) { return !n.Atras() && !n.Adiante(); };
         if (igual(proprio) && igual(quarv)) return;
         const bool doProprio = !igual(proprio);
@@ -301,13 +312,12 @@ void TFormPrincipal::VerificarVersaoBanco() {
     } catch (const rtl::Exception& e) {
         mensagem = "A versão do banco de dados é incompatível com esta versão do sistema.\r\r" + e.Message();
     }
-    DMDados->bdDados.Close();
-    DMDados->bdQuarv.Close();
+    DMDados->Desconectar();
     ui::MessageBox("", mensagem, ui::mtError, ui::mbOK);
 }
 
 void TFormPrincipal::EfetuarLogin() {
-    if (DMDados && DMDados->bdQuarv.Connected()) {
+    if (DMDados && DMDados->Conectado()) {
         db::TIBDatabase& bd = DMDados->bdQuarv;
         auto tr = CriarTransacaoQuarv(bd);
         db::TTransactionGuard guarda(*tr);

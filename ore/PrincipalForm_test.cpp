@@ -171,12 +171,21 @@ TEST_F(JanelaPrincipal, VersaoDiferenteFechaAsDuasConexoes) {
                                                      "Manutencao1", "Manutencao1/VovozezCaminhoBD1",
                                                      "Manutencao1/VovozezCaminhoBD2", "Ajuda1",
                                                      "Ajuda1/VovozezSobre"}));
-    // A query on a closed connection opens it first.
+    // Closed on purpose: nothing opens them again (nothing is read or
+    // written of a database not at the program's level), as a lost
+    // connection is opened again by the next operation.
+    EXPECT_ANY_THROW(Executar(Dados().bdDados, "update GERAL set VERSAO_BANCO = '" + VersaoPrograma() + "'"));
+    EXPECT_FALSE(Dados().bdDados.Connected());
+    EXPECT_EQ(Dados().VersaoBancoQuarv(), "");
+    EXPECT_FALSE(Dados().bdQuarv.Connected());
+    // Opened again as the next start opens them, at the program's level.
+    for (db::TIBDatabase* bd : {&Dados().bdDados, &Dados().bdQuarv}) {
+        bd->ConectarSobDemanda = true;
+        bd->Open();
+    }
     Executar(Dados().bdDados, "update GERAL set VERSAO_BANCO = '" + VersaoPrograma() + "'");
-    EXPECT_TRUE(Dados().bdDados.Connected());
-    EXPECT_EQ(Dados().VersaoBancoQuarv(), "");   // tests the state, does not connect
-    Dados().bdQuarv.Open();
     f.VerificarVersaoBanco();
+    EXPECT_TRUE(Dados().bdDados.Connected());
     EXPECT_TRUE(Dados().bdQuarv.Connected());
 }
 

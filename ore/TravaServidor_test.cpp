@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/Senhas.h"
 #include "common/Usuario.h"
 #include "ore/ConfiguracaoBD.h"
 #include "ore/LacreDados.h"
 #include "ore/Parametro.h"
+#include "ore/PrincipalForm.h"
 #include "ore/TesteVovozez.h"
 #include "ore/UnitDados.h"
 #include "platform/db/IBError.h"
@@ -28,6 +30,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "schema/EsquemaTeste.h"
 
 using namespace quarv;
@@ -81,7 +84,8 @@ void ConfigurarEstacao() {
 
 // Runs only inside a second process: "segurar" holds lot 12 and shipment 5
 // in edit until told to stop; "verificar" checks them from another station;
-// "reconectar" works on across its server's restart.
+// "reconectar" works on across its server's restart, its main window opened
+// after it.
 TEST(TravaServidor, Estacao) {
     const char* papel = std::getenv("QUARV_VZ_PAPEL");
     if (!papel) GTEST_SKIP() << "runs as a station of TravaServidor.DuasEstacoes only";
@@ -100,8 +104,41 @@ TEST(TravaServidor, Estacao) {
         BloquearRegistro(21);
         const std::string cnpj = dm.CNPJEmpresa();
         ASSERT_FALSE(cnpj.empty());
+        const std::string empresa = dm.NomeEmpresa(), versao = dm.VersaoBancoQuarv(),
+                          versaoPropria = dm.VersaoBancoDados();
+        ASSERT_FALSE(empresa.empty());
+        ASSERT_FALSE(versao.empty());
+        ASSERT_FALSE(versaoPropria.empty());
+        // The shop's user, registered in QUARVERP.
+        db::test::ExecuteStatements(
+            dm.bdQuarv, {"insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (701, 'MARIA DA BALANCA', 0)",
+                         "insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, USUARIO, MASTER) values (701, 'MARIA', '" +
+                             GerarHashSenha("1") + "', 'S', 1)"});
         std::ofstream(sinal) << "pronto\n";
         ASSERT_TRUE(Esperar([&] { return Ler(sinal) == "reiniciado"; }, 300));
+        // The main window opened first after the restart (both connections
+        // found lost by its first reads): the company and both versions
+        // read again, the login offered, never "DESCONECTADO".
+        {
+            auto dialogos = std::make_shared<ui::TScriptedInteraction>();
+            ui::Application().SetInteraction(dialogos);
+            dialogos->ExpectModal("FormAcesso", [](ui::TCustomForm& j) {
+                Usuario.Codigo = 701;
+                Usuario.Nome = "MARIA DA BALANCA";
+                Usuario.Master = 1;
+                j.SetModalResult(ui::mrOk);
+            });
+            auto* f = ui::New<TFormPrincipal>(nullptr);
+            EXPECT_EQ(f->Caption(), empresa + " - Teralim QUARV Minério");
+            EXPECT_EQ(Usuario.Nome, "MARIA DA BALANCA") << "the login was not offered";
+            EXPECT_TRUE(dm.Conectado());
+            EXPECT_EQ(dm.VersaoBancoQuarv(), versao);
+            EXPECT_EQ(dm.VersaoBancoDados(), versaoPropria);
+            ui::Free(f);
+            for (const auto& falha : dialogos->Failures()) ADD_FAILURE() << falha;
+            EXPECT_EQ(dialogos->Pending(), 0u) << dialogos->PendingDescription();
+            ui::Application().SetInteraction(nullptr);
+        }
         const std::vector<std::pair<const char*, std::function<void()>>> operacoes = {
             {"the lot's lock", [] { BloquearRegistro(21); }},
             {"the company", [&] { EXPECT_EQ(dm.CNPJEmpresa(), cnpj); }},

@@ -232,25 +232,55 @@ bool TDMDados::ConferirNiveis() {
 
 std::string TDMDados::NomeBaseDados() const { return NomeBaseDadosDe(caminhoDados_); }
 
+bool ConectadaOuRefeita(TIBDatabase& bd) {
+    if (bd.Connected()) return true;
+    if (!bd.ConectarSobDemanda || bd.DatabaseName.empty()) return false;
+    try {
+        bd.GarantirConectado();
+        return bd.Connected();
+    } catch (const std::exception& e) {
+        GravarLog("[E] Conectar " + bd.DatabaseName + ": " + e.what());
+        return false;
+    }
+}
+
+void TDMDados::Desconectar() {
+    for (TIBDatabase* bd : {&bdDados, &bdQuarv}) {
+        bd->ConectarSobDemanda = false;
+        bd->Close();
+    }
+}
+
 namespace {
-// The first row's columns of a query on a transaction of its own.
+// The first row's columns of a query on a transaction of its own. A
+// connection found lost by it (the server restarted since the last
+// operation) is made again and the row read again, once.
 std::vector<std::string> PrimeiraLinha(TIBDatabase& bd, const std::string& sql) {
-    auto tr = CriarTransacaoQuarv(bd);
-    db::TTransactionGuard guarda(*tr);
-    TIBSQL q(&bd, tr.get());
-    q.SQL().SetText(sql);
-    q.ExecQuery();
-    std::vector<std::string> r;
-    if (!q.Eof())
-        for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->IsNull() ? "" : q.Fields(i)->AsString());
-    q.Close();
-    guarda.Commit();
-    return r;
+    const auto ler = [&] {
+        auto tr = CriarTransacaoQuarv(bd);
+        db::TTransactionGuard guarda(*tr);
+        TIBSQL q(&bd, tr.get());
+        q.SQL().SetText(sql);
+        q.ExecQuery();
+        std::vector<std::string> r;
+        if (!q.Eof())
+            for (int i = 0; i < q.FieldCount(); ++i) r.push_back(q.Fields(i)->IsNull() ? "" : q.Fields(i)->AsString());
+        q.Close();
+        guarda.Commit();
+        return r;
+    };
+    try {
+        return ler();
+    } catch (const db::EIBError& e) {
+        if (!e.IsConnectionLost() || !ConectadaOuRefeita(bd)) throw;
+        GravarLog("[A] " + bd.DatabaseName + ": " + e.Message() + " / lido de novo");
+    }
+    return ler();
 }
 }  // namespace
 
 std::string TDMDados::NomeEmpresa() {
-    if (!bdQuarv.Connected()) return "";
+    if (!Conectado()) return "";
     auto r = PrimeiraLinha(bdQuarv, "select NOMEEMPRESA from PARAMETROS where EMPRESA = 1");
     return r.empty() ? "" : rtl::Trim(r[0]);
 }
@@ -273,7 +303,7 @@ std::string TDMDados::VersaoBancoDados() { return LerVersaoBanco(bdDados); }
 std::string TDMDados::VersaoBancoQuarv() { return LerVersaoBanco(bdQuarv); }
 
 std::string TDMDados::LerVersaoBanco(TIBDatabase& bd) {
-    if (!bd.Connected()) return "";
+    if (!ConectadaOuRefeita(bd)) return "";
     try {
         auto r = PrimeiraLinha(bd, "select VERSAO_BANCO from GERAL");
         return r.empty() ? "" : rtl::Trim(r[0]);

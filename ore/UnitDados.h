@@ -17,6 +17,10 @@
 
 namespace quarv::vovozez {
 
+// The connection is up, made again first when it was lost and opens on
+// demand; false, the failure logged, when it cannot be made.
+bool ConectadaOuRefeita(db::TIBDatabase& bd);
+
 class TDMDados : public ui::TComponent {
 public:
     // Runs the start-up sequence: both connections opened from the settings
@@ -29,7 +33,15 @@ public:
     db::TIBDatabase bdQuarv;   // business-management database
     db::TIBEvents EventosBD;   // "sessao" on bdDados
 
-    bool Conectado() const { return bdQuarv.Connected(); }
+    // The business-management connection is up, made again first when it
+    // was lost (the server restarted, the network dropped it); one closed
+    // on purpose (Desconectar) stays closed.
+    bool Conectado() { return ConectadaOuRefeita(bdQuarv); }
+    // The same for the own database.
+    bool ConectadoProprio() { return ConectadaOuRefeita(bdDados); }
+    // Both closed on purpose (a database not at the program's level): no
+    // operation opens them again.
+    void Desconectar();
     db::TIBDatabase& BDQuarv() { return bdQuarv; }
     std::string CaminhoBDDados() const { return caminhoDados_; }
     std::string NomeBaseDados() const;
