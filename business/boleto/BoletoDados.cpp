@@ -840,8 +840,9 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         p("LOCAL_PAGAMENTO")->SetAsString(LocalPagamento);
         // (a number the layout refuses is left to the printout, which
         // tells why)
-        std::string doBanco;
-        if (contaBoleto.Banco != 0) try {
+        std::string doBanco = NumeroDoBancoNoLegado(contaBoleto.Banco, contaBoleto.Padrao, contaBoleto.Carteira,
+                                        std::to_string(proximo));
+        if (contaBoleto.Banco != 0 && doBanco.empty()) try {
                 doBanco = boleto::NumeroDoBanco(contaBoleto, std::to_string(proximo), primeiraEmissao, hoje,
                                                 ultimoVencimento, devido);
             } catch (const rtl::Exception&) {

@@ -314,7 +314,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
         long long centavos;
     };
     const TTitulo titulos[] = {{"NF1", 21, 999999999}, {"NF2", 22, 7}};
-    std::string semNumero, sicob;
+    std::string semNumero;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
         if (f.SoRetorno) continue;
         const std::string nome = rtl::Format("%.3d-%d", {f.Banco, f.Cnab}) +
@@ -492,9 +492,10 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             b.cnpj = "11222333000181";
             std::string codigo = imp::CodigoDaLoja(l, b);
             // (Caixa's SICOB is not worked out apart: the print test holds
-            // its bank's other standard; the number is sought in the bar
-            // code as read)
-            if (f.Banco == 104 && loja.padrao != impressa->padrao) {
+            // its bank's other standard; the number must then be found in
+            // the bar code as read)
+            const bool aParte = !(f.Banco == 104 && loja.padrao != impressa->padrao);
+            if (!aParte) {
                 const size_t lido = lidos.find("I2/5:");
                 codigo = lido == std::string::npos ? std::string("-") : lidos.substr(lido + 5, 44);
             }
@@ -503,9 +504,11 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             auto contem = [&](const std::string& onde) { return FormaDoNumero(gravado, l.carteira, onde); };
             // (a layout may split the number over its free field: the bar
             // code worked out apart holds it then)
-            const std::string noCodigo = !codigoLido ? std::string("-")
+            const std::string noCodigo = !codigoLido                         ? std::string("-")
                                          : contem(codigo.substr(19)) != "-" ? contem(codigo.substr(19))
-                                                                            : codigo.substr(19);
+                                         : aParte                           ? codigo.substr(19)
+                                                                            : std::string("-");
+            if (noCodigo == "-") semNumero += " " + nome + "/" + titulo.numdoc + "(código de barras)";
             // The title's detail record of the remittance (its segment P in
             // CNAB 240), found by the shop's document number.
             const std::string detalhe = RegistroDoTitulo(registros, f.Cnab, 'P', titulo.numdoc);
@@ -513,10 +516,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             std::string remetido = contem(detalhe);
             if (remetido == "-") remetido = noQuadro(detalhe, sequencia);
             // (where the bank numbers the titles the remittance sends none)
-            // (Caixa's SICOB, whose remittance the legacy unit frames by its
-            // own rule, is told apart: its number is not yet one)
-            std::string& faltando = f.Banco == 104 && loja.padrao == 0 ? sicob : semNumero;
-            if (remetido == "-" && !doBanco) faltando += " " + nome + "/" + titulo.numdoc;
+            if (remetido == "-" && !doBanco) semNumero += " " + nome + "/" + titulo.numdoc;
             linhas[i] = rtl::Format("%.3d;%d;%s;%s;%s;%s;%s;%s",
                                     {f.Banco, f.Cnab, std::string(l.carteira), std::string(titulo.numdoc), gravado,
                                      impresso ? gravado : std::string("-"), noCodigo, remetido});
@@ -540,16 +540,14 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             EXPECT_FALSE(detalhe.empty()) << "the title's record in the return";
             std::string devolvido = FormaDoNumero(gravados[i], l.carteira, detalhe);
             if (devolvido == "-") devolvido = noQuadro(detalhe, sequencias[i]);
-            if (devolvido == "-")
-                (f.Banco == 104 && loja.padrao == 0 ? sicob : semNumero) += " " + nome + "/" + titulo.numdoc + "(retorno)";
+            if (devolvido == "-") semNumero += " " + nome + "/" + titulo.numdoc + "(retorno)";
             tabela += linhas[i] + ";" + devolvido + "\n";
         }
     }
     rtl::WriteFileBytes(pasta + "/numero-de-cada-banco.txt", tabela);
     // One boleto, one number: every remittance and return carries the
     // number the boleto prints (but where the bank numbers the titles).
-    EXPECT_EQ(semNumero, "") << "remessa ou retorno sem o número impresso";
-    if (!sicob.empty()) std::printf("SICOB: remessa e retorno sem o número impresso:%s\n", sicob.c_str());
+    EXPECT_EQ(semNumero, "") << "código de barras, remessa ou retorno sem o número impresso";
 }
 
 // A payer living on a street longer than the address field: every bank's
@@ -609,6 +607,35 @@ TEST_F(ImpressaoDeCadaBanco, CadaRemessaDaListaGuardaONumeroDoPagador) {
             }
         EXPECT_TRUE(achou) << "the payer's street in the file";
     }
+}
+
+// A Caixa SICOB boleto whose stored number is not the one the legacy unit
+// registers (as a boleto composed by the SIGCB rule was): its remittance is
+// refused naming the boleto and the bank, no file written.
+TEST_F(ImpressaoDeCadaBanco, UmaRemessaDaCaixaSICOBNaoRegistraOutroNumeroQueODoBoleto) {
+    const imp::TLoja caixa{104, "caixa-sicob", "0123", "4", "4321", "7", "12345", "", "8", "", 0, 4711, "104-0"};
+    NovaLoja();
+    const std::string pasta = db::test::TempFolder() + "/remessa-sicob/";
+    rtl::DeleteTree(pasta);
+    rtl::ForceDirectories(pasta);
+    Parametros().SetDiretorioRemessa(pasta);
+    const int conta = RegistrarConta(caixa);
+    const int id = Gerar(conta, caixa);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(Texto(rtl::Format("select NOSSO_NUMERO_BANCO from BOLETOS_BANCARIOS where ID = %d", {id})),
+              "0000004711.2");
+    Executar(*bd, {rtl::Format("update BOLETOS_BANCARIOS set NOSSO_NUMERO_BANCO = '24000000000004711-6' where ID = %d",
+                               {id})});
+    auto r = teste::NovoModulo<TDMRemessa>(*bd);
+    r->NovaRemessa(conta, caixa.carteira);
+    r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(2);
+    EXPECT_EQ(r->AdicionarBoletos({}), 1);
+    dialogs->ExpectMessage(rtl::Format("O nosso número 0000004711.2 da remessa não é o 24000000000004711-6 do boleto "
+                                       "impresso (boleto %d, banco 104 - Caixa)",
+                                       {id}),
+                           ui::mrOk, ui::mtError);
+    EXPECT_FALSE(r->Gravar());
+    EXPECT_TRUE(rtl::FindFiles(pasta, "*", {}).empty());
 }
 
 }  // namespace

@@ -262,6 +262,18 @@ TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao, const std::
     return p == TPacoteCobranca::Motor ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
 }
 
+std::string NumeroDoBancoNoLegado(int Banco, int Padrao, const std::string& Carteira, const std::string& NossoNumero) {
+    if (Banco != 104) return {};
+    bool legado = false;
+    for (const int formato : {1, 2}) legado = legado || EscritorRemessa(Banco, formato, Padrao, Carteira) == TEscritorRemessa::Legado;
+    if (!legado) return {};
+    legado::RegistrarUnidadesLeg();
+    legado::TLegTitulo t;
+    t.Cedente.ContaBancaria.Banco.SetCodigo(rtl::Format("%.3d", {Banco}));
+    t.NossoNumero = NossoNumero;
+    return t.NossoNumeroFormatado();
+}
+
 bool ProtestarGeral() { return LerConfiguracaoBool("remessa.protestar", false, true); }
 bool ProtestarPadrao(int Conta, const std::string& Carteira) {
     return LerConfiguracaoBool("remessa.protestar." + chave(Conta, Carteira), ProtestarGeral(), false);
@@ -1025,6 +1037,14 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         t.LocalPagamento = r.LocalPagamento;
         // (the number the printed boleto carries: HSBC's under its client code)
         t.NossoNumero = boleto::NossoNumeroDoBanco(inteiroDeTexto(codigo, 0), r.Convenio, r.NossoNumero);
+        // The file registers the number the client's boleto carries, where
+        // the unit numbers by its own rule.
+        if (const std::string doLegado =
+                NumeroDoBancoNoLegado(inteiroDeTexto(codigo, 0), r.Padrao, r.Carteira, r.NossoNumero);
+            !doLegado.empty() && !r.NumeroDoBanco.empty() && doLegado != r.NumeroDoBanco)
+            throw rtl::Exception(rtl::Format("O nosso número %s da remessa não é o %s do boleto impresso (boleto %d, "
+                                             "banco %s)",
+                                             {doLegado, r.NumeroDoBanco, r.ID, BancoComNome(inteiroDeTexto(codigo, 0))}));
         t.NumeroDocumento = semAsterisco(r.NumeroDocumento, codigo == "097" || codigo == "746" ? "0000000000" : "");
         t.SeuNumero = t.NumeroDocumento;
         // (Caixa's SICOB wallet 8 goes in its files as the simple collection, 01)

@@ -25,6 +25,12 @@ int CnabDaRemessa(int Banco, int Formato, int Padrao = 0, const std::string& Car
 // Caixa (104) goes by the wallet standard: SIGCB (2) to the engine.
 enum class TEscritorRemessa { Motor, Legado, Nenhum };
 TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0, const std::string& Carteira = {});
+// The boleto's number as the legacy unit that writes its wallet's files
+// registers it, where that unit numbers by its own rule (Caixa's SICOB and
+// SINCO: the number zero-filled to ten digits and its digit, as the CNAB 400
+// writes them): the number the generation stores, as the unit prints it;
+// empty for every other wallet.
+std::string NumeroDoBancoNoLegado(int Banco, int Padrao, const std::string& Carteira, const std::string& NossoNumero);
 
 // The per-wallet defaults (Conta, Carteira) and the general ones.
 bool ProtestarGeral();
