@@ -11,6 +11,7 @@
 #include "common/Funcoes.h"
 #include "common/Global.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
 #include "framework/CadastrosBasicos.h"
@@ -840,14 +841,8 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         p("LOCAL_PAGAMENTO")->SetAsString(LocalPagamento);
         // (a number the layout refuses is left to the printout, which
         // tells why)
-        std::string doBanco = NumeroDoBancoNoLegado(contaBoleto.Banco, contaBoleto.Padrao, contaBoleto.Carteira,
-                                        std::to_string(proximo));
-        if (contaBoleto.Banco != 0 && doBanco.empty()) try {
-                doBanco = boleto::NumeroDoBanco(contaBoleto, std::to_string(proximo), primeiraEmissao, hoje,
-                                                ultimoVencimento, devido);
-            } catch (const rtl::Exception&) {
-                doBanco.clear();
-            }
+        const std::string doBanco = ComporNumeroDoBanco(contaBoleto, std::to_string(proximo), primeiraEmissao, hoje,
+                                                        ultimoVencimento, devido);
         if (doBanco.empty()) p("NOSSO_NUMERO_BANCO")->Clear();
         else p("NOSSO_NUMERO_BANCO")->SetAsString(doBanco);
         ins.ExecQuery();
@@ -1111,10 +1106,19 @@ bool TDMBoleto::EnviarPorEmail(const std::string& Enderecos) {
     if (!TabelaPrincipal.Active() || TabelaPrincipal.IsEmpty() || db::InEditModes(TabelaPrincipal.State()))
         return false;
     const TDestinosEmail destinos = SepararEmails(Enderecos);
-    auto boleto = CriarBoletoImpressao(TabelaPrincipal.FieldByName("ID")->AsInteger());
-    return impboleto::EnviarBoletoEmail(*boleto, destinos.Principal,
-                                        ExpandirCaminho(TParametros(cobranca::Banco(FBancoDados)).GetPathLogosBoleto()),
-                                        destinos.Copias);
+    const int id = TabelaPrincipal.FieldByName("ID")->AsInteger();
+    auto boleto = CriarBoletoImpressao(id);
+    if (!impboleto::EnviarBoletoEmail(*boleto, destinos.Principal,
+                                      ExpandirCaminho(TParametros(cobranca::Banco(FBancoDados)).GetPathLogosBoleto()),
+                                      destinos.Copias))
+        return false;
+    // Marked as mailed under the number it carries.
+    NaTransacaoPropria(cobranca::Banco(FBancoDados), [&](db::TIBSQL& q) {
+        q.SQL().SetText("update BOLETOS_BANCARIOS set EMAIL_ENVIADO = AGORA_LOJA() where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+    });
+    return true;
 }
 
 // ---- The register window ------------------------------------------------------------------

@@ -147,14 +147,24 @@ protected:
     }
     // One boleto of the shop's account, as the generation makes it; 0 when none.
     int Gerar(int conta, const imp::TLoja& l) {
+        const std::vector<int> ids = GerarTodos(conta, l, 1);
+        return ids.size() == 1 ? ids[0] : 0;
+    }
+    // The boletos of all the open titles (as many as given), as the
+    // generation makes them; none where it fails.
+    std::vector<int> GerarTodos(int conta, const imp::TLoja& l, int quantos) {
         auto dm = teste::NovoModulo<TDMBoleto>(*bd);
         dm->AbrirSelecao();
-        EXPECT_EQ(dm->SelecionarTitulos({}), 1);
+        EXPECT_EQ(dm->SelecionarTitulos({}), quantos);
         rtl::TStringList instrucoes;
-        EXPECT_GT(dm->GerarBoletos({conta, l.carteira, l.padrao, l.convenio}, l.primeiro, instrucoes,
-                                   "PAGÁVEL EM QUALQUER BANCO", 0, "DM"),
-                  0);
-        return dm->BoletosGerados().size() == 1 ? dm->BoletosGerados()[0] : 0;
+        try {
+            dm->GerarBoletos({conta, l.carteira, l.padrao, l.convenio}, l.primeiro, instrucoes,
+                             "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return {};
+        }
+        return dm->BoletosGerados();
     }
     net::teste::TServidorSmtpTeste smtp;
     std::string destino;
@@ -346,22 +356,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
         rtl::ForceDirectories(remessas);
         Parametros().SetDiretorioRemessa(remessas);
         const int conta = RegistrarConta(l);
-        std::vector<int> ids;
-        {
-            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
-            dm->AbrirSelecao();
-            ASSERT_EQ(dm->SelecionarTitulos({}), 2);
-            rtl::TStringList instrucoes;
-            try {
-                dm->GerarBoletos({conta, l.carteira, l.padrao, l.convenio}, l.primeiro, instrucoes,
-                                 "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << e.what();
-                continue;
-            }
-            ids = dm->BoletosGerados();
-        }
-        ASSERT_EQ(ids.size(), 2u);
+        const std::vector<int> ids = GerarTodos(conta, l, 2);
+        if (ids.size() != 2) continue;
         // The remittance of both.
         std::vector<std::string> registros;
         {
@@ -456,8 +452,6 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
             std::string gravado = Texto(rtl::Format(
                 "select coalesce(NOSSO_NUMERO_BANCO, '') from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '%s'",
                 {std::string(titulo.numdoc)}));
-            // (the number the bank gave, from which the boleto composes)
-            if (doBanco && gravado.empty()) gravado = sequencias[i];
             const std::string digitos = rtl::SomenteNumeros(gravado);
             EXPECT_FALSE(digitos.empty()) << "the number stored at the generation";
             const std::string& sequencia = sequencias[i];
@@ -636,6 +630,98 @@ TEST_F(ImpressaoDeCadaBanco, UmaRemessaDaCaixaSICOBNaoRegistraOutroNumeroQueODoB
                            ui::mrOk, ui::mtError);
     EXPECT_FALSE(r->Gravar());
     EXPECT_TRUE(rtl::FindFiles(pasta, "*", {}).empty());
+}
+
+// Inter's wallet 112, whose bank numbers the titles: before the bank's
+// number no boleto is mailed, and a print of the account's boletos prints
+// those numbered and names the others; the return that gives the number
+// stores it as the boleto then prints it and tells the shop which boleto to
+// print and send again; the boleto mailed then is marked as mailed.
+TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
+    teste::TRelogioLojaMovido relogio(*bd, rtl::EncodeDate(2025, 1, 6) + 10.0 / 24);
+    const ret::TBancoDaLoja& loja = ret::LojasDeCadaFormato().at("77/400");
+    const imp::TLoja l{77,           "inter",     loja.agencia,  loja.agenciaDigito, loja.numero,
+                       loja.numeroDigito, loja.cedente, loja.cedenteDigito, loja.carteira, loja.convenio,
+                       loja.padrao,  4711,        "077-9"};
+    NovaLoja();
+    Executar(*bd, {"delete from RECEBER"});
+    for (const char* numdoc : {"NF1", "NF2"})
+        Executar(*bd, {std::string("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                                   "FORMAPAGTO, ID_NOTAFISCAL) values ('") +
+                       numdoc + "', '2025-01-06', 0, 501, '2025-02-21', 100.00, 6, 8801)"});
+    const int conta = RegistrarConta(l);
+    const std::vector<int> ids = GerarTodos(conta, l, 2);
+    ASSERT_EQ(ids.size(), 2u);
+    auto mandar = [&](int id) {
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirBoletos({id});
+        return dm->EnviarPorEmail("cliente@exemplo.com.br");
+    };
+    auto enviado = [&](int id) {
+        return Texto(rtl::Format("select coalesce(EMAIL_ENVIADO, '-') from BOLETOS_BANCARIOS where ID = %d", {id}));
+    };
+    // Not mailed before the bank numbers it.
+    const size_t antes = smtp.Recebidos().size();
+    try {
+        mandar(ids[0]);
+        ADD_FAILURE() << "mailed before the bank numbered it";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("O boleto NF1 aguarda o nosso número que o banco lhe dá"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(smtp.Recebidos().size(), antes);
+    EXPECT_EQ(enviado(ids[0]), "-");
+    // The bank's return: NF1 paid under the bank's number.
+    std::vector<std::string> avisos;
+    {
+        teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
+        ret::TDiaDoBancoMovido diaDoBanco(rtl::EncodeDate(2025, 1, 8));
+        ret::TTituloBanco t;
+        t.documento = "NF1";
+        t.nosso = "31001";
+        t.valor = t.pago = 10000;
+        t.tarifa = 190;
+        ret::TBeneficiarioBanco ben = loja.beneficiario;
+        ben.cnpj = "11222333000181";
+        ben.nome = "COMERCIO AVILA LTDA";
+        const std::string retorno = db::test::TempFolder() + "/inter-112.ret";
+        rtl::WriteFileBytes(retorno, loja.retorno(ben, {t}));
+        TDMTratarRetorno dm(bd);
+        dm.LerArquivoRetorno(retorno);
+        ASSERT_EQ(dm.LocalizarConta(), conta);
+        dm.Processar(conta);
+        avisos = dm.Avisos();
+    }
+    const std::string gravado = Texto(rtl::Format(
+        "select NOSSO_NUMERO || ' ' || coalesce(NOSSO_NUMERO_BANCO, '-') from BOLETOS_BANCARIOS where ID = %d",
+        {ids[0]}));
+    const std::string numero = gravado.substr(gravado.find(' ') + 1);
+    EXPECT_EQ(gravado.substr(0, gravado.find(' ')), "31001");
+    EXPECT_TRUE(rtl::SomenteNumeros(numero).ends_with("31001"))
+        << "the bank's number stored as the boleto prints it: " << gravado;
+    // The shop told which boleto to print and send again, naming it.
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_NE(avisos[0].find("Boleto NF1: o banco deu o nosso número " + numero), std::string::npos) << avisos[0];
+    EXPECT_NE(avisos[0].find("envie-o novamente ao pagador"), std::string::npos) << avisos[0];
+    // The account's boletos printed: NF1 under the stored number, NF2 named
+    // as waiting.
+    destino = rtl::teste::PastaAmostras("boleto/inter-112") + "/boletos.pdf";
+    rtl::DeleteFile(destino);
+    {
+        TImpressaoBoletos p;
+        p.Formulario = fbBoleto;
+        p.Conta = conta;
+        dialogs->ExpectMessage("O boleto NF2 aguarda o nosso número que o banco lhe dá", ui::mrOk, ui::mtWarning);
+        EXPECT_EQ(ImprimirBoletos(p, bd), 1);
+        EXPECT_NE(SemEspacos(TextoDoPdf(destino)).find(SemEspacos(numero)), std::string::npos);
+    }
+    // NF1 mailed now, and marked; NF2 still not.
+    dialogs->ExpectMessage("cliente@exemplo.com.br", ui::mrYes).ExpectInput("Senha do SMTP", std::string("x"));
+    EXPECT_TRUE(mandar(ids[0]));
+    EXPECT_EQ(smtp.Recebidos().size(), antes + 1);
+    EXPECT_NE(enviado(ids[0]), "-");
+    EXPECT_EQ(enviado(ids[1]), "-");
 }
 
 }  // namespace

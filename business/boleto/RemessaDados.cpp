@@ -274,6 +274,19 @@ std::string NumeroDoBancoNoLegado(int Banco, int Padrao, const std::string& Cart
     return t.NossoNumeroFormatado();
 }
 
+std::string ComporNumeroDoBanco(const boleto::TContaCobranca& Conta, const std::string& NossoNumero,
+                                rtl::TDateTime Documento, rtl::TDateTime Processamento, rtl::TDateTime Vencimento,
+                                rtl::Currency Valor) {
+    if (std::string n = NumeroDoBancoNoLegado(Conta.Banco, Conta.Padrao, Conta.Carteira, NossoNumero); !n.empty())
+        return n;
+    if (Conta.Banco == 0) return {};
+    try {
+        return boleto::NumeroDoBanco(Conta, NossoNumero, Documento, Processamento, Vencimento, Valor);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
 bool ProtestarGeral() { return LerConfiguracaoBool("remessa.protestar", false, true); }
 bool ProtestarPadrao(int Conta, const std::string& Carteira) {
     return LerConfiguracaoBool("remessa.protestar." + chave(Conta, Carteira), ProtestarGeral(), false);

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
+
+namespace quarv::boleto {
+struct TContaCobranca;
+}
 
 namespace quarv {
 
@@ -31,6 +36,14 @@ TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao = 0, const s
 // writes them): the number the generation stores, as the unit prints it;
 // empty for every other wallet.
 std::string NumeroDoBancoNoLegado(int Banco, int Padrao, const std::string& Carteira, const std::string& NossoNumero);
+// The boleto's number as its bank composes it from the wallet's number and
+// the boleto's dates (the legacy unit's rule above, else the account's
+// layout's): what the generation stores, and a return that gives the bank's
+// own number; empty where the layout refuses it (the printout then tells
+// why) or knows no bank.
+std::string ComporNumeroDoBanco(const boleto::TContaCobranca& Conta, const std::string& NossoNumero,
+                                rtl::TDateTime Documento, rtl::TDateTime Processamento, rtl::TDateTime Vencimento,
+                                rtl::Currency Valor);
 
 // The per-wallet defaults (Conta, Carteira) and the general ones.
 bool ProtestarGeral();

@@ -929,7 +929,11 @@ TEST_F(RetornoComoOBancoEscreve, ConfirmacaoEPagamentoNoMesmoArquivoLiquidamOTit
     // The shop told which boleto to print and send again.
     ASSERT_EQ(avisos.size(), 1u);
     EXPECT_NE(avisos[0].find("Boleto NF1"), std::string::npos) << avisos[0];
-    EXPECT_NE(avisos[0].find(pago.nosso), std::string::npos) << avisos[0];
+    // (under the number as the boleto now prints it, the bank's within it)
+    const std::string impresso =
+        Texto("select coalesce(NOSSO_NUMERO_BANCO, '-') from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'");
+    EXPECT_TRUE(rtl::SomenteNumeros(impresso).ends_with(pago.nosso)) << impresso;
+    EXPECT_NE(avisos[0].find("o banco deu o nosso número " + impresso + " "), std::string::npos) << avisos[0];
     EXPECT_NE(avisos[0].find("envie-o novamente"), std::string::npos) << avisos[0];
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "business/boleto/FuncoesCobranca.h"
+#include "business/boleto/RemessaDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -20,6 +21,7 @@
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/RelogioBoleto.h"
 #include "payments/boleto/REZoBoletoConversao.h"
+#include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
@@ -1542,21 +1544,49 @@ void TDMTratarRetorno::Processar(int Conta) {
         // whose number the shop gives: its later returns and instructions carry it.
         if (acao != atNenhuma && acao != atDebitarTarifa && !s.FieldByName("NOSSO_NUMERO_BANCO")->IsNull() &&
             s.FieldByName("ID")->AsInteger() != 0) {
+            const int id = s.FieldByName("ID")->AsInteger();
+            const int64_t doBanco = s.FieldByName("NOSSO_NUMERO_BANCO")->AsInt64();
+            // The boleto's number composed from the bank's, as its generation
+            // composes it.
+            std::string composto;
+            {
+                db::TIBSQL& b = db::InstrucaoCacheada(
+                    *FBancoDados, *t,
+                    "select C.NUMBANCO, C.AGENCIA, C.AGENCIADIGITO, C.NUMERO, C.NUMERODIGITO, C.AGENCIACONTADIGITO, "
+                    "C.CODCEDENTE, C.CODCEDENTEDIGITO, B.CARTEIRA, B.CONVENIO, B.PADRAO_CARTEIRA, B.DATA_DOCUMENTO, "
+                    "B.DATA_PROCESSAMENTO, B.DATA_VENCIMENTO, B.VALOR_DOCUMENTO from BOLETOS_BANCARIOS "
+                    "B join CONTAS C on C.CODIGO = B.CONTA where B.ID = :ID");
+                b.ParamByName("ID")->SetAsInteger(id);
+                b.ExecQuery();
+                if (!b.Eof()) {
+                    auto texto = [&](int i) { return b.Fields(i)->IsNull() ? std::string() : rtl::Trim(b.Fields(i)->AsString()); };
+                    auto data = [&](int i) { return b.Fields(i)->IsNull() ? 0.0 : b.Fields(i)->AsDateTime(); };
+                    const boleto::TContaCobranca c{static_cast<int>(cobranca::NumeroDigitado(texto(0), 3)),
+                                                   texto(1), texto(2), texto(3), texto(4), texto(5), texto(6), texto(7),
+                                                   texto(8), texto(9), b.Fields(10)->AsInteger()};
+                    composto = ComporNumeroDoBanco(c, std::to_string(doBanco), data(11), data(12), data(13),
+                                                   b.Fields(14)->AsCurrency());
+                }
+                b.Close();
+            }
             db::TIBSQL& q = db::InstrucaoCacheada(
-                *FBancoDados, *t, "update BOLETOS_BANCARIOS set NOSSO_NUMERO = :BANCO where ID = :ID and NOSSO_NUMERO = :NOSSO");
-            q.ParamByName("BANCO")->SetAsLargeInt(s.FieldByName("NOSSO_NUMERO_BANCO")->AsInt64());
-            q.ParamByName("ID")->SetAsInteger(s.FieldByName("ID")->AsInteger());
+                *FBancoDados, *t,
+                "update BOLETOS_BANCARIOS set NOSSO_NUMERO = :BANCO, NOSSO_NUMERO_BANCO = :NUMERO, EMAIL_ENVIADO = null "
+                "where ID = :ID and NOSSO_NUMERO = :NOSSO");
+            q.ParamByName("BANCO")->SetAsLargeInt(doBanco);
+            if (composto.empty()) q.ParamByName("NUMERO")->Clear();
+            else q.ParamByName("NUMERO")->SetAsString(composto);
+            q.ParamByName("ID")->SetAsInteger(id);
             q.ParamByName("NOSSO")->SetAsLargeInt(s.FieldByName("NOSSO_NUMERO")->AsInt64());
             q.ExecQuery();
             if (q.RowsAffected() > 0) {
-                renumerados[s.FieldByName("ID")->AsInteger()] = {s.FieldByName("NOSSO_NUMERO")->AsInt64(),
-                                                                 s.FieldByName("NOSSO_NUMERO_BANCO")->AsInt64()};
+                renumerados[id] = {s.FieldByName("NOSSO_NUMERO")->AsInt64(), doBanco};
                 // The boleto the client holds carries the shop's number, which
                 // the bank does not know: it must be printed and sent again.
                 FAvisosRun.push_back(rtl::Format(
                     "Boleto %s: o banco deu o nosso número %s ao título enviado como %s; imprima o boleto e "
                     "envie-o novamente ao pagador.",
-                    {s.FieldByName("DOCUMENTO")->AsString(), s.FieldByName("NOSSO_NUMERO_BANCO")->AsString(),
+                    {s.FieldByName("DOCUMENTO")->AsString(), composto.empty() ? std::to_string(doBanco) : composto,
                      s.FieldByName("NOSSO_NUMERO")->AsString()}));
             }
         }
