@@ -44,6 +44,12 @@ struct TFormatoCobranca {
     bool EVariante() const { return Padrao >= 0 || Carteira; }
 };
 
+// Who writes the entry's remittance for a wallet of the standard: the
+// engine for its own standard (Caixa's SIGCB), else the entry's writer.
+inline TPacoteCobranca EscritorDoPadrao(const TFormatoCobranca& f, int Padrao) {
+    return f.PadraoDoMotor >= 0 && Padrao == f.PadraoDoMotor ? TPacoteCobranca::Motor : f.Escritor;
+}
+
 // Every bank and format, in bank order, each variant after the bank's own.
 const std::vector<TFormatoCobranca>& FormatosCobranca();
 // The bank's own entry of the format (240 or 400), or null.

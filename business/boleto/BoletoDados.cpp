@@ -694,6 +694,10 @@ static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db
                                          "banco o exige.",
                                          {falta, Carteira.Carteira, Carteira.Conta, numero,
                                           BancoComNome(conta.Banco, Carteira.Padrao, Carteira.Carteira)}));
+    if (const std::string recusa = boleto::RecusaDaRemessa(conta); !recusa.empty())
+        throw rtl::Exception(rtl::Format("A remessa da carteira %s da conta %d (%s, banco %s) não pode ser gerada: %s",
+                                         {Carteira.Carteira, Carteira.Conta, numero,
+                                          BancoComNome(conta.Banco, Carteira.Padrao, Carteira.Carteira), recusa}));
 }
 
 int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, const rtl::TStringList& Instrucoes,

@@ -33,6 +33,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "registers/BancosCobranca.h"
 
 using namespace quarv;
@@ -91,6 +92,16 @@ std::string RegistroDoTitulo(const std::vector<std::string>& registros, int cnab
         if ((cnab == 400 || doSegmento) && reg.find(numdoc) != std::string::npos) detalhe = reg;
     }
     return detalhe;
+}
+
+// The entry's shop of the round trip (whose bank writes its return) and of
+// the print test; false, the test failed, for an entry without them.
+bool LojasDaEntrada(const TFormatoCobranca& f, const ret::TBancoDaLoja*& loja, const imp::TLoja*& impressa) {
+    const auto daLoja = ret::LojasDeCadaFormato().find(ret::ChaveDaLoja(f));
+    impressa = imp::Loja(f.Banco, f.Carteira, f.Padrao);
+    loja = daLoja == ret::LojasDeCadaFormato().end() ? nullptr : &daLoja->second;
+    if (!loja || !impressa) ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
+    return loja && impressa;
 }
 
 class ImpressaoDeCadaBanco : public teste::TesteFinanceiro {
@@ -332,13 +343,10 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoDaListaImprimeCodificaERemeteOMesmoNossoNu
                                  (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "");
         SCOPED_TRACE(nome);
         // The shop of the round trip, whose bank writes its return.
-        const auto daLoja = ret::LojasDeCadaFormato().find(ret::ChaveDaLoja(f));
-        const imp::TLoja* impressa = imp::Loja(f.Banco, f.Carteira, f.Padrao);
-        if (daLoja == ret::LojasDeCadaFormato().end() || !impressa) {
-            ADD_FAILURE() << "nenhuma loja do banco " << f.Banco;
-            continue;
-        }
-        const ret::TBancoDaLoja& loja = daLoja->second;
+        const ret::TBancoDaLoja* daLoja = nullptr;
+        const imp::TLoja* impressa = nullptr;
+        if (!LojasDaEntrada(f, daLoja, impressa)) continue;
+        const ret::TBancoDaLoja& loja = *daLoja;
         const imp::TLoja l{f.Banco,         impressa->nome,  loja.agencia,        loja.agenciaDigito,
                            loja.numero,     loja.numeroDigito, loja.cedente,      loja.cedenteDigito,
                            loja.carteira,   loja.convenio,   loja.padrao,         4711,
@@ -722,6 +730,93 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     EXPECT_EQ(smtp.Recebidos().size(), antes + 1);
     EXPECT_NE(enviado(ids[0]), "-");
     EXPECT_EQ(enviado(ids[1]), "-");
+}
+
+// Every entry of the banks' list whose remittance the engine writes, its
+// shop's account typed without one of what an account may leave blank (the
+// agency digit, the account digit, the beneficiary code and its digit, the
+// wallet's agreement): the account's save refuses it naming the bank, or
+// the account saved has its boleto generated and its remittance written,
+// never refused by the bank's layout after the boletos exist. A C6 account
+// typed as the bank prints it, without an agency digit, is saved.
+TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
+    // The messages of the save, answered as the user's OK.
+    struct TMensagens : ui::TSempreOk {
+        std::vector<std::string> textos;
+        ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+            textos.push_back(r.Text);
+            return ui::mrOk;
+        }
+    };
+    const std::string pasta = db::test::TempFolder() + "/remessa-de-cada-conta/";
+    int recusadas = 0, geradas = 0;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const ret::TBancoDaLoja* daLoja = nullptr;
+        const imp::TLoja* impressa = nullptr;
+        if (!LojasDaEntrada(f, daLoja, impressa)) continue;
+        const ret::TBancoDaLoja& loja = *daLoja;
+        if (EscritorDoPadrao(f, loja.padrao) != TPacoteCobranca::Motor) continue;
+        struct TCampo {
+            const char* nome;
+            const char* ret::TBancoDaLoja::*campo;
+        };
+        for (const TCampo& c : {TCampo{"dígito da agência", &ret::TBancoDaLoja::agenciaDigito},
+                                TCampo{"dígito da conta", &ret::TBancoDaLoja::numeroDigito},
+                                TCampo{"código do cedente", &ret::TBancoDaLoja::cedente},
+                                TCampo{"dígito do cedente", &ret::TBancoDaLoja::cedenteDigito},
+                                TCampo{"convênio", &ret::TBancoDaLoja::convenio}}) {
+            if (!*(loja.*c.campo)) continue;
+            ret::TBancoDaLoja sem = loja;
+            sem.*c.campo = "";
+            SCOPED_TRACE(rtl::Format("%.3d CNAB%d %s sem %s", {f.Banco, f.Cnab, std::string(loja.nome), std::string(c.nome)}));
+            const imp::TLoja l{f.Banco,        impressa->nome,    sem.agencia,   sem.agenciaDigito, sem.numero,
+                               sem.numeroDigito, sem.cedente,     sem.cedenteDigito, sem.carteira,  sem.convenio,
+                               sem.padrao,     1,                 impressa->bancoComDigito};
+            NovaLoja();
+            rtl::DeleteTree(pasta);
+            rtl::ForceDirectories(pasta);
+            Parametros().SetDiretorioRemessa(pasta);
+            Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
+                                       "matching (NUMBANCO)",
+                                       {l.banco, rtl::UpperCase(l.nome)})});
+            auto mensagens = std::make_shared<TMensagens>();
+            ui::Application().SetInteraction(mensagens);
+            const bool gravada = teste::RegistrarContaDigitada(
+                *bd, {rtl::Format("%.3d", {l.banco}), "CONTA MOVIMENTO", l.agencia, l.agenciaDigito, l.numero,
+                      l.numeroDigito, l.cedente, l.cedenteDigito, l.carteira, l.convenio, l.padrao, l.primeiro});
+            ui::Application().SetInteraction(dialogs);
+            if (f.Banco == 336 && c.campo == &ret::TBancoDaLoja::agenciaDigito) {
+                EXPECT_TRUE(gravada) << "C6 prints no agency digit";
+            }
+            if (!gravada) {
+                ++recusadas;
+                const std::string banco = BancoComNome(f.Banco, l.padrao, l.carteira);
+                EXPECT_TRUE(std::any_of(mensagens->textos.begin(), mensagens->textos.end(),
+                                        [&](const std::string& t) { return t.find(banco) != std::string::npos; }))
+                    << "the refusal names " << banco << ": "
+                    << (mensagens->textos.empty() ? std::string("no message") : mensagens->textos.front());
+                continue;
+            }
+            EXPECT_EQ(mensagens->textos, std::vector<std::string>{});
+            const int conta = std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
+            if (GerarTodos(conta, l, 1).size() != 1) continue;
+            auto r = teste::NovoModulo<TDMRemessa>(*bd);
+            r->NovaRemessa(conta, l.carteira);
+            r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(f.Cnab == 240 ? 1 : 2);
+            EXPECT_EQ(r->AdicionarBoletos({}), 1);
+            dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+            try {
+                EXPECT_TRUE(r->Gravar());
+                ++geradas;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    EXPECT_GT(recusadas, 0);
+    EXPECT_GT(geradas, 0);
+    std::printf("%d contas recusadas ao gravar, %d com a remessa gerada\n", recusadas, geradas);
 }
 
 }  // namespace

@@ -258,8 +258,7 @@ TEscritorRemessa EscritorRemessa(int Banco, int Formato, int Padrao, const std::
     const TFormatoCobranca* f =
         FormatoCobranca(Banco, CnabDaRemessa(Banco, Formato, Padrao, Carteira), Padrao, Carteira);
     if (!f || f->SoRetorno) return TEscritorRemessa::Nenhum;
-    const TPacoteCobranca p = f->PadraoDoMotor >= 0 && Padrao == f->PadraoDoMotor ? TPacoteCobranca::Motor : f->Escritor;
-    return p == TPacoteCobranca::Motor ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
+    return EscritorDoPadrao(*f, Padrao) == TPacoteCobranca::Motor ? TEscritorRemessa::Motor : TEscritorRemessa::Legado;
 }
 
 std::string NumeroDoBancoNoLegado(int Banco, int Padrao, const std::string& Carteira, const std::string& NossoNumero) {

@@ -484,8 +484,8 @@ TEST_F(RetornoDeCadaBanco, PagadorDeCNPJAlfanumericoRecusadoNaGeracao) {
 
 // A Sicredi account typed with the cooperative alone (no posto): the
 // register refuses it, the boleto needing the posto beside it; one an older
-// release saved so has its remittance refused naming the account whose
-// agency lacks it, and no file is written.
+// release saved so has no boleto generated, the generation naming the
+// account and what its bank's files lack.
 TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
     const TBancoDaLoja b{"sicredi-sem-posto", "748", "SICREDI", "0710", "", "54321", "7", "12345", "", "1", "", 0, 1,
                          nullptr, {}};
@@ -502,11 +502,19 @@ TEST_F(RetornoDeCadaBanco, RemessaRecusadaNomeiaAConta) {
                    "DESCRICAO) values (1001, 1, 'B', '54321', '7', '748', '0710', '12345', 'CONTA SICREDI')",
                    "insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
                    "MAX_NOSSO_NUMERO) values (1001, '1', 0, '', 1, 0)"});
-    auto r = EmitirEPrepararRemessa(1001, b);
-    dialogs->ExpectMessage("Dígito da agência não informado (conta 54321-7, agência 0710 do banco 748 - ", ui::mrOk,
-                           ui::mtError);
-    EXPECT_FALSE(r->Gravar());
-    EXPECT_EQ(Arquivos().size(), 0u);
+    dialogs->ExpectMessage("A remessa da carteira 1 da conta 1001 (54321-7, banco 748 - Sicredi) não pode ser "
+                           "gerada: Dígito da agência não informado",
+                           ui::mrOk, ui::mtError);
+    {
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        EXPECT_EQ(dm->SelecionarTitulos({}), 3);
+        rtl::TStringList instrucoes;
+        EXPECT_EQ(dm->GerarBoletos({1001, b.carteira, b.padrao, b.convenio}, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO",
+                                   0, "DM"),
+                  0);
+    }
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
     EXPECT_EQ(T("select count(*) from REMESSA"), "0");
 }
 

@@ -503,6 +503,10 @@ void TDMContas::conferirCarteiras() {
             recusa = rtl::Format("Carteira \"%s\" do banco %s: informe o campo \"%s\", que os arquivos do banco "
                                  "levam.",
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), falta});
+        // (and what else its layout's files need of the account)
+        else if (const std::string remessa = boleto::RecusaDaRemessa(c); !remessa.empty())
+            recusa = rtl::Format("Carteira \"%s\" do banco %s: a remessa do banco não pode ser gerada. %s",
+                                 {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), remessa});
     }
     if (d.BookmarkValid(marca)) d.GotoBookmark(marca);
     if (!recusa.empty()) throw rtl::Exception(recusa);

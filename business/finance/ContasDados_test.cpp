@@ -115,6 +115,8 @@ TEST_F(Contas, AnAccountWithAWalletGroupAccessAndItsLevelInTheChart) {
     t.FieldByName("NUMERO")->SetAsString("4567-8");
     t.FieldByName("DESCRICAO")->SetAsString("CONTA MOVIMENTO");
     t.FieldByName("NUMBANCO")->SetAsString("756");
+    t.FieldByName("AGENCIA")->SetAsString("4321");
+    t.FieldByName("AGENCIADIGITO")->SetAsString("9");
     t.FieldByName("CODCEDENTE")->SetAsString("123456");
     t.FieldByName("CODCEDENTEDIGITO")->SetAsString("7");
     EXPECT_EQ(t.FieldByName("NOME_BANCO")->AsString(), "SICOOB");

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "payments/boleto/ImpBoleto.h"
+#include "payments/boleto/RelogioBoleto.h"
 #include "payments/boleto/banks/REZoBancoBradesco.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "registers/BancosCobranca.h"
 
@@ -220,6 +222,61 @@ std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoN
         GerarImpressao(b, c);
     } catch (const rtl::Exception& e) {
         return e.Message();
+    }
+    return {};
+}
+
+std::string RecusaDaRemessa(const TContaCobranca& conta) {
+    RegistrarLayoutsBoleto();
+    // (a day the layouts take as any other: a weekday of a year to come)
+    const TRelogioBoleto relogio(rtl::EncodeDate(2029, 12, 3) + 0.5);
+    for (const int cnab : {240, 400}) {
+        const TFormatoCobranca* f = FormatoCobranca(conta.Banco, cnab, conta.Padrao, conta.Carteira);
+        if (!f || f->SoRetorno || EscritorDoPadrao(*f, conta.Padrao) != TPacoteCobranca::Motor) continue;
+        TContaCobranca c = conta;
+        c.Cnab = cnab;
+        TREZoBoleto b;
+        if (!PrepararConta(b, c)) continue;
+        b.LayoutRemessa = cnab == 240 ? c240 : c400;
+        TREZoCedente& ced = b.Cedente;
+        ced.Nome = "BENEFICIARIO";
+        ced.SetTipoInscricao(pJuridica);
+        ced.SetCNPJCPF("11222333000181");
+        ced.Logradouro = "RUA A";
+        ced.NumeroRes = "1";
+        ced.Bairro = "CENTRO";
+        ced.Cidade = "PORTO ALEGRE";
+        ced.UF = "RS";
+        ced.CEP = "90000100";
+        TREZoTitulo& t = b.AdicionarTitulo();
+        t.SetVencimento(rtl::EncodeDate(2030, 1, 2));
+        t.DataDocumento = t.DataProcessamento = rtl::EncodeDate(2029, 12, 3);
+        t.NumeroDocumento = t.SeuNumero = "1";
+        t.EspecieDoc = "DM";
+        t.Aceite = 1;
+        PrepararTitulo(t, c, "1");
+        t.SetValorDocumento(rtl::Currency(1));
+        const std::string& aceitos = b.Banco.CodigosMoraAceitos();
+        if (aceitos.find('0') != std::string::npos) t.SetCodigoMora("0");
+        else if (aceitos.find('3') != std::string::npos) t.SetCodigoMora("3");
+        t.CodigoMoraJuros = 2;
+        t.DataBaixa = t.GetVencimento();
+        TREZoSacado& s = t.Sacado();
+        s.Pessoa = pFisica;
+        s.NomeSacado = "PAGADOR";
+        s.CNPJCPF = "11144477735";
+        s.Logradouro = "RUA B";
+        s.Numero = "2";
+        s.Bairro = "CENTRO";
+        s.Cidade = "PORTO ALEGRE";
+        s.UF = "RS";
+        s.CEP = "90000100";
+        try {
+            rtl::TMemoryStream m;
+            b.GerarRemessaStream(1, m);
+        } catch (const rtl::Exception& e) {
+            return e.Message();
+        }
     }
     return {};
 }

@@ -67,6 +67,12 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
 // or the layout's refusal of a boleto of it under the wallet's next nosso
 // número), empty when one can.
 std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero);
+// Why the account's layout cannot write the wallet's remittance, in a
+// format the banks' list offers it in (the layout's own refusal of a file
+// of one title, for a beneficiary and a payer given in full: an agency
+// digit, a modality, a code the layout needs and the account lacks); empty
+// when it can, or where the legacy unit writes it.
+std::string RecusaDaRemessa(const TContaCobranca& c);
 // Whether the account's layout leaves the numbering of the wallet's titles
 // to the bank (Inter's wallet 112): their boletos wait for the bank's number.
 bool BancoNumeraOsTitulos(const TContaCobranca& c);

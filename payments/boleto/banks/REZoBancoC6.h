@@ -17,6 +17,8 @@ public:
     std::string MotivoRejeicaoToDescricao(TREZoTipoOcorrencia tipo, const std::string& codigo);
 
     std::string GetDigitoCalculado() override;
+    // Its files and boleto carry no agency digit: none is asked for.
+    void ValidarDigitoAgencia() override {}
     std::string MontarCampoLivre(TREZoTitulo& t) override;
     // The record of the message text beyond the 30 characters the detail carries.
     std::string GerarRegistroMensagens400(TREZoTitulo& t, int numeroRegistro) override;
