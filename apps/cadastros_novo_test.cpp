@@ -11,6 +11,7 @@
 // of what each window did stay in build/test-output/cadastros-novo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "apps/RegistroQUARVERP.h"
 #include "apps/Descontinuados.h"
 #include "apps/RoteiroJanelas.h"
+#include "business/products/ProdutosDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
@@ -115,6 +117,11 @@ const std::map<std::string, TCaso>& Casos() {
               Campo(dm, "SECAO", Valor("select min(CODIGO) from SECOES"));
               Campo(dm, "UNIDADE", "PC");
               Campo(dm, "FORNECEDOR_CUSTO", Pessoa());
+              // The tax rule of the company's state its first sale asks.
+              auto& p = dynamic_cast<TDMProdutos&>(dm);
+              p.PrepararTributacaoEstado();
+              p.dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsString(
+                  Valor("select min(CODIGO) from TRIBUTACOES"));
           },
           "PRODUTOS"}},
         {"Bancos1",
@@ -462,7 +469,16 @@ TEST(CadastrosQUARVERP, NovoEmCadaCadastroDoMenuGravaELeDeVolta) {
     teste::IniciarOffscreen(ini, "QUARVERP", interacao);
     std::vector<TResultado> resultados;
     auto caminhar = [&](TMenuPrincipal& menu, const std::string& quem) {
-        for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
+        // In the menu's order, but for the tax rules, which a new shop
+        // registers before its first product (the product asks it).
+        std::vector<TItemMenuPrincipal> itens(ItensMenuPrincipal().begin(), ItensMenuPrincipal().end());
+        const auto nome = [](std::string_view n) {
+            return [n](const TItemMenuPrincipal& i) { return std::string_view(i.Nome) == n; };
+        };
+        const auto produtos = std::find_if(itens.begin(), itens.end(), nome("ProdutosServios1"));
+        const auto tributacoes = std::find_if(itens.begin(), itens.end(), nome("Tributaes1"));
+        if (produtos < tributacoes && tributacoes != itens.end()) std::rotate(produtos, tributacoes, tributacoes + 1);
+        for (const TItemMenuPrincipal& item : itens) {
             if (item.Abertura != TAbertura::Cadastro || !TelaDisponivel(item.Nome)) continue;
             interacao->Limpar();
             Vez = quem == "(cadastrar)" ? 1 : 2;

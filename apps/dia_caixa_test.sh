@@ -283,6 +283,9 @@ libfaketime="$(ls /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 2>/dev/nul
 
 # ---- The shop's registers, in QUARVERP -------------------------------------------------
 iniciar quarverp QUARVERP <<PASSOS
+# At the first start the methods without an account are offered the
+# accounts window: not yet, the shop registers its bank account below.
+resposta Não Cadastrar agora a conta bancária da loja
 janela FormPrincipal
 foto 0-FormPrincipal.png
 aguarda 0-FormPrincipal.ok
@@ -386,8 +389,10 @@ FORMA 7:0:B:-:-
 FORMA 8:0:9:88001:B"
 conferir quarverp 2-parametros "the fiscal data" \
   "select VALOR from CONFIGURACAO where NOME like 'nfce.%csc%' or NOME like '%.csc';" ""
-grep -qF "Mensagem: Informe o valor do campo 'Código da seção'. O banco de dados ainda não tem o que o produto pede: cadastre a seção em Cadastros -> Seções, a unidade em Cadastros -> Unidades de medida e o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\", e escolha-os no produto" \
+grep -qF "Mensagem: Informe o valor do campo 'Código da seção'. O banco de dados ainda não tem o que o produto pede: cadastre a seção em Cadastros -> Seções, a unidade em Cadastros -> Unidades de medida, a tributação em Cadastros -> Outros cadastros -> Tributações e o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\", e escolha-os no produto" \
   "$raiz/quarverp.log" || falha "a new database's first product was not told what to register"
+grep -qF "mensagem: As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas?" \
+  "$raiz/quarverp.log" || falha "the first start did not offer the methods without an account the shop's bank account"
 grep -qF "mensagem: As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta" "$raiz/quarverp.log" ||
   falha "the shop's first bank account did not offer itself to the methods without an account"
 terminar quarverp "$pid_erp"

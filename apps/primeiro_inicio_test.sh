@@ -4,7 +4,9 @@
 # the folder should be: that binds root as well): the program makes the
 # user's own database and ends on the main window connected to the
 # demonstration company, logged in to register the first employee, with the
-# whole menu, no message on the way and no error in its log. The main
+# whole menu, no message on the way but the offer of the accounts window to
+# the payment methods without an account (answered No), and no error in its
+# log. The main
 # window's picture and its
 # description stay in build/test-output/primeiro-inicio. The installed
 # program ($1, the prefix), started as an ordinary user (apps/passos-teste.sh:
@@ -25,7 +27,10 @@ export XDG_CONFIG_DIRS="$raiz/maquina"
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/primeiro-inicio"
 rm -rf "$saida"
 pasta_do_usuario "$saida"
-"${como[@]}" env QUARV_SCREENSHOT_DIR="$saida" QT_QPA_PLATFORM=offscreen "$programa" >"$raiz/saida" 2>&1 &
+# The one question of the first start, answered by the step driver.
+printf '%s\n' "resposta Não Cadastrar agora a conta bancária da loja" "janela FormPrincipal" > "$raiz/passos.roteiro"
+"${como[@]}" env QUARV_SCREENSHOT_DIR="$saida" QUARV_ROTEIRO="$raiz/passos.roteiro" \
+  QUARV_ROTEIRO_LOG="$saida/passos.log" QT_QPA_PLATFORM=offscreen "$programa" >"$raiz/saida" 2>&1 &
 pid=$!
 for _ in $(seq 1 600); do
   [ -s "$saida/FormPrincipal.txt" ] && break
@@ -54,6 +59,9 @@ grep -q "CaminhoBD=" "$XDG_CONFIG_HOME/Teralim Rudaziza/QUARVERP/QUARVERP-maquin
   falha "the database path is not in the user's settings"
 [ -f "$XDG_CONFIG_DIRS" ] && [ ! -s "$XDG_CONFIG_DIRS" ] || falha "the machine-wide place was changed"
 ls "$saida"/*.txt | grep -v -e FormPrincipal -e FormSplash && falha "another window came up on the way"
+grep -qF "mensagem: As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas?" \
+  "$saida/passos.log" || falha "the first start did not offer the accounts window to the methods without an account"
+[ "$(grep -c "^mensagem:" "$saida/passos.log")" = 1 ] || falha "another message on the way: $(grep "^mensagem:" "$saida/passos.log")"
 # Nor an error in the log, nor a file written into the installed copy.
 conferir_logs "$XDG_DATA_HOME"
 conferir_instalacao

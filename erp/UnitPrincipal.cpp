@@ -27,6 +27,7 @@
 #include "framework/InterfacesProdutos.h"
 #include "framework/InterfacesVendas.h"
 #include "framework/RelatorioDados.h"
+#include "business/finance/ContasDados.h"
 #include "erp/CentralAutorizacaoForm.h"
 #include "erp/MensagensForm.h"
 #include "erp/TerminaisAtivosForm.h"
@@ -554,6 +555,7 @@ void TFormPrincipal::FormShow() {
     // still run once before the loop stops.
     if (!Conectado()) return;
     avisarVencimentosInicio();
+    proporContaAsFormas();
     abrirAgendaServicos();
     abrirMonitorNFCe();
     try {
@@ -571,6 +573,20 @@ void TFormPrincipal::avisarVencimentosInicio() {
     const bool cheques = visivel("Cadastro1") || visivel("Quitao3");
     ServicosCobranca().AvisarVencimentos(pagar, receber, cheques || visivel("Emitidos1"),
                                          cheques || visivel("Recebidos1"));
+}
+
+// A new database's first start (its first-use login): the shipped cards,
+// PIX and deposit have no account, and each of their payments would ask it;
+// the shop is offered its bank account for them, or the accounts window.
+void TFormPrincipal::proporContaAsFormas() {
+    if (Usuario.Codigo != -1 || Usuario.Nome != "(cadastrar)") return;
+    try {
+        ProporContaAsFormasNoInicio(GetBancoDados(), [this] {
+            if (ui::TMenuItem* item = Item("ContasBancrias1"); item && ItemVisivelAoUsuario(item)) item->Click();
+        });
+    } catch (const std::exception& e) {
+        Logar("FormShow", e.what());
+    }
 }
 
 // The station that monitors the company's NFC-e opens its monitor, for a

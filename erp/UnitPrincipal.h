@@ -106,6 +106,7 @@ private:
     void iniciarTarefas();
     void mostrarMensagensPendentes();
     void avisarVencimentosInicio();
+    void proporContaAsFormas();
     void abrirAgendaServicos();
     void abrirMonitorNFCe();
     void informarNovoUsuario();

@@ -1257,9 +1257,29 @@ TEST(PrincipalCadastroInicial, BaseSemFuncionariosEntraParaCadastrarOPrimeiro) {
     }
     LimparUsuario(Usuario);
     LiberarParametros();
+    // The shipped cards, PIX and deposit have no account: the first start
+    // offers the accounts window to register the shop's bank account.
+    int contas = 0;
+    RegistrarTela("ContasBancrias1", TTela{&typeid(ui::TForm),
+                                           [&contas](ui::TComponent* dono) -> ui::TCustomForm* {
+                                               ++contas;
+                                               auto* j = ui::New<ui::TForm>(dono);
+                                               j->SetCaption("Contas");
+                                               return j;
+                                           },
+                                           {}});
+    struct TLimpar {
+        ~TLimpar() { LimparRegistrosMenu(); }
+    } limpar;
+    dialogs->ExpectMessage("As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem "
+                           "conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja "
+                           "em Cadastros -> Contas?",
+                           ui::mrYes, ui::mtConfirmation);
     auto dados = std::make_unique<TDMDados>(nullptr, std::vector<std::string>{"-x"});
     auto* f = dynamic_cast<TFormPrincipal*>(CriarFormPrincipal());
     f->Show();
+    EXPECT_EQ(contas, 1) << "the accounts window was not opened from the first start's offer";
+    EXPECT_EQ(dialogs->Pending(), 0u);
     EXPECT_EQ(Usuario.Codigo, -1);
     EXPECT_EQ(Usuario.Nome, "(cadastrar)");
     EXPECT_TRUE(Usuario.Master);

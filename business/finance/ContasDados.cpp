@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/Funcoes.h"
@@ -388,39 +389,85 @@ void TDMContas::TabelaDetalheNewRecord(db::TDataSet& DataSet) {
     atribuir(*DataSet.FieldByName("TIPO_DATA_MORA_MULTA"), 0);
 }
 
-void TDMContas::OferecerContaAsFormas() {
-    db::TIBDataSet& t = TabelaPrincipal;
-    if (!t.Active() || t.IsEmpty() || rtl::Trim(t.FieldByName("TIPO")->AsString()) != "B" ||
-        t.FieldByName("SITUACAO")->AsInteger() != 1)
-        return;
-    const int conta = t.FieldByName("CODIGO")->AsInteger();
-    // The methods of the register whose kind takes a bank account and that
-    // have none: each of their payments would ask it.
+namespace {
+
+// The cash methods of the register whose kind takes a bank account and that
+// have none: each of their payments asks it.
+std::vector<std::string> formasBancariasSemConta(db::TIBDatabase* bd) {
     std::vector<std::string> formas;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText(
             "select trim(DESCRICAO) from FORMA_PAGAMENTO where TIPO = 0 and coalesce(SITUACAO, 1) = 1 and "
             "TIPO_CONTA = 'B' and CONTA is null order by CODIGO");
         q.ExecQuery();
         for (; !q.Eof(); q.Next()) formas.push_back(q.Fields(0)->AsString());
     });
-    if (formas.empty()) return;
+    return formas;
+}
+
+std::string listaDeFormas(const std::vector<std::string>& formas) {
     std::string lista = formas.front();
     for (size_t i = 1; i < formas.size(); ++i) lista += (i + 1 == formas.size() ? " e " : ", ") + formas[i];
-    if (!Confirmar(rtl::Format("%s %s sem conta: cada pagamento %s pede a conta bancária. Usar a conta %s como a "
-                               "conta \"(pré-definida)\" %s? (Cadastros -> Formas de pagamento muda a de cada uma.)",
-                               {formas.size() == 1 ? "A forma de pagamento" : "As formas de pagamento", lista,
-                                formas.size() == 1 ? "dela" : "delas", rtl::Trim(t.FieldByName("DESCRICAO")->AsString()),
-                                formas.size() == 1 ? "dela" : "delas"}),
+    return rtl::Format("%s %s sem conta: cada pagamento %s pede a conta bancária",
+                       {formas.size() == 1 ? "A forma de pagamento" : "As formas de pagamento", lista,
+                        formas.size() == 1 ? "dela" : "delas"});
+}
+
+// Asks whether the methods without an account take the account as theirs;
+// on Yes, gives it them.
+void oferecerConta(db::TIBDatabase* bd, const std::vector<std::string>& formas, int conta,
+                   const std::string& descricao) {
+    if (!Confirmar(rtl::Format("%s. Usar a conta %s como a conta \"(pré-definida)\" %s? (Cadastros -> Formas de "
+                               "pagamento muda a de cada uma.)",
+                               {listaDeFormas(formas), descricao, formas.size() == 1 ? "dela" : "delas"}),
                    true))
         return;
-    NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
+    NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
         q.SQL().SetText(
             "update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = :CONTA where TIPO = 0 and coalesce(SITUACAO, 1) = 1 "
             "and TIPO_CONTA = 'B' and CONTA is null");
         q.ParamByName("CONTA")->SetAsInteger(conta);
         q.ExecQuery();
     });
+}
+
+}  // namespace
+
+void TDMContas::OferecerContaAsFormas() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (!t.Active() || t.IsEmpty() || rtl::Trim(t.FieldByName("TIPO")->AsString()) != "B" ||
+        t.FieldByName("SITUACAO")->AsInteger() != 1)
+        return;
+    const std::vector<std::string> formas = formasBancariasSemConta(FBancoDados);
+    if (formas.empty()) return;
+    oferecerConta(FBancoDados, formas, t.FieldByName("CODIGO")->AsInteger(),
+                  rtl::Trim(t.FieldByName("DESCRICAO")->AsString()));
+}
+
+void ProporContaAsFormasNoInicio(db::TIBDatabase* BancoDados, const std::function<void()>& AbrirContas) {
+    const std::vector<std::string> formas = formasBancariasSemConta(BancoDados);
+    if (formas.empty()) return;
+    // The active bank accounts: one is offered as theirs; with none, the
+    // user is offered the accounts window, whose save then offers the new
+    // account to them.
+    std::vector<std::pair<int, std::string>> contas;
+    NaTransacaoPropria(BancoDados, [&](db::TIBSQL& q) {
+        q.SQL().SetText(
+            "select first 2 CODIGO, trim(DESCRICAO) from CONTAS where TIPO = 'B' and SITUACAO = 1 order by CODIGO");
+        q.ExecQuery();
+        for (; !q.Eof(); q.Next()) contas.emplace_back(q.Fields(0)->AsInteger(), q.Fields(1)->AsString());
+    });
+    if (contas.size() == 1) {
+        oferecerConta(BancoDados, formas, contas.front().first, contas.front().second);
+        return;
+    }
+    if (!contas.empty()) return;
+    if (Confirmar(listaDeFormas(formas) +
+                      ". Cadastrar agora a conta bancária da loja em Cadastros -> Contas? (Gravada, ela é oferecida "
+                      "a essas formas; Cadastros -> Formas de pagamento muda a de cada uma.)",
+                  true) &&
+        AbrirContas)
+        AbrirContas();
 }
 
 void TDMContas::PostarDataSets() {

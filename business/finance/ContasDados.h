@@ -114,6 +114,12 @@ struct TDialogosIntegracaoConta {
 };
 void RegistrarDialogosIntegracaoConta(TDialogosIntegracaoConta Dialogos);
 
+// The first start of a new database: the cash methods of the bank kind
+// without an account (its cards, PIX and deposit) are offered the shop's one
+// bank account, or, with none yet, the accounts window (AbrirContas) to
+// register it.
+void ProporContaAsFormasNoInicio(db::TIBDatabase* BancoDados, const std::function<void()>& AbrirContas);
+
 std::unique_ptr<rtl::TStringList> CarteirasBancarias(int Conta, db::TIBDatabase* BancoDados = nullptr);
 std::unique_ptr<rtl::TStringList> ConveniosBancarios(int Conta, db::TIBDatabase* BancoDados = nullptr);
 std::unique_ptr<rtl::TStringList> PadroesCarteira(const std::string& NumBanco);

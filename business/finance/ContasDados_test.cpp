@@ -393,14 +393,37 @@ TEST_F(Contas, TheUpperLevelByItsClassification) {
 // deposit) is offered to them: refused, none changes; taken, each gets it as
 // its own, the cash, the term methods and a method that has an account
 // keep theirs, and the next account saved offers nothing.
+// Every method of the register as it is, put back at the end of the test.
+class TFormasGuardadas {
+public:
+    explicit TFormasGuardadas(db::TIBDatabase& bd)
+        : bd_(bd),
+          antes_(teste::Valor(bd, "select list(CODIGO || ':' || TIPO || ':' || coalesce(trim(TIPO_CONTA), '') || ':' || "
+                                  "coalesce(CONTA, 0) || ':' || coalesce(SITUACAO, 1), ' ') from FORMA_PAGAMENTO")) {}
+    ~TFormasGuardadas() {
+        for (const std::string& f : rtl::SplitString(antes_, " ")) {
+            const std::vector<std::string> v = rtl::SplitString(f, ":");
+            EXPECT_EQ(v.size(), 5u) << f;
+            if (v.size() != 5u) continue;
+            Executar(bd_, {"update FORMA_PAGAMENTO set TIPO = " + v[1] + ", TIPO_CONTA = " +
+                           (v[2].empty() ? std::string("null") : "'" + v[2] + "'") + ", CONTA = " +
+                           (v[3] == "0" ? std::string("null") : v[3]) + ", SITUACAO = " + v[4] + " where CODIGO = " + v[0]});
+        }
+    }
+    bool Vazio() const { return antes_.empty(); }
+
+private:
+    db::TIBDatabase& bd_;
+    std::string antes_;
+};
+
+const char* const FormasDoTeste = "select list(CODIGO || ':' || trim(TIPO_CONTA) || ':' || coalesce(CONTA, 0), ' ') "
+                                  "from (select * from FORMA_PAGAMENTO where CODIGO in (1, 6, 7, 8, 9) order by CODIGO)";
+
 TEST_F(Contas, ANewBankAccountIsOfferedToTheMethodsWithoutOne) {
-    const std::string formas = "select list(CODIGO || ':' || trim(TIPO_CONTA) || ':' || coalesce(CONTA, 0), ' ') from "
-                               "(select * from FORMA_PAGAMENTO where CODIGO in (1, 6, 7, 8, 9) order by CODIGO)";
-    // Every method as it is, put back at the end.
-    const std::string antes = teste::Valor(
-        *bd, "select list(CODIGO || ':' || TIPO || ':' || coalesce(trim(TIPO_CONTA), '') || ':' || coalesce(CONTA, 0) || "
-             "':' || coalesce(SITUACAO, 1), ' ') from FORMA_PAGAMENTO");
-    ASSERT_FALSE(antes.empty());
+    const std::string formas = FormasDoTeste;
+    TFormasGuardadas guardadas(*bd);
+    ASSERT_FALSE(guardadas.Vazio());
     Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 0, TIPO_CONTA = 'B', CONTA = null, SITUACAO = 1 where CODIGO in "
                    "(7, 8)",
                    "update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = 99999 where CODIGO = 9"});
@@ -437,13 +460,42 @@ TEST_F(Contas, ANewBankAccountIsOfferedToTheMethodsWithoutOne) {
         << "the cash and the term methods keep theirs";
     nova("BANCO TERCEIRO", "5555");   // no method left without an account: nothing asked
     ui::Free(janela);
-    for (const std::string& f : rtl::SplitString(antes, " ")) {
-        const std::vector<std::string> v = rtl::SplitString(f, ":");
-        ASSERT_EQ(v.size(), 5u) << f;
-        Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = " + v[1] + ", TIPO_CONTA = " +
-                       (v[2].empty() ? std::string("null") : "'" + v[2] + "'") + ", CONTA = " +
-                       (v[3] == "0" ? std::string("null") : v[3]) + ", SITUACAO = " + v[4] + " where CODIGO = " + v[0]});
+}
+
+// A new database's first start: the methods without an account are offered
+// the accounts window while the shop has no bank account, its one bank
+// account when it has one, and nothing once none is left without.
+TEST_F(Contas, TheFirstStartOffersTheMethodsWithoutAnAccountTheShopsAccount) {
+    TFormasGuardadas guardadas(*bd);
+    ASSERT_FALSE(guardadas.Vazio());
+    Executar(*bd, {"update FORMA_PAGAMENTO set TIPO = 0, TIPO_CONTA = 'B', CONTA = null, SITUACAO = 1 where CODIGO in "
+                   "(7, 8)",
+                   "update FORMA_PAGAMENTO set TIPO_CONTA = '9', CONTA = 99999 where CODIGO = 9"});
+    const std::string semConta = teste::Valor(*bd, FormasDoTeste);
+    const std::string formas = "CARTÃO DE DÉBITO e PIX sem conta: cada pagamento delas pede a conta bancária. ";
+    int aberturas = 0;
+    auto abrir = [&] { ++aberturas; };
+    for (auto [resposta, abertas] : {std::pair{ui::mrNo, 0}, {ui::mrYes, 1}}) {
+        dialogs->ExpectMessage(formas + "Cadastrar agora a conta bancária da loja em Cadastros -> Contas?", resposta,
+                               ui::mtConfirmation);
+        ProporContaAsFormasNoInicio(bd, abrir);
+        EXPECT_EQ(dialogs->Pending(), 0u);
+        EXPECT_EQ(aberturas, abertas);
+        EXPECT_EQ(teste::Valor(*bd, FormasDoTeste), semConta) << "no method is given an account by the window's offer";
     }
+    // A bank account inactive is none; the shop's one active account is
+    // offered as theirs.
+    Executar(*bd, {"insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (5, 0, 'B', '777', 'ANTIGA')",
+                   "insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values (6, 1, 'B', '88001', "
+                   "'BANCO DA LOJA')"});
+    dialogs->ExpectMessage(formas + "Usar a conta BANCO DA LOJA como", ui::mrYes, ui::mtConfirmation);
+    ProporContaAsFormasNoInicio(bd, abrir);
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    EXPECT_EQ(aberturas, 1);
+    const std::string depois = teste::Valor(*bd, FormasDoTeste);
+    EXPECT_NE(depois.find("7:9:6 8:9:6 9:9:99999"), std::string::npos) << depois;
+    ProporContaAsFormasNoInicio(bd, abrir);   // none left without: nothing asked
+    EXPECT_EQ(aberturas, 1);
 }
 
 // The accounts window's balances are the account's movements: the book

@@ -1102,44 +1102,56 @@ void TDMProdutos::ValoresPadrao() {
 
 // ---- Saving -------------------------------------------------------------------
 
-// A product takes its section, unit and supplier from their registers, which
-// a new database has empty: the refusal names each register the product
+// A product takes its section, unit, tax rule and supplier from their
+// registers, which a new database has empty: the refusal names each register the product
 // still lacks and where it is, at once, before the field-by-field check.
 void TDMProdutos::PostarDataSets() {
     db::TIBDataSet& t = TabelaPrincipal;
     if (t.Active() && db::InEditModes(t.State())) {
         t.UpdateRecord();
         struct TCadastroDoProduto {
+            db::TIBDataSet* Dados;
             const char* Campo;
             const char* Tabela;   // a name of this list, never from data
             const char* Onde;
         };
-        static const TCadastroDoProduto cadastros[] = {
-            {"SECAO", "SECOES", "a seção em Cadastros -> Seções"},
-            {"UNIDADE", "UNIDADES", "a unidade em Cadastros -> Unidades de medida"},
-            {"FORNECEDOR_CUSTO", "FORNECEDORES", "o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\""},
+        // The tax rule of the company's state is the one its first sale asks
+        // (the counter refuses an item without it).
+        const TCadastroDoProduto cadastros[] = {
+            {&t, "SECAO", "SECOES", "a seção em Cadastros -> Seções"},
+            {&t, "UNIDADE", "UNIDADES", "a unidade em Cadastros -> Unidades de medida"},
+            {&dstTributacaoEstado, "TRIB_SAIDA", "TRIBUTACOES",
+             "a tributação em Cadastros -> Outros cadastros -> Tributações"},
+            {&t, "FORNECEDOR_CUSTO", "FORNECEDORES", "o fornecedor em Cadastros -> Pessoas, marcado \"Fornecedor\""},
         };
         const db::TField* primeiro = nullptr;
+        std::string rotulo;
         std::vector<std::string> faltam;
         for (const TCadastroDoProduto& c : cadastros) {
-            if (!t.FieldByName(c.Campo)->IsNull()) continue;
+            db::TIBDataSet& d = *c.Dados;
+            const bool semValor = !d.Active() || (d.State() == db::TDataSetState::dsBrowse && d.IsEmpty()) ||
+                                  d.FieldByName(c.Campo)->IsNull();
+            if (!semValor) continue;
             const bool vazio = NaTransacaoPropria(FBancoDados, [&](db::TIBSQL& q) {
                 q.SQL().SetText(std::string("select first 1 1 from ") + c.Tabela);
                 q.ExecQuery();
                 return q.Eof();
             });
             if (!vazio) continue;
-            if (!primeiro) primeiro = t.FieldByName(c.Campo);
+            if (faltam.empty()) {
+                if (d.Active()) primeiro = d.FieldByName(c.Campo);
+                rotulo = d.Active() ? primeiro->DisplayLabel() : std::string("Tributação");
+            }
             faltam.push_back(c.Onde);
         }
-        if (primeiro) {
+        if (!faltam.empty()) {
             std::string lista = faltam.front();
             for (size_t i = 1; i < faltam.size(); ++i) lista += (i + 1 == faltam.size() ? " e " : ", ") + faltam[i];
-            FocarCampoNaTela(*primeiro);
+            if (primeiro) FocarCampoNaTela(*primeiro);
             throw rtl::Exception(rtl::Format(
                 "Informe o valor do campo '%s'. O banco de dados ainda não tem o que o produto pede: cadastre %s, "
                 "e escolha-os no produto",
-                {primeiro->DisplayLabel(), lista}));
+                {rotulo, lista}));
         }
     }
     TDMCadastro1xNQUARV::PostarDataSets();
