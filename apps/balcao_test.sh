@@ -293,6 +293,9 @@ foto 4-formas-pagamento.png
 aguarda 4-formas-pagamento.ok
 fim
 PASSOS
+# The first start offers the accounts window to the methods without an
+# account (answered No: the shop registers its accounts below).
+esperadas="^mensagem: As formas de pagamento .* sem conta: .* Cadastrar agora a conta bancária da loja em Cadastros -> Contas\\?"
 conferir 0-FormPrincipal "QUARVERP's first start" "select count(*) USUARIOS from FUNCIONARIOS;" ""
 # (Support settings an install points at its providers, as it points the
 # authority's services table; no window sets them.)

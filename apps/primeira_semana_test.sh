@@ -594,7 +594,9 @@ PASSOS
 # ---- QUARVERP, first start: the registers, the term sale and its note, the
 # parameters, the money of the week ----
 iniciar quarverp-1 QUARVERP < "$raiz/quarverp-1.passos"
-# The first employee is the first user: the window tells the initial password.
+# The first start offers the accounts window to the methods without an
+# account (answered No: the shop registers its bank account later); the
+# first employee is the first user: the window tells the initial password.
 conferir 1-funcionario "the employee" \
   "select P.NOME_RAZAOSOCIAL, P.CPF_CNPJ, F.MATRICULA, F.USUARIO, F.MASTER from PESSOAS P
    join FUNCIONARIOS F on F.CODIGO = P.CODIGO where P.NOME_RAZAOSOCIAL = 'JOSE DA SILVA VENDEDOR';" \
@@ -603,7 +605,8 @@ CPF_CNPJ 529.982.247-25
 MATRICULA 1
 USUARIO S
 MASTER 1" \
-  "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****"
+  "As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas? (Gravada, ela é oferecida a essas formas; Cadastros -> Formas de pagamento muda a de cada uma.)
+Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****"
 conferir 2-cliente "the client with CPF and address" \
   "select P.CODIGO, P.CPF_CNPJ, E.LOGRADOURO, E.NUMERO, CI.IBGE from PESSOAS P join CLIENTES C on C.CODIGO = P.CODIGO
    join ENDERECOS E on E.ID = P.ENDERECO join CIDADES CI on CI.CODIGO = E.CIDADE where P.NOME_RAZAOSOCIAL = 'ANA CLIENTE DA SILVA';" \
