@@ -215,18 +215,10 @@ espera 1000
 janela FormPrincipal
 foto 2-parametros.png
 aguarda 2-parametros.ok
-# The shop's bank and its account, with the PIX integration the bank set up:
-# Sicredi, the key, the client's credentials, the key and request made for
-# the bank's certificate and the certificate it gave.
-menu Bancos1
-janela FormBancos
-clique BtNovo
-espera 300
-texto edNumBanco 748
-texto edNome SICREDI
-clique BtGravar
-espera 800
-janela FormPrincipal
+# The shop's account at its bank (Sicredi, which a new database's bank
+# register holds), with the PIX integration the bank set up: the key, the
+# client's credentials, the key and request made for the bank's certificate
+# and the certificate it gave.
 menu ContasBancrias1
 janela FormContas
 clique BtNovo

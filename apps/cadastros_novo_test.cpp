@@ -126,8 +126,9 @@ const std::map<std::string, TCaso>& Casos() {
           "PRODUTOS"}},
         {"Bancos1",
          {[](TDMCadastro& dm) {
-              // Banks of the boleto collection: the account below takes a wallet.
-              Campo(dm, "NUMBANCO", PorVez("001", "237"));
+              // A new database holds the banks of the boleto collection (the
+              // account below takes a wallet on 001): a bank off that list.
+              Campo(dm, "NUMBANCO", PorVez("260", "290"));
               Campo(dm, "NOME", "BANCO DA PRACA");
           },
           "BANCOS"}},

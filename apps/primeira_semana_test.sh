@@ -489,16 +489,8 @@ clique btnImprimir
 espera 1500
 foto 15-fluxo-caixa-impresso.png
 aguarda 15-fluxo-caixa-impresso.ok
-# The shop's bank and its account with a boleto wallet.
-janela FormPrincipal
-menu Bancos1
-janela FormBancos
-clique BtNovo
-espera 300
-texto edNumBanco 001
-texto edNome BANCO DO BRASIL
-clique BtGravar
-espera 800
+# The shop's account with a boleto wallet, at its bank (Banco do Brasil,
+# which a new database's bank register holds).
 janela FormPrincipal
 menu ContasBancrias1
 janela FormContas
@@ -840,7 +832,7 @@ VALOR_DOCUMENTO 25.00
 CARTEIRA 17
 CONVENIO 1234567
 NOSSO_NUMERO 1" \
-  "Conta: 12345 - BANCO DO BRASIL / Carteira: 17 / Padrão: (nenhum) / Convênio: 1234567 / Nosso número inicial: 1 /  / Confirma a geração?"
+  "Conta: 12345 - Banco do Brasil / Carteira: 17 / Padrão: (nenhum) / Convênio: 1234567 / Nosso número inicial: 1 /  / Confirma a geração?"
 # The remittance asks before adding every boleto (no filter given), then
 # says where it wrote the file.
 conferir 18-remessa "the boleto's remittance" \

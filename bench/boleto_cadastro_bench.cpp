@@ -48,7 +48,7 @@ db::TIBDatabase& Base() {
     bench::AbrirBaseBench(bd, "bench_boleto_cadastro.fdb");
     const std::string n = std::to_string(kClientes), t = std::to_string(kTitulos);
     db::test::ExecuteStatements(
-        bd, {"insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL')",
+        bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL') matching (NUMBANCO)",
              "update or insert into CIDADES (CODIGO, CIDADE, UF) values (99001, 'FLORIANOPOLIS', 'SC') matching (CODIGO)",
              "update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (99001, 'RUA A', '10', "
              "'CENTRO', '88.000-100', 99001) matching (ID)",

@@ -1064,7 +1064,7 @@ protected:
         Principal::SetUp();
         static bool preparado = false;
         if (!preparado) {
-            Sql(bd, "insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO TESTE')");
+            Sql(bd, "update or insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO TESTE') matching (NUMBANCO)");
             Sql(bd, "insert into CONTAS (CODIGO, TIPO, NUMERO, NUMBANCO) values (5, 'B', '12345', '001')");
             Sql(bd, "update or insert into CONTAS (CODIGO, TIPO, NUMERO) values (99999, 'C', 'CAIXA') matching (CODIGO)");
             Sql(bd, "insert into PESSOAS (CODIGO, TIPO_PESSOA, NOME_RAZAOSOCIAL, SITUACAO) values (104, 'F', "

@@ -13,6 +13,8 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/UiTest.h"
+#include "platform/rtl/Format.h"
+#include "registers/BancosCobranca.h"
 #include "registers/UnitBancos.h"
 
 #ifdef QUARV_TESTE_QT
@@ -210,5 +212,26 @@ TEST_F(BancosJanela, Screenshot) {
     ui::Free(dm);
 }
 #endif
+
+// A new database's bank register holds every bank of the collection list,
+// under the name the list gives it, and no other: a shop's first bank
+// account finds its bank.
+TEST(BancosDaBaseNova, SaoOsBancosDaListaDeCobrancaComOsSeusNomes) {
+    teste::TPastasTemporarias pastas;
+    db::TIBDatabase bd;
+    teste::CriarBaseTeste(bd, "bancos-base-nova.fdb");
+    std::string esperado;
+    for (int banco = 1; banco <= 999; ++banco) {
+        if (!BancoComCarteira(banco)) continue;
+        const std::string nome = NomeBancoCobranca(banco);
+        EXPECT_FALSE(nome.empty()) << banco;
+        esperado += (esperado.empty() ? "" : "|") + rtl::Format("%.3d", {banco}) + "=" + nome;
+    }
+    ASSERT_FALSE(esperado.empty());
+    EXPECT_EQ(Valor(bd, "select list(NUMBANCO || '=' || NOME, '|') from (select NUMBANCO, NOME from BANCOS order by "
+                        "NUMBANCO)"),
+              esperado);
+    bd.Close();
+}
 
 }  // namespace

@@ -25,8 +25,8 @@ namespace quarv::teste {
 
 // Two people, two banks and a client class, on any database.
 inline void CadastrosFinanceiro(db::TIBDatabase& bd) {
-    Executar(bd, {"insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL')",
-                  "insert into BANCOS (NUMBANCO, NOME) values ('756', 'SICOOB')",
+    Executar(bd, {"update or insert into BANCOS (NUMBANCO, NOME) values ('001', 'BANCO DO BRASIL') matching (NUMBANCO)",
+                  "update or insert into BANCOS (NUMBANCO, NOME) values ('756', 'SICOOB') matching (NUMBANCO)",
                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "
                   "(501, 'CLIENTE UM', '111.444.777-35', 'F')",
                   "insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, TIPO_PESSOA) values "

@@ -1,0 +1,54 @@
+/* A new database's bank register holds the banks whose boleto collection the
+   program carries, under the names the program gives them, so that a shop's
+   first bank account finds its bank; a bank a database already holds keeps
+   the name the shop gave it. */
+insert into BANCOS (NUMBANCO, NOME) select '001', 'Banco do Brasil' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '001');
+insert into BANCOS (NUMBANCO, NOME) select '003', 'Banco da Amazônia' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '003');
+insert into BANCOS (NUMBANCO, NOME) select '004', 'Banco do Nordeste' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '004');
+insert into BANCOS (NUMBANCO, NOME) select '008', 'Santander' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '008');
+insert into BANCOS (NUMBANCO, NOME) select '021', 'Banestes' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '021');
+insert into BANCOS (NUMBANCO, NOME) select '025', 'Banco Alfa' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '025');
+insert into BANCOS (NUMBANCO, NOME) select '033', 'Santander' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '033');
+insert into BANCOS (NUMBANCO, NOME) select '041', 'Banrisul' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '041');
+insert into BANCOS (NUMBANCO, NOME) select '047', 'Banese' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '047');
+insert into BANCOS (NUMBANCO, NOME) select '070', 'BRB' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '070');
+insert into BANCOS (NUMBANCO, NOME) select '077', 'Inter' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '077');
+insert into BANCOS (NUMBANCO, NOME) select '084', 'Sisprime' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '084');
+insert into BANCOS (NUMBANCO, NOME) select '085', 'Ailos' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '085');
+insert into BANCOS (NUMBANCO, NOME) select '091', 'Unicred' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '091');
+insert into BANCOS (NUMBANCO, NOME) select '097', 'CrediSIS' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '097');
+insert into BANCOS (NUMBANCO, NOME) select '099', 'Uniprime' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '099');
+insert into BANCOS (NUMBANCO, NOME) select '104', 'Caixa' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '104');
+insert into BANCOS (NUMBANCO, NOME) select '107', 'BOCOM BBM' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '107');
+insert into BANCOS (NUMBANCO, NOME) select '133', 'Cresol' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '133');
+insert into BANCOS (NUMBANCO, NOME) select '136', 'Unicred do Brasil' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '136');
+insert into BANCOS (NUMBANCO, NOME) select '174', 'Pefisa' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '174');
+insert into BANCOS (NUMBANCO, NOME) select '208', 'BTG Pactual' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '208');
+insert into BANCOS (NUMBANCO, NOME) select '212', 'Banco Original' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '212');
+insert into BANCOS (NUMBANCO, NOME) select '218', 'BS2' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '218');
+insert into BANCOS (NUMBANCO, NOME) select '224', 'Banco Fibra' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '224');
+insert into BANCOS (NUMBANCO, NOME) select '237', 'Bradesco' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '237');
+insert into BANCOS (NUMBANCO, NOME) select '246', 'ABC Brasil' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '246');
+insert into BANCOS (NUMBANCO, NOME) select '274', 'Money Plus' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '274');
+insert into BANCOS (NUMBANCO, NOME) select '320', 'Bicbanco' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '320');
+insert into BANCOS (NUMBANCO, NOME) select '322', 'Sulcredi' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '322');
+insert into BANCOS (NUMBANCO, NOME) select '329', 'QI Tech' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '329');
+insert into BANCOS (NUMBANCO, NOME) select '336', 'C6 Bank' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '336');
+insert into BANCOS (NUMBANCO, NOME) select '341', 'Itaú' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '341');
+insert into BANCOS (NUMBANCO, NOME) select '353', 'Santander' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '353');
+insert into BANCOS (NUMBANCO, NOME) select '389', 'Banco Mercantil' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '389');
+insert into BANCOS (NUMBANCO, NOME) select '394', 'BMC' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '394');
+insert into BANCOS (NUMBANCO, NOME) select '399', 'HSBC' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '399');
+insert into BANCOS (NUMBANCO, NOME) select '409', 'Unibanco' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '409');
+insert into BANCOS (NUMBANCO, NOME) select '422', 'Safra' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '422');
+insert into BANCOS (NUMBANCO, NOME) select '457', 'UY3' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '457');
+insert into BANCOS (NUMBANCO, NOME) select '479', 'Bank Boston' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '479');
+insert into BANCOS (NUMBANCO, NOME) select '604', 'Banco Industrial do Brasil' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '604');
+insert into BANCOS (NUMBANCO, NOME) select '633', 'Banco Rendimento' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '633');
+insert into BANCOS (NUMBANCO, NOME) select '637', 'Banco Sofisa' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '637');
+insert into BANCOS (NUMBANCO, NOME) select '643', 'Banco Pine' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '643');
+insert into BANCOS (NUMBANCO, NOME) select '655', 'Banco Votorantim' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '655');
+insert into BANCOS (NUMBANCO, NOME) select '707', 'Banco Daycoval' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '707');
+insert into BANCOS (NUMBANCO, NOME) select '745', 'Citibank' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '745');
+insert into BANCOS (NUMBANCO, NOME) select '748', 'Sicredi' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '748');
+insert into BANCOS (NUMBANCO, NOME) select '756', 'Sicoob' from RDB$DATABASE where not exists (select 1 from BANCOS where NUMBANCO = '756');
