@@ -14,6 +14,7 @@
 
 #include "business/products/ProdutosDados.h"
 #include "business/products/UnitProdutos.h"
+#include "business/tax/TributacoesDados.h"
 #include "business/purchases/AtualizarCadastroProdutoNFDialog.h"
 #include "business/products/ServicosProdutos.h"
 #include "business/purchases/DadosCompras.h"
@@ -483,6 +484,22 @@ protected:
         EXPECT_TRUE(secoes->Gravar());
         return secoes->TabelaPrincipal.FieldByName("CODIGO")->AsString();
     }
+    // The shop's tax rule for its state's sales (ICMS at 18 %), which each
+    // product registered from a note takes, as its first sale needs.
+    std::string TributacaoNova() {
+        auto regras = NovoModulo<TDMTributacoes>(bd);
+        regras->Novo();
+        db::TDataSet& t = regras->TabelaPrincipal;
+        if (t.FieldByName("CODIGO")->IsNull())
+            t.FieldByName("CODIGO")->SetAsString(Valor(bd, "select coalesce(max(CODIGO), 0) + 1 from TRIBUTACOES"));
+        t.FieldByName("INCIDENCIA")->SetAsString("1");
+        t.FieldByName("ICMS_ORIGEM")->SetAsString("0");
+        t.FieldByName("ICMS_TIPO")->SetAsString("00");
+        t.FieldByName("ALIQUOTA")->SetAsFloat(18);
+        EXPECT_TRUE(regras->Gravar());
+        return t.FieldByName("CODIGO")->AsString();
+    }
+    std::string tributacao;
     // The note imported into the new entry of `m`, its issuer registered in
     // the people window when `novo`; false (the entry given up) when refused.
     bool Importada(TDMCompras& m, const TNota& n, const std::string& arquivo, bool novo) {
@@ -514,6 +531,8 @@ protected:
                 auto& form = static_cast<TFormProdutos&>(f);
                 EXPECT_EQ(form.edDescricao->Text().rfind("MERCADORIA ", 0), 0u) << form.edDescricao->Text();
                 form.DM().TabelaPrincipal.FieldByName("SECAO")->SetAsString(secao);
+                form.DM().PrepararTributacaoEstado();
+                form.DM().dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsString(tributacao);
                 form.BtGravar->Click();
             });
             m.CadastrarProdutoItem();
@@ -607,6 +626,7 @@ TEST_F(NotasDeFornecedores, EachSuppliersNoteIsSavedAsItSays) {
     };
     ConfiarNaAutoridade();
     const std::string secao = SecaoNova();
+    tributacao = TributacaoNova();
     std::filesystem::create_directories(pasta + "/notas");
     const std::time_t agora = std::time(nullptr);
     for (TNota& n : notas) {
@@ -711,6 +731,7 @@ TEST_F(NotasDeFornecedores, TwoAccountsImportingTheSameNewSuppliersNotesAtOnceRe
     auto segunda = NovoModulo<TDMCompras>(outra);
     ConfiarNaAutoridade();
     const std::string secao = SecaoNova();
+    tributacao = TributacaoNova();
     TAutoridade ac;
     ac.pasta = std::filesystem::path(autoridade).parent_path().string();
     const std::string cnpj = Cnpj("907713460001");
