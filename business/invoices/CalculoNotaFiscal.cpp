@@ -236,8 +236,11 @@ private:
         const V i = (ipiCst == "00" || ipiCst == "50") ? it.IPI : V();
         const V d = (ctx.CalculoReversoDesonICMS && normal && it.ICMS_MOTIVO_DESON) ? o * u / V(10000) : V();
         const V e = it.ICMS_MOTIVO_DESON == 7 ? ctx.DescontoAdicionalSUFRAMA / Cem : V();
+        // The ST is left room for only where the note charges it (its value
+        // is computed for the item): a final consumer's note carries none,
+        // and the sale's amount is the product and its IPI.
         V g, f;
-        if (ctx.CalculoReversoICMSST && t > V()) {
+        if (ctx.CalculoReversoICMSST && t > V() && tributadoST(false) && calculaValorST()) {
             g = t * (V(1) + w / Cem) * (V(1) + i / Cem) * (V(1) - v / Cem) / Cem;
             const V h = u < Cem ? u : V();
             f = (V(1) - h / Cem) * rr / Cem;

@@ -393,6 +393,48 @@ TEST(CalculoValorProduto, ReverseCalculation) {
     EXPECT_THROW(CalcularItem(cem, 5102, ctx), rtl::Exception);
 }
 
+// The reverse calculation gives back what the sale charged once the note's
+// own taxes on top are added: an item of ST by margin and IPI, to a reseller
+// and to a final consumer (whose note carries no ST, or whose CST the
+// setting turns into 00), every CST that names an ST rate; the product, its
+// IPI and its ST less the relieved ICMS within the cent of the rounding.
+TEST(CalculoValorProduto, TheNoteOfAnItemWithSTAndIPITotalsWhatTheSaleCharged) {
+    struct Caso {
+        int destinacao;
+        bool stConsumidorFinal;
+        const char* cst;
+        bool comST;   // the note charges ST
+    } casos[] = {
+        {1, false, "010", true},  {1, true, "010", true},  {0, false, "010", false}, {0, true, "010", false},
+        {1, false, "070", true},  {0, false, "070", false}, {1, false, "030", true},  {1, false, "090", false},
+        {0, false, "090", false},
+    };
+    for (const Caso& c : casos) {
+        for (const char* venda : {"580.34", "137.01", "0.99"}) {
+            SCOPED_TRACE(std::to_string(c.destinacao) + (c.stConsumidorFinal ? " ST to the consumer off, " : ", ") +
+                         c.cst + ", " + venda);
+            TContextoCalculo ctx = Contexto();
+            ctx.CalculoReversoDesonICMS = ctx.CalculoReversoICMSST = ctx.CalculoReversoIPI = true;
+            ctx.Destinacao = c.destinacao;
+            ctx.STConsumidorFinal = c.stConsumidorFinal;
+            TItemCalculo i = Item(venda, c.cst, "18");
+            i.ALIQUOTA_ST = 18;
+            i.ICMS_MARGEM_ST = 40;
+            if (std::string(c.cst) == "070") i.ICMS_REDUCAO_BC = 10;   // the CST of a reduced base
+            i.IPI_CST = "00";   // 50 on an exit
+            i.IPI = 10;
+            const TValoresItem v = CalcularItem(i, 5102, ctx);
+            EXPECT_FALSE(v.ValorIPI.IsZero());
+            EXPECT_EQ(!v.ValorST.IsZero(), c.comST);
+            const Currency nota = v.ValorProduto + v.ValorIPI + v.ValorST - v.ValorICMSDeson;
+            const Currency diferenca = nota - C(venda);
+            EXPECT_LE(diferenca < Currency() ? Currency() - diferenca : diferenca, C("0.01"))
+                << "product " << S(v.ValorProduto) << ", IPI " << S(v.ValorIPI) << ", ST " << S(v.ValorST)
+                << ", relieved " << S(v.ValorICMSDeson);
+        }
+    }
+}
+
 TEST(CalculoValorProduto, SpecificServicesShares) {
     TContextoCalculo ctx = Contexto();
     ctx.Subtotal = 1100;

@@ -1223,8 +1223,10 @@ std::string GravarVenda(db::TIBDatabase& bd, int cliente, const std::vector<TIte
 // reverse calculation of ST by margin and IPI (137,01 paid 100,00 in cash
 // and the rest by deposit; the note totals 137,00), and a freight service
 // spread over the items (a deposit, then cash handed above what was left,
-// with change; the note totals a cent more). The cash row keeps what was
-// handed and the change given; the deposit takes the difference.
+// with change; the note totals a cent more); and a sale to a final
+// consumer, whose note carries the IPI and no ST, its total the sale's. The
+// cash row keeps what was handed and the change given; the deposit takes the
+// difference.
 // The products and the bank account of the sales of the notes below (NF3
 // with ST by margin and IPI, FRT a freight service), and the seller 9902 as
 // the user.
@@ -1268,10 +1270,20 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
         const char* troco;
         const char* totalNota;
         const char* depositoNota;
+        int destinacao = 1;   // 0 a final consumer, whose note carries no ST
+        // "impostos.icms.st.consumidor_final": a final consumer's CST 10 goes
+        // out as 00; off, it stays 10 with no ST charged.
+        bool stConsumidorFinal = true;
     } casos[] = {
         {"ST and IPI", {{"NF3", 3, "45.67"}}, "137.01", false, "37.01", "100.00", "0.00", "137.00", "37.00"},
         {"freight service", {{"NF1", 1, "33.33"}, {"NF1", 2, "11.11"}, {"NF3", 1, "20.01"}, {"FRT", 1, "7.07"}},
          "82.63", true, "40.00", "50.00", "7.37", "82.64", "40.01"},
+        // 137,01 ÷ 1,10 gives the product 124,55 and its IPI 12,46: the
+        // sale's amount, as paid.
+        {"ST and IPI to a final consumer", {{"NF3", 3, "45.67"}}, "137.01", false, "37.01", "100.00", "0.00", "137.01",
+         "37.01", 0},
+        {"ST and IPI to a final consumer, its CST kept", {{"NF3", 3, "45.67"}}, "137.01", false, "37.01", "100.00",
+         "0.00", "137.01", "37.01", 0, false},
     };
     int numero = 1;
     for (const Caso& c : casos) {
@@ -1284,9 +1296,10 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
         ASSERT_FALSE(venda.empty());
         ASSERT_EQ(Reais(Valor(bd, "select TOTALGERAL from VENDAS where NUMERO = " + venda)), Reais(c.total));
         ASSERT_EQ(Reais(Valor(bd, "select sum(VALOR_TROCO) from VENDA_AVISTA where NUMERO = " + venda)), Reais(c.troco));
+        GravarConfiguracao("impostos.icms.st.consumidor_final", TipoConfigBooleano, c.stConsumidorFinal ? 1 : 0, &bd);
         TDMNotaFiscal g(nullptr, &bd);
         const rtl::TDateTime hoje = rtl::Date();
-        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {venda}, numero++, 1, 0, 1, 9, 0, hoje, hoje,
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {venda}, numero++, c.destinacao, 0, 1, 9, 0, hoje, hoje,
                                          TDadosAdicionais{}, TOpcoesNotaFiscal{});
         ASSERT_EQ(Reais(nota(id, "VALOR_TOTAL_NOTA")), Reais(c.totalNota)) << "the note's total moved from the sale's";
         novoModulo();
@@ -1302,11 +1315,20 @@ TEST_F(Emissao, ASalePaidTwoWaysBecomesAnNFeWhosePaymentsAreItsTotal) {
         EXPECT_NE(xml.find("<tPag>16</tPag><vPag>" + std::string(c.depositoNota) + "</vPag>"), std::string::npos)
             << "the deposit takes the difference: " << xml;
         EXPECT_EQ(SomaMoeda(xml, "pag", "vTroco"), Reais(c.troco)) << xml;
+        if (c.destinacao == 0) {
+            EXPECT_EQ(SomaMoeda(xml, "ICMSTot", "vProd") + SomaMoeda(xml, "ICMSTot", "vIPI"), vNF)
+                << "no ST on a final consumer's note: " << xml;
+        }
         rtl::teste::GuardarAmostra("notas", std::string("nfe-dois-pagamentos-") +
-                                                (c.depositoPrimeiro ? "frete" : "st-ipi") + ".xml",
+                                                (c.depositoPrimeiro      ? "frete"
+                                                 : c.destinacao          ? "st-ipi"
+                                                 : c.stConsumidorFinal   ? "st-ipi-consumidor"
+                                                                         : "st-ipi-consumidor-cst-10") +
+                                                ".xml",
                                    xml);
         semErros();
     }
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'impostos.icms.st.consumidor_final'"});
     LimparUsuario(Usuario);
 }
 
