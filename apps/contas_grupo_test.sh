@@ -29,8 +29,10 @@
 #     them, and is answered;
 #   - bia cannot remove ana's entry of the schedule: the window names its
 #     account;
-#   - bia names her own program as the calculator in the machine-wide file
-#     the group writes; ana's F10 runs nothing and names that file;
+#   - bia plants, in the machine-wide file the group writes, a value at every
+#     key of the programs' list of those trusted only from a file no other
+#     account changes (her program, address, authority or folder); ana's and
+#     root's sessions use none, each naming the file, and F10 runs nothing;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails.
 # Run as root only (it makes the group and three users, and takes them away);
@@ -40,6 +42,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/passos-teste.sh"
 autoridade_falsa="$3"
+chaves_confianca="$4"
 iniciar_contas contas-grupo "$@"
 grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
 pid=""
@@ -328,15 +331,56 @@ PASSOS
 conferir_mensagens status-caio "$(cat "$raiz/status-caio.log")" \
   "Status: 107 - Servico em Operacao / UF: DF / Ambiente: 2 / Versão do aplicativo: SP_NFE_FALSA / Recebimento: @DATAHORA@ / Tempo médio: 1 s
 Confirma alterações?"
-# ---- A program another account names -------------------------------------------
-# bia names her own program as the station's calculator in the machine-wide
-# file the group writes; ana's F10 runs nothing and names the file.
+# ---- What another account names in the machine-wide file ---------------------
+# bia plants, in the machine-wide file the group writes, a value at every key
+# the programs trust only from a file no other account changes (their own
+# list, as the program that prints it gives it): her program, an address of
+# hers, her authority, a folder she writes. ana's and root's sessions (the
+# login, then F10) run nothing of hers, write nothing into her folder, and
+# each names the file and the key in its log; F10 tells the user so.
 marcas="$raiz/marcas"
 mkdir -p "$marcas" && chmod 777 "$marcas"
+pasta_bia="$raiz/casa-$bia/plantada"
+mkdir -p "$pasta_bia" && chown "$bia" "$pasta_bia" && chmod 777 "$pasta_bia"
 ini_maquina="$pasta/QUARVERP/QUARVERP.ini"
-como "$bia" bash -c 'printf "[Programas]\r\nCalculadora=/usr/bin/touch %s/calculadora-de-bia\r\n" "$1" >> "$2"' \
-  plantar "$marcas" "$ini_maquina" || falha "bia could not name her calculator"
-janela "$ana" QUARVERP calculadora-ana <<PASSOS
+chaves="$("$chaves_confianca")" && [ -n "$chaves" ] || falha "the list of trusted keys could not be read"
+plantio="$raiz/plantio"
+: > "$plantio"
+while IFS=$'\t' read -r secao chave tipo; do
+  # Any section: the backup's of the shop's database; any key: one of bia's.
+  [ "$secao" = "*" ] && secao="Backup.LOJA"
+  [ "$chave" = "*" ] && chave="DeBia"
+  case "$tipo" in
+    programa) valor="/usr/bin/touch $marcas/$chave" ;;
+    endereco) valor="http://127.0.0.1:9/$chave" ;;
+    autoridades) valor="$raiz/autoridade/ca-bia.pem" ;;
+    pasta) valor="$pasta_bia/" ;;
+    *) falha "a trusted key of an unknown kind: $secao $chave $tipo" ;;
+  esac
+  printf '%s\t%s\t%s\n' "$secao" "$chave" "$valor" >> "$plantio"
+done <<< "$chaves"
+chmod 644 "$plantio"
+# bia writes each key into its section of the file (the file's own
+# encoding), sections it lacks at its end.
+cat > "$raiz/plantar.awk" <<'AWK'
+BEGIN {
+  FS = "\t"
+  while ((getline l < plantio) > 0) { split(l, c, "\t"); s[c[1]] = s[c[1]] c[2] "=" c[3] "\r\n"; o[++n] = c[1] }
+}
+function fechar() { if (atual in s) { printf "%s", s[atual]; delete s[atual] } }
+/^\[/ { fechar(); atual = $0; sub(/^\[/, "", atual); sub(/\]\r?$/, "", atual) }
+{ print }
+END { fechar(); for (i = 1; i <= n; ++i) if (o[i] in s) { printf "[%s]\r\n%s", o[i], s[o[i]]; delete s[o[i]] } }
+AWK
+chmod 644 "$raiz/plantar.awk"
+como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
+  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
+  plantar "$plantio" "$ini_maquina" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" || falha "bia could not plant her values"
+while IFS=$'\t' read -r secao chave valor; do
+  texto_log "$ini_maquina" | grep -qxF "$chave=$valor" || falha "bia's $chave is not in the machine-wide file"
+done < "$plantio"
+for u in "$ana" root; do
+  janela "$u" QUARVERP calculadora-$u <<PASSOS
 janela FormAcesso
 texto edMatricula ADMIN
 texto edSenha $senha
@@ -346,9 +390,16 @@ menu Calculadora1
 espera 1000
 fim
 PASSOS
-[ -e "$marcas/calculadora-de-bia" ] && falha "ana's F10 ran bia's program as ana"
-mensagens calculadora-ana | grep -qF "A chave \"Calculadora\" da seção [Programas] de $ini_maquina não é usada: outras contas podem alterar o arquivo ($ini_maquina (conta root, grupo $grupo, modo 660))." ||
-  falha "ana is not told the calculator of the group's file is not used: $(mensagens calculadora-ana)"
+  [ -z "$(ls -A "$marcas")" ] || falha "$u's session ran bia's programs: $(ls "$marcas")"
+  [ -z "$(ls -A "$pasta_bia")" ] || falha "$u's session wrote into bia's folder: $(ls -l "$pasta_bia")"
+  mensagens calculadora-$u | grep -qF "A chave \"Calculadora\" da seção [Programas] de $ini_maquina não é usada: outras contas podem alterar o arquivo ($ini_maquina (conta root, grupo $grupo, modo 660))." ||
+    falha "$u is not told the calculator of the group's file is not used: $(mensagens calculadora-$u)"
+  logs_u="$(find "$raiz/casa-$u" -name '*.log' -type f -exec cat {} +)"
+  while IFS=$'\t' read -r secao chave valor; do
+    printf '%s\n' "$logs_u" | grep -qF "[A] A chave \"$chave\" da seção [$secao] de $ini_maquina não é usada: outras contas podem alterar o arquivo" ||
+      falha "$u's session does not name the machine-wide file for bia's [$secao] $chave"
+  done < "$plantio"
+done
 # (ana's run refused bia's entry on purpose.)
 erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta"
   "Falha no backup 3 \\(.*\\): O backup $solta/.* não é o que este backup gravou: o arquivo é da conta $bia"

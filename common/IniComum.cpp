@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <deque>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "platform/os/Folders.h"
 #include "platform/os/System.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 
 namespace quarv {
 
@@ -66,6 +70,34 @@ private:
     }
 };
 
+std::string TextoChaveIgnorada(std::string_view secao, std::string_view chave, const std::string& arquivo,
+                               const std::string& motivo, const std::string& doUsuario) {
+    return rtl::Format("A chave \"%s\" da seção [%s] de %s não é usada: outras contas podem alterar o arquivo (%s). "
+                       "Configure-a em %s, ou peça ao administrador que a grave num arquivo só dele.",
+                       {std::string(chave), std::string(secao), arquivo, motivo, doUsuario});
+}
+
+// A key of the machine-wide file left out is told once a process in the
+// program's log, naming the file and why, so that whoever looks for the
+// setting finds where it went.
+void RegistrarChaveIgnorada(const std::string& secao, const std::string& chave, const std::string& arquivo,
+                            const std::string& motivo, const std::string& doUsuario) {
+    static std::mutex mutex;
+    static std::set<std::string> contadas;
+    thread_local bool gravando = false;
+    if (gravando) return;
+    {
+        std::lock_guard trava(mutex);
+        if (!contadas.insert(arquivo + "\n" + rtl::LowerCase(secao) + "\n" + rtl::LowerCase(chave)).second) return;
+    }
+    rtl::TFlagGuard guarda(gravando);
+    try {
+        GravarLog("[A] " + TextoChaveIgnorada(secao, chave, arquivo, motivo, doUsuario));
+    } catch (const std::exception&) {
+        // The log is a courtesy here: the key stays left out.
+    }
+}
+
 }  // namespace
 
 TIniComum::TIniComum()
@@ -75,13 +107,17 @@ TIniComum::TIniComum(std::string_view programa)
       alteravel_(AlteravelPorOutros(FileName())) {}
 
 bool TIniComum::readsShared(const std::string& secao, const std::string& chave) const {
-    return alteravel_.empty() || !ChaveDeConfianca(secao, chave);
+    if (alteravel_.empty() || !ChaveDeConfianca(secao, chave)) return true;
+    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel_, UserFileName());
+    return false;
 }
 
 TIniDaMaquina::TIniDaMaquina() : rtl::TIniFile(ArquivoIniComum()), alteravel_(AlteravelPorOutros(FileName())) {}
 
 bool TIniDaMaquina::readsKey(const std::string& secao, const std::string& chave) const {
-    return !ChaveDeConfianca(secao, chave);
+    if (!ChaveDeConfianca(secao, chave)) return true;
+    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel_, ArquivoIniComumUsuario());
+    return false;
 }
 
 const std::vector<TChaveConfianca>& ChavesDeConfianca() {
@@ -100,6 +136,10 @@ const std::vector<TChaveConfianca>& ChavesDeConfianca() {
         {"TabelasSPED", "Autoridades", Autoridades},
         {"Certificado", "ArquivoCA", Autoridades},
         {"Configurações", "DiretórioRelatórios", Pasta},
+        // The banks' hosts the boleto services send the shop's credentials
+        // to, by bank, and the authorities trusted for them.
+        {"BoletoOnline", "Autoridades", Autoridades},
+        {"BoletoOnline", "*", Endereco},
     };
     // The settings catalogue's machine-wide keys that name an address or a
     // folder, at each of their places; a section named after the database
@@ -126,7 +166,8 @@ const std::vector<TChaveConfianca>& ChavesDeConfianca() {
 
 bool ChaveDeConfianca(std::string_view secao, std::string_view chave) {
     for (const auto& c : ChavesDeConfianca())
-        if ((c.Secao == "*" || rtl::SameText(rtl::Trim(secao), c.Secao)) && rtl::SameText(rtl::Trim(chave), c.Chave))
+        if ((c.Secao == "*" || rtl::SameText(rtl::Trim(secao), c.Secao)) &&
+            (c.Chave == "*" || rtl::SameText(rtl::Trim(chave), c.Chave)))
             return true;
     return false;
 }
@@ -164,9 +205,7 @@ std::string AvisoChaveIgnorada(std::string_view secao, std::string_view chave) {
     if (!ChaveDeConfianca(secao, chave) || !rtl::TIniFile(arquivo).ValueExists(secao, chave)) return {};
     const std::string motivo = AlteravelPorOutros(arquivo);
     if (motivo.empty()) return {};
-    return rtl::Format("A chave \"%s\" da seção [%s] de %s não é usada: outras contas podem alterar o arquivo (%s). "
-                  "Configure-a em %s, ou peça ao administrador que a grave num arquivo só dele.",
-                  {std::string(chave), std::string(secao), arquivo, motivo, ArquivoIniComumUsuario()});
+    return TextoChaveIgnorada(secao, chave, arquivo, motivo, ArquivoIniComumUsuario());
 }
 
 std::unique_ptr<rtl::TCustomIniFile> IniDaEstacao() {

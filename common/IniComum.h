@@ -51,7 +51,7 @@ private:
 // What a key of the machine-wide settings names.
 enum class TTipoChaveConfianca { Programa, Endereco, Autoridades, Pasta };
 struct TChaveConfianca {
-    std::string_view Secao, Chave;   // Secao "*": the key in any section
+    std::string_view Secao, Chave;   // Secao "*": the key in any section; Chave "*": any key of it
     TTipoChaveConfianca Tipo;
 };
 // The machine-wide settings' keys whose value the program runs, loads, sends

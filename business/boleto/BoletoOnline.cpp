@@ -8,6 +8,7 @@
 
 #include "common/ContasIntegracao.h"
 #include "common/Funcoes.h"
+#include "common/IniComum.h"
 #include "common/Parametro.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/banks/REZoBancoBrasil.h"
@@ -252,8 +253,9 @@ void TDMBoleto::ConfigurarBoletoWS() {
     default: throw rtl::Exception("Banco inválido. Verifique a a configuração de boleto da conta");
     }
     // The banks' hosts (defaults in each client) and any further authority
-    // trusted for their servers come from the administrator's file alone.
-    const rtl::TIniFile ini(ArquivoIniComum());
+    // trusted for their servers come from the administrator's file alone,
+    // never from one another account can change.
+    const TIniDaMaquina ini;
     rtl::TStringList chaves;
     ini.ReadSection("BoletoOnline", chaves);
     w.Enderecos.clear();
