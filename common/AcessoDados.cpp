@@ -507,9 +507,10 @@ int TDMAcesso::SolicitarAutorizacao(const std::string& info, const std::string& 
         }
         q.SQL().SetText(
             "insert into AUTORIZACAO (\nID\n, SITUACAO\n, EMISSOR\n, SESSAO_ID\n, INFO\n"
-            ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n, CONEXAO\n) values (\n:ID\n, :SITUACAO\n"
+            ", JUSTIFICATIVA_EMISSAO\n, DATAHORA_EMISSAO\n, PERMISSAO\n, CONEXAO\n, USUARIO_BANCO\n, ESPERA_EM\n"
+            ") values (\n:ID\n, :SITUACAO\n"
             ", :EMISSOR\n, :SESSAO_ID\n, :INFO\n, :JUSTIFICATIVA_EMISSAO\n, LOCALTIMESTAMP\n, :PERMISSAO\n"
-            ", CURRENT_CONNECTION\n)");
+            ", CURRENT_CONNECTION\n, CURRENT_USER\n, LOCALTIMESTAMP\n)");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ParamByName("SITUACAO")->SetAsInteger(SituacaoPendente);
         q.ParamByName("EMISSOR")->SetAsInteger(Usuario.Codigo);
@@ -594,6 +595,15 @@ void TDMAcesso::ResponderRequisicao(int id, int situacao, int autorizador, const
                                          {static_cast<int64_t>(id), std::string(estado)}));
     }
     GerarEvento(EventoNovaAutorizacao, Banco());
+}
+
+void TDMAcesso::RenovarEspera(int id) {
+    Executar(Banco(), "update AUTORIZACAO set ESPERA_EM = LOCALTIMESTAMP where ID = :ID and SITUACAO = :PENDENTE",
+             [&](TIBSQL& q) {
+                 q.ParamByName("ID")->SetAsInteger(id);
+                 q.ParamByName("PENDENTE")->SetAsInteger(SituacaoPendente);
+             },
+             SemLeitura);
 }
 
 TRespostaAutorizacao TDMAcesso::LerResposta(int id) {

@@ -77,10 +77,22 @@ inline constexpr int StatusLoginRecusado = -2;
 inline constexpr int StatusAutorizacaoRecusada = -3;
 
 inline constexpr int SituacaoPendente = 0;
+// The seconds a waiting requester's program renews its request in, and
+// those after which a request not renewed is taken as no longer waited for.
+inline constexpr int SegundosRenovacaoEspera = 2;
+inline constexpr int SegundosEsperaRequisicao = 10;
 // The condition (over AUTORIZACAO au) that the request's session lives: the
-// connection that made it is still attached to the server.
+// connection that made it is still attached to the server; where this
+// connection cannot see it (another database user, neither SYSDBA, the
+// database's owner nor RDB$ADMIN: the server shows such a user only its own
+// connections), the requester renewed it within SegundosEsperaRequisicao.
 inline constexpr const char* SessaoDaRequisicaoViva =
-    "exists (select 1 from MON$ATTACHMENTS ma where ma.MON$ATTACHMENT_ID = au.CONEXAO)";
+    "(exists (select 1 from MON$ATTACHMENTS ma where ma.MON$ATTACHMENT_ID = au.CONEXAO)\n"
+    " or (au.USUARIO_BANCO <> CURRENT_USER and CURRENT_USER <> 'SYSDBA'\n"
+    "     and coalesce(CURRENT_ROLE, '') <> 'RDB$ADMIN'\n"
+    "     and CURRENT_USER <> (select trim(MON$OWNER) from MON$DATABASE)\n"
+    "     and au.ESPERA_EM >= dateadd(-10 second to LOCALTIMESTAMP)))";
+static_assert(SegundosEsperaRequisicao == 10, "the seconds of SessaoDaRequisicaoViva");
 inline constexpr int SituacaoAutorizada = 1;
 inline constexpr int SituacaoNegada = 2;
 inline constexpr int SituacaoCancelada = 3;
@@ -175,6 +187,9 @@ public:
     // so, and the row keeps what it had.
     void ResponderRequisicao(int id, int situacao, int autorizador, const std::string& justificativa);
     TRespostaAutorizacao LerResposta(int id);
+    // The requester's program still waits for its pending request (every
+    // SegundosRenovacaoEspera while it waits).
+    void RenovarEspera(int id);
     // The stored capture of a request; "Captura de tela não disponível" when
     // it has none.
     std::string CapturaRequisicao(int id);

@@ -1,5 +1,7 @@
 #include "common/UnitAcesso.h"
 
+#include <chrono>
+
 #include "common/Funcoes.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -248,6 +250,15 @@ void TFormAcesso::VerificarResposta() {
     }
     TRespostaAutorizacao r;
     try {
+        // The supervisors that cannot see this connection take the request
+        // as waited for while it is renewed.
+        const long long agora = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+        if (agora - renovadaEm_ >= SegundosRenovacaoEspera * 1000LL) {
+            dm_->RenovarEspera(autorizacaoId_);
+            renovadaEm_ = agora;
+        }
         r = dm_->LerResposta(autorizacaoId_);
     } catch (...) {
         PararEspera();

@@ -86,6 +86,8 @@ private:
     TDMAcesso::TUsuarioAtivo digitado_;
     bool fixo_ = false;
     bool aguardando_ = false;
+    // When the pending request was last renewed (steady clock, ms).
+    long long renovadaEm_ = 0;
     bool mudandoSenha_ = false;
     bool permitirAtrasar_ = false;
     int autorizacaoId_ = 0;

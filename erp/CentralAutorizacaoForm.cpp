@@ -8,10 +8,12 @@
 #include "framework/ControlesCadastro.h"
 #include "framework/EdicaoCampoEstrangeiro.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/StockGlyphs.h"
 
@@ -106,18 +108,31 @@ TFormCentralAutorizacao::TFormCentralAutorizacao(ui::TComponent* AOwner, TDMAces
     OnActivate = [this](ui::TObject*) { Recarregar(); };
     OnClose = [this](ui::TObject*, ui::TCloseAction&) { SalvarPosicaoForm(*this); };
 
+    tmRecarregar = new ui::TTimer(this);
+    tmRecarregar->SetName("tmRecarregar");
+    tmRecarregar->SetInterval(SegundosRenovacaoEspera * 1000);
+    tmRecarregar->SetOnTimer([this](ui::TObject*) {
+        try {
+            Recarregar();
+        } catch (const rtl::Exception& e) {
+            LogCentralAutorizacao(e.Message());
+        }
+    });
+
     mostrarSons();
     FDados->SetModoCentral(true);
     Recarregar();
 }
 
 void TFormCentralAutorizacao::Recarregar() {
-    if (!FDados->Banco() || !FDados->Banco()->Connected()) return;
+    // An answer under way reads its row after its dialogs: the list keeps it.
+    if (respondendo_ || !FDados->Banco() || !FDados->Banco()->Connected()) return;
     RecarregarAutorizacoes(*FDados);
 }
 
 void TFormCentralAutorizacao::responder(bool autorizar) {
     if (AutorizacaoSelecionada(*FDados) == 0) return;
+    rtl::TFlagGuard guarda(respondendo_);
     std::string justificativa;
     if (!ui::InputQuery(autorizar ? "Autorizar requisição" : "Negar requisição",
                         autorizar ? "Informe a justificativa para autorização"
@@ -131,9 +146,8 @@ void TFormCentralAutorizacao::responder(bool autorizar) {
         // The request was answered elsewhere or cancelled (or the database
         // refused): the user is told, and the list shows what stands now.
         ui::MessageDlg(e.Message(), ui::mtError, ui::mbOK);
-        Recarregar();
-        return;
     }
+    respondendo_ = false;
     Recarregar();
 }
 

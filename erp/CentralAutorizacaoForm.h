@@ -2,7 +2,8 @@
 // "Central de Autorização": the pending requests of the other stations that
 // the current user may answer, with their details and screen captures. An
 // answer is confirmed with the answering user's own password and reaches the
-// waiting requester through AUTORIZACAO; "novaaut" reloads every centre.
+// waiting requester through AUTORIZACAO; "novaaut" reloads every centre, and
+// each reloads itself every few seconds.
 #include "platform/db/DB.h"
 #include "platform/ui/Forms.h"
 
@@ -14,6 +15,7 @@ class TDBMemo;
 class TGroupBox;
 class TLabel;
 class TSpeedButton;
+class TTimer;
 }  // namespace ui
 
 namespace quarv {
@@ -41,6 +43,9 @@ public:
     ui::TButton* btnMostrarCaptura = nullptr;
     ui::TButton* btnFechar = nullptr;
     ui::TSpeedButton* btnSons = nullptr;
+    // Reloads the list every few seconds, so that a request whose requester
+    // no longer waits (its program killed) leaves it without any event.
+    ui::TTimer* tmRecarregar = nullptr;
 
     TDMAcesso& Dados() { return *FDados; }
 
@@ -54,6 +59,7 @@ private:
     void responder(bool autorizar);
     void mostrarSons();
     TDMAcesso* FDados;
+    bool respondendo_ = false;   // an answer under way keeps its row
 };
 
 // Registers the centre as the window of the main menu's item and makes every

@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/AcessoDados.h"
 #include "common/MenuPrincipal.h"
@@ -513,6 +516,29 @@ protected:
     teste::TPastasTemporarias pastas;
 };
 
+// The centres of BETO (the current user) and of CAIO (a module of his own),
+// both shown on bd.
+struct TCentraisBetoECaio {
+    TUsuario usuarioCaio;
+    TDMAcesso* dmCaio;
+    TFormCentralAutorizacao* beto;
+    TFormCentralAutorizacao* caio;
+    explicit TCentraisBetoECaio(db::TIBDatabase& bd) : dmCaio(new TDMAcesso(nullptr, &bd)) {
+        usuarioCaio.Codigo = 103;
+        usuarioCaio.Matricula = "CAIO";
+        dmCaio->SetUsuario(&usuarioCaio);
+        beto = ui::New<TFormCentralAutorizacao>(nullptr);
+        caio = ui::New<TFormCentralAutorizacao>(nullptr, dmCaio);
+        beto->Show();
+        caio->Show();
+    }
+    ~TCentraisBetoECaio() {
+        ui::Free(beto);
+        ui::Free(caio);
+        ui::Free(dmCaio);
+    }
+};
+
 // Runs only inside the second process.
 TEST_F(DuasEstacoes, EstacaoDosSupervisores) {
     const char* base = std::getenv("QUARV_CENTRAL_BASE");
@@ -534,15 +560,9 @@ TEST_F(DuasEstacoes, EstacaoDosSupervisores) {
 
     Entrar(102);
     NumeroAcesso = 20;
-    TUsuario caio;
-    caio.Codigo = 103;
-    caio.Matricula = "CAIO";
-    auto* dmCaio = new TDMAcesso(nullptr, &bd);
-    dmCaio->SetUsuario(&caio);
-    auto* centralBeto = ui::New<TFormCentralAutorizacao>(nullptr);
-    auto* centralCaio = ui::New<TFormCentralAutorizacao>(nullptr, dmCaio);
-    centralBeto->Show();
-    centralCaio->Show();
+    auto centrais = std::make_unique<TCentraisBetoECaio>(bd);
+    auto* centralBeto = centrais->beto;
+    auto* centralCaio = centrais->caio;
     ASSERT_EQ(centralBeto->grdAutorizacoes->RowCount(), 1);
     ASSERT_EQ(centralCaio->grdAutorizacoes->RowCount(), 1);
     const int id = AutorizacaoSelecionada(centralBeto->Dados());
@@ -562,9 +582,7 @@ TEST_F(DuasEstacoes, EstacaoDosSupervisores) {
                                     {id})),
               "1;102;pode dar");
     EXPECT_EQ(centralCaio->grdAutorizacoes->RowCount(), 0);
-    ui::Free(centralBeto);
-    ui::Free(centralCaio);
-    ui::Free(dmCaio);
+    centrais.reset();
 
     // CAIO's station is told by "novamsg" (the only one posted here) and
     // shows the message to his group.
@@ -649,6 +667,166 @@ TEST_F(DuasEstacoes, CentralDeOutraEstacaoRespondeEMensagemAoGrupo) {
         << "both members read it";
     RegistrarBancoPrincipal({});
     bd.DropDatabase();
+}
+
+// Two database users of the test server, as a shop's administrator makes
+// them for its stations: neither SYSDBA nor the database's owner, each with
+// every right on the shop's tables, views, procedures, functions, packages,
+// generators and exceptions. Dropped with the object.
+struct TUsuariosDoBanco {
+    db::TIBDatabase& dono;
+    std::string requisitante, supervisor;
+    const std::string senha = "Est4c4o-qv";
+    explicit TUsuariosDoBanco(db::TIBDatabase& bd)
+        : dono(bd), requisitante("QVREQ" + std::to_string(::getpid())), supervisor("QVSUP" + std::to_string(::getpid())) {
+        for (const auto& u : {requisitante, supervisor}) Sql(dono, "create user " + u + " password '" + senha + "'");
+        const std::vector<std::pair<std::string, std::string>> objetos = {
+            {"select trim(RDB$RELATION_NAME) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0", "all on "},
+            {"select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+             "execute on procedure "},
+            {"select trim(RDB$FUNCTION_NAME) from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+             "and RDB$PACKAGE_NAME is null",
+             "execute on function "},
+            {"select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+             "usage on generator "},
+            {"select trim(RDB$EXCEPTION_NAME) from RDB$EXCEPTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+             "usage on exception "},
+            {"select trim(RDB$PACKAGE_NAME) from RDB$PACKAGES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+             "execute on package "},
+        };
+        std::vector<std::string> direitos;
+        for (const auto& [sql, direito] : objetos)
+            for (const std::string& nome : rtl::SplitString(Valor(dono, "select list(n, ';') from (" + sql + ") x(n)"), ";"))
+                if (!nome.empty() && nome != "<null>")
+                    for (const auto& u : {requisitante, supervisor}) direitos.push_back("grant " + direito + nome + " to " + u);
+        for (const auto& d : direitos) Sql(dono, d);
+    }
+    ~TUsuariosDoBanco() {
+        for (const auto& u : {requisitante, supervisor}) {
+            try {
+                Sql(dono, "drop user " + u);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    // A connection as the user to the owner's database.
+    void Abrir(db::TIBDatabase& bd, const std::string& usuario) const {
+        TOpcoesBaseDados o;
+        o.Usuario = usuario;
+        o.Senha = senha;
+        o.GravacaoForcada = false;
+        bd.DatabaseName = dono.DatabaseName;
+        AplicarOpcoes(bd, o);
+        bd.Open();
+    }
+};
+
+// Runs only inside the second process: ANA's station, connected as its own
+// database user, asks through the login dialog and waits (until killed).
+TEST_F(DuasEstacoes, EstacaoQuePedeComoOutroUsuario) {
+    const char* base = std::getenv("QUARV_CENTRAL_BASE");
+    const char* pronto = std::getenv("QUARV_CENTRAL_PRONTO");
+    const char* usuario = std::getenv("QUARV_CENTRAL_USUARIO");
+    const char* senha = std::getenv("QUARV_CENTRAL_SENHA");
+    if (!base || !pronto || !usuario || !senha) GTEST_SKIP() << "runs as the requester's station only";
+    db::TIBDatabase bd;
+    bd.DatabaseName = base;
+    TOpcoesBaseDados o;
+    o.Usuario = usuario;
+    o.Senha = senha;
+    AplicarOpcoes(bd, o);
+    bd.Open();
+    RegistrarBancoPrincipal([&] { return &bd; });
+    Entrar(101);
+    NumeroAcesso = 11;
+    dialogs
+        ->ExpectModal("FormAcesso",
+                      [&](ui::TCustomForm& form) {
+                          auto& a = dynamic_cast<TFormAcesso&>(form);
+                          a.btnSolicitar->Click();
+                          std::ofstream(pronto) << "pronto\n";
+                          for (;;) {
+                              clock->Advance(100);
+                              std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                          }
+                      })
+        .ExpectInput("Justificativa", std::string("cliente antigo"));
+    TUsuario autorizador;
+    auto* f = ui::New<TFormAcesso>(nullptr, &bd);
+    f->SetCaption(CaptionAutorizacao);
+    f->Info = "Desconto de 30% na venda 12";
+    f->SetUsuario(&autorizador);
+    f->ShowModal();
+}
+
+// The requester and the supervisors connected as two database users of the
+// server (the supervisors see none of the requester's connections): the
+// centres offer the request while its station waits; killed, an answer to
+// it is refused and the supervisor told, and a centre left open drops it by
+// itself, with no event.
+TEST_F(DuasEstacoes, RequisitanteDeOutroUsuarioDoBancoMortoEnquantoACentralOLista) {
+    db::TIBDatabase dono;
+    if (!teste::BaseNoServidor("central_usuarios.fdb", {&dono}))
+        GTEST_FAIL() << "no Firebird server for the tests: start it with scripts/test-services.sh";
+    Pessoas(dono);
+    TUsuariosDoBanco usuarios(dono);
+    db::TIBDatabase bd;
+    usuarios.Abrir(bd, usuarios.supervisor);
+    RegistrarBancoPrincipal([&] { return &bd; });
+    const std::string pronto = db::test::TempFolder() + "/requisitante-outro-usuario.pronto";
+    std::filesystem::remove(pronto);
+    const pid_t pid = teste::IniciarOutraEstacao(
+        "DuasEstacoes.EstacaoQuePedeComoOutroUsuario",
+        {"QUARV_CENTRAL_BASE=" + bd.DatabaseName, "QUARV_CENTRAL_PRONTO=" + pronto,
+         "QUARV_CENTRAL_USUARIO=" + usuarios.requisitante, "QUARV_CENTRAL_SENHA=" + usuarios.senha});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 300 && !std::filesystem::exists(pronto); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool pediu = std::filesystem::exists(pronto);
+    if (!pediu) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(pediu) << "the requester's station did not ask";
+    const int id = std::stoi(Valor(dono, "select max(ID) from AUTORIZACAO"));
+    EXPECT_EQ(Valor(dono, rtl::Format("select trim(USUARIO_BANCO) from AUTORIZACAO where ID = %d", {id})),
+              usuarios.requisitante);
+
+    Entrar(102);
+    NumeroAcesso = 21;
+    auto centrais = std::make_unique<TCentraisBetoECaio>(bd);
+    auto* centralBeto = centrais->beto;
+    auto* centralCaio = centrais->caio;
+    // Still offered some seconds on: the waiting station renews it.
+    std::this_thread::sleep_for(std::chrono::seconds(SegundosEsperaRequisicao + 2));
+    centralBeto->Recarregar();
+    centralCaio->Recarregar();
+    EXPECT_EQ(AutorizacaoSelecionada(centralBeto->Dados()), id) << "the waiting requester's request is not offered";
+    EXPECT_EQ(AutorizacaoSelecionada(centralCaio->Dados()), id);
+    EXPECT_EQ(centralBeto->mmInformacao->Text(), "Desconto de 30% na venda 12");
+
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(SegundosEsperaRequisicao + 1));
+    // CAIO's centre, left open, drops it by itself at its next reload; BETO
+    // clicks before his centre's.
+    centralBeto->tmRecarregar->SetEnabled(false);
+    clock->Advance(SegundosRenovacaoEspera * 1000);
+    EXPECT_EQ(centralCaio->grdAutorizacoes->RowCount(), 0) << "the open centre still lists the dead request";
+    ASSERT_EQ(AutorizacaoSelecionada(centralBeto->Dados()), id);
+    dialogs->ExpectInput("Informe a justificativa para autorização", std::string("pode dar"))
+        .ExpectModal("FormAcesso", Senha("beto"))
+        .ExpectMessage(rtl::Format("A requisição %d não é mais esperada: o programa que a fez foi fechado. A resposta "
+                                   "não foi gravada.",
+                                   {id}),
+                       ui::mrOk, ui::mtError);
+    centralBeto->btnAutorizar->Click();
+    EXPECT_EQ(Valor(dono, rtl::Format("select SITUACAO || ';' || coalesce(AUTORIZADOR, 0) from AUTORIZACAO where ID = %d",
+                                      {id})),
+              "0;0");
+    EXPECT_EQ(centralBeto->grdAutorizacoes->RowCount(), 0);
+    centrais.reset();
+    RegistrarBancoPrincipal({});
+    bd.Close();
+    dono.DropDatabase();
 }
 
 #ifdef QUARV_TESTE_QT
