@@ -41,7 +41,7 @@ TNotasDevolucaoFornecedor& notas() {
 
 const char* const SelCabecalho =
     "select DF.ID, DF.NUMERO, DF.DATA, DF.TIPO, DF.FORNECEDOR, FO.NOME_RAZAOSOCIAL NOME_FORNECEDOR, DF.MOTIVO,\n"
-    "  DF.OBSERVACOES, DF.TRANSPORTADOR, TR.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, DF.ID_NOTAFISCAL,\n"
+    "  DF.NOTA_FORNECEDOR, DF.OBSERVACOES, DF.TRANSPORTADOR, TR.NOME_RAZAOSOCIAL NOME_TRANSPORTADOR, DF.ID_NOTAFISCAL,\n"
     "  NF.NUMERO NOTA_FISCAL,\n"
     "  (select cast(coalesce(sum(MP.QUANTIDADE), 0) as DM_QUANT) from MOVIMENTO_PRODUTO MP\n"
     "    inner join ITEM_DEVOLUCAO_FORNECEDOR IDF on (IDF.MOVIMENTO_ID = MP.ID) where IDF.DEVOLUCAO_ID = DF.ID) QTD_TOTAL,\n"
@@ -98,6 +98,7 @@ TDMDevolucaoFornecedor::TDMDevolucaoFornecedor(ui::TComponent* AOwner, db::TIBDa
     nome->OnValidate = [this](db::TField& f) { nomeDigitado(f, "FORNECEDOR", FNomeFornecedor, false); };
     origem("MOTIVO", TFieldType::ftString, 40, "Motivo da Devolução", "DF.MOTIVO");
     origem("OBSERVACOES", TFieldType::ftMemo, 0, "Observações", "DF.OBSERVACOES");
+    origem("NOTA_FORNECEDOR", TFieldType::ftInteger, 0, "NF do fornecedor", "DF.NOTA_FORNECEDOR");
     db::TField* transp = origem("TRANSPORTADOR", TFieldType::ftInteger, 0, "Transportador", "DF.TRANSPORTADOR");
     transp->DisplayFormat = "00000";
     transp->OnValidate = [this](db::TField& f) {
@@ -139,7 +140,8 @@ TDMDevolucaoFornecedor::TDMDevolucaoFornecedor(ui::TComponent* AOwner, db::TIBDa
     };
     std::string refresh = std::string(SelCabecalho) + "\nwhere DF.ID = :ID";
     DefinirSQLAtualizacao(t, "DEVOLUCAO_FORNECEDOR",
-                          {"DATA", "FORNECEDOR", "ID", "MOTIVO", "NUMERO", "OBSERVACOES", "TRANSPORTADOR", "TIPO"}, {"ID"},
+                          {"DATA", "FORNECEDOR", "ID", "MOTIVO", "NOTA_FORNECEDOR", "NUMERO", "OBSERVACOES", "TRANSPORTADOR",
+                           "TIPO"}, {"ID"},
                           refresh);
     t.GeneratorField.Generator = "GEN_DEVOLUCAO_FORNECEDOR_ID";
     t.GeneratorField.Field = "ID";

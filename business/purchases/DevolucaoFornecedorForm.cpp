@@ -73,7 +73,9 @@ void TFormDevolucaoFornecedor::montar() {
     }
     FrameFornecedor = QuadroLabelTop(this, sb, "FrameFornecedor", 8, 48, 420);
     FrameTransportador = QuadroLabelTop(this, sb, "FrameTransportador", 436, 48, 420);
-    edMotivo = CampoCadastro(*this, sb, "edMotivo", "Motivo da Devolução", "MOTIVO", 8, 92, 420);
+    edMotivo = CampoCadastro(*this, sb, "edMotivo", "Motivo da Devolução", "MOTIVO", 8, 92, 300);
+    // The supplier's own note of the return, where the shop issues none.
+    edNotaFornecedor = CampoCadastro(*this, sb, "edNotaFornecedor", "NF do fornecedor", "NOTA_FORNECEDOR", 316, 92, 112);
     RotuloCadastro(*this, sb, "lbObservacoes", "Observações", 436, 92);
     mmObservacoes = ui::Place<ui::TDBMemo>(sb, this, "mmObservacoes", 436, 108, 420, 44);
     mmObservacoes->SetDataSource(&DSLocal);

@@ -22,7 +22,7 @@ public:
     explicit TFormDevolucaoFornecedor(ui::TComponent* AOwner);
     TFormDevolucaoFornecedor(ui::TComponent* AOwner, TDMCadastro* DM, bool Liberar);
 
-    ui::TDBEdit *edNumero = nullptr, *edData = nullptr, *edMotivo = nullptr, *edNotaFiscal = nullptr,
+    ui::TDBEdit *edNumero = nullptr, *edData = nullptr, *edMotivo = nullptr, *edNotaFiscal = nullptr, *edNotaFornecedor = nullptr,
                 *edQuantidade = nullptr, *edSubTotal = nullptr, *edDesconto = nullptr, *edPercDesconto = nullptr,
                 *edTotal = nullptr;
     ui::TComboBox* cbTipo = nullptr;   // "Devolução" (7), "Devolução Simbólica" (12)

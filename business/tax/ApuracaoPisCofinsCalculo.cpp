@@ -111,11 +111,28 @@ bool CFOPDevolucaoCompra(int CFOP) {
 // The returns of sales the clients' own notes bring (purchases "DV"), their
 // fiscal items.
 const std::string sqlDevolucoesCompras =
-    "select CP.NOTAFISCAL, ITC.PRODUTO, ITC.CFOP, ITC.PIS, ITC.COFINS, R54.BASECALC_PIS, R54.BASECALC_COFINS, "
+    "select CP.NOTAFISCAL, ITC.PRODUTO, ITC.CFOP, ITC.PIS, ITC.COFINS, ITC.PEDIDO_NUMERO, R54.BASECALC_PIS, R54.BASECALC_COFINS, "
     "R54.VALOR_TOTAL from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M join ITCOMPRA ITC on "
     "ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 R54 on R54.ID_R54 = ITC.ID_R54 where CP.TIPO = 'DV' and "
     "CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and CP.DATAENTRADA between :DATA_INICIAL and :DATA_FINAL and "
     "R.SITUACAO = 0 order by CP.NUMPEDIDO, ITC.ITEM";
+// The returns to suppliers of the month that the company issued no note
+// of (goods sent back on the supplier's own note, or not yet documented),
+// their items' values.
+const std::string sqlDevolucoesFornecedor =
+    "select DF.NUMERO, DF.NOTA_FORNECEDOR, DF.FORNECEDOR, DF.DATA, MP.PRODUTO, cast(coalesce(MP.VALOR_UNITARIO, 0) * "
+    "coalesce(MP.QUANTIDADE, 0) as numeric(18,2)) - coalesce(MP.VALOR_DESCONTO, 0) VALOR from DEVOLUCAO_FORNECEDOR DF "
+    "join ITEM_DEVOLUCAO_FORNECEDOR IDF on IDF.DEVOLUCAO_ID = DF.ID join MOVIMENTO_PRODUTO MP on MP.ID = "
+    "IDF.MOVIMENTO_ID where DF.TIPO = 7 and DF.ID_NOTAFISCAL is null and DF.DATA between :DATA_INICIAL and "
+    ":DATA_FINAL order by DF.NUMERO, IDF.ITEM";
+// The last purchase of a product from a supplier up to a day, as its fiscal
+// item gave the credit.
+const std::string sqlCompraDevolvida =
+    "select first 1 R54.CST_PIS, R54.CST_COFINS, R54.BASECALC_PIS, R54.BASECALC_COFINS, ITC.PIS, ITC.COFINS, "
+    "ITC.VALORTOTAL from COMPRAS CP join ITCOMPRA ITC on ITC.NUMPEDIDO = CP.NUMPEDIDO join SINTEGRA_R54 R54 on "
+    "R54.ID_R54 = ITC.ID_R54 join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M where CP.FORNECEDOR = :FORNECEDOR and "
+    "ITC.PRODUTO = :PRODUTO and CP.TIPO in ('CP', 'CM', 'CC') and CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and "
+    "R.SITUACAO = 0 and CP.DATAENTRADA <= :DATA order by CP.DATAENTRADA desc, CP.NUMPEDIDO desc, ITC.ITEM";
 const std::string sqlConhecimentos =
     "select CT.SITUACAO, CT.CFOP, CT.PIS_CST, CT.COFINS_CST, CT.PIS, CT.COFINS, CT.PIS_BC, CT.COFINS_BC, "
     "CT.PRESTACAO_VALOR, CT.PRESTACAO_VALOR_RECEBER from CONHECIMENTO CT where cast(CT.EMISSAO as date) between "
@@ -352,8 +369,11 @@ void TDMApuracaoPisCofins::ApurarBaseDados(const std::string& CaminhoBD) {
     for (const char* x : {"read", "concurrency", "nowait"}) p.Transacao->Params().Add(x);
     db::TTransactionGuard leitura(*p.Transacao);
 
-    if (FIncidencia != 1) apurarCompras(p);
-    else apurarDevolucoesCompras(p);
+    if (FIncidencia != 1) {
+        apurarCompras(p);
+        apurarDevolucoesFornecedor(p);
+    } else
+        apurarDevolucoesCompras(p);
     apurarNotas(p);
     apurarConhecimentos(p);
 }
@@ -486,7 +506,7 @@ void TDMApuracaoPisCofins::apurarNotas(TPassagem& P) {
                     const double aliquota = x.Aliquota > 0 ? x.Aliquota : basica;
                     const double aliquotaPIS = x.AliquotaPIS > 0 ? x.AliquotaPIS : FAliquotaPIS;
                     FDevolucoesCompras.push_back({MesmaAliquota(aliquotaPIS, FAliquotaPIS) ? "101" : "102", numero,
-                                                  aliquota, x.Base > Currency() ? x.Base : x.Valor});
+                                                  aliquota, x.Base > Currency() ? x.Base : x.Valor, {}});
                     continue;
                 }
                 const TClassePisCofins k =
@@ -535,21 +555,92 @@ void TDMApuracaoPisCofins::apurarDevolucoesCompras(TPassagem& P) {
         std::string Documento, Produto;
         double Aliquota;
         Currency Base, Valor;
-        int CFOP;
+        int CFOP, Venda;
     };
     std::vector<TLinha> linhas;
     for (q.ExecQuery(); !q.Eof(); q.Next())
         linhas.push_back({Texto(q, "NOTAFISCAL"), Texto(q, "PRODUTO"), Numero(q, cofins ? "COFINS" : "PIS"),
                           Moeda(q, cofins ? "BASECALC_COFINS" : "BASECALC_PIS"), Moeda(q, "VALOR_TOTAL"),
-                          Inteiro(q, "CFOP")});
+                          Inteiro(q, "CFOP"), Inteiro(q, "PEDIDO_NUMERO")});
     q.Close();
+    // Each returned item at the code and rate of the sale it comes from.
     for (const TLinha& l : linhas)
-        if (CFOPDevolucaoVenda(l.CFOP)) devolucaoCumulativa(l.Produto, l.Base, l.Valor, l.Aliquota, l.Documento, FBancoDados);
+        if (CFOPDevolucaoVenda(l.CFOP))
+            devolucaoCumulativa(l.Produto, l.Base, l.Valor, l.Aliquota, l.Documento, FBancoDados, 0, P.Banco, l.Venda);
+}
+
+void TDMApuracaoPisCofins::apurarDevolucoesFornecedor(TPassagem& P) {
+    const bool cofins = FImposto == 1;
+    struct TItem {
+        std::string Numero, Nota, Produto;
+        int Fornecedor;
+        rtl::TDateTime Data;
+        Currency Valor;
+    };
+    std::vector<TItem> itens;
+    {
+        db::TIBSQL& q = P.Consulta(sqlDevolucoesFornecedor);
+        Periodo(q, TabelaPrincipal);
+        for (q.ExecQuery(); !q.Eof(); q.Next())
+            itens.push_back({Texto(q, "NUMERO"), Texto(q, "NOTA_FORNECEDOR"), Texto(q, "PRODUTO"),
+                             Inteiro(q, "FORNECEDOR"), q.FieldByName("DATA")->AsDateTime(), Moeda(q, "VALOR")});
+        q.Close();
+    }
+    for (const TItem& i : itens) {
+        if (i.Nota.empty()) {
+            TDevolucaoCompra d;
+            d.Documento = "Devolução " + i.Numero + P.Sufixo;
+            d.Falta = "sem nota fiscal (a da empresa ou a do fornecedor)";
+            if (std::none_of(FDevolucoesCompras.begin(), FDevolucoesCompras.end(), [&](const TDevolucaoCompra& x) {
+                    return x.Documento == d.Documento && x.Falta == d.Falta;
+                }))
+                FDevolucoesCompras.push_back(d);
+            continue;
+        }
+        // The credit the goods took: their last purchase from the supplier.
+        db::TIBSQL& c = P.Consulta(sqlCompraDevolvida);
+        c.ParamByName("FORNECEDOR")->SetAsInteger(i.Fornecedor);
+        c.ParamByName("PRODUTO")->SetAsString(i.Produto);
+        c.ParamByName("DATA")->SetAsDateTime(i.Data);
+        c.ExecQuery();
+        const bool achou = !c.Eof();
+        const std::string cst = achou ? Texto(c, cofins ? "CST_COFINS" : "CST_PIS") : std::string();
+        const Currency base = achou ? Moeda(c, cofins ? "BASECALC_COFINS" : "BASECALC_PIS") : Currency();
+        const Currency valor = achou ? Moeda(c, "VALORTOTAL") : Currency();
+        const double aliquotaPIS = achou ? Numero(c, "PIS") : 0, aliquota = achou ? Numero(c, cofins ? "COFINS" : "PIS") : 0;
+        c.Close();
+        TDevolucaoCompra d;
+        d.Documento = i.Nota;
+        if (!achou || base == Currency()) {
+            if (achou) continue;   // the purchase took no credit
+            d.Documento = "Nota fiscal " + i.Nota + P.Sufixo;
+            d.Falta = "produto " + i.Produto + " sem entrada do fornecedor que diga o seu crédito";
+            FDevolucoesCompras.push_back(d);
+            continue;
+        }
+        const TClassePisCofins k =
+            ClassificarLinhaPisCofins(cst, TOrigemLinhaPisCofins::Compra, FIncidencia, aliquotaPIS, FAliquotaPIS);
+        if (k.Destino == TDestinoPisCofins::CreditoRateado) {
+            d.Documento = "Nota fiscal " + i.Nota + P.Sufixo;
+            d.Falta = "produto " + i.Produto + " de crédito rateado entre mercados (CST " + cst + ")";
+            FDevolucoesCompras.push_back(d);
+            continue;
+        }
+        if (k.Destino != TDestinoPisCofins::Credito) continue;   // the purchase took no credit
+        d.Tipo = k.Codigo;
+        d.Aliquota = aliquota;
+        // The returned value's share of the base its purchase credited.
+        d.Base = valor > Currency() ? rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(i.Valor.ToDouble() *
+                                                                                     base.ToDouble() / valor.ToDouble()),
+                                                           2)
+                                    : i.Valor;
+        FDevolucoesCompras.push_back(d);
+    }
 }
 
 void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Currency Base, Currency Valor,
                                                double Aliquota, const std::string& Documento, db::TIBDatabase* Banco,
-                                               int IdNota, db::TIBDatabase* BancoNota) {
+                                               int IdNota, db::TIBDatabase* BancoNota, int Venda) {
     const bool cofins = FImposto == 1;
     // The contribution the goods bore when sold: the CST and the rate of the
     // product's item in the sale the return's note references, which the
@@ -558,6 +649,22 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
     std::string cst;
     bool daVenda = false;
     double aliquotaVenda = 0;
+    auto daVendaLida = [&](db::TIBSQL& q) {
+        cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST");
+        const db::TField* taxa = q.FieldByName(cofins ? "COFINS" : "PIS");
+        aliquotaVenda = taxa->IsNull() ? 0.0 : taxa->AsFloat();
+        daVenda = true;
+    };
+    if (Venda)
+        ConsultarLinhas(
+            "select first 1 I.PIS_CST, I.COFINS_CST, I.PIS, I.COFINS from VENDAS_NOTASFISCAIS V join NOTASFISCAIS S on "
+            "S.ID_NOTAFISCAL = V.ID_NOTAFISCAL join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = S.ID_NOTAFISCAL where "
+            "V.NUMERO = :VENDA and S.SITUACAO = 0 and I.COD_ITEM = :CODIGO order by S.ID_NOTAFISCAL, I.ITEM",
+            [&](db::TIBSQL& q) {
+                q.ParamByName("VENDA")->SetAsInteger(Venda);
+                q.ParamByName("CODIGO")->SetAsString(Produto);
+            },
+            daVendaLida, BancoNota ? BancoNota : Banco);
     if (IdNota)
         ConsultarLinhas(
             "select first 1 I.PIS_CST, I.COFINS_CST, I.PIS, I.COFINS from NF_NFE R join NOTASFISCAIS S on S.NFE_CHAVE = R.CHAVE_NFE "
@@ -567,13 +674,7 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
                 q.ParamByName("ID")->SetAsInteger(IdNota);
                 q.ParamByName("CODIGO")->SetAsString(Produto);
             },
-            [&](db::TIBSQL& q) {
-                cst = Texto(q, cofins ? "COFINS_CST" : "PIS_CST");
-                const db::TField* taxa = q.FieldByName(cofins ? "COFINS" : "PIS");
-                aliquotaVenda = taxa->IsNull() ? 0.0 : taxa->AsFloat();
-                daVenda = true;
-            },
-            BancoNota ? BancoNota : Banco);
+            daVendaLida, BancoNota ? BancoNota : Banco);
     if (!daVenda)
         ConsultarLinhas(
             "select PIS_CST, COFINS_CST from PRODUTOS where CODIGO = :CODIGO",
@@ -635,10 +736,25 @@ void TDMApuracaoPisCofins::estornarDevolucoesCompras() {
     db::TIBDataSet& c = TabelaDetalhe;
     db::TIBDataSet& a = dstAjustesCreditos;
     std::string semCredito;
+    // One reversal per note, credit and rate, its base rounded once.
+    std::vector<TDevolucaoCompra> porNota;
     for (const TDevolucaoCompra& v : FDevolucoesCompras) {
+        auto igual = [&](const TDevolucaoCompra& x) {
+            return x.Falta.empty() && v.Falta.empty() && x.Documento == v.Documento && x.Tipo == v.Tipo &&
+                   Currency::FromDoubleHalfUp(x.Aliquota) == Currency::FromDoubleHalfUp(v.Aliquota);
+        };
+        auto n = std::find_if(porNota.begin(), porNota.end(), igual);
+        if (n == porNota.end()) porNota.push_back(v);
+        else n->Base += v.Base;
+    }
+    for (const TDevolucaoCompra& v : porNota) {
+        if (!v.Falta.empty()) {
+            semCredito += "\r" + v.Documento + ": " + v.Falta;
+            continue;
+        }
         const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
         if (!LocalizarPorAliquota(c, "TIPO_CREDITO", v.Tipo, aliquota)) {
-            semCredito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": crédito " + v.Tipo + ", alíquota " +
+            semCredito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": sem crédito " + v.Tipo + " do mês à alíquota de " +
                           rtl::FormatFloat("0.00##", v.Aliquota) + " %";
             continue;
         }
@@ -652,9 +768,8 @@ void TDMApuracaoPisCofins::estornarDevolucoesCompras() {
                         TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
     }
     if (!semCredito.empty())
-        ui::MessageDlg(std::string("As devoluções de compra abaixo não têm crédito ") +
-                           (FImposto == 1 ? "da COFINS" : "do PIS") +
-                           " do mês com a sua alíquota, e o seu crédito não foi estornado:\r" + semCredito +
+        ui::MessageDlg(std::string("O crédito ") + (FImposto == 1 ? "da COFINS" : "do PIS") +
+                           " das devoluções de compra abaixo não foi estornado:\r" + semCredito +
                            "\r\rLance o estorno de cada uma nos ajustes dos créditos.",
                        ui::mtWarning, ui::TMsgDlgButtons(ui::mbOK));
 }

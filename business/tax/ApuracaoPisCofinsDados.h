@@ -190,22 +190,27 @@ private:
     // A returned line's deduction: its base (else its value) at the rate and
     // under the code of the CST its goods bore when sold (none when they
     // bore no contribution): the item of the sale the return's note
-    // references (IdNota, in BancoNota), else its own rate (else the basic
-    // one) and its product's exit CST.
+    // references (IdNota, in BancoNota), or of the sale a return entry's
+    // item comes from (Venda, in BancoNota), else its own rate (else the
+    // basic one) and its product's exit CST.
     void devolucaoCumulativa(const std::string& Produto, rtl::Currency Base, rtl::Currency Valor, double Aliquota,
                              const std::string& Documento, db::TIBDatabase* Banco, int IdNota = 0,
-                             db::TIBDatabase* BancoNota = nullptr);
+                             db::TIBDatabase* BancoNota = nullptr, int Venda = 0);
     // The deductions as reduction adjustments (code "03", of the tax law) of
     // their contributions, none taking a contribution below 0.
     void deduzirDevolucoes();
     // The non-cumulative regime's reversal of the credit of goods returned
-    // to their supplier in the month (its own exit note of a purchase's
-    // return): each line's base (else its value) at its rate (else the basic
-    // one), under the credit of that rate, and the note.
+    // to their supplier in the month, on the company's own exit note (each
+    // line's base, else its value, at its rate, else the basic one) or on
+    // the supplier's note (each item at the credit its last purchase from
+    // that supplier took): under the credit of that type and rate, and the
+    // note. A return whose goods have no purchase of theirs to tell the
+    // credit (no Tipo) is named to the user.
     struct TDevolucaoCompra {
         std::string Tipo, Documento;
         double Aliquota = 0;
         rtl::Currency Base;
+        std::string Falta;   // why its credit cannot be told (then no Tipo)
     };
     std::vector<TDevolucaoCompra> FDevolucoesCompras;
     // The documents of the last recalculation whose credit has no nature of
@@ -219,6 +224,7 @@ private:
     // its rate in the month is named to the user.
     void estornarDevolucoesCompras();
     void apurarDevolucoesCompras(TPassagem& P);
+    void apurarDevolucoesFornecedor(TPassagem& P);
     // Natureza: the revenue nature, "" when the product is unknown (no
     // detail); Descrever: goods lines fill the nature's description.
     void acumularOutraReceita(const std::string& CST, rtl::Currency Receita, const std::string* Natureza,

@@ -5,6 +5,7 @@
 // Include only from *_test.cpp files.
 #include <string>
 
+#include "business/tax/ApuracaoPisCofins.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
@@ -27,6 +28,15 @@ inline void ApurarPisCofins(db::TIBDatabase& bd, ui::TScriptedInteraction& dialo
         dm->RecalcularApuracao();
         if (!dm->Gravar()) throw rtl::Exception(rtl::Format("A apuração %d de %d/%d não foi gravada", {imposto, Mes, Ano}));
     }
+}
+
+// The open assessment window of the caption ("Apuração do PIS", "Apuração
+// da COFINS"); null when none.
+inline TFormApuracaoPisCofins* JanelaApuracaoPisCofins(const std::string& Titulo) {
+    TFormApuracaoPisCofins* f = nullptr;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (auto* a = dynamic_cast<TFormApuracaoPisCofins*>(ui::Screen().Forms(i)); a && a->Caption() == Titulo) f = a;
+    return f;
 }
 
 // The month's assessments gone (their details with them).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
@@ -148,10 +149,7 @@ TEST_F(ApuracaoFiliais, TheHeadOfficeAndABranchRecalculatedInTheWindowsGiveBlock
          {std::tuple{"ApuraodoPIS1", "Apuração do PIS", "6912"}, std::tuple{"ApuraodaCOFINS1", "Apuração da COFINS", "5856"}}) {
         menu->Executar(item);
         ui::Application().ProcessMessages();
-        TFormApuracaoPisCofins* f = nullptr;
-        for (int i = 0; i < ui::Screen().FormCount(); ++i)
-            if (auto* a = dynamic_cast<TFormApuracaoPisCofins*>(ui::Screen().Forms(i)); a && a->Caption() == titulo)
-                f = a;
+        TFormApuracaoPisCofins* f = teste::JanelaApuracaoPisCofins(titulo);
         ASSERT_NE(f, nullptr) << item;
         // The program's data module connection is the test's database.
         TDMApuracaoPisCofins* dm = f->DMApuracao();

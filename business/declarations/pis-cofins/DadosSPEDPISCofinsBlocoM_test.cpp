@@ -17,6 +17,7 @@
 #include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
+#include "business/purchases/DadosCompras.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "common/Parametro.h"
@@ -99,6 +100,26 @@ protected:
         return rtl::ReadFileBytes(dm.NomeArquivo);
     }
     std::string Verificar(int& codigo) { return teste::VerificarEFD(pasta + "/efd.txt", codigo); }
+    // A cumulative month of 2025 recalculated (not saved) in one tax: its one
+    // reduction of the contributions, of Valor ("2,64"), naming Documento.
+    void ReducaoDoMes(int Mes, int Imposto, const std::string& Valor, const std::string& Documento) {
+        SCOPED_TRACE(Imposto);
+        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseEmpresaSPED());
+        dm->SetImposto(Imposto);
+        dm->Novo();
+        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(Mes);
+        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
+                               ui::mrYes);
+        dm->RecalcularApuracao();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        db::TDataSet& a = dm->dstAjustesDebitos;
+        ASSERT_EQ(a.RecordCount(), 1);
+        a.First();
+        EXPECT_EQ(rtl::FormatCurr("0.00", a.FieldByName("VALOR_AJUSTE")->AsCurrency()), Valor);
+        EXPECT_EQ(rtl::Trim(a.FieldByName("NUMERO_DOC")->AsString()), Documento);
+        dm->Desistir();
+    }
     // A supplier's NF-e of 100,00 of product 1001 booked in the purchases'
     // window on 29 January, its items given the CST (a base of 100,00, 1,65
     // and 7,60 of contribution) and the entry the credit-base nature (null:
@@ -772,24 +793,78 @@ TEST_F(BlocoMEFD, ACumulativeReturnTakesTheCodeOfItsSale) {
     const std::string devolucao =
         teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(mesDevolucao.Devolucao()));
     Executar(bd, {"update PRODUTOS set PIS_CST = '04', COFINS_CST = '04' where CODIGO = '2201'"});
-    for (const auto& [imposto, reducao] : {std::pair{0, "2,64"}, std::pair{1, "12,16"}}) {
-        SCOPED_TRACE(imposto);
-        auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(bd);
-        dm->SetImposto(imposto);
-        dm->Novo();
-        dm->TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
-        dm->TabelaPrincipal.FieldByName("MES")->SetAsInteger(9);
-        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
-                               ui::mrYes);
-        dm->RecalcularApuracao();
-        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
-        db::TDataSet& a = dm->dstAjustesDebitos;
-        ASSERT_EQ(a.RecordCount(), 1);
-        a.First();
-        EXPECT_EQ(rtl::FormatCurr("0.00", a.FieldByName("VALOR_AJUSTE")->AsCurrency()), reducao);
-        EXPECT_EQ(rtl::Trim(a.FieldByName("NUMERO_DOC")->AsString()), devolucao);
-        dm->Desistir();
+    for (const auto& [imposto, reducao] : {std::pair{0, "2,64"}, std::pair{1, "12,16"}})
+        ReducaoDoMes(9, imposto, reducao, devolucao);
+}
+
+// A cumulative month's client's return booked from the client's own NF-e (an
+// entry "DV" of a third party's note, its item typed by the sale's order and
+// item): the return takes the code and rate its sale's note bore (51 at
+// 1,65 % and 7,60 %, the sale's CST 01), though its product's exit CST is now
+// 04 and the client's note gave other rates, and is deducted naming the
+// client's note: its base of 200,00 (the client's note's, as its entry's
+// fiscal item holds it) gives 3,30 of PIS and 15,20 of COFINS, where the
+// product's CST of today left the return out in silence.
+TEST_F(BlocoMEFD, ACumulativeReturnOnTheClientsNoteTakesItsSalesCodeAndRate) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    {
+        rtl::TIniFile ini(ArquivoIniUsuario());
+        ini.WriteInteger("EFD Contribuições", "IncidenciaTributaria", 1);
+        ini.UpdateFile();
     }
+    int entrada = 0;
+    struct TFim {
+        db::TIBDatabase& bd;
+        int& entrada;
+        ~TFim() {
+            if (entrada) teste::ExcluirCompra(bd, entrada);
+            Executar(bd, {"update PRODUTOS set PIS_CST = '01', COFINS_CST = '01' where CODIGO = '2201'"});
+            rtl::TIniFile ini(ArquivoIniUsuario());
+            ini.EraseSection("EFD Contribuições");
+            ini.UpdateFile();
+            teste::ExcluirApuracoesPisCofins(bd, 2025, 10);
+        }
+    } fim{bd, entrada};
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2201'") == "0")
+        teste::ProdutoDeVendaDoMes(bd, {"2201", "PRODUTO DA DEVOLUCAO", "UN", "100.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+    teste::TNotasDoTeste notas{bd, {}};
+    const int nota = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 10, 3), {{"2201", 10}}, 96650, 0);
+    const int venda = std::stoi(teste::Valor(bd, "select NUMERO from VENDAS_NOTASFISCAIS where ID_NOTAFISCAL = " +
+                                                 std::to_string(nota)));
+    {
+        auto dm = teste::NovoModulo<TDMCompras>(bd);
+        dm->Novo();
+        auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+        auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+        T("TIPO").SetAsString("DV");
+        T("FORNECEDOR").SetAsInteger(mes->ClienteDF);
+        T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+        T("DATAFATURA").SetAsDateTime(rtl::EncodeDate(2025, 10, 17));
+        T("DATAENTRADA").SetAsDateTime(rtl::EncodeDate(2025, 10, 17));
+        dm->TabelaDetalhe.Append();
+        I("PEDIDO_NUMERO").SetAsInteger(venda);
+        I("PEDIDO_ITEM").SetAsInteger(1);
+        I("QUANT").SetAsFloat(2);
+        I("CFOP").SetAsInteger(1202);
+        // The client's note at the rates it gave.
+        I("PIS").SetAsFloat(0.65);
+        I("COFINS").SetAsFloat(3);
+        dm->TabelaDetalhe.Post();
+        T("MODELO").SetAsString("55");
+        T("SERIE").SetAsString("1");
+        T("NOTAFISCAL").SetAsInteger(4471);
+        dm->RecalcularDadosFiscais(nullptr);
+        dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, rtl::EncodeDate(2025, 10, 17));
+        ASSERT_TRUE(dm->Gravar());
+        entrada = T("NUMPEDIDO").AsInteger();
+    }
+    Executar(bd, {"update PRODUTOS set PIS_CST = '04', COFINS_CST = '04' where CODIGO = '2201'"});
+    EXPECT_EQ(teste::Valor(bd, "select list(R54.BASECALC_PIS) from ITCOMPRA I join SINTEGRA_R54 R54 on R54.ID_R54 = "
+                               "I.ID_R54 where I.NUMPEDIDO = " + std::to_string(entrada)),
+              "200.00");
+    for (const auto& [imposto, reducao] : {std::pair{0, "3,30"}, std::pair{1, "15,20"}})
+        ReducaoDoMes(10, imposto, reducao, "4471");
 }
 
 // The non-cumulative regime: the client's return on the company's own NF-e,

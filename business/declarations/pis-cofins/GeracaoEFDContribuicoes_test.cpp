@@ -8,6 +8,7 @@
 
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
+#include "business/declarations/CamposDelimitados.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/pis-cofins/ApuracaoEFDTeste.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofinsBlocos.h"
@@ -15,6 +16,10 @@
 #include "business/declarations/pis-cofins/ListaDBdlg.h"
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
+#include "business/tax/ModeloDF.h"
+#include "business/tax/ApuracaoPisCofins.h"
+#include "business/invoices/NotaFiscalDados.h"
+#include "business/purchases/DevolucaoFornecedorDados.h"
 #include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
@@ -31,6 +36,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
@@ -153,6 +159,153 @@ TEST_F(EFDContribuicoes, JanuaryFromTheMenuGivesTheFileOfTheMonth) {
 }
 
 }  // namespace
+
+namespace {
+
+using rtl::Currency;
+
+// A return to the month's supplier in its window's module: on 21 January,
+// Quantidade × Produto at Preco, documented by the supplier's own note
+// (NotaFornecedor) or, where Numero is given, by the company's NF-e of it
+// ("Gerar Nota Fiscal", the kind "Devolução") generated and authorised as
+// the issuing records it; the return's ID.
+int DevolucaoAoFornecedor(db::TIBDatabase& bd, int Fornecedor, const char* Produto, double Quantidade,
+                          const char* Preco, int NotaFornecedor, int Numero) {
+    const rtl::TDateTime dia = rtl::EncodeDate(2025, 1, 21);
+    auto dm = teste::NovoModulo<TDMDevolucaoFornecedor>(bd);
+    dm->Novo();
+    auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+    auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+    T("DATA").SetAsDateTime(dia);
+    T("FORNECEDOR").SetAsInteger(Fornecedor);
+    T("MOTIVO").SetAsString("LOTE COM DEFEITO");
+    if (NotaFornecedor) T("NOTA_FORNECEDOR").SetAsInteger(NotaFornecedor);
+    dm->TabelaDetalhe.Append();
+    I("PRODUTO").SetAsString(Produto);
+    I("QUANTIDADE").SetAsFloat(Quantidade);
+    I("VALOR_UNITARIO").SetAsCurrency(rtl::Currency::FromDouble(rtl::TextToNumber(Preco)));
+    dm->TabelaDetalhe.Post();
+    if (!dm->Gravar()) throw rtl::Exception("A devolução não foi gravada");
+    const int id = T("ID").AsInteger();
+    if (Numero) {
+        TDMNotaFiscal nf(nullptr, &bd);
+        nf.Usuario = 501;
+        const int nota = nf.GerarNotaFiscal("55", "1", 1, 0, "", {T("NUMERO").AsString()}, Numero, 1, 0, 1, 9, 0, dia,
+                                            dia, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        const std::string chave = MontarChaveAcesso(53, dia, "12345678000195", 1, Numero, 1, 20000000 + Numero, 55);
+        teste::Executar(bd, {rtl::Format("update NOTASFISCAIS set SITUACAO = 0, NFE_PROTOCOLO_AUTORIZACAO = "
+                                         "'1532500%08d', NFE_CHAVE = '%s', NFE_DATAHORA_AUTORIZACAO = '2025-01-21 "
+                                         "10:30:00', NFE_TIPO_EMISSAO = '1' where ID_NOTAFISCAL = %d",
+                                         {Numero, chave, nota})});
+    }
+    return id;
+}
+
+}  // namespace
+
+// The non-cumulative January with two returns to its supplier of goods
+// bought with credit (CST 50 at 1,65 % and 7,60 %): 10 × 1001 at 18,50 on
+// the supplier's own note 88123, and 20 × 1002 at 5,50 on the company's
+// NF-e 96801. Assessed in the PIS and COFINS windows from the menu and filed
+// through the fiscal files dialog: each reverses the credit its goods took
+// as a reduction of the credit (M110/M510, code 06) naming its note, and
+// block M holds it. By hand: 1001's last purchase (note 3102) credited 814,00
+// of its 925,00, so the 185,00 returned reverse a base of 162,80: 2,69 of
+// PIS and 12,37 of COFINS; the company's note (CFOP 6202, CST 49, its lines
+// without a base) reverses its 110,00 at the basic 1,65 % and 7,60 %: 1,82
+// and 8,36. A return of neither note is named to the user, its credit kept
+// until it has one.
+TEST_F(EFDContribuicoes, AReturnToTheSupplierOnEitherNoteReversesItsCreditInTheFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    std::vector<int> devolucoes;
+    struct TFim {
+        db::TIBDatabase& bd;
+        std::vector<int>& devolucoes;
+        ~TFim() {
+            for (int d : devolucoes) {
+                const std::string id = std::to_string(d);
+                const std::string nota = teste::Valor(bd, "select coalesce(ID_NOTAFISCAL, 0) from DEVOLUCAO_FORNECEDOR "
+                                                          "where ID = " + id);
+                Executar(bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL = " + nota,
+                              "delete from NOTASFISCAIS where ID_NOTAFISCAL = " + nota,
+                              "delete from DEVOLUCAO_FORNECEDOR where ID = " + id});
+            }
+        }
+    } fim{bd, devolucoes};
+    devolucoes.push_back(DevolucaoAoFornecedor(bd, mes->Fornecedor, "1001", 10, "18.50", 88123, 0));
+    devolucoes.push_back(DevolucaoAoFornecedor(bd, mes->Fornecedor, "1002", 20, "5.50", 0, 96801));
+    const std::string semNota = teste::Valor(bd, "select NUMERO from DEVOLUCAO_FORNECEDOR where ID = " +
+                                                     std::to_string(DevolucaoAoFornecedor(bd, mes->Fornecedor, "1003",
+                                                                                          1, "4.80", 0, 0)));
+    devolucoes.push_back(std::stoi(teste::Valor(bd, "select ID from DEVOLUCAO_FORNECEDOR where NUMERO = " + semNota)));
+    const std::string idNota = teste::Valor(bd, "select ID_NOTAFISCAL from DEVOLUCAO_FORNECEDOR where ID = " +
+                                                    std::to_string(devolucoes[1]));
+    ASSERT_FALSE(idNota.empty());
+    // The company's note as its lines carry it: the base its reversal takes.
+    const std::string linhas =
+        teste::Valor(bd, "select list(CFOP || ':' || coalesce(PIS_BASECALC, VALOR_TOTAL - coalesce(VALOR_DESCONTO, 0)) || "
+                         "':' || coalesce(PIS, 0) || ':' || coalesce(COFINS, 0)) from ITENS_NOTAFISCAL where "
+                         "ID_NOTAFISCAL = " + idNota);
+    SCOPED_TRACE(linhas);
+
+    // The program's main window, whose menu then opens the fiscal files.
+    menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    TMenuPrincipal* janelas = menu;
+    for (const auto& [item, titulo, imposto] : {std::tuple{"ApuraodoPIS1", "Apuração do PIS", "do PIS"},
+                                                std::tuple{"ApuraodaCOFINS1", "Apuração da COFINS", "da COFINS"}}) {
+        janelas->Executar(item);
+        ui::Application().ProcessMessages();
+        TFormApuracaoPisCofins* f = teste::JanelaApuracaoPisCofins(titulo);
+        ASSERT_NE(f, nullptr) << item;
+        f->DMApuracao()->SetBancoDados(&bd);
+        f->BtNovo->Click();
+        db::TDataSet& a = f->DMApuracao()->TabelaPrincipal;
+        a.FieldByName("ANO")->SetAsInteger(2025);
+        a.FieldByName("MES")->SetAsInteger(1);
+        dialogs->ExpectMessage("Esta operação irá sobrepor todos os valores informados nesta apuração. Deseja continuar?",
+                               ui::mrYes);
+        dialogs->ExpectMessage(std::string("O crédito ") + imposto + " das devoluções de compra abaixo não foi "
+                                   "estornado:\r\rDevolução " + semNota + ": sem nota fiscal (a da empresa ou a do "
+                                   "fornecedor)\r\rLance o estorno de cada uma nos ajustes dos créditos.",
+                               ui::mrOk, ui::mtWarning);
+        f->btnRecalcular->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        f->BtGravar->Click();
+        EXPECT_FALSE(db::InEditModes(a.State())) << titulo;
+    }
+    while (auto* f = ui::Screen().FindForm<TFormApuracaoPisCofins>()) ui::Free(f);
+
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    Verificar(Arquivo(), "devolucao-fornecedor-" + rtl::ExtractFileName(Arquivo()));
+    const std::string numero = teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + idNota);
+    for (const auto& [m100, m110, fornecedor, daNota] :
+         {std::tuple{"M100", "M110", "2,69", "1,82"}, std::tuple{"M500", "M510", "12,37", "8,36"}}) {
+        SCOPED_TRACE(m100);
+        const std::vector<std::string> ajustes = teste::LinhasDoRegistro(bytes, m110);
+        EXPECT_EQ(ajustes, (std::vector<std::string>{
+                               std::string("|") + m110 + "|0|" + fornecedor + "|06|88123|DEVOLU\xC7\xC3O DE COMPRA|01012025|",
+                               std::string("|") + m110 + "|0|" + daNota + "|06|" + numero +
+                                   "|DEVOLU\xC7\xC3O DE COMPRA|01012025|"}))
+            << bytes;
+        // The basic-rate credit: its reduction is the two reversals, what is
+        // available the credit less them.
+        auto campo = [](const std::string& l, size_t i) {
+            return declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(l), i);
+        };
+        auto moeda = [&](const std::string& l, size_t i) {
+            return Currency::FromDoubleHalfUp(declaracoes::NumeroDoCampo(campo(l, i)));
+        };
+        std::string credito;
+        for (const std::string& l : teste::LinhasDoRegistro(bytes, m100))
+            if (campo(l, 1) == "101") credito = l;
+        ASSERT_FALSE(credito.empty()) << bytes;
+        const Currency reducao = Currency::FromDoubleHalfUp(declaracoes::NumeroDoCampo(fornecedor)) +
+                                 Currency::FromDoubleHalfUp(declaracoes::NumeroDoCampo(daNota));
+        EXPECT_EQ(moeda(credito, 9), reducao) << credito;
+        EXPECT_EQ(moeda(credito, 11), moeda(credito, 7) + moeda(credito, 8) - reducao - moeda(credito, 10)) << credito;
+    }
+}
 
 // An NFC-e of the month's last day issued in offline contingency, not yet
 // authorised: the file asks before it is written, naming it; No writes none.
