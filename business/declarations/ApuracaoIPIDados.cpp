@@ -292,8 +292,12 @@ void TDMApuracaoIPI::RecalcularApuracao() {
             },
             FBancoDados);
     };
+    // A purchase's IPI is a credit only where the shop pays IPI (the rule
+    // its product's cost follows): elsewhere its entries carry their
+    // accounting value alone.
     ler("select r.CST_IPI, r.CFOP, cast(sum(coalesce(r.VALOR_TOTAL, 0)) as DM_MOEDA), "
-        "cast(sum(coalesce(r.BASECALC_IPI, 0)) as DM_MOEDA), cast(sum(coalesce(r.VALOR_IPI, 0)) as DM_MOEDA) "
+        "cast(sum(coalesce(r.BASECALC_IPI, 0)) * EMPRESA_RECUPERA_IPI() as DM_MOEDA), "
+        "cast(sum(coalesce(r.VALOR_IPI, 0)) * EMPRESA_RECUPERA_IPI() as DM_MOEDA) "
         "from COMPRAS CP inner join SINTEGRA_R50M m on (m.ID_R50M = CP.ID_R50M) inner join ITCOMPRA it on "
         "(it.NUMPEDIDO = CP.NUMPEDIDO) inner join SINTEGRA_R54 r on (r.ID_R54 = it.ID_R54) where CP.TIPO in ('CP', "
         "'CM', 'RD', 'CC', 'EC', 'ET', 'RR', 'DV', 'BB') and CP.TIPO_NOTA_FISCAL = 1 and CP.NOTAFISCAL > 0 and "

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/purchases/DadosCompras.h"
 #include "framework/CadastroTeste.h"
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/NumberText.h"
@@ -94,6 +97,93 @@ TEST_F(ApuracaoIPI, TheFixtureMonthIsConsolidatedByCFOP) {
                                 "VALOR_CONTABIL from APURACAO_IPI_DET where ID = (select ID from APURACAO_IPI where "
                                 "DATA_INICIAL = '2025-01-01') order by CFOP) D"),
               "1556:300.00 2102:5265.00 2353:120.00 5102:941.57 6102:1586.00 6108:89.90");
+}
+
+// A purchase with IPI (2 × 2701 at 100,00, IPI 10 % on 200,00) in June: the
+// IPI is a credit only where the shop pays IPI, an industry of the normal
+// regime, in the product's cost and in the IPI assessment alike. By hand:
+// the industry's entry gives 20,00 of IPI in its consolidation and in the
+// month's credits (E510, E520), the retailer's none; the retailer's cost
+// per unit carries the 10,00 of IPI the industry's credits.
+TEST_F(ApuracaoIPI, APurchasesIPIIsACreditOnlyWhereTheShopPaysIPI) {
+    const std::string ramo = teste::Valor(*bd, "select RAMOCOML from PARAMETROS where EMPRESA = 1");
+    const std::string unidade = teste::Valor(*bd, "select DESCRICAO from UNIDADES where UNIDADE = 'UN'");
+    int entrada = 0;
+    // The company, the unit and the products as the other tests of the
+    // month find them.
+    struct TFim {
+        db::TIBDatabase& bd;
+        std::string ramo, unidade;
+        int& entrada;
+        ~TFim() {
+            if (entrada) teste::ExcluirCompra(bd, entrada);
+            teste::Executar(bd, {"update PARAMETROS set RAMOCOML = " + (ramo.empty() ? std::string("null") : "'" + ramo + "'") +
+                                     " where EMPRESA = 1",
+                                 "update UNIDADES set DESCRICAO = '" + unidade + "' where UNIDADE = 'UN'",
+                                 "delete from APURACAO_IPI where DATA_INICIAL = '2025-06-01'",
+                                 "delete from PRODUTO_CUSTO_AQUISICAO where CODIGO = '2701'",
+                                 "delete from PRODUTOS where CODIGO = '2701'"});
+        }
+    } fim{*bd, ramo, unidade, entrada};
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    if (teste::Valor(*bd, "select count(*) from PRODUTOS where CODIGO = '2701'") == "0")
+        teste::ProdutoDeVendaDoMes(*bd, {"2701", "PARAFUSADEIRA", "UN", "180.00", "01", nullptr, nullptr}, mes.Fornecedor);
+    std::map<std::string, Currency> impostos;
+    for (const auto& [atividade, ipi] : {std::pair{"I", "20.0000"}, std::pair{"A", "0.0000"}}) {
+        SCOPED_TRACE(atividade);
+        teste::Executar(*bd, {std::string("update PARAMETROS set RAMOCOML = '") + atividade + "' where EMPRESA = 1"});
+        {
+            auto dm = teste::NovoModulo<TDMCompras>(*bd);
+            dm->Novo();
+            auto T = [&](const char* c) -> db::TField& { return *dm->TabelaPrincipal.FieldByName(c); };
+            auto I = [&](const char* c) -> db::TField& { return *dm->TabelaDetalhe.FieldByName(c); };
+            const rtl::TDateTime dia = rtl::EncodeDate(2025, 6, 10);
+            T("TIPO").SetAsString("CP");
+            T("NATUREZA_BC_CREDITO").SetAsString("01");
+            T("FORNECEDOR").SetAsInteger(mes.Fornecedor);
+            T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+            T("DATAFATURA").SetAsDateTime(dia);
+            T("DATAENTRADA").SetAsDateTime(dia);
+            dm->TabelaDetalhe.Append();
+            I("PRODUTO").SetAsString("2701");
+            I("QUANT").SetAsFloat(2);
+            I("VALORUNIT").SetAsCurrency(Currency(100));
+            I("CFOP").SetAsInteger(2102);
+            I("CST_ICMS").SetAsString("000");
+            I("CFOP").SetAsInteger(2102);
+            I("BASECALC_ICMS").SetAsCurrency(Currency(200));
+            I("ICMS").SetAsFloat(12);
+            I("ALIQ_ICMS").SetAsFloat(12);
+            I("VALOR_ICMS").SetAsCurrency(Currency(24));
+            I("CST_IPI").SetAsString("00");
+            I("BASECALC_IPI").SetAsCurrency(Currency(200));
+            I("IPI").SetAsFloat(10);
+            I("VALOR_IPI").SetAsCurrency(Currency(20));
+            dm->TabelaDetalhe.Post();
+            T("MODELO").SetAsString("55");
+            T("SERIE").SetAsString("1");
+            T("NOTAFISCAL").SetAsInteger(5501);
+            dm->RecalcularDadosFiscais(nullptr);
+            dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, dia);
+            ASSERT_TRUE(dm->Gravar());
+            entrada = T("NUMPEDIDO").AsInteger();
+        }
+        impostos[atividade] = ReaisIPI(
+            teste::Valor(*bd, "select replace(cast(IMPOSTOS as varchar(20)), ',', '.') from PRODUTOS where CODIGO = '2701'")
+                .c_str());
+        auto dm = teste::NovoModulo<TDMApuracaoIPI>(*bd);
+        dm->Novo();
+        teste::MesDaApuracao(dm->TabelaPrincipal, 2025, 6);
+        dm->RecalcularApuracao();
+        db::TDataSet& d = dm->TabelaDetalhe;
+        ASSERT_TRUE(d.Locate("CFOP", rtl::Variant(2102)));
+        EXPECT_EQ(rtl::CurrToDebugStr(d.FieldByName("VALOR_IPI")->AsCurrency()), ipi);
+        EXPECT_EQ(rtl::CurrToDebugStr(dm->TabelaPrincipal.FieldByName("TOTAL_CREDITOS")->AsCurrency()), ipi);
+        dm->Desistir();
+        teste::ExcluirCompra(*bd, entrada);
+        entrada = 0;
+    }
+    EXPECT_EQ(rtl::CurrToDebugStr(impostos["A"] - impostos["I"]), "10.0000");
 }
 
 }  // namespace

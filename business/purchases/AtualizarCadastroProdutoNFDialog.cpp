@@ -7,8 +7,10 @@
 #include "business/purchases/DadosCompras.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "framework/CadastrosBasicos.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
@@ -160,6 +162,23 @@ void TdlgAtualizarCadastroProdutoNF::creditos(Currency (&Valores)[4]) const {
         if (base.IsZero()) base = bruto;
         Valores[k] = base * Currency::FromDouble(i.FieldByName(taxas[k][0])->AsFloat()) / 100;
     }
+    // What the shop recovers of the ICMS and the IPI, by the rule the entry's
+    // save applies to the product's cost.
+    ConsultarLinhas(
+        "select CREDITO_ICMS_ENTRADA(:CST_ICMS, :ID_R54, :ICMS), CREDITO_IPI_ENTRADA(:IPI) from RDB$DATABASE",
+        [&](db::TIBSQL& q) {
+            q.ParamByName("CST_ICMS")->SetAsString(rtl::Trim(i.FieldByName("CST_ICMS")->AsString()));
+            db::TField* r54 = i.FindField("ID_R54");
+            if (!r54 || r54->IsNull()) q.ParamByName("ID_R54")->Clear();
+            else q.ParamByName("ID_R54")->SetAsInteger(r54->AsInteger());
+            q.ParamByName("ICMS")->SetAsCurrency(Valores[0]);
+            q.ParamByName("IPI")->SetAsCurrency(Valores[1]);
+        },
+        [&](db::TIBSQL& q) {
+            Valores[0] = q.Fields(0)->AsCurrency();
+            Valores[1] = q.Fields(1)->AsCurrency();
+        },
+        FCompras->TabelaDetalhe.Database());
 }
 
 Currency TdlgAtualizarCadastroProdutoNF::somaCreditos() const {

@@ -71,9 +71,10 @@ void ItemNFeAtualizacao(TDetCollectionItem& d) {
 
 // The entry item of that NF-e item (values per item: 10 x 5.00; freight
 // 4.00, insurance, expenses and others 1.00 each, discount 2.00, ICMS ST
-// 12.00, IPI 2.50, deducted ICMS 0.50; credits ICMS 12 % of 50.00, IPI 5 %
-// of 50.00, PIS 1.65 % of 50.00 and COFINS 7.6 % of no base, so of the
-// gross value 55.00).
+// 12.00, IPI 2.50, deducted ICMS 0.50; credits ICMS 12 % of 50.00, PIS
+// 1.65 % of 50.00 and COFINS 7.6 % of no base, so of the gross value 55.00:
+// 11.005; the IPI, 5 % of 50.00, only where the shop pays IPI, which the
+// test's company, a retailer, does not).
 void ItemEntradaAtualizacao(TDMCompras& dm, const char* produto) {
     db::TDataSet& i = dm.TabelaDetalhe;
     i.Append();
@@ -165,12 +166,12 @@ TEST_F(AtualizarCadastroProduto, AnEditedProductTakesTheRowsTicked) {
         {"10/01/2026", "14/12/2026"},
         {"4,00", "5,00"},
         {"0,00", "0,40"},
-        // (12 + 2.5 - 0.5 - credits 13.505) / 10
-        {"0,00", "0,0495"},
+        // (12 + 2.5 - 0.5 - credits 11.005) / 10
+        {"0,00", "0,2995"},
         {"0,00", "0,30"},
         {"0,00", "0,20"},
-        // (accounting value 69.00 - 13.505) / 10
-        {"4,00", "5,5495"},
+        // (accounting value 69.00 - 11.005) / 10
+        {"4,00", "5,7995"},
         {"-", "-"},
     };
     for (int l = 1; l <= D::TotalLinhas; ++l) {
@@ -209,12 +210,12 @@ TEST_F(AtualizarCadastroProduto, AnEditedProductTakesTheRowsTicked) {
     EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", P("DATA_CUSTO").AsDateTime()), "14/12/2026");
     for (auto [campo, valor] : {std::pair{"PCOMPRA", "5.0000"}, std::pair{"FRETE", "0.4000"},
                                 std::pair{"OUTROS", "0.3000"}, std::pair{"DESCONTO", "0.2000"},
-                                std::pair{"IMPOSTOS", "0.0495"}, std::pair{"PCUSTOR", "5.5495"}})
+                                std::pair{"IMPOSTOS", "0.2995"}, std::pair{"PCUSTOR", "5.7995"}})
         EXPECT_EQ(rtl::CurrToDebugStr(P(campo).AsCurrency()), valor) << campo;
     for (auto [campo, valor] :
          {std::pair{"ICMS_ST", "1.2000"}, std::pair{"IPI", "0.2500"}, std::pair{"ICMS_DESON", "0.0500"},
           std::pair{"FRETE", "0.4000"}, std::pair{"SEGURO", "0.1000"}, std::pair{"DESPESAS", "0.1000"},
-          std::pair{"OUTROS", "0.1000"}, std::pair{"ICMS_CRED", "0.6000"}, std::pair{"IPI_CRED", "0.2500"},
+          std::pair{"OUTROS", "0.1000"}, std::pair{"ICMS_CRED", "0.6000"}, std::pair{"IPI_CRED", "0.0000"},
           std::pair{"PIS_CRED", "0.0825"}, std::pair{"COFINS_CRED", "0.4180"}})
         EXPECT_EQ(A(campo), valor) << campo;
     {
@@ -226,7 +227,7 @@ TEST_F(AtualizarCadastroProduto, AnEditedProductTakesTheRowsTicked) {
     }
     // Saved, the detail goes with the product.
     ASSERT_TRUE(produtos->Gravar());
-    EXPECT_EQ(Valor(*bd, "select PCUSTOR from PRODUTOS where CODIGO = 'AC-1'"), "5,5495");
+    EXPECT_EQ(Valor(*bd, "select PCUSTOR from PRODUTOS where CODIGO = 'AC-1'"), "5,7995");
     EXPECT_EQ(Valor(*bd, "select COFINS_CRED from PRODUTO_CUSTO_AQUISICAO where CODIGO = 'AC-1'"), "0,418");
 
     // The next dialog starts from the ticks kept; Cancel writes nothing.
@@ -246,6 +247,45 @@ TEST_F(AtualizarCadastroProduto, AnEditedProductTakesTheRowsTicked) {
     d = Dialogo();
     EXPECT_FALSE(d->Executar());
     ui::Free(d);
+}
+
+// The cost rows credit what the shop recovers, by the rule the entry's save
+// applies to the product: the IPI only for an industry of the normal
+// regime, the ICMS never for an item under ST. By hand, on the item above:
+// an industry's credits 13.505 (ICMS 6.00, IPI 2.50, PIS 0.825, COFINS
+// 4.18), a retailer's 11.005, a retailer's ST item (CST 060) 5.005.
+TEST_F(AtualizarCadastroProduto, TheCostRowsCreditWhatTheShopRecovers) {
+    const std::string ramo = Valor(*bd, "select RAMOCOML from PARAMETROS where EMPRESA = 1");
+    struct TFim {
+        db::TIBDatabase& bd;
+        std::string ramo;
+        ~TFim() {
+            Executar(bd, {"update PARAMETROS set RAMOCOML = " + (ramo.empty() ? std::string("null") : "'" + ramo + "'") +
+                          " where EMPRESA = 1"});
+        }
+    } fim{*bd, ramo};
+    ItemEntradaAtualizacao(*compras, "AC-1");
+    ASSERT_TRUE(produtos->Localizar("CODIGO", "AC-1"));
+    produtos->Alterar();
+    const struct {
+        const char *atividade, *cst, *impostos, *custo;
+    } casos[] = {
+        {"I", "000", "0,0495", "5,5495"},   // (14 - 13.505) / 10, (69 - 13.505) / 10
+        {"A", "000", "0,2995", "5,7995"},   // (14 - 11.005) / 10, (69 - 11.005) / 10
+        {"A", "060", "0,8995", "6,3995"},   // (14 - 5.005) / 10, (69 - 5.005) / 10
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.atividade) + " " + c.cst);
+        Executar(*bd, {std::string("update PARAMETROS set RAMOCOML = '") + c.atividade + "' where EMPRESA = 1"});
+        compras->TabelaDetalhe.Edit();
+        compras->TabelaDetalhe.FieldByName("CST_ICMS")->SetAsString(c.cst);
+        compras->TabelaDetalhe.Post();
+        D* d = Dialogo();
+        d->PreencherLinhas();
+        EXPECT_EQ(d->grdCampos->Cells(D::ColNovo, D::LinhaImpostos), c.impostos);
+        EXPECT_EQ(d->grdCampos->Cells(D::ColNovo, D::LinhaCustoReposicao), c.custo);
+        ui::Free(d);
+    }
 }
 
 // "Atual" and "Novo" open as wide as their texts (150 at least), the dialog

@@ -37,6 +37,29 @@ begin
   return 0;
 end^
 
+/* The ICMS credit of an entry item (CREDITO: its rate on its base): the one
+   its fiscal record declares where it has one (ID_R54), none for an item
+   under ST, else the rate's. The entry saved and the product's update
+   dialog before the save both take it from here. */
+create or alter function CREDITO_ICMS_ENTRADA (CST_ICMS varchar(3), ID_R54 integer, CREDITO numeric(18,4))
+  returns numeric(18,4) as
+  declare variable DECLARADO numeric(18,4);
+begin
+  if (ID_R54 is not null) then
+  begin
+    select coalesce(VALOR_ICMS, 0) from SINTEGRA_R54 where ID_R54 = :ID_R54 into :DECLARADO;
+    if (row_count > 0) then return DECLARADO;
+  end
+  if (substring(coalesce(CST_ICMS, '') from 2 for 2) in ('10', '30', '60', '70')) then return 0;
+  return CREDITO;
+end^
+
+/* The IPI credit of an entry item: only where the shop pays IPI. */
+create or alter function CREDITO_IPI_ENTRADA (CREDITO numeric(18,4)) returns numeric(18,4) as
+begin
+  return iif(EMPRESA_RECUPERA_IPI() = 1, CREDITO, 0);
+end^
+
 create or alter procedure SP_COMPRAS_ATUPRECOS (NUMPEDIDO integer) as
   declare variable TIPO char(2);
   declare variable FORNECEDOR integer;
@@ -68,9 +91,7 @@ create or alter procedure SP_COMPRAS_ATUPRECOS (NUMPEDIDO integer) as
   declare variable V_IMPOSTOS numeric(18,4);
   declare variable DETALHAR smallint;
   declare variable DESCONTAR smallint;
-  declare variable RECUPERA_IPI smallint;
   declare variable FISCAL integer;
-  declare variable ICMS_FISCAL numeric(18,4);
   declare variable CST_ICMS varchar(3);
 begin
   select TIPO, FORNECEDOR, DATAENTRADA from COMPRAS where NUMPEDIDO = :NUMPEDIDO
@@ -80,7 +101,6 @@ begin
                            where NOME = 'parametros.atualizar_precos_entrada_det_custos'), '1') in ('0', ''), 0, 1);
   DESCONTAR = iif(coalesce((select trim(VALOR) from CONFIGURACAO
                             where NOME = 'parametros.descontar_cred_impostos_custo_rep'), '1') in ('0', ''), 0, 1);
-  RECUPERA_IPI = EMPRESA_RECUPERA_IPI();
   for select I.PRODUTO, I.QUANT, I.VALORUNIT, I.FATOR_UNIDADE, coalesce(I.VALOR_FRETE, 0),
              coalesce(I.VALOR_SEGURO, 0), coalesce(I.VALOR_DESPESAS, 0), coalesce(I.VALOR_OUTROS, 0),
              coalesce(I.VDESCONTO, 0), coalesce(I.VALOR_ICMS_ST, 0), coalesce(I.VALOR_IPI, 0),
@@ -91,15 +111,14 @@ begin
              coalesce(I.IPI, 0) * coalesce(nullif(I.BASECALC_IPI, 0), -1) / 100,
              coalesce(I.PIS, 0) * coalesce(nullif(I.BASECALC_PIS, 0), -1) / 100,
              coalesce(I.COFINS, 0) * coalesce(nullif(I.BASECALC_COFINS, 0), -1) / 100,
-             R.ID_R54, coalesce(R.VALOR_ICMS, 0), I.CST_ICMS
+             R.ID_R54, I.CST_ICMS
       from ITCOMPRA I
       left join SINTEGRA_R54 R on R.ID_R54 = I.ID_R54
       where I.NUMPEDIDO = :NUMPEDIDO and coalesce(I.QUANT, 0) > 0
         and I.ITEM = (select max(I2.ITEM) from ITCOMPRA I2
                       where I2.NUMPEDIDO = I.NUMPEDIDO and I2.PRODUTO = I.PRODUTO and coalesce(I2.QUANT, 0) > 0)
       into :PRODUTO, :QUANT, :VALORUNIT, :FATOR_ITEM, :FRETE, :SEGURO, :DESPESAS, :OUTROS, :DESCONTO, :ST, :IPI,
-           :DIFAL, :DESON, :BRUTO, :CRED_ICMS, :CRED_IPI, :CRED_PIS, :CRED_COFINS, :FISCAL, :ICMS_FISCAL,
-           :CST_ICMS do
+           :DIFAL, :DESON, :BRUTO, :CRED_ICMS, :CRED_IPI, :CRED_PIS, :CRED_COFINS, :FISCAL, :CST_ICMS do
   begin
     select FATOR_UNIDADE from PRODUTOS where CODIGO = :PRODUTO into :FATOR_PRODUTO;
     if (row_count > 0) then
@@ -115,9 +134,8 @@ begin
       if (CRED_PIS < 0) then CRED_PIS = -CRED_PIS * BRUTO;
       if (CRED_COFINS < 0) then CRED_COFINS = -CRED_COFINS * BRUTO;
       /* The ICMS the files credit; the IPI only where the shop pays it. */
-      if (FISCAL is not null) then CRED_ICMS = ICMS_FISCAL;
-      else if (substring(coalesce(CST_ICMS, '') from 2 for 2) in ('10', '30', '60', '70')) then CRED_ICMS = 0;
-      if (RECUPERA_IPI = 0) then CRED_IPI = 0;
+      CRED_ICMS = CREDITO_ICMS_ENTRADA(CST_ICMS, FISCAL, CRED_ICMS);
+      CRED_IPI = CREDITO_IPI_ENTRADA(CRED_IPI);
       if (DETALHAR = 1) then
         update or insert into PRODUTO_CUSTO_AQUISICAO (CODIGO, ICMS_ST, ICMS_DIFAL, ICMS_DESON, IPI, DESCONTO, FRETE,
                                                        SEGURO, DESPESAS, OUTROS, ICMS_CRED, IPI_CRED, PIS_CRED,
