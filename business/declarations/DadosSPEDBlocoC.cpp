@@ -279,10 +279,10 @@ bool TDMSPED::GravarRegistroC100Compra(TDeclaracaoSPED& Declaracao, const TCompr
     r.SetValorDesconto(Compra.DescontoNaNota ? Centavos(Compra.Desconto) : Currency());
     r.SetValorAbatimento(Compra.DesonNaNota ? Moeda(c, "DESON_ICMS") : Currency());
     r.SetValorMercadorias(Centavos(Compra.Subtotal));
-    // The freight mode the supplier's note gives; an entry without it (typed
-    // by hand, or saved before it was kept) by its freight value.
+    // The freight mode the supplier's note gives, imported from it or chosen
+    // in the entry typed by hand: no file declares a mode the entry lacks.
     const std::string modalidade = Trim(Texto(c, "MODALIDADE_FRETE"));
-    r.SetTipoFrete(!modalidade.empty() ? modalidade : Moeda(c, "FRETE") > Currency() ? "1" : "0");
+    r.SetTipoFrete(modalidade);
     r.SetValorFrete(se("AD_FRT_TNOTA", "FRETE"));
     r.SetValorSeguro(se("AD_SEG_TNOTA", "SEGURO"));
     r.SetValorOutrasDespesas(se("AD_OUT_TNOTA", "OUTROS"));
@@ -304,6 +304,7 @@ bool TDMSPED::GravarRegistroC100Compra(TDeclaracaoSPED& Declaracao, const TCompr
     d.Participante = Trim(Texto(c, "FORNECEDOR"));
     d.ParticipanteCadastrado = c.FieldByName("FORNECEDOR_CADASTRADO")->AsInteger() > 0;
     d.ComAnalitico = !Compra.Doc.empty();
+    d.SemModalidadeFrete = modalidade.empty();
     const std::string faltas = sped::FaltasC100(d);
     if (!faltas.empty())
         throw Exception(Format("A nota fiscal %s (modelo %s, série %s) da entrada %d não tem o que o registro C100 "

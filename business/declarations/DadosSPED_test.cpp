@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "business/purchases/UnitCompras.h"
+#include "platform/ui/DBCtrls.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -677,10 +680,11 @@ void GravarCompra(db::TIBDatabase& bd, int fornecedor, const TCompraCaso& c, con
         "values (" + n + ", '55', '" + c.Serie + "', " + std::to_string(c.Situacao) + ", " + extemp + ", '" +
             Chave(c.Numero) + "')",
         "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, FORNECEDOR, DATAFATURA, "
-        "DATAENTRADA, SUBTOTAL, DESCONTO, FRETE, AD_DSC_TNOTA, ID_R50M, CHAVE_DFE) values (" + n + ", 'CP', 1, '55', '" +
+        "DATAENTRADA, SUBTOTAL, DESCONTO, FRETE, AD_DSC_TNOTA, ID_R50M, CHAVE_DFE, MODALIDADE_FRETE) values (" + n + ", 'CP', 1, '55', '" +
             c.Serie + "', " + n + ", " + std::to_string(fornecedor) + ", '2025-03-02', '" +
             (c.Extemporanea ? "2025-02-27" : entrada) + "', " + rtl::NumberToText(subtotal) + ", " + c.Desconto +
-            ", " + c.Frete + ", '" + c.AdDesconto + "', " + n + ", '" + Chave(c.Numero) + "')"};
+            ", " + c.Frete + ", '" + c.AdDesconto + "', " + n + ", '" + Chave(c.Numero) + "', '" +
+            (rtl::TextToNumber(c.Frete) > 0 ? "1" : "0") + "')"};
     int item = 0;
     for (const auto& i : c.Itens) {
         ++item;
@@ -792,6 +796,50 @@ TEST_F(GeracaoSPED, TheReceivedDocumentsFollowTheirRules) {
     const auto perfilC = GrupoC100(rtl::ReadFileBytes(arquivo), 9104);
     EXPECT_EQ(perfilC.size(), 2u);
     EXPECT_EQ(perfilC.back(), "|C190|000|2102|12|100|100|12|0|0|0|0||");
+}
+
+// C100's IND_FRT is the freight mode of the entry's note, each one the entry
+// window offers as chosen; an entry without it (saved by a version that kept
+// none, and no step gave it one) stops the file naming the entry, never a
+// mode made up from its freight value.
+TEST_F(GeracaoSPED, C100sFreightModeIsTheOneTheEntryHolds) {
+    const teste::TMesFiscal& mes = teste::MesFiscal(*dialogs);
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TComprasDoCaso limpeza{bd, 9107, 9107};
+    GravarCompra(bd, mes.Fornecedor, {"", 9107, 0, nullptr, "1", "S", "0", "5", {{"000", 2102, 12, "120", "120", "14.4"}},
+                                      {}});
+    Periodo(2025, 3, mes.CNPJ);
+    // The modes the entry's window offers.
+    std::vector<std::string> modos;
+    {
+        auto* compras = ui::New<TDMCompras>(nullptr, &bd);
+        auto* janela = ui::New<TFormCompras>(nullptr, compras, false);
+        for (int i = 0; i < janela->cbModalidadeFrete->Values().Count(); ++i)
+            modos.push_back(janela->cbModalidadeFrete->Values()[i]);
+        ui::Free(janela);
+        ui::Free(compras);
+    }
+    ASSERT_EQ(modos.size(), 6u);
+    for (const std::string& modo : modos) {
+        SCOPED_TRACE(modo);
+        Executar(bd, {"update COMPRAS set MODALIDADE_FRETE = '" + modo + "' where NUMPEDIDO = 9107"});
+        rtl::DeleteFile(arquivo);
+        ASSERT_TRUE(Gerar("frete-" + modo));
+        const auto grupo = GrupoC100(rtl::ReadFileBytes(arquivo), 9107);
+        ASSERT_FALSE(grupo.empty());
+        EXPECT_EQ(declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(grupo[0]), 16), modo) << grupo[0];
+    }
+    Executar(bd, {"update COMPRAS set MODALIDADE_FRETE = null where NUMPEDIDO = 9107"});
+    rtl::DeleteFile(arquivo);
+    try {
+        dm->GerarArquivo();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), "A nota fiscal 9107 (modelo 55, série 1) da entrada 9107 não tem o que o registro C100 "
+                               "exige: a modalidade do frete da nota (IND_FRT).\r\rComplete os dados fiscais da "
+                               "entrada e gere o arquivo novamente.");
+    }
+    EXPECT_FALSE(rtl::FileExists(arquivo));
 }
 
 // C100's ICMS totals are its C190 rows' sums: two items of one CFOP and rate

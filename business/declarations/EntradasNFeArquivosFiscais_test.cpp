@@ -785,15 +785,17 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         EXPECT_NE(erro.find("não tem o que o registro C100 exige"), std::string::npos) << erro;
         EXPECT_EQ(VersaoLeiauteSPED(rtl::EncodeDate(ano, mes, 1), bd), codigoAno);
     }
-    // The old entry has no access key: the month's file names it and what
-    // it lacks; the key typed in the entry's window and saved (its fiscal
-    // record takes it with the save), the file is written.
+    // The old entry has no access key nor freight mode: the month's file
+    // names it and what it lacks; the key typed in the entry's window, the
+    // mode chosen there and saved (its fiscal record takes them with the
+    // save), the file is written.
     EXPECT_EQ(Gerar(1,
                     [&] {
                         if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
                     }),
               "A nota fiscal 7199 (modelo 55, série 1) da entrada " + antiga + " não tem o que o registro C100 exige: a "
-              "chave de acesso (CHV_NFE).\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.");
+              "chave de acesso (CHV_NFE) e a modalidade do frete da nota (IND_FRT).\r\rComplete os dados fiscais da "
+              "entrada e gere o arquivo novamente.");
     {
         auto* entradas = JanelaEntradas();
         ASSERT_NE(entradas, nullptr);
@@ -803,6 +805,9 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         entradas->edChaveDFe->SetFocus();
         ui::TypeText(entradas->edChaveDFe, MontarChaveAcesso(53, rtl::Date(), "33000167000101", 1, 7199, 1, 71990000, 55));
         entradas->edChaveDFe->UpdateRecord();
+        // The note's freight mode, chosen in its list.
+        entradas->cbModalidadeFrete->UserSelect(5);
+        EXPECT_EQ(entradas->DMCompras()->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->AsString(), "9");
         entradas->BtGravar->Click();
         ASSERT_FALSE(entradas->DMCompras()->EmEdicao()) << dialogs->Shown().back().Text;
         ui::Free(entradas);

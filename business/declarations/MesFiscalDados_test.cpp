@@ -286,6 +286,8 @@ int GravarCompraMes(db::TIBDatabase& bd, ui::TScriptedInteraction* dialogos, int
     T("NATUREZA_BC_CREDITO").SetAsString(modelo == "55" ? "01" : modelo == "06" ? "04" : "03");
     T("FORNECEDOR").SetAsInteger(fornecedor);
     T("TIPO_NOTA_FISCAL").SetAsInteger(1);
+    // The freight mode the supplier's note gives, chosen as the entry is typed.
+    T("MODALIDADE_FRETE").SetAsString("0");
     T("DATAFATURA").SetAsDateTime(emissao);
     T("DATAENTRADA").SetAsDateTime(entrada);
     if (!chave.empty()) {

@@ -412,6 +412,7 @@ std::string FaltasC100(const TDocumentoC100& d) {
             faltas.push_back("o cadastro do participante " + rtl::Trim(d.Participante) + " (0150)");
     }
     if (regular && !d.ComAnalitico) faltas.push_back("itens que deem o seu registro analítico (C190)");
+    if (regular && d.SemModalidadeFrete) faltas.push_back("a modalidade do frete da nota (IND_FRT)");
     std::string r;
     for (size_t i = 0; i < faltas.size(); ++i)
         r += (i == 0 ? "" : i + 1 == faltas.size() ? " e " : ", ") + faltas[i];

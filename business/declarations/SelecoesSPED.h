@@ -74,6 +74,7 @@ const std::vector<std::string>& ModelosNotasC100();
 struct TDocumentoC100 {
     std::string Modelo, Situacao, Chave, Participante;
     bool ParticipanteCadastrado = false, ComAnalitico = false;
+    bool SemModalidadeFrete = false;   // an entry without its note's freight mode
 };
 std::string FaltasC100(const TDocumentoC100& Documento);
 

@@ -153,8 +153,8 @@ void TFormCompras::montarCabecalho() {
     cbTipoDevolucao = combo("cbTipoDevolucao", "TIPO_DEVOLUCAO", 126, 108, 100, {{"Desistência", "0"}, {"Devolução", "1"}});
     mostrar("cbSituacaoPedido", false);
     mostrar("cbTipoDevolucao", false);
-    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 468);
-    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 602, 107, 76);
+    edChaveDFe = CampoCadastro(*this, sb, "edChaveDFe", "Chave do DF-e", "CHAVE_DFE", 126, 92, 400);
+    btnDownloadXML = botao(this, sb, "btnDownloadXML", "Baixar XML", 534, 107, 76);
     btnDownloadXML->SetHint("Fazer download do arquivo XML");
     btnDownloadXML->OnClick = [this](ui::TObject*) {
         TDMCompras* dm = DMCompras();
@@ -162,10 +162,16 @@ void TFormCompras::montarCabecalho() {
         dm->ImportarNFePorChave(dm->TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
         tsItensParcelamento->SetActivePage(tsItens);
     };
-    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 684, 107, 76);
+    btnAbrirXML = botao(this, sb, "btnAbrirXML", "Abrir XML...", 616, 107, 76);
     btnAbrirXML->SetHint("Abrir arquivo XML");
     btnAbrirXML->OnClick = [this](ui::TObject*) { AbrirArquivoXML(); };
-    CampoCadastro(*this, sb, "edLocalPagto", "Local de pagamento", "LOCALPAGTO", 768, 92, 198);
+    CampoCadastro(*this, sb, "edLocalPagto", "Local de pagamento", "LOCALPAGTO", 700, 92, 120);
+    // The freight mode of the note (the NF-e's modFrete): imported from it,
+    // or chosen by whoever types the entry; none until then.
+    RotuloCadastro(*this, sb, "lbModalidadeFrete", "Modalidade do frete", 828, 92);
+    cbModalidadeFrete = combo("cbModalidadeFrete", "MODALIDADE_FRETE", 828, 108, 138,
+                              {{"0 - Remetente", "0"}, {"1 - Destinatário", "1"}, {"2 - Terceiros", "2"},
+                               {"3 - Próprio remet.", "3"}, {"4 - Próprio dest.", "4"}, {"9 - Sem frete", "9"}});
 }
 
 // The values, each with whether it goes into the note total; the totals,

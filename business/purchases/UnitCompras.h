@@ -48,6 +48,7 @@ public:
     ui::TCheckBox* chkTodosClientes = nullptr;
     ui::TDBValueComboBox* cbTipo = nullptr;
     ui::TDBValueComboBox* cbTipoNF = nullptr;
+    ui::TDBValueComboBox* cbModalidadeFrete = nullptr;
     ui::TDBValueComboBox* cbSituacaoPedido = nullptr;
     ui::TDBValueComboBox* cbTipoDevolucao = nullptr;
     ui::TDBValueComboBox* cbNaturezaCredito = nullptr;

@@ -102,6 +102,12 @@ TEST_F(FormCompras, CombosShowCaptionsAndStoreCodesAndF4OnTheQuantityConverts) {
     EXPECT_TRUE(t.FieldByName("NATUREZA_BC_CREDITO")->IsNull());
     f->cbSituacaoPedido->UserSelect(2);
     EXPECT_EQ(t.FieldByName("SITUACAO_PEDIDO")->AsInteger(), 4) << "Despachado";
+    // The note's freight mode: none until the user chooses one of the NF-e's.
+    EXPECT_EQ(f->cbModalidadeFrete->ItemIndex(), -1);
+    EXPECT_TRUE(t.FieldByName("MODALIDADE_FRETE")->IsNull());
+    EXPECT_EQ(f->cbModalidadeFrete->Values().Count(), 6);
+    f->cbModalidadeFrete->UserSelect(1);
+    EXPECT_EQ(t.FieldByName("MODALIDADE_FRETE")->AsString(), "1") << "Destinatário (FOB)";
 
     Executar(*bd, {"update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, "
                    "FORNECEDOR_CUSTO, PCOMPRA) values ('JC-1', 'PARAFUSO SEXTAVADO', 1, 'UN', 1, 7001, 2) "
