@@ -75,11 +75,12 @@ const std::string sql0150 =
     ":DATA_INICIAL and :DATA_FINAL and CT.SITUACAO = 0 and CT.MODELO in ('07', '08', '8B', '09', '11', '26', '27', "
     "'57', '67')) X on X.CODIGO = P.CODIGO order by P.CODIGO";
 
-// The services of the service notes (block A), but for those of the CFOPs
-// of notes that go with a coupon.
+// The services of the service notes (block A) and of the notes of goods
+// and services (block C's C170), but for those of the CFOPs of notes that
+// go with a coupon.
 const std::string servicos =
     " from NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where " + notas +
-    " and N.MODELO in ('3A', '3B', '03', '3E') and coalesce(S.CFOP, 0) not in (5929, 6929)";
+    " and N.MODELO in ('3A', '3B', '03', '3E', '01', '1B', '04', '55') and coalesce(S.CFOP, 0) not in (5929, 6929)";
 
 // A service's product: the unified service stands for the product of the
 // setting (the head office's), as block A writes it.

@@ -8,6 +8,7 @@
 // water bills (C500 with C501 and C505).
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -138,6 +139,14 @@ const std::string sqlItensNotas =
     "I.IPI_CST, I.IPI_BASECALC, I.IPI, I.VALOR_IPI, I.PIS_CST, I.PIS_BASECALC, I.PIS, I.VALOR_PIS, I.COFINS_CST, "
     "I.COFINS_BASECALC, I.COFINS, I.VALOR_COFINS from NOTASFISCAIS N join ITENS_NOTAFISCAL I on I.ID_NOTAFISCAL = "
     "N.ID_NOTAFISCAL where " + condicaoNotas + " order by I.ID_NOTAFISCAL, I.ITEM";
+
+// The service lines of those notes (a conjugated NF-e of goods and
+// services, ISS's): declared in the note's C170 after its goods.
+const std::string sqlServicosNotas =
+    "select S.ID_NOTAFISCAL, S.ITEM, S.COD_ITEM, S.QUANTIDADE, S.UNIDADE, S.VALOR_TOTAL, S.VALOR_DESCONTO, S.CFOP, "
+    "S.PIS_CST, S.PIS_BASECALC, S.PIS, S.VALOR_PIS, S.COFINS_CST, S.COFINS_BASECALC, S.COFINS, S.VALOR_COFINS from "
+    "NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where N.MODELO <> '65' and " +
+    condicaoNotas + " order by S.ID_NOTAFISCAL, S.ITEM";
 
 const std::string sqlTextosNotas =
     "select NT.ID_NOTAFISCAL, NT.TEXTO from NOTASFISCAIS N join NOTASFISCAIS_TEXTOS NT on NT.ID_NOTAFISCAL = "
@@ -369,6 +378,9 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
     db::TIBSQL& textos = est.Consulta("C110.notas", sqlTextosNotas);
     efdpc::Parametros(textos, *this);
     textos.ExecQuery();
+    db::TIBSQL& servicos = est.Consulta("C170.servicos", sqlServicosNotas);
+    efdpc::Parametros(servicos, *this);
+    servicos.ExecQuery();
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);
     TRegistrosAnaliticosNFCe nfce;
@@ -429,6 +441,44 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         // of the purchase booked from it).
         const std::string naturezaEntrada = Trim(TextoC(n, "NATUREZA_BC_CREDITO"));
         const std::string* natureza = r->IND_OPER == 0 ? &naturezaEntrada : nullptr;
+        // A line's PIS and COFINS (a goods item or a service), held to its
+        // base and rate, its CST to the operation.
+        auto contribuicoes = [&](db::TIBSQL& q, TRegistroC170& i, const std::string& cstPIS,
+                                 const std::string& cstCOFINS, const std::function<std::string()>& documento) {
+            ExigirCSTDaOperacao(cstPIS, r->IND_OPER == 0, "PIS", r->NUM_DOC, i.NUM_ITEM);
+            ExigirCSTDaOperacao(cstCOFINS, r->IND_OPER == 0, "COFINS", r->NUM_DOC, i.NUM_ITEM);
+            const Currency pis = ContribuicaoDoItem(q, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza, "PIS",
+                                                    documento, r->VL_PIS, cstPIS == "05" ? taxaPIS : -1);
+            const Currency cofins =
+                ContribuicaoDoItem(q, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS", natureza, "COFINS",
+                                   documento, r->VL_COFINS, cstCOFINS == "05" ? taxaCOFINS : -1);
+            i.CST_PIS = TextoParaCstPis(cstPIS);
+            efdcampos::CamposDaLinha(i, cstPIS, Opcional(q, "PIS_BASECALC"),
+                                     cstPIS == "05" ? Variant(taxaPIS) : Opcional(q, "PIS"), &TRegistroC170::VL_BC_PIS,
+                                     &TRegistroC170::ALIQ_PIS, &TRegistroC170::QUANT_BC_PIS,
+                                     &TRegistroC170::ALIQ_PIS_QUANT);
+            i.VL_PIS = q.FieldByName("VALOR_PIS")->IsNull() && pis.IsZero() ? Variant() : Variant(pis.ToDouble());
+            i.CST_COFINS = TextoParaCstCofins(cstCOFINS);
+            efdcampos::CamposDaLinha(i, cstCOFINS, Opcional(q, "COFINS_BASECALC"),
+                                     cstCOFINS == "05" ? Variant(taxaCOFINS) : Opcional(q, "COFINS"),
+                                     &TRegistroC170::VL_BC_COFINS, &TRegistroC170::ALIQ_COFINS,
+                                     &TRegistroC170::QUANT_BC_COFINS, &TRegistroC170::ALIQ_COFINS_QUANT);
+            i.VL_COFINS = q.FieldByName("VALOR_COFINS")->IsNull() && cofins.IsZero() ? Variant() : Variant(cofins.ToDouble());
+        };
+        // A line of the note (a goods item, or a service moving no stock).
+        auto novaLinha = [&](db::TIBSQL& q, const std::string& Numero, uint8_t Movimento) {
+            TRegistroC170* i = b.NovoRegistroC170();
+            if (natureza) i->NaturezaCredito = *natureza;
+            i->NUM_ITEM = Numero;
+            i->COD_ITEM = TextoC(q, "COD_ITEM");
+            i->QTD = Variant(NumeroC(q, "QUANTIDADE"));
+            i->UNID = TextoC(q, "UNIDADE");
+            i->VL_ITEM = MoedaC(q, "VALOR_TOTAL");
+            i->VL_DESC = MoedaC(q, "VALOR_DESCONTO");
+            i->IND_MOV = Movimento;
+            return i;
+        };
+        int ultimoItem = 0;
         while (!itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") < id) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") == id; itens.Next()) {
             const int cfop = InteiroC(itens, "CFOP");
@@ -464,16 +514,8 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
                 a.ValorCOFINS += cofins;
                 continue;
             }
-            TRegistroC170* i = b.NovoRegistroC170();
-            if (natureza) i->NaturezaCredito = *natureza;
-            const std::string produto = TextoC(itens, "COD_ITEM");
-            i->NUM_ITEM = TextoC(itens, "ITEM");
-            i->COD_ITEM = produto;
-            i->QTD = Variant(NumeroC(itens, "QUANTIDADE"));
-            i->UNID = TextoC(itens, "UNIDADE");
-            i->VL_ITEM = MoedaC(itens, "VALOR_TOTAL");
-            i->VL_DESC = MoedaC(itens, "VALOR_DESCONTO");
-            i->IND_MOV = 0;
+            TRegistroC170* i = novaLinha(itens, TextoC(itens, "ITEM"), 0);
+            const std::string produto = i->COD_ITEM;
             i->CST_ICMS = TextoParaCstIcms(Trim(TextoC(itens, "ICMS_CST")));
             i->CFOP = IntToStr(cfop);
             i->VL_BC_ICMS = MoedaC(itens, "ICMS_BASECALC");
@@ -487,26 +529,23 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             i->VL_BC_IPI = MoedaC(itens, "IPI_BASECALC");
             i->ALIQ_IPI = MoedaC(itens, "IPI");
             i->VL_IPI = MoedaC(itens, "VALOR_IPI");
-            ExigirCSTDaOperacao(cstPIS, r->IND_OPER == 0, "PIS", r->NUM_DOC, i->NUM_ITEM);
-            ExigirCSTDaOperacao(cstCOFINS, r->IND_OPER == 0, "COFINS", r->NUM_DOC, i->NUM_ITEM);
-            const Currency pis = ContribuicaoDoItem(itens, "PIS_CST", "PIS_BASECALC", "PIS", "VALOR_PIS", natureza, "PIS",
-                                                    documento, r->VL_PIS, cstPIS == "05" ? taxaPIS : -1);
-            const Currency cofins =
-                ContribuicaoDoItem(itens, "COFINS_CST", "COFINS_BASECALC", "COFINS", "VALOR_COFINS", natureza,
-                                   "COFINS", documento, r->VL_COFINS, cstCOFINS == "05" ? taxaCOFINS : -1);
-            i->CST_PIS = TextoParaCstPis(cstPIS);
-            efdcampos::CamposDaLinha(*i, cstPIS, Opcional(itens, "PIS_BASECALC"),
-                                     cstPIS == "05" ? Variant(taxaPIS) : Opcional(itens, "PIS"), &TRegistroC170::VL_BC_PIS,
-                                     &TRegistroC170::ALIQ_PIS, &TRegistroC170::QUANT_BC_PIS,
-                                     &TRegistroC170::ALIQ_PIS_QUANT);
-            i->VL_PIS = itens.FieldByName("VALOR_PIS")->IsNull() && pis.IsZero() ? Variant() : Variant(pis.ToDouble());
-            i->CST_COFINS = TextoParaCstCofins(cstCOFINS);
-            efdcampos::CamposDaLinha(*i, cstCOFINS, Opcional(itens, "COFINS_BASECALC"),
-                                     cstCOFINS == "05" ? Variant(taxaCOFINS) : Opcional(itens, "COFINS"),
-                                     &TRegistroC170::VL_BC_COFINS, &TRegistroC170::ALIQ_COFINS,
-                                     &TRegistroC170::QUANT_BC_COFINS, &TRegistroC170::ALIQ_COFINS_QUANT);
-            i->VL_COFINS =
-                itens.FieldByName("VALOR_COFINS")->IsNull() && cofins.IsZero() ? Variant() : Variant(cofins.ToDouble());
+            contribuicoes(itens, *i, cstPIS, cstCOFINS, documento);
+            i->COD_CTA = ContaContabil(produto, cfop, 'S', "C170");
+            ultimoItem = std::max(ultimoItem, InteiroC(itens, "ITEM"));
+        }
+        // The services after the goods, numbered on from them: no stock moves.
+        while (!servicos.Eof() && InteiroC(servicos, "ID_NOTAFISCAL") < id) servicos.Next();
+        for (; !servicos.Eof() && InteiroC(servicos, "ID_NOTAFISCAL") == id; servicos.Next()) {
+            const int cfop = InteiroC(servicos, "CFOP");
+            if (cfop == 5929 || cfop == 6929) continue;
+            const std::string cstPIS = Trim(TextoC(servicos, "PIS_CST")), cstCOFINS = Trim(TextoC(servicos, "COFINS_CST"));
+            const std::string numeroItem = std::to_string(ultimoItem + InteiroC(servicos, "ITEM"));
+            auto documento = [&] { return "do serviço " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
+            TRegistroC170* i = novaLinha(servicos, numeroItem, 1);
+            const std::string produto = i->COD_ITEM;
+            i->CFOP = IntToStr(cfop);
+            i->IND_APUR = 0;
+            contribuicoes(servicos, *i, cstPIS, cstCOFINS, documento);
             i->COD_CTA = ContaContabil(produto, cfop, 'S', "C170");
         }
         for (const TRegistroAnaliticoNFCe& a : nfce) {
@@ -543,6 +582,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         }
     }
     textos.Close();
+    servicos.Close();
     itens.Close();
     n.Close();
 }

@@ -307,6 +307,72 @@ TEST_F(EFDContribuicoes, AReturnToTheSupplierOnEitherNoteReversesItsCreditInTheF
     }
 }
 
+// A non-cumulative January with an NF-e of goods and of an ISS service (2 ×
+// 1001 and the installation 2901, whose rule of taxation in DF is of ISS):
+// the note's service line is declared in its C170 after its goods (numbered
+// on, no stock moved) and the file is written, where the assessment counted
+// it and no block declared it. By hand, block M's base of code 01 at 1,65 %
+// grows by the goods' 44,64 (55,80 less their ICMS of 20 %) and the
+// service's 150,00.
+TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string unidade = teste::Valor(bd, "select DESCRICAO from UNIDADES where UNIDADE = 'UN'");
+    struct TFim {
+        db::TIBDatabase& bd;
+        std::string unidade;
+        ~TFim() { Executar(bd, {"update UNIDADES set DESCRICAO = '" + unidade + "' where UNIDADE = 'UN'"}); }
+    } fim{bd, unidade};
+    auto base01 = [&](const std::string& bytes) {
+        for (const std::string& l : teste::LinhasDoRegistro(bytes, "M210")) {
+            const auto c = declaracoes::CamposDelimitados(l);
+            if (declaracoes::CampoOuVazio(c, 1) == "01" && declaracoes::CampoOuVazio(c, 7) == "1,6500")
+                return Currency::FromDoubleHalfUp(declaracoes::NumeroDoCampo(declaracoes::CampoOuVazio(c, 3)));
+        }
+        return Currency();
+    };
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const Currency antes = base01(rtl::ReadFileBytes(Arquivo()));
+    teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
+
+    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2901'") == "0") {
+        teste::ProdutoDeVendaDoMes(bd, {"2901", "INSTALACAO DE PRATELEIRA", "UN", "150.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+        Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA) values (92, '2') matching (CODIGO)",
+                      "update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = 92 where PRODUTO = '2901' and UF = 'DF'"});
+    }
+    teste::TNotasDoTeste notas{bd, {}};
+    const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 22), {{"1001", 2}, {"2901", 1}}, 96901, 0);
+    ASSERT_EQ(teste::Valor(bd, "select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)), "1");
+    struct TServicos {
+        db::TIBDatabase& bd;
+        int id;
+        ~TServicos() { Executar(bd, {"delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)}); }
+    } servicos{bd, id};
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    Verificar(Arquivo(), "conjugada-" + rtl::ExtractFileName(Arquivo()));
+    // The note's group: its C100, the goods' C170 and the service's.
+    std::vector<std::string> grupo;
+    bool dentro = false;
+    for (const std::string& l : rtl::SplitString(bytes, "\r\n")) {
+        if (l.rfind("|C100|", 0) == 0) dentro = l.find("|000096901|") != std::string::npos || l.find("|96901|") != std::string::npos;
+        else if (l.rfind("|C1", 0) != 0) dentro = false;
+        if (dentro && l.rfind("|C170|", 0) == 0) grupo.push_back(l);
+    }
+    ASSERT_EQ(grupo.size(), 2u) << bytes;
+    const auto servico = declaracoes::CamposDelimitados(grupo[1]);
+    EXPECT_EQ(declaracoes::CampoOuVazio(servico, 1), "2");      // NUM_ITEM
+    EXPECT_EQ(declaracoes::CampoOuVazio(servico, 2), "2901");   // COD_ITEM
+    EXPECT_EQ(declaracoes::CampoOuVazio(servico, 6), "150,00"); // VL_ITEM
+    EXPECT_EQ(declaracoes::CampoOuVazio(servico, 8), "1");      // IND_MOV: no stock moved
+    bool no0200 = false;
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "0200")) no0200 = no0200 || l.rfind("|0200|2901|", 0) == 0;
+    EXPECT_TRUE(no0200);
+    EXPECT_EQ(rtl::CurrToDebugStr(base01(bytes) - antes), "194.6400");
+}
+
 // An NFC-e of the month's last day issued in offline contingency, not yet
 // authorised: the file asks before it is written, naming it; No writes none.
 TEST_F(EFDContribuicoes, APendingNoteIsNamedBeforeTheFile) {
