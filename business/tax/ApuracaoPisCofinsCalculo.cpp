@@ -588,10 +588,10 @@ void TDMApuracaoPisCofins::apurarDevolucoesFornecedor(TPassagem& P) {
     }
     for (const TItem& i : itens) {
         if (i.Nota.empty()) {
-            TDevolucaoCompra d;
+            TDevolucao d;
             d.Documento = "Devolução " + i.Numero + P.Sufixo;
             d.Falta = "sem nota fiscal (a da empresa ou a do fornecedor)";
-            if (std::none_of(FDevolucoesCompras.begin(), FDevolucoesCompras.end(), [&](const TDevolucaoCompra& x) {
+            if (std::none_of(FDevolucoesCompras.begin(), FDevolucoesCompras.end(), [&](const TDevolucao& x) {
                     return x.Documento == d.Documento && x.Falta == d.Falta;
                 }))
                 FDevolucoesCompras.push_back(d);
@@ -609,7 +609,7 @@ void TDMApuracaoPisCofins::apurarDevolucoesFornecedor(TPassagem& P) {
         const Currency valor = achou ? Moeda(c, "VALORTOTAL") : Currency();
         const double aliquotaPIS = achou ? Numero(c, "PIS") : 0, aliquota = achou ? Numero(c, cofins ? "COFINS" : "PIS") : 0;
         c.Close();
-        TDevolucaoCompra d;
+        TDevolucao d;
         d.Documento = i.Nota;
         if (!achou || base == Currency()) {
             if (achou) continue;   // the purchase took no credit
@@ -627,7 +627,7 @@ void TDMApuracaoPisCofins::apurarDevolucoesFornecedor(TPassagem& P) {
             continue;
         }
         if (k.Destino != TDestinoPisCofins::Credito) continue;   // the purchase took no credit
-        d.Tipo = k.Codigo;
+        d.Codigo = k.Codigo;
         d.Aliquota = aliquota;
         // The returned value's share of the base its purchase credited.
         d.Base = valor > Currency() ? rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(i.Valor.ToDouble() *
@@ -685,7 +685,7 @@ void TDMApuracaoPisCofins::devolucaoCumulativa(const std::string& Produto, Curre
                             : Aliquota > 0    ? Aliquota
                             : cofins          ? FAliquotaCOFINS
                                               : FAliquotaPIS;
-    FDevolucoes.push_back({cst == "02" ? "52" : "51", Documento, aliquota, Base > Currency() ? Base : Valor});
+    FDevolucoes.push_back({cst == "02" ? "52" : "51", Documento, aliquota, Base > Currency() ? Base : Valor, {}});
 }
 
 namespace {
@@ -704,27 +704,52 @@ void AjusteDeReducao(db::TIBDataSet& Ajustes, Currency Valor, const char* Codigo
 }
 }  // namespace
 
-void TDMApuracaoPisCofins::deduzirDevolucoes() {
-    db::TIBDataSet& d = dstDetDebitos;
-    db::TIBDataSet& a = dstAjustesDebitos;
-    // A return with no debit of the month of its code and rate has nothing
-    // to reduce: the user is told, naming its note, and adjusts it by hand.
-    std::string semDebito;
-    for (const TDevolucaoCumulativa& v : FDevolucoes) {
-        const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
-        if (!LocalizarPorAliquota(d, "COD_CONTRIB_SOCIAL", v.Codigo, aliquota)) {
-            semDebito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": código " + v.Codigo + ", alíquota " +
-                         rtl::FormatFloat("0.00##", v.Aliquota) + " %";
+std::string TDMApuracaoPisCofins::reduzirPelasDevolucoes(const std::vector<TDevolucao>& Devolucoes,
+                                                         db::TIBDataSet& Linhas, const char* CampoCodigo,
+                                                         const char* CampoValor, db::TIBDataSet& Ajustes,
+                                                         const char* CodigoAjuste, const char* Descricao,
+                                                         const char* SemLinha) {
+    // One reduction per document, row and rate, its base rounded once.
+    std::vector<TDevolucao> porDocumento;
+    for (const TDevolucao& v : Devolucoes) {
+        auto igual = [&](const TDevolucao& x) {
+            return x.Falta.empty() && v.Falta.empty() && x.Documento == v.Documento && x.Codigo == v.Codigo &&
+                   Currency::FromDoubleHalfUp(x.Aliquota) == Currency::FromDoubleHalfUp(v.Aliquota);
+        };
+        auto n = std::find_if(porDocumento.begin(), porDocumento.end(), igual);
+        if (n == porDocumento.end()) porDocumento.push_back(v);
+        else n->Base += v.Base;
+    }
+    std::string semLinha;
+    for (const TDevolucao& v : porDocumento) {
+        if (!v.Falta.empty()) {
+            semLinha += "\r" + v.Documento + ": " + v.Falta;
             continue;
         }
-        const Currency contribuicao = rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
-        const Currency resta = MoedaDe(d, "VALOR_BRUTO_CONTRIB") + MoedaDe(d, "VALOR_AJ_ACRESCIMO") -
-                               MoedaDe(d, "VALOR_AJ_REDUCAO");
-        const Currency reducao = contribuicao < resta ? contribuicao : resta;
-        if (reducao <= Currency()) continue;
-        AjusteDeReducao(a, reducao, "03", v.Documento, "DEVOLUÇÃO DE VENDA",
+        const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
+        if (!LocalizarPorAliquota(Linhas, CampoCodigo, v.Codigo, aliquota)) {
+            semLinha += "\rNota fiscal " + rtl::Trim(v.Documento) + ": " +
+                        rtl::Format(SemLinha, {v.Codigo, rtl::FormatFloat("0.00##", v.Aliquota)});
+            continue;
+        }
+        const Currency reducao =
+            rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
+        const Currency resta = MoedaDe(Linhas, CampoValor) + MoedaDe(Linhas, "VALOR_AJ_ACRESCIMO") -
+                               MoedaDe(Linhas, "VALOR_AJ_REDUCAO");
+        const Currency valor = reducao < resta ? reducao : resta;
+        if (valor <= Currency()) continue;
+        AjusteDeReducao(Ajustes, valor, CodigoAjuste, v.Documento, Descricao,
                         TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
     }
+    return semLinha;
+}
+
+void TDMApuracaoPisCofins::deduzirDevolucoes() {
+    // A return with no debit of the month of its code and rate has nothing
+    // to reduce: the user is told, naming its note, and adjusts it by hand.
+    const std::string semDebito = reduzirPelasDevolucoes(FDevolucoes, dstDetDebitos, "COD_CONTRIB_SOCIAL",
+                                                         "VALOR_BRUTO_CONTRIB", dstAjustesDebitos, "03",
+                                                         "DEVOLUÇÃO DE VENDA", "código %s, alíquota %s %%");
     if (!semDebito.empty())
         ui::MessageDlg(std::string("As devoluções de venda abaixo não têm débito ") + (FImposto == 1 ? "da COFINS" : "do PIS") +
                            " do mês com o seu código e alíquota, e a sua contribuição não foi deduzida:\r" + semDebito +
@@ -733,40 +758,9 @@ void TDMApuracaoPisCofins::deduzirDevolucoes() {
 }
 
 void TDMApuracaoPisCofins::estornarDevolucoesCompras() {
-    db::TIBDataSet& c = TabelaDetalhe;
-    db::TIBDataSet& a = dstAjustesCreditos;
-    std::string semCredito;
-    // One reversal per note, credit and rate, its base rounded once.
-    std::vector<TDevolucaoCompra> porNota;
-    for (const TDevolucaoCompra& v : FDevolucoesCompras) {
-        auto igual = [&](const TDevolucaoCompra& x) {
-            return x.Falta.empty() && v.Falta.empty() && x.Documento == v.Documento && x.Tipo == v.Tipo &&
-                   Currency::FromDoubleHalfUp(x.Aliquota) == Currency::FromDoubleHalfUp(v.Aliquota);
-        };
-        auto n = std::find_if(porNota.begin(), porNota.end(), igual);
-        if (n == porNota.end()) porNota.push_back(v);
-        else n->Base += v.Base;
-    }
-    for (const TDevolucaoCompra& v : porNota) {
-        if (!v.Falta.empty()) {
-            semCredito += "\r" + v.Documento + ": " + v.Falta;
-            continue;
-        }
-        const Currency aliquota = Currency::FromDoubleHalfUp(v.Aliquota);
-        if (!LocalizarPorAliquota(c, "TIPO_CREDITO", v.Tipo, aliquota)) {
-            semCredito += "\rNota fiscal " + rtl::Trim(v.Documento) + ": sem crédito " + v.Tipo + " do mês à alíquota de " +
-                          rtl::FormatFloat("0.00##", v.Aliquota) + " %";
-            continue;
-        }
-        const Currency estorno =
-            rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(v.Base.ToDouble() * v.Aliquota / 100), 2);
-        const Currency resta = MoedaDe(c, "VALOR_CREDITO") + MoedaDe(c, "VALOR_AJ_ACRESCIMO") -
-                               MoedaDe(c, "VALOR_AJ_REDUCAO");
-        const Currency reducao = estorno < resta ? estorno : resta;
-        if (reducao <= Currency()) continue;
-        AjusteDeReducao(a, reducao, "06", v.Documento, "DEVOLUÇÃO DE COMPRA",
-                        TabelaPrincipal.FieldByName("DATA_INICIAL")->AsDateTime());
-    }
+    const std::string semCredito =
+        reduzirPelasDevolucoes(FDevolucoesCompras, TabelaDetalhe, "TIPO_CREDITO", "VALOR_CREDITO", dstAjustesCreditos,
+                               "06", "DEVOLUÇÃO DE COMPRA", "sem crédito %s do mês à alíquota de %s %%");
     if (!semCredito.empty())
         ui::MessageDlg(std::string("O crédito ") + (FImposto == 1 ? "da COFINS" : "do PIS") +
                            " das devoluções de compra abaixo não foi estornado:\r" + semCredito +

@@ -178,15 +178,19 @@ private:
     // the documents hold them (four decimals); the row keeps the sum to the
     // thousandth, as M210 writes it, rounded once.
     std::map<std::pair<std::string, int64_t>, rtl::Currency> FQuantidades;
-    // The cumulative regime's deduction of the sales returned in the month
-    // (the law takes returns out of the base): each return's contribution,
-    // by the code and rate its goods were sold under, and the document.
-    struct TDevolucaoCumulativa {
+    // A return's reduction of the row of its code and rate: in the
+    // cumulative regime the contribution of a sale returned in the month
+    // (the law takes returns out of the base), by the code and rate its goods
+    // were sold under; in the non-cumulative one the credit of goods
+    // returned to their supplier, by the credit type and rate they took. Its
+    // base, the document, and why its row cannot be told (then no Codigo).
+    struct TDevolucao {
         std::string Codigo, Documento;
         double Aliquota = 0;
         rtl::Currency Base;
+        std::string Falta;
     };
-    std::vector<TDevolucaoCumulativa> FDevolucoes;
+    std::vector<TDevolucao> FDevolucoes;
     // A returned line's deduction: its base (else its value) at the rate and
     // under the code of the CST its goods bore when sold (none when they
     // bore no contribution): the item of the sale the return's note
@@ -199,20 +203,12 @@ private:
     // The deductions as reduction adjustments (code "03", of the tax law) of
     // their contributions, none taking a contribution below 0.
     void deduzirDevolucoes();
-    // The non-cumulative regime's reversal of the credit of goods returned
-    // to their supplier in the month, on the company's own exit note (each
-    // line's base, else its value, at its rate, else the basic one) or on
-    // the supplier's note (each item at the credit its last purchase from
-    // that supplier took): under the credit of that type and rate, and the
-    // note. A return whose goods have no purchase of theirs to tell the
-    // credit (no Tipo) is named to the user.
-    struct TDevolucaoCompra {
-        std::string Tipo, Documento;
-        double Aliquota = 0;
-        rtl::Currency Base;
-        std::string Falta;   // why its credit cannot be told (then no Tipo)
-    };
-    std::vector<TDevolucaoCompra> FDevolucoesCompras;
+    // The non-cumulative regime's reversals, on the company's own exit note
+    // (each line's base, else its value, at its rate, else the basic one) or
+    // on the supplier's note (each item at the credit its last purchase from
+    // that supplier took); a return whose credit cannot be told is named to
+    // the user.
+    std::vector<TDevolucao> FDevolucoesCompras;
     // The documents of the last recalculation whose credit has no nature of
     // its base (an entry, or an own entry note, without it), which the
     // file's M105/M505 cannot detail: the save refuses the assessment
@@ -223,6 +219,13 @@ private:
     // credits, none taking a credit below 0; a reversal with no credit of
     // its rate in the month is named to the user.
     void estornarDevolucoesCompras();
+    // The returns' reductions, one per document, row and rate, as adjustments
+    // (Ajustes, of CodigoAjuste) of the rows of Linhas (keyed by CampoCodigo,
+    // worth CampoValor), none taking a row below 0; the returns without a
+    // row, each as SemLinha says it ("%s" the code, then the rate).
+    std::string reduzirPelasDevolucoes(const std::vector<TDevolucao>& Devolucoes, db::TIBDataSet& Linhas,
+                                       const char* CampoCodigo, const char* CampoValor, db::TIBDataSet& Ajustes,
+                                       const char* CodigoAjuste, const char* Descricao, const char* SemLinha);
     void apurarDevolucoesCompras(TPassagem& P);
     void apurarDevolucoesFornecedor(TPassagem& P);
     // Natureza: the revenue nature, "" when the product is unknown (no
