@@ -39,14 +39,22 @@ inline std::string SaldoExtratoTitulos(db::TIBDatabase& bd, int pessoa) {
 // This program started again with the arguments given, with the environment
 // of this one and the entries given ("NAME=value"), writing to the file
 // saida (empty: where this one writes). Its process id; -1 when it could
-// not start.
+// not start. An entry given replaces this one's of the same name: a name
+// twice in the environment is read as its first, so the run's own
+// (QUARV_FB_ENV naming the suite's server) would win over the test's.
 inline pid_t IniciarDeNovo(const std::vector<std::string>& argumentos, const std::vector<std::string>& ambiente,
                            const std::string& saida = {}) {
     std::string self = "/proc/self/exe";
     std::vector<std::string> args = {self};
     args.insert(args.end(), argumentos.begin(), argumentos.end());
+    const auto nome = [](const std::string& entrada) { return entrada.substr(0, entrada.find('=')); };
     std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string herdada = *e;
+        bool dada = false;
+        for (const std::string& a : ambiente) dada = dada || nome(a) == nome(herdada);
+        if (!dada) envs.push_back(herdada);
+    }
     envs.insert(envs.end(), ambiente.begin(), ambiente.end());
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
