@@ -8,8 +8,9 @@
 // window labels it), never taken as 0, as 2001 or as today. A control books
 // money when it says so (a box of money) or when its column is one the
 // schema guards as a date of money; a window being edited is then saved as
-// the user saves it, and its "Parcelar" button, which books instalments, is
-// pressed with each form typed and pasted into its dialog's first due date.
+// the user saves it, and each of its buttons whose dialog takes a date of
+// money ("Parcelar", which books instalments, "Zerar estoque", the cash
+// day's closing) is pressed with each form typed and pasted into that date.
 // After the walk nothing of the database may be dated before 1900 or in
 // 2001 (ConferirDatasGravadas). The outcomes are listed in "datas.txt".
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,7 +91,7 @@ public:
         form_ = &form;
         colunas();
         const int antes = static_cast<int>(DeDinheiro.size());
-        parcelar(form);
+        dialogos(form);
         form_ = &form;
         PercorrerPaginas(form, [this](ui::TWinControl& w) {
             try {
@@ -101,18 +103,24 @@ public:
             return true;
         });
         if (static_cast<int>(DeDinheiro.size()) > antes) gravar(form);
+        // The buttons a record in edit keeps disabled ("Zerar estoque"), now it is saved.
+        dialogos(form);
     }
 
-    // A modal window the walk opened itself (the dialog of "Parcelar"):
-    // taken here, true; the others are the walk's.
-    // A question met once the walk's own dialog was confirmed: answered yes.
-    bool Confirmando() const { return confirmando_; }
+    // A modal window the walk opened itself (a dialog of a button of
+    // kBotoesDeData): taken here, true; the others are the walk's.
+    bool Modal(ui::TCustomForm& form) { return dialogo_ && dialogo_(form); }
 
-    bool Modal(ui::TCustomForm& form) {
-        if (!dialogo_) return false;
-        dialogo_(form);
-        return true;
+    // A question met while the walk's own dialog is confirmed: its answer
+    // (the instalments replaced, yes; a closing or a stock zeroed, no),
+    // none for the others, which are the walk's.
+    std::optional<ui::TModalResult> Pergunta(const std::string& texto) {
+        if (responder_) perguntas_.push_back(texto);
+        return responder_;
     }
+    // While the walk's own dialog is confirmed (what it asks next, an access
+    // code among it, is the user's to answer).
+    bool Confirmando() const { return responder_.has_value(); }
 
     // Nothing the walk stored is dated before 1900 or in 2001: every date
     // column of every table of the database, from its catalogue.
@@ -325,73 +333,130 @@ private:
         sair();
     }
 
-    // The button that books instalments of the record being edited: each
-    // form typed and pasted into its dialog's first due date, and OK.
-    void parcelar(ui::TCustomForm& form) {
-        ui::TButton* botao = nullptr;
-        PercorrerPaginas(form, [&](ui::TWinControl& w) {
-            auto* b = dynamic_cast<ui::TButton*>(&w);
-            if (b && rtl::StringReplace(b->Caption(), "&", "", rtl::rfReplaceAll) == "Parcelar" && b->Showing() &&
-                b->EffectivelyEnabled())
-                botao = b;
-            return !botao;
+    // The buttons whose dialogs take a date of money, by the control's name:
+    // the dialog they open, the field its refusal names, and what the
+    // question after a day taken is answered (the instalments replaced:
+    // yes; a closing or a stock zeroed: no, the question naming the day).
+    struct TBotaoDeData {
+        const char* Botao;
+        const char* Dialogo;
+        const char* Campo;
+        bool Sim;
+    };
+    static constexpr TBotaoDeData kBotoesDeData[] = {
+        {"btnParcelar", "dlgParcelar", "Primeiro vencimento", true},
+        {"btnZerarEstoque", "dlgZerarEstoque", "Data", false},
+        {"btnManutencaoCaixa", "FormManutencaoConta", "Data", false},
+    };
+
+    // Each button of the table the window shows: each form typed and pasted
+    // into its dialog's date of money, and its OK pressed.
+    void dialogos(ui::TCustomForm& form) {
+        for (const TBotaoDeData& b : kBotoesDeData) {
+            // Seen as its page shows it (a speed button among the graphic
+            // controls of a windowed one).
+            ui::TControl* botao = nullptr;
+            bool visto = false, habilitado = false;
+            PercorrerPaginas(form, [&](ui::TWinControl& w) {
+                ui::TControl* c = w.Name() == b.Botao ? &w : nullptr;
+                for (int i = 0; !c && i < w.ControlCount(); ++i)
+                    if (!w.Controls(i)->IsWinControl() && w.Controls(i)->Name() == b.Botao) c = w.Controls(i);
+                if (c && !botao) {
+                    botao = c;
+                    visto = c->Showing();
+                    habilitado = c->EffectivelyEnabled();
+                }
+                return !botao;
+            });
+            if (!botao || dialogosFeitos_.count(nome(*botao))) continue;
+            if (!visto || !habilitado) {
+                linhas_.push_back(nome(*botao) + " (" + roteiro_.Origem + "): " + (visto ? "desabilitado" : "oculto"));
+                continue;
+            }
+            dialogosFeitos_.insert(nome(*botao));
+            dialogo(form, *botao, b);
+        }
+    }
+
+    // The dialog's button that confirms it: the model's OK, or its default.
+    static ui::TButton* botaoOk(ui::TCustomForm& d) {
+        if (auto* m = dynamic_cast<TdlgModelo*>(&d)) return m->btnOk;
+        ui::TButton* ok = nullptr;
+        PercorrerPaginas(d, [&](ui::TWinControl& w) {
+            if (auto* b = dynamic_cast<ui::TButton*>(&w); b && b->Default()) ok = b;
+            return !ok;
         });
-        if (!botao) return;
-        const std::string onde = nome(*botao);
+        return ok;
+    }
+
+    void dialogo(ui::TCustomForm& form, ui::TControl& botao, const TBotaoDeData& b) {
+        const std::string onde = nome(botao);
         linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
         for (const TForma& x : Formas())
             for (bool colado : {false, true}) {
                 bool aberto = false;
+                perguntas_.clear();
                 dialogo_ = [&](ui::TCustomForm& d) {
+                    if (d.Name() != b.Dialogo) return false;   // another's (an access code asked first)
                     aberto = true;
                     roteiro_.Registrar(d);
                     form_ = &d;
                     TEdicaoData* caixa = nullptr;
-                    ui::TButton* ok = nullptr;
                     PercorrerPaginas(d, [&](ui::TWinControl& w) {
-                        if (auto* b = dynamic_cast<TEdicaoData*>(&w); b && b->DataDeDinheiro && !caixa) caixa = b;
-                        return true;
+                        if (auto* c = dynamic_cast<TEdicaoData*>(&w); c && c->DataDeDinheiro && !caixa) caixa = c;
+                        return !caixa;
                     });
-                    if (auto* m = dynamic_cast<TdlgModelo*>(&d)) ok = m->btnOk;
+                    ui::TButton* ok = botaoOk(d);
                     if (!caixa || !ok) {
-                        falha(onde, x.Texto, colado, "sem a caixa do vencimento ou o botão OK");
+                        falha(onde, x.Texto, colado, "sem a caixa da data ou o botão OK");
                         d.SetModalResult(ui::mrCancel);
-                        return;
+                        return true;
                     }
                     DeDinheiro.insert(nome(*caixa));
                     ui::teste::Digitar(caixa, x.Texto, colado);
+                    rtl::TDateTime lido = 0;
+                    const bool leu = caixa->TentarData(lido);
                     std::string erro;
+                    if (!b.Sim) responder_ = ui::mrNo;
                     try {
                         ok->Click();
                     } catch (const std::exception& e) {
                         erro = e.what();
                     }
+                    ui::Application().ProcessMessages();
                     const std::string linha = "  '" + x.Texto + "'" + (colado ? " colado " : " digitado ");
-                    if (x.Dia > 0 && d.ModalResult() != ui::mrOk)
-                        falha(onde, x.Texto, colado, "não aceito: " + erro);
+                    if (x.Dia > 0 && (d.ModalResult() != ui::mrOk || !leu || lido != x.Dia))
+                        falha(onde, x.Texto, colado,
+                              "não aceito como " + dia(x.Dia) + ": " + (leu ? "lido " + dia(lido) + " " : "") + erro);
                     else if (x.Dia == 0 && d.ModalResult() == ui::mrOk)
                         falha(onde, x.Texto, colado, "aceito, e não recusado");
-                    else if (x.Dia == 0 && erro.find("'Primeiro vencimento'") == std::string::npos)
+                    else if (x.Dia == 0 && erro.find("'" + std::string(b.Campo) + "'") == std::string::npos)
                         falha(onde, x.Texto, colado, "recusado sem nomear o campo: " + erro);
                     else
                         linhas_.push_back(linha + (x.Dia > 0 ? "aceito" : "recusado: " + erro));
                     if (d.ModalResult() != ui::mrOk) d.SetModalResult(ui::mrCancel);
-                    else confirmando_ = true;   // what it asks next (the instalments replaced) is the user's yes
+                    else if (b.Sim) responder_ = ui::mrYes;
+                    return true;
                 };
                 try {
-                    botao->Click();
+                    botao.Click();
                 } catch (const std::exception& e) {
                     linhas_.push_back("  " + onde + ": " + e.what());
                 }
-                dialogo_ = nullptr;
-                confirmando_ = false;
-                form_ = &form;
                 ui::Application().ProcessMessages();
+                dialogo_ = nullptr;
+                responder_.reset();
+                form_ = &form;
                 if (!aberto) {
                     falha(onde, x.Texto, colado, "nenhum diálogo aberto");
                     return;
                 }
-                if (x.Dia > 0) parcelas(form, onde, x, colado);
+                // What a day taken goes on to ask names that day.
+                if (x.Dia > 0 && !b.Sim)
+                    for (const std::string& p : perguntas_)
+                        if (p.find(dia(x.Dia)) == std::string::npos)
+                            falha(onde, x.Texto, colado, "perguntou sem o dia " + dia(x.Dia) + ": " + p);
+                if (x.Dia > 0 && b.Sim) parcelas(form, onde, x, colado);
             }
     }
 
@@ -444,9 +509,11 @@ private:
     ui::TCustomForm* form_ = nullptr;
     bool digitando_ = false;
     bool lidas_ = false;
-    bool confirmando_ = false;
+    std::optional<ui::TModalResult> responder_;
+    std::vector<std::string> perguntas_;
+    std::set<std::string> dialogosFeitos_;   // "Form.button", each walked once
     std::set<std::string> colunas_, nomes_;
-    std::function<void(ui::TCustomForm&)> dialogo_;
+    std::function<bool(ui::TCustomForm&)> dialogo_;
     std::vector<std::string> linhas_;
 };
 

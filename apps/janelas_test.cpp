@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <set>
 #include <string>
@@ -108,12 +109,12 @@ public:
     std::set<size_t>* DasTeclas = nullptr;   // where that question is counted as the keys' own
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
         const bool saindo = std::exchange(Saindo, false);
-        const bool dasDatas = Datas && Datas->Confirmando() && (r.Buttons & ui::mbYes);
+        const auto dasDatas = Datas && (r.Buttons & ui::mbYes) ? Datas->Pergunta(r.Text) : std::nullopt;
         const bool aoSair = saindo && (r.Buttons & ui::mbYes) && rtl::LowerCase(r.Text).find("sair") != std::string::npos;
         if (dasDatas || aoSair) {
             if (aoSair && !dasDatas && DasTeclas) DasTeclas->insert(Roteiro.Mensagens.size());
             Roteiro.Mensagens.push_back(Roteiro.Origem + ": " + r.Text);
-            return ui::mrYes;
+            return dasDatas ? *dasDatas : ui::mrYes;
         }
         return TInteracaoRoteiro::MessageBox(r);
     }
@@ -127,6 +128,13 @@ public:
             return;
         }
         auto* senha = dynamic_cast<TFormSenha*>(&form);
+        if (senha && !senha->edConfirmacao->Visible() && Datas && Datas->Confirmando()) {
+            // The code the clerk created, asked again before the stock is zeroed.
+            Roteiro.Registrar(form);
+            ui::TypeText(senha->edCodigoAcesso, "4321");
+            form.SetModalResult(ui::mrOk);
+            return;
+        }
         if (!senha || !senha->edConfirmacao->Visible()) {
             TInteracaoRoteiro::ModalStarted(form);
             Saindo = true;   // until the next window or question
@@ -378,7 +386,13 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         if (interior.Dentro) return;   // a window a key or button opened: pictured only
         const std::string origem = roteiro.Origem;
         roteiro.Origem = origem + " (novo registro)";
-        if (NovoRegistro(form)) roteiro.Registrar(form);
+        // A new record refused (no employee yet to be its responsible) leaves
+        // the window as it opened, walked all the same.
+        try {
+            if (NovoRegistro(form)) roteiro.Registrar(form);
+        } catch (const std::exception& e) {
+            roteiro.Mensagens.push_back(roteiro.Origem + ": " + e.what());
+        }
         valores.Janela(form);
         filtros.Janela(form);
         datas.Janela(form);
@@ -453,8 +467,10 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
                           "FormTransferencias.GrdDetalhe.QUANT", "FormAjuste.GrdDetalhe.ESTOQUEREAL"})
         EXPECT_TRUE(valores.Digitados.count(c)) << c << " not typed into";
     // Among the dates of money the instalments of a purchase: the first due
-    // date of "Parcelar" and an instalment's own.
-    for (const char* c : {"dlgParcelar.edData1VEncimento", "FormCompras.edDataVencto"})
+    // date of "Parcelar" and an instalment's own;
+    // and the dates of the dialogs of stock zeroed and of the cash day closed.
+    for (const char* c : {"dlgParcelar.edData1VEncimento", "FormCompras.edDataVencto", "dlgZerarEstoque.edData",
+                          "FormManutencaoConta.edData"})
         EXPECT_TRUE(datas.DeDinheiro.count(c)) << c << " not typed into";
     EXPECT_FALSE(datas.Gravadas.empty()) << "no window of money saved after the typing";
     EXPECT_FALSE(datas.NoUltimoDia.empty()) << "no date of money stored on the day last typed";

@@ -292,7 +292,7 @@ void TFTelaPrinc::CriarMenu() {
         std::string texto;
         if (!ui::InputQuery("Data", "Informe a data", texto)) return;
         rtl::TDateTime data = 0;
-        if (!rtl::TryTypedToDate(rtl::Trim(texto), data)) throw rtl::Exception("Data inválida!");
+        if (!rtl::TryTypedToDate(rtl::Trim(texto), data)) throw rtl::Exception(rtl::TypedDateRefusal(texto, "Data"));
         DMDados->ImprimirMovimento(ImpressoraCaixa(), data);
     });
     item("-", nullptr);

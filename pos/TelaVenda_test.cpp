@@ -20,6 +20,7 @@
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Menus.h"
@@ -741,13 +742,31 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     EXPECT_NE(impressora.Cupons()[0].Texto().find("MOVIMENTO DO CAIXA"), std::string::npos);
     EXPECT_NE(impressora.Cupons()[0].Texto().find("OPERADOR: 00711-CAIXA UM"), std::string::npos);
 
-    dialogs->ExpectInput("Informe a data", "31/02/2026");
-    dialogs->ExpectMessage("Data inválida!", ui::mrOk, ui::mtError);
-    item("Movimento anterior...")->Click();
-    dialogs->ExpectInput("Informe a data", "02/01/2026");
-    item("Movimento anterior...")->Click();
-    ASSERT_TRUE(impressora.EsperarCupons(2));
-    EXPECT_NE(impressora.Cupons()[1].Texto().find("DATA: 02/01/2026"), std::string::npos);
+    // The day asked read by the rule of typed dates: a form it refuses is
+    // refused naming the field, and prints nothing.
+    const int ano27 = rtl::CenturyYear(27, rtl::Date());
+    const struct {
+        const char* texto;
+        rtl::TDateTime dia;
+    } formas[] = {{"01102027", rtl::EncodeDate(2027, 10, 1)}, {"011027", rtl::EncodeDate(ano27, 10, 1)},
+                  {"2/10/27", rtl::EncodeDate(ano27, 10, 2)}, {"31/02/2027", 0},
+                  {"0/0/0", 0},                               {"1/1/1", 0},
+                  {"02/01/2026", rtl::EncodeDate(2026, 1, 2)}};
+    size_t cupons = 1;
+    for (const auto& f : formas) {
+        SCOPED_TRACE(f.texto);
+        dialogs->ExpectInput("Informe a data", f.texto);
+        if (f.dia == 0) dialogs->ExpectMessage("para o campo 'Data'", ui::mrOk, ui::mtError);
+        item("Movimento anterior...")->Click();
+        if (f.dia == 0) {
+            EXPECT_FALSE(impressora.EsperarCupons(cupons + 1, 300)) << "a day refused printed a movement";
+            continue;
+        }
+        ASSERT_TRUE(impressora.EsperarCupons(++cupons));
+        EXPECT_NE(impressora.Cupons()[cupons - 1].Texto().find("DATA: " + rtl::FormatDateTime("dd/mm/yyyy", f.dia)),
+                  std::string::npos)
+            << impressora.Cupons()[cupons - 1].Texto();
+    }
 
     t->EstadoVenda = evLancandoItens;
     dialogs->ExpectMessage("Há uma venda aberta. Operação não permitida", ui::mrOk, ui::mtError);
@@ -756,8 +775,8 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     dialogs->ExpectMessage("Confirma o fechamento", ui::mrYes, ui::mtConfirmation);
     item("&Fechar movimento")->Click();
     EXPECT_TRUE(t->CaixaFechado());
-    ASSERT_TRUE(impressora.EsperarCupons(3));
-    EXPECT_NE(impressora.Cupons()[2].Texto().find("CAIXA FECHADO"), std::string::npos);
+    ASSERT_TRUE(impressora.EsperarCupons(cupons + 1));
+    EXPECT_NE(impressora.Cupons()[cupons].Texto().find("CAIXA FECHADO"), std::string::npos);
     // Without cash maintenance the supervisor is asked: cancelled, or one
     // without the right, and the day stays closed; one with it reopens.
     const auto master = Usuario.Master;
@@ -790,7 +809,7 @@ TEST_F(BalcaoVenda, CaixaDoOperadorPeloMenu) {
     item("&Reabrir movimento")->Click();
     EXPECT_FALSE(t->CaixaFechado());
     Usuario.Master = master;
-    ASSERT_TRUE(impressora.EsperarCupons(4));
+    ASSERT_TRUE(impressora.EsperarCupons(cupons + 2));
     EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
     impressora.SalvarCupons(rtl::teste::PastaAmostras("pos"), "movimento-caixa");
     ui::Free(t);

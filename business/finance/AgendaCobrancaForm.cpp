@@ -252,7 +252,8 @@ void TFormAgendaCobranca::btnReagendarClick() {
     std::string texto = rtl::FormatDateTime("dd/mm/yyyy", FData);
     if (!ui::InputQuery("Reagendar cobrança", "Informe a data para reagendamento:", texto)) return;
     rtl::TDateTime dia = 0;
-    if (!rtl::TryTypedToDate(rtl::Trim(texto), dia)) throw rtl::Exception("Data inválida");
+    if (!rtl::TryTypedToDate(rtl::Trim(texto), dia))
+        throw rtl::EConvertError(rtl::TypedDateRefusal(texto, "Data para reagendamento"));
     if (!DataDeDinheiroAceita(dia)) throw rtl::EConvertError(RecusaDataDeDinheiro(dia, "Data para reagendamento"));
     if (std::floor(dia) == FData)
         throw rtl::Exception("Data para reagendamento deve ser diferente da data de agendamento atual");

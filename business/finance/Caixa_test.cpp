@@ -587,7 +587,7 @@ TEST_F(Caixa, TheCashDayDialog) {
         f->BTOKClick();
         ADD_FAILURE();
     } catch (const rtl::Exception& e) {
-        EXPECT_STREQ(e.what(), "Data inválida!");
+        EXPECT_STREQ(e.what(), "'31/02/2027' não é uma data válida para o campo 'Data'");
     }
     f->SetConta(8);
     EXPECT_FALSE(f->rgCaixa->Enabled());

@@ -384,7 +384,8 @@ TEST_F(Cobranca, TheAgendaWindows) {
     dialogs->ExpectInput("Informe a data para reagendamento:", std::nullopt);
     f->btnReagendar->Click();
     dialogs->ExpectInput("Informe a data para reagendamento:", std::string("31/02/2026"));
-    EXPECT_EQ(Erro([&] { f->btnReagendar->Click(); }), "Data inválida");
+    EXPECT_EQ(Erro([&] { f->btnReagendar->Click(); }),
+              "'31/02/2026' não é uma data válida para o campo 'Data para reagendamento'");
     dialogs->ExpectInput("Informe a data para reagendamento:", rtl::FormatDateTime("dd/mm/yyyy", hoje));
     EXPECT_EQ(Erro([&] { f->btnReagendar->Click(); }),
               "Data para reagendamento deve ser diferente da data de agendamento atual");

@@ -81,8 +81,8 @@ void TFormManutencaoConta::AplicarRegras() {
 }
 
 void TFormManutencaoConta::BTOKClick() {
-    rtl::TDateTime data = 0;
-    if (!edData->TentarData(data)) throw rtl::Exception("Data inválida!");
+    // A date that is none is refused naming the field, the dialog still open.
+    const rtl::TDateTime data = edData->DataExigida("Data");
     const bool geral = rgCaixa->ItemIndex() == 0;
     const int responsavel = FrameResponsavel->GetCodigo();
     if (!geral && responsavel <= 0)

@@ -17,6 +17,7 @@
 #include "framework/FiltroCampoEstrangeiroCombo.h"
 #include "business/sales/filtroPedido.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/TypedDate.h"
 #include "platform/rtl/testing/DatasDigitadas.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -314,6 +315,47 @@ TEST_F(DialogoGeracao, TheDatesTypedOrPastedAreTheDaysTheyName) {
             EXPECT_EQ(Notas(), notas);
             ui::Free(d);
         }
+}
+
+// A collection document's due and payment dates, typed key by key or
+// pasted, are the days they name; a form that is none is refused naming its
+// field, with the dialog open and the entry as it was (never 1899 nor 2001).
+TEST_F(DialogoGeracao, TheCollectionDocumentsDatesAreReadAsTyped) {
+    const int ano27 = rtl::CenturyYear(27, rtl::Date());
+    const struct {
+        const char* Texto;
+        rtl::TDateTime Dia;   // 0: refused
+    } formas[] = {{"01102027", rtl::EncodeDate(2027, 10, 1)}, {"011027", rtl::EncodeDate(ano27, 10, 1)},
+                  {"2/10/27", rtl::EncodeDate(ano27, 10, 2)}, {"31/02/2027", 0},
+                  {"0/0/0", 0},                               {"1/1/1", 0}};
+    const rtl::TDateTime antes = rtl::EncodeDate(2026, 5, 4);
+    for (const auto& x : formas)
+        for (const bool colado : {false, true})
+            for (const bool pagamento : {false, true}) {
+                SCOPED_TRACE(std::string(x.Texto) + (colado ? " colado" : " digitado") +
+                             (pagamento ? " no pagamento" : " no vencimento"));
+                TDocArrecadacao da;
+                da.DataVencimento = da.DataPagamento = antes;
+                auto* dlg = ui::New<TdlgDA>(nullptr, da);
+                ui::teste::Digitar(pagamento ? dlg->edPagamento : dlg->edVencimento, x.Texto, colado);
+                std::string erro;
+                try {
+                    dlg->btnOk->Click();
+                } catch (const std::exception& e) {
+                    erro = e.what();
+                }
+                const rtl::TDateTime lido = pagamento ? da.DataPagamento : da.DataVencimento;
+                if (x.Dia > 0) {
+                    EXPECT_EQ(erro, "");
+                    EXPECT_EQ(dlg->ModalResult(), ui::mrOk);
+                    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", lido), rtl::FormatDateTime("dd/mm/yyyy", x.Dia));
+                } else {
+                    EXPECT_NE(erro.find(pagamento ? "'Pagamento'" : "'Vencimento'"), std::string::npos) << erro;
+                    EXPECT_NE(dlg->ModalResult(), ui::mrOk);
+                    EXPECT_EQ(lido, antes) << "the entry changed";
+                }
+                ui::Free(dlg);
+            }
 }
 
 // A declined sequence warning leaves the dialog open and nothing made.
