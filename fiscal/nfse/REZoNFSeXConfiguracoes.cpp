@@ -232,13 +232,18 @@ void TWebServicesConfNFSe::Assign(const TWebServicesConf& origem) {
     if (const auto* o = dynamic_cast<const TWebServicesConfNFSe*>(&origem)) FSecoesArquivo = o->FSecoesArquivo;
 }
 
-void TWebServicesConfNFSe::LerParams() {
+std::string TWebServicesConfNFSe::TabelaDoPrograma() {
     std::string base = LerParamsResource();
     const std::string entregue =
         rtl::Trim(static_cast<TConfiguracoesNFSe&>(Configuracoes()).Arquivos().IniServicosPrograma);
     if (!entregue.empty() && rtl::FileExists(entregue))
         if (const std::string texto = rtl::ReadFileBytes(entregue); !Aparar(texto).empty())
             base = MesclarTabelaCidades(base, texto);
+    return base;
+}
+
+void TWebServicesConfNFSe::LerParams() {
+    const std::string base = TabelaDoPrograma();
     const std::string arquivo = LerParamsIniServicos();
     FSecoesArquivo.clear();
     Params.SetText(Aparar(arquivo).empty() ? base : MesclarTabelaCidades(base, arquivo, &FSecoesArquivo));

@@ -68,6 +68,10 @@ public:
 
     void Assign(const TWebServicesConf& origem) override;
     void LerParams() override;
+    // The program's table: the built-in one with the table delivered with
+    // the programs (Arquivos.IniServicosPrograma) laid over it, without the
+    // user's file.
+    std::string TabelaDoPrograma();
 
     // Whether the user's file of the latest LerParams holds the section.
     bool SecaoDoArquivo(std::string_view secao) const;

@@ -70,8 +70,10 @@ TEST(NFSeCidades, BuiltInTable) {
     for (const char* p : {"ABase", "Fiorilli", "PadraoNacional", "SafeWeb", "SH3", "Siam", "WebFisco"})
         EXPECT_TRUE(ini.SectionExists(p)) << p;
     // The rows the table itself gives.
-    EXPECT_EQ(ini.ReadString("1100015", "Provedor"), "PadraoNacional");
-    EXPECT_EQ(ini.ReadString("1100015", "Versao"), "1.00");
+    // (a city the table leaves to the shop's choice)
+    EXPECT_TRUE(ini.ValueExists("1100015", "Provedor"));
+    EXPECT_EQ(ini.ReadString("1100015", "Provedor"), "");
+    EXPECT_FALSE(ini.ValueExists("1100015", "Versao"));
     EXPECT_EQ(ini.ReadString("1100023", "Provedor"), "Fiorilli");
     EXPECT_EQ(ini.ReadString("1100023", "Versao"), "2.00");
     EXPECT_EQ(ini.ReadString("1200203", "Provedor"), "Betha");
@@ -92,7 +94,8 @@ TEST(NFSeCidades, BuiltInTable) {
 
     // Every municipality of the federal table, with its name and state, and
     // a provider the program has: its own where the table knows it, the
-    // national standard otherwise.
+    // national standard otherwise; the row that came without one left to the
+    // shop's choice.
     rtl::TStringList linhas;
     linhas.SetText(rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/referencia/municipios-ibge-siafi.csv"));
     int municipios = 0, nacionais = 0;
@@ -104,11 +107,14 @@ TEST(NFSeCidades, BuiltInTable) {
         EXPECT_EQ(ini.ReadString(codigo, "Nome"), c[1]) << codigo;
         EXPECT_EQ(ini.ReadString(codigo, "UF"), CodigoUFParaUF(std::stoi(c[5]))) << codigo;
         const std::string provedor = ini.ReadString(codigo, "Provedor");
-        EXPECT_NE(StrToProvedor(provedor), proNenhum) << codigo << " " << provedor;
+        if (codigo != "1100015") {
+            EXPECT_NE(StrToProvedor(provedor), proNenhum) << codigo << " " << provedor;
+        }
         if (provedor == "PadraoNacional") ++nacionais;
     }
     EXPECT_EQ(municipios, 5571);
-    EXPECT_EQ(nacionais, 5571 - 4 - 24) << "the four rows of other providers and the 24 cities of their own members";
+    EXPECT_EQ(nacionais, 5571 - 4 - 24 - 1)
+        << "the four rows of other providers, the 24 cities of their own members and the one without";
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "registers/parameters/EnderecosNFSeDialog.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/ui/ExtCtrls.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/StdCtrls.h"
 #include "registers/parameters/ParametrosDados.h"
 
@@ -35,6 +37,12 @@ constexpr const char* RotuloNameSpace = "&Namespace do serviço:";
 constexpr const char* RotuloXMLNameSpace = "Namespace das &mensagens:";
 constexpr const char* RotuloSoapAction = "Base da ação &SOAP:";
 constexpr int AlturaCampo = 42;
+constexpr int TopoCampos = 58;   // below the member's row
+
+// The member as the list names it.
+std::string NomeMembro(const std::string& Provedor) {
+    return Provedor == PadraoNacionalNFSe ? std::string("Padrão Nacional") : Provedor;
+}
 
 }  // namespace
 
@@ -48,15 +56,65 @@ TdlgEnderecosNFSe::TdlgEnderecosNFSe(ui::TComponent* AOwner) : TdlgModelo(AOwner
     btnOk->SetBounds(356, 264, 75, 25);
     btnCancelar->SetBounds(437, 264, 75, 25);
     lblProvedor = ui::Place<ui::TLabel>(pnlDialog, this, "lblProvedor", 12, 8, 480, 15, "");
-    edtProducao = campo(this, "edtProducao", "Endereço de &produção:", 30);
-    edtHomologacao = campo(this, "edtHomologacao", "Endereço de &homologação:", 72);
-    edtNameSpace = campo(this, "edtNameSpace", RotuloNameSpace, 114);
-    edtXMLNameSpace = campo(this, "edtXMLNameSpace", RotuloXMLNameSpace, 156);
-    edtSoapAction = campo(this, "edtSoapAction", RotuloSoapAction, 198);
+    auto* l = ui::Place<ui::TLabel>(pnlDialog, this, "lbProvedor", 12, 31, 64, 15, "Pro&vedor:");
+    cbProvedor = ui::Place<ui::TComboBox>(pnlDialog, this, "cbProvedor", 80, 28, 250, 21);
+    cbProvedor->SetStyle(ui::csDropDownList);
+    cbProvedor->DropDownCount = 20;
+    l->FocusControl = cbProvedor;
+    l = ui::Place<ui::TLabel>(pnlDialog, this, "lbVersao", 344, 31, 46, 15, "V&ersão:");
+    cbVersao = ui::Place<ui::TComboBox>(pnlDialog, this, "cbVersao", 394, 28, 98, 21);
+    cbVersao->SetStyle(ui::csDropDownList);
+    l->FocusControl = cbVersao;
+    cbProvedor->OnChange = [this](ui::TObject*) { escolher(true); };
+    cbVersao->OnChange = [this](ui::TObject*) { escolher(false); };
+    edtProducao = campo(this, "edtProducao", "Endereço de &produção:", TopoCampos);
+    edtHomologacao = campo(this, "edtHomologacao", "Endereço de &homologação:", TopoCampos + AlturaCampo);
+    edtNameSpace = campo(this, "edtNameSpace", RotuloNameSpace, TopoCampos + 2 * AlturaCampo);
+    edtXMLNameSpace = campo(this, "edtXMLNameSpace", RotuloXMLNameSpace, TopoCampos + 3 * AlturaCampo);
+    edtSoapAction = campo(this, "edtSoapAction", RotuloSoapAction, TopoCampos + 4 * AlturaCampo);
+}
+
+TdlgEnderecosNFSe::~TdlgEnderecosNFSe() = default;
+
+// Another member (or version) picked: its versions offered, the one its
+// city's table gives or its first taken, and its keys shown.
+void TdlgEnderecosNFSe::escolher(bool Provedor) {
+    if (!FMostrados) return;
+    const TEscolhaProvedorNFSe& x = FMostrados->Escolha;
+    const int i = cbProvedor->ItemIndex();
+    if (i < 0 || i >= static_cast<int>(x.Oferecidos.size())) return;
+    const TMembroNFSe& m = x.Oferecidos[i];
+    std::string versao = Provedor ? std::string() : cbVersao->Text();
+    if (versao.empty())
+        for (const std::string& v : m.Versoes)
+            if (v == (m.Provedor == x.Provedor ? x.Versao : x.VersaoTabela)) versao = v;
+    if (versao.empty() && !m.Versoes.empty()) versao = m.Versoes.front();
+    TEnderecosNFSe novos = Recarregar ? Recarregar(m.Provedor, versao) : *FMostrados;
+    novos.Escolha.Provedor = m.Provedor;
+    novos.Escolha.Versao = versao;
+    Mostrar(novos, lblProvedor->Caption());
 }
 
 void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Provedor) {
+    FMostrados = std::make_unique<TEnderecosNFSe>(e);
     lblProvedor->SetCaption(Provedor);
+    // The members offered, the city's (or the one chosen) selected.
+    const TEscolhaProvedorNFSe& x = e.Escolha;
+    cbProvedor->Items().Clear();
+    cbVersao->Items().Clear();
+    int escolhido = -1;
+    for (size_t i = 0; i < x.Oferecidos.size(); ++i) {
+        cbProvedor->Items().Add(NomeMembro(x.Oferecidos[i].Provedor));
+        if (rtl::SameTextAscii(x.Oferecidos[i].Provedor, x.Provedor)) escolhido = static_cast<int>(i);
+    }
+    cbProvedor->SetItemIndex(escolhido);
+    if (escolhido >= 0)
+        for (const std::string& v : x.Oferecidos[escolhido].Versoes) cbVersao->Items().Add(v);
+    cbVersao->SetItemIndex(cbVersao->Items().IndexOf(x.Versao));
+    cbProvedor->SetEnabled(x.Disponivel);
+    cbVersao->SetEnabled(x.Disponivel && cbVersao->Items().Count() > 1);
+    edtProducao->SetEnabled(e.Disponivel);
+    edtHomologacao->SetEnabled(e.Disponivel);
     edtProducao->SetText(e.Producao);
     edtHomologacao->SetText(e.Homologacao);
     edtNameSpace->SetText(e.NameSpace);
@@ -70,7 +128,7 @@ void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Prov
     // grows by as many.
     for (size_t i = edtOutras.size(); i < e.Outras.size(); ++i)
         edtOutras.push_back(campo(this, ("edtChave" + std::to_string(i + 1)).c_str(), "",
-                                  198 + AlturaCampo * static_cast<int>(i + 1)));
+                                  TopoCampos + AlturaCampo * static_cast<int>(i + 5)));
     for (size_t i = 0; i < edtOutras.size(); ++i) {
         const bool usada = i < e.Outras.size();
         if (usada) edtOutras[i]->SetText(e.Outras[i].Valor);
@@ -80,7 +138,7 @@ void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Prov
     // tall as they need.
     std::vector<ui::TEdit*> campos = {edtNameSpace, edtXMLNameSpace, edtSoapAction};
     campos.insert(campos.end(), edtOutras.begin(), edtOutras.end());
-    int y = 114;
+    int y = TopoCampos + 2 * AlturaCampo;
     for (ui::TEdit* c : campos) {
         if (!c->Visible()) continue;
         if (auto* l = FindComponent(std::string("lb") + (c->Name().c_str() + 3)))
@@ -96,6 +154,8 @@ void TdlgEnderecosNFSe::Mostrar(const TEnderecosNFSe& e, const std::string& Prov
 }
 
 void TdlgEnderecosNFSe::Ler(TEnderecosNFSe& e) const {
+    // The keys are those of the member shown last.
+    if (FMostrados) e = *FMostrados;
     e.Producao = edtProducao->Text();
     e.Homologacao = edtHomologacao->Text();
     if (e.PedeNameSpace) e.NameSpace = edtNameSpace->Text();
@@ -104,8 +164,10 @@ void TdlgEnderecosNFSe::Ler(TEnderecosNFSe& e) const {
     for (size_t i = 0; i < e.Outras.size() && i < edtOutras.size(); ++i) e.Outras[i].Valor = edtOutras[i]->Text();
 }
 
-bool EditarEnderecosNFSe(TEnderecosNFSe& Enderecos, const std::string& Provedor, ui::TComponent* Dono) {
+bool EditarEnderecosNFSe(TEnderecosNFSe& Enderecos, const std::string& Provedor, ui::TComponent* Dono,
+                         std::function<TEnderecosNFSe(const std::string&, const std::string&)> Recarregar) {
     auto* d = ui::New<TdlgEnderecosNFSe>(Dono);
+    d->Recarregar = std::move(Recarregar);
     d->Mostrar(Enderecos, Provedor);
     const bool ok = d->ShowModal() == ui::mrOk;
     if (ok) d->Ler(Enderecos);

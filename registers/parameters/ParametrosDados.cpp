@@ -49,6 +49,7 @@ public:
     std::string DescricaoNaturezaOperacaoNFSe(int, int Codigo) override { return std::to_string(Codigo); }
     std::string ProvedorNFSe(int) override { return {}; }
     TEnderecosNFSe EnderecosNFSe(int) override { return {}; }
+    TEnderecosNFSe EnderecosNFSe(int, const std::string&, const std::string&) override { return {}; }
     void GravarEnderecosNFSe(int, const TEnderecosNFSe&) override {}
 };
 using TRegistroServicosFiscais = TRegistroServico<IServicosFiscaisParametros, TServicosFiscaisIndisponiveis>;
@@ -1006,6 +1007,11 @@ std::string TDMParametros::ProvedorNFSeEmpresa() {
 TEnderecosNFSe TDMParametros::EnderecosNFSeEmpresa() {
     const int ibge = ibgeCidadeEmpresa();
     return ibge > 0 ? servicosFiscais().EnderecosNFSe(ibge) : TEnderecosNFSe();
+}
+
+TEnderecosNFSe TDMParametros::EnderecosNFSeEmpresa(const std::string& Provedor, const std::string& Versao) {
+    const int ibge = ibgeCidadeEmpresa();
+    return ibge > 0 ? servicosFiscais().EnderecosNFSe(ibge, Provedor, Versao) : TEnderecosNFSe();
 }
 
 void TDMParametros::GravarEnderecosNFSeEmpresa(const TEnderecosNFSe& Enderecos) {

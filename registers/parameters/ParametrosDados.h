@@ -70,7 +70,27 @@ struct TChaveEnderecoNFSe {
     std::string ChavePro, ChaveHom;
     bool Parametro = false;    // a parameter of Params
 };
+// The member (and its layout version) the company's city issues with, and
+// what the shop may choose instead: the national standard, the city's own
+// member where the program's table names one, or, where the table names
+// none (the city left open, or sent to the national standard), every member
+// with the versions it is built for. The choice goes into the user's table
+// file as the city's "Provedor" and "Versao" (taken out when it is the
+// program's table's own).
+struct TMembroNFSe {
+    std::string Provedor;                 // as the table's "Provedor" writes it
+    std::vector<std::string> Versoes;     // "1.00" …
+};
+struct TEscolhaProvedorNFSe {
+    std::string ProvedorTabela, VersaoTabela;   // the program's table ("" it names none)
+    std::string Provedor, Versao;               // what the city takes (or the choice not yet saved)
+    std::vector<TMembroNFSe> Oferecidos;        // the national standard first
+    bool Disponivel = false;                    // false: no city (or no fiscal services)
+};
+inline constexpr const char* PadraoNacionalNFSe = "PadraoNacional";
+
 struct TEnderecosNFSe {
+    TEscolhaProvedorNFSe Escolha;        // the member these keys are of
     std::string Producao, Homologacao;   // Pro/HomRecepcionar
     std::string NameSpace;               // the service's (Pro/HomNameSpace)
     std::string XMLNameSpace;            // the messages' (Pro/HomXMLNameSpace)
@@ -102,6 +122,11 @@ public:
     // values that differ written into the user's table file (an emptied one
     // taken out of it); raises naming the file when it cannot be written.
     virtual TEnderecosNFSe EnderecosNFSe(int IBGE) = 0;
+    // The same for the member and version given in place of the city's (the
+    // shop's choice before it is saved).
+    virtual TEnderecosNFSe EnderecosNFSe(int IBGE, const std::string& Provedor, const std::string& Versao) = 0;
+    // The choice of Enderecos.Escolha written first (when it changed), then
+    // the keys of that member.
     virtual void GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& Enderecos) = 0;
 };
 void RegistrarServicosFiscaisParametros(IServicosFiscaisParametros* servicos);
@@ -192,6 +217,8 @@ public:
     std::string ProvedorNFSeEmpresa();
     // The addresses of the company's city, and their save.
     TEnderecosNFSe EnderecosNFSeEmpresa();
+    // The same for the member and version the shop chose in their place.
+    TEnderecosNFSe EnderecosNFSeEmpresa(const std::string& Provedor, const std::string& Versao);
     void GravarEnderecosNFSeEmpresa(const TEnderecosNFSe& Enderecos);
 
 private:

@@ -836,7 +836,7 @@ void TFormParametros::montarOpcoes(std::vector<TFluxo>& Fluxos, TFluxo& Fundo) {
     lblProvedorNFSe = ui::Place<ui::TLabel>(nfse.Pai, this, "lblProvedorNFSe", nfse.Esquerda, topoProvedor + 3,
                                             larguraProvedor, 15, "");
     btnEnderecosNFSe = botao(nfse.Pai, "btnEnderecosNFSe", "Endereços...",
-                             "Endereços e namespaces do provedor de NFS-e do município", nfse.Esquerda + larguraProvedor + 8,
+                             "Provedor, endereços e namespaces da NFS-e do município", nfse.Esquerda + larguraProvedor + 8,
                              topoProvedor, 110, [this] { EditarEnderecosNFSe(); });
     btnEnderecosNFSe->SetVisible(false);
     lblTerminalSomenteLeitura = ui::Place<ui::TLabel>(
@@ -1788,11 +1788,17 @@ void TFormParametros::AtualizarListasNFSe() {
     // A new city: its own addresses, what was typed for the other dropped.
     *FEnderecosNFSe = dm->EnderecosNFSeEmpresa();
     FEnderecosNFSeAlterados = false;
-    btnEnderecosNFSe->SetVisible(FEnderecosNFSe->Disponivel);
+    // (a city without a member of its own too: the shop chooses one there)
+    btnEnderecosNFSe->SetVisible(FEnderecosNFSe->Disponivel || FEnderecosNFSe->Escolha.Disponivel);
 }
 
 void TFormParametros::EditarEnderecosNFSe() {
-    if (quarv::EditarEnderecosNFSe(*FEnderecosNFSe, lblProvedorNFSe->Caption(), this)) FEnderecosNFSeAlterados = true;
+    TDMParametros* dm = DM();
+    auto recarregar = [dm](const std::string& Provedor, const std::string& Versao) {
+        return dm ? dm->EnderecosNFSeEmpresa(Provedor, Versao) : TEnderecosNFSe();
+    };
+    if (quarv::EditarEnderecosNFSe(*FEnderecosNFSe, lblProvedorNFSe->Caption(), this, recarregar))
+        FEnderecosNFSeAlterados = true;
 }
 
 bool TFormParametros::GravarEnderecosNFSe() {
@@ -1805,6 +1811,9 @@ bool TFormParametros::GravarEnderecosNFSe() {
         return false;
     }
     FEnderecosNFSeAlterados = false;
+    // The lists and the provider's line of the member now saved.
+    FCidadeNFSe = -1;
+    AtualizarListasNFSe();
     return true;
 }
 

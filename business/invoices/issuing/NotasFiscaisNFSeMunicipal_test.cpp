@@ -17,6 +17,7 @@
 #include "business/invoices/issuing/RepositorioXMLDados.h"
 #include "business/invoices/issuing/ServicosFiscaisParametros.h"
 #include "common/Credenciais.h"
+#include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/ComCtrls.h"
@@ -612,6 +613,141 @@ TEST_F(NFSeMunicipal, InfiscCancelaPelaChaveDeAcesso) {
     EXPECT_EQ(Valor(bd, "select SITUACAO || '/' || NFE_PROTOCOLO_CANCELAMENTO from NOTASFISCAIS where ID_NOTAFISCAL = " +
                             importada),
               "1/PRC-7");
+}
+
+// The text of the first element `elemento` of a request ("" none).
+std::string DoPedido(const std::string& texto, const std::string& elemento) {
+    const size_t i = texto.find("<" + elemento + ">");
+    const size_t f = i == std::string::npos ? i : texto.find("</" + elemento + ">", i);
+    return f == std::string::npos ? std::string() : texto.substr(i + elemento.size() + 2, f - i - elemento.size() - 2);
+}
+
+// What a shop chooses in "Endereços..." of the NFS-e page for its city: the
+// member (the national standard, the city's own member where the program's
+// table names one, or, for a city the table leaves open, any member and
+// version), then that member's addresses; the window saves the choice into
+// the user's table, where the note module reads it. Each choice a shop
+// makes: the note of the register is sent whole to a fake of that member,
+// whose answers follow the member's published schema (held to it by
+// xmllint), and its answer is read.
+TEST_F(NFSeMunicipal, OMembroEscolhidoNaJanelaRecebeANota) {
+    const std::string tabela = pastas.raiz + "/NFSe/REZoNFSeXServicos.ini";
+    std::filesystem::create_directories(pastas.raiz + "/Schemas/Infisc/1.00");
+    std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/Infisc/1", pastas.raiz + "/Schemas/Infisc/1.00",
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+    // Infisc's city: the batch received in situation 100 under the number
+    // the city gives it (the batch sent carries none), its query by that
+    // number naming the note's access key.
+    std::vector<std::string> pedidos;
+    std::string falhaResposta;
+    auto respostaValida = [&](const std::string& r, const std::string& raiz) {
+        const std::string erro = MensagemValida(r, raiz, "escolha-Infisc-" + raiz + ".xml", "Infisc/1/SchemaCaxias-NFSe.xsd");
+        if (!erro.empty()) falhaResposta += raiz + ": " + erro;
+        return r;
+    };
+    cidade.Rota("POST", "/infisc", [&](const TRequisicaoTeste& q) {
+        const std::string corpo = nfse::teste::DesescaparXml(q.Corpo);
+        pedidos.push_back(corpo);
+        const std::string cnpj = DoPedido(corpo, "CNPJ");
+        const std::string lote = corpo.find("enviarLoteNotas") != std::string::npos ? "9001" : DoPedido(corpo, "cLote");
+        const std::string chave = "43" + cnpj + "98" + "001" + "000000051" + "000004711";
+        if (corpo.find("enviarLoteNotas") != std::string::npos)
+            return TServidorCidade::Soap11(xml::EscapeText(respostaValida(
+                "<confirmaLote versao=\"1.0\"><CNPJ>" + cnpj + "</CNPJ><cLote>" + lote +
+                    "</cLote><dhRecbto>2026-12-15 10:31:00</dhRecbto><sit>100</sit><mot>Lote recebido com sucesso"
+                    "</mot></confirmaLote>",
+                "confirmaLote")));
+        if (corpo.find("obterCriticaLote") != std::string::npos)
+            return TServidorCidade::Soap11(xml::EscapeText(respostaValida(
+                "<resultadoLote versao=\"1.0\"><CNPJ>" + cnpj + "</CNPJ><cLote>" + lote + "</cLote><NFSe><chvAcessoNFSe>" +
+                    chave + "</chvAcessoNFSe><sit>100</sit><motivos><mot>Autorizada</mot></motivos></NFSe></resultadoLote>",
+                "resultadoLote")));
+        return TServidorCidade::FalhaSoap11("soap:Server", "Pedido inesperado");
+    });
+
+    struct TCaso {
+        int Ibge;
+        const char* Escolhido;    // as the list names it
+        const char* Versao;       // "" the only one offered
+        // What the list offers (a part of it: "" the whole list is `Oferecidos`).
+        std::vector<std::string> Oferecidos;
+        bool Todos;               // every member offered
+        const char* NaTabela;     // the user's table's Provedor afterwards ("" none)
+    };
+    const std::vector<TCaso> casos = {
+        {1100015, "Infisc", "1.01", {"Padrão Nacional", "Infisc", "Betha", "Fiorilli"}, true, "Infisc"},
+        {1100015, "Padrão Nacional", "", {"Padrão Nacional", "Infisc"}, true, "PadraoNacional"},
+        {1100023, "Padrão Nacional", "", {"Padrão Nacional", "Fiorilli"}, false, "PadraoNacional"},
+        // the city's own member again: the user's row of the member taken out
+        {1100023, "Fiorilli", "2.00", {"Padrão Nacional", "Fiorilli"}, false, ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.Ibge) + " " + c.Escolhido);
+        Cidade(c.Ibge);
+        pedidos.clear();
+        dpsRecebida.clear();
+        Parametros([](TFormParametros& form) { EXPECT_TRUE(form.btnEnderecosNFSe->Visible()); },
+                   [&](TdlgEnderecosNFSe& d) {
+                       std::vector<std::string> lista;
+                       for (int i = 0; i < d.cbProvedor->Items().Count(); ++i) lista.push_back(d.cbProvedor->Items()[i]);
+                       if (c.Todos)
+                           for (const std::string& o : c.Oferecidos)
+                               EXPECT_NE(std::find(lista.begin(), lista.end(), o), lista.end()) << o;
+                       else
+                           EXPECT_EQ(lista, c.Oferecidos);
+                       EXPECT_EQ(lista.front(), "Padrão Nacional");
+                       const int i = d.cbProvedor->Items().IndexOf(c.Escolhido);
+                       ASSERT_GE(i, 0);
+                       d.cbProvedor->UserSelect(i);
+                       if (*c.Versao) {
+                           const int v = d.cbVersao->Items().IndexOf(c.Versao);
+                           ASSERT_GE(v, 0) << c.Versao;
+                           d.cbVersao->UserSelect(v);
+                       }
+                       if (std::string(c.Escolhido) == "Infisc") {
+                           ASSERT_TRUE(d.edtHomologacao->Enabled());
+                           d.edtProducao->SetText(cidade.Url("/infisc"));
+                           d.edtHomologacao->SetText(cidade.Url("/infisc"));
+                       }
+                   });
+        const nfse::TIniCidades usuario(rtl::ReadFileBytes(tabela));
+        EXPECT_EQ(usuario.ReadString(std::to_string(c.Ibge), "Provedor"), c.NaTabela);
+        novoModuloNFSe();
+        const nfse::TGeralConfNFSe& g = dm->NFSe().Configuracoes().Geral();
+        if (std::string(c.Escolhido) == "Fiorilli") {
+            // (its addresses are the city's to give: told, nothing sent)
+            EXPECT_EQ(g.xProvedor(), "Fiorilli");
+            continue;
+        }
+        if (std::string(c.Escolhido) == "Padrão Nacional") {
+            EXPECT_EQ(g.Provedor, nfse::proPadraoNacional);
+            EXPECT_EQ(emitida(), "3E");
+            EXPECT_FALSE(dpsRecebida.empty()) << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+            EXPECT_EQ(nota(id, "NUMERO"), "77");
+            EXPECT_EQ(nota(id, "NFE_CHAVE"), Chave);
+            // the next case's note unsent again
+            Executar(bd, {"update NOTASFISCAIS set NUMERO = 51, NFE_CHAVE = null, SITUACAO = 0, REPOSITORIO_ID = null "
+                          "where ID_NOTAFISCAL = " + std::to_string(id)});
+            continue;
+        }
+        EXPECT_EQ(g.Provedor, nfse::proInfisc);
+        AbrirNota(*dm, id);
+        // The city's answer read: the batch received under its number.
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes)
+            .ExpectMessage("Lote: 9001", ui::mrOk, ui::mtInformation);
+        dm->EmitirImprimirNFSe(false);
+        ASSERT_FALSE(dialogs->Shown().empty());
+        const std::string dito = dialogs->Shown().back().Text;
+        EXPECT_NE(dito.find("Sucesso: OK"), std::string::npos) << dito;
+        EXPECT_NE(dito.find("Lote recebido com sucesso"), std::string::npos) << dito;
+        ASSERT_GE(pedidos.size(), 2u) << (dialogs->Shown().empty() ? "" : dialogs->Shown().back().Text);
+        // The note whole, as the member's schema describes it.
+        EXPECT_EQ(MensagemValida(pedidos[0], "envioLote", "escolha-Infisc-envioLote.xml", "Infisc/1/SchemaCaxias-NFSe.xsd"),
+                  "");
+        EXPECT_NE(pedidos[1].find("obterCriticaLote"), std::string::npos) << "the received batch was not queried";
+        EXPECT_EQ(DoPedido(pedidos[1], "cLote"), "9001");
+        EXPECT_EQ(falhaResposta, "");
+    }
 }
 
 }  // namespace

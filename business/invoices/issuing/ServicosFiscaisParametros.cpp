@@ -1,5 +1,6 @@
 #include "business/invoices/issuing/ServicosFiscaisParametros.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "fiscal/nfse/REZoNFSeXConfiguracoes.h"
 #include "fiscal/nfse/REZoNFSeXConversao.h"
 #include "fiscal/nfse/REZoNFSeXProvider.h"
+#include "fiscal/nfse/REZoNFSeXProviderManager.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "framework/Interfaces.h"
 #include "platform/rtl/DateTime.h"
@@ -101,12 +103,22 @@ std::string TServicosFiscaisParametros::ConsultarServicoCTe(const TConfiguracaoC
 TServicosFiscaisParametros::TServicosFiscaisParametros(db::TIBDatabase* bd) : FBancoDados(bd) {}
 TServicosFiscaisParametros::~TServicosFiscaisParametros() = default;
 
-nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE) {
-    if (!FNFSe || FIBGENFSe != IBGE) {
+nfse::IREZoNFSeXProvider* TServicosFiscaisParametros::provedorNFSe(int IBGE, const std::string& Provedor,
+                                                                   const std::string& Versao) {
+    const std::string escolhido = Provedor.empty() ? std::string() : Provedor + "|" + Versao;
+    if (!FNFSe || FIBGENFSe != IBGE || FEscolhaNFSe != escolhido) {
         FIBGENFSe = IBGE;
+        FEscolhaNFSe = escolhido;
         FNFSe = std::make_unique<nfse::TREZoNFSeX>();
         try {
             UsarTabelaCidadesNFSe(*FNFSe, FBancoDados);   // the note module's table
+            if (!Provedor.empty()) {
+                // The shop's choice laid over the tables, as its save will write it.
+                nfse::TWebServicesConfNFSe& w = FNFSe->Configuracoes().WebServices();
+                if (w.Params.Count() == 0) w.LerParams();
+                w.Params.SetText(nfse::MesclarTabelaCidades(
+                    w.Params.Text(), "[" + std::to_string(IBGE) + "]\nProvedor=" + Provedor + "\nVersao=" + Versao + "\n"));
+            }
             // The schemas where the note module reads them: what the lists
             // offer is what its messages are validated against.
             FNFSe->Configuracoes().Arquivos().SetPathSchemas(ExpandirCaminho(TParametros(FBancoDados).GetPathSchemasNFSe()));
@@ -148,6 +160,9 @@ std::string TServicosFiscaisParametros::DescricaoNaturezaOperacaoNFSe(int IBGE, 
 }
 
 std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {
+    // A city that no table gives a member waits for the shop's choice.
+    if (const TEscolhaProvedorNFSe x = escolha(IBGE); x.Disponivel && x.Provedor.empty())
+        return "Provedor: a escolher em \"Endereços...\"";
     try {
         provedorNFSe(IBGE);
     } catch (const std::exception& e) {
@@ -158,11 +173,69 @@ std::string TServicosFiscaisParametros::ProvedorNFSe(int IBGE) {
            (g.OrigemMunicipio() == nfse::omArquivoUsuario ? " (tabela do usuário)" : " (tabela do programa)");
 }
 
-TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) {
+TEscolhaProvedorNFSe TServicosFiscaisParametros::escolha(int IBGE) {
+    TEscolhaProvedorNFSe r;
+    nfse::TREZoNFSeX componente;
+    UsarTabelaCidadesNFSe(componente, FBancoDados);
+    nfse::TWebServicesConfNFSe& w = componente.Configuracoes().WebServices();
+    const std::string secao = std::to_string(IBGE);
+    const nfse::TIniCidades programa(w.TabelaDoPrograma());
+    if (!programa.SectionExists(secao)) return r;
+    w.LerParams();
+    const nfse::TIniCidades atual(w.Params.Text());
+    auto versao = [&](const nfse::TIniCidades& t) {
+        return t.ReadString(secao, "Provedor").empty() ? std::string() : t.ReadString(secao, "Versao", "1.00");
+    };
+    r.Disponivel = true;
+    r.ProvedorTabela = programa.ReadString(secao, "Provedor");
+    r.VersaoTabela = versao(programa);
+    r.Provedor = atual.ReadString(secao, "Provedor");
+    r.Versao = versao(atual);
+    r.Oferecidos.push_back({PadraoNacionalNFSe, {"1.00"}});
+    // Each member with the versions the provider manager builds it for, in
+    // the enumeration's order.
+    std::vector<TMembroNFSe> membros;
+    for (const auto& c : nfse::TREZoNFSeXProviderManager::Classes()) {
+        if (c.Provedor == nfse::proNenhum || c.Provedor == nfse::proPadraoNacional ||
+            !nfse::TREZoNFSeXProviderManager::ClasseRegistrada(c.Classe))
+            continue;
+        const std::string nome = nfse::ProvedorToStr(c.Provedor);
+        auto m = std::find_if(membros.begin(), membros.end(), [&](const TMembroNFSe& x) { return x.Provedor == nome; });
+        if (m == membros.end()) m = membros.insert(membros.end(), {nome, {}});
+        std::vector<std::string> versoes;
+        if (c.Versao < 0)
+            for (int v = nfse::ve100; v <= nfse::ve204; ++v) versoes.push_back(nfse::VersaoNFSeToStr(static_cast<nfse::TVersaoNFSe>(v)));
+        else
+            versoes.push_back(nfse::VersaoNFSeToStr(static_cast<nfse::TVersaoNFSe>(c.Versao)));
+        for (const std::string& v : versoes)
+            if (std::find(m->Versoes.begin(), m->Versoes.end(), v) == m->Versoes.end()) m->Versoes.push_back(v);
+    }
+    for (TMembroNFSe& m : membros) std::sort(m.Versoes.begin(), m.Versoes.end());
+    const bool aberta = r.ProvedorTabela.empty() || rtl::SameTextAscii(r.ProvedorTabela, PadraoNacionalNFSe);
+    for (const TMembroNFSe& m : membros)
+        if (aberta || rtl::SameTextAscii(m.Provedor, r.ProvedorTabela) || rtl::SameTextAscii(m.Provedor, r.Provedor)) {
+            TMembroNFSe oferecido = m;
+            // A city's own member in the version its table gives.
+            if (!aberta && rtl::SameTextAscii(m.Provedor, r.ProvedorTabela) && !rtl::SameTextAscii(m.Provedor, r.Provedor))
+                oferecido.Versoes = {r.VersaoTabela};
+            r.Oferecidos.push_back(std::move(oferecido));
+        }
+    return r;
+}
+
+TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE) { return EnderecosNFSe(IBGE, {}, {}); }
+
+TEnderecosNFSe TServicosFiscaisParametros::EnderecosNFSe(int IBGE, const std::string& Provedor,
+                                                         const std::string& Versao) {
     TEnderecosNFSe r;
+    r.Escolha = escolha(IBGE);
+    if (!Provedor.empty()) {
+        r.Escolha.Provedor = Provedor;
+        r.Escolha.Versao = Versao;
+    }
     nfse::IREZoNFSeXProvider* p = nullptr;
     try {
-        p = provedorNFSe(IBGE);
+        p = provedorNFSe(IBGE, Provedor, Versao);
     } catch (const std::exception&) {
         return r;   // no provider: nothing to set
     }
@@ -215,6 +288,22 @@ std::string ComParametro(const std::string& params, const std::string& nome, con
 }  // namespace
 
 void TServicosFiscaisParametros::GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& e) {
+    // The shop's choice of member first: the keys below are that member's.
+    const TEscolhaProvedorNFSe& x = e.Escolha;
+    if (x.Disponivel && !x.Provedor.empty()) {
+        const TEscolhaProvedorNFSe antes = escolha(IBGE);
+        if (!rtl::SameTextAscii(x.Provedor, antes.Provedor) || x.Versao != antes.Versao) {
+            nfse::TREZoNFSeX componente;
+            UsarTabelaCidadesNFSe(componente, FBancoDados);
+            // (the program's table's own member and version: the user's keys taken out)
+            const bool daTabela = rtl::SameTextAscii(x.Provedor, antes.ProvedorTabela) && x.Versao == antes.VersaoTabela;
+            nfse::GravarChavesTabelaUsuario(componente.Configuracoes().Arquivos().IniServicos(), std::to_string(IBGE),
+                                            {{"Provedor", daTabela ? std::string() : x.Provedor},
+                                             {"Versao", daTabela ? std::string() : x.Versao}});
+            FNFSe.reset();
+            FIBGENFSe = 0;
+        }
+    }
     const TEnderecosNFSe atual = EnderecosNFSe(IBGE);
     if (!atual.Disponivel) return;
     std::vector<std::pair<std::string, std::string>> chaves;

@@ -42,7 +42,8 @@ public:
     std::string DescricaoNaturezaOperacaoNFSe(int IBGE, int Codigo) override;
     // "Provedor: <name> <version> (tabela do programa)", or "(tabela do
     // usuário)" when the user's table file of "nfse.path_config" gave the
-    // city's row; the selection's error when the city has no provider.
+    // city's row; where the tables name none, that the shop chooses it in
+    // "Endereços..."; the selection's error for a city of no table.
     std::string ProvedorNFSe(int IBGE) override;
     // The city's production and homologation addresses (Recepcionar) and
     // the namespaces and SOAP action base its member cannot do without, from
@@ -50,6 +51,7 @@ public:
     // "nfse.path_config" (the namespaces and the action for both
     // environments).
     TEnderecosNFSe EnderecosNFSe(int IBGE) override;
+    TEnderecosNFSe EnderecosNFSe(int IBGE, const std::string& Provedor, const std::string& Versao) override;
     void GravarEnderecosNFSe(int IBGE, const TEnderecosNFSe& Enderecos) override;
 
     // Called on the component's settings just before the request, after
@@ -59,10 +61,15 @@ public:
     std::function<void(TConfiguracoesCTe&)> AntesDeConsultarCTe;
 
 private:
-    nfse::IREZoNFSeXProvider* provedorNFSe(int IBGE);
+    // The city's provider, or that of the member and version given in place
+    // of its table's (none: the table's).
+    nfse::IREZoNFSeXProvider* provedorNFSe(int IBGE, const std::string& Provedor = {},
+                                           const std::string& Versao = {});
+    TEscolhaProvedorNFSe escolha(int IBGE);
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<nfse::TREZoNFSeX> FNFSe;
     int FIBGENFSe = 0;
+    std::string FEscolhaNFSe;   // "provider|version" the component was made for ("" the table's)
 };
 
 // Registers the one instance with the parameters window (start-up).

@@ -190,7 +190,8 @@ TEST(ServicosFiscaisParametros, TextosDasListasNFSe) {
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 1), "1 - Tributação no município");
     EXPECT_EQ(servicos.DescricaoNaturezaOperacaoNFSe(9999999, 500), "");
     EXPECT_EQ(servicos.ProvedorNFSe(9999999), "Provedor: Código do Município [9999999] não Encontrado.");
-    EXPECT_EQ(servicos.ProvedorNFSe(1100015), "Provedor: PadraoNacional 1.00 (tabela do programa)");
+    EXPECT_EQ(servicos.ProvedorNFSe(1100015), "Provedor: a escolher em \"Endereços...\"");
+    EXPECT_EQ(servicos.ProvedorNFSe(3539103), "Provedor: PadraoNacional 1.00 (tabela do programa)");
     EXPECT_EQ(servicos.ProvedorNFSe(1100205), "Provedor: ISSPortoVelho 2.00 (tabela do programa)");
     EXPECT_EQ(servicos.ProvedorNFSe(1100023), "Provedor: Fiorilli 2.00 (tabela do programa)");
 }

@@ -103,8 +103,11 @@ PROVEDORES = (
 # (the cities of the members' own descriptions; the version theirs).
 # Itacoatiara's row came with "Assinar:NaoAssinar", which the schema its
 # member validates against (one that requires the signature) contradicts:
-# the schema holds.
+# the schema holds. Alta Floresta D'Oeste's row came without a provider: the
+# shop there chooses in Parametros > NFS-e the national standard or the
+# member and version its city uses (written into the user's table).
 CIDADES = {
+    1100015: ("", "", ""),
     1100023: ("Fiorilli", "2.00", ""),
     1200203: ("Betha", "", ""),
     1301902: ("Fiorilli", "2.00", ""),
@@ -206,6 +209,9 @@ CABECALHO_INI = """\
 ; [PadraoNacional]): desde 1 de janeiro de 2026 todo municipio deve aderir ao
 ; padrao nacional da NFS-e (Lei Complementar 214/2025, art. 62). Os municipios
 ; atendidos por um provedor com sistema proprio conhecido trazem esse provedor.
+; Um municipio com Provedor vazio espera a escolha da loja em Parametros >
+; NFS-e: o padrao nacional, ou o provedor e a versao que o municipio usa,
+; gravados no arquivo do usuario (abaixo).
 ; Um municipio sem o endereco de uma operacao recusa-a antes de montar a
 ; mensagem; o usuario informa os enderecos (e o namespace que o provedor
 ; exige) em Parametros > NFS-e, gravados no arquivo REZoNFSeXServicos.ini da
@@ -375,13 +381,15 @@ def tabela_cidades(municipios, cidades, enderecos):
 
 
 def contagens_cidades(municipios, cidades, enderecos):
-    com = [c for m in municipios if (c := cidades.get(m[0]))]
+    com = [c for m in municipios if (c := cidades.get(m[0])) and c[0]]
+    sem = [m for m in municipios if (c := cidades.get(m[0])) and not c[0]]
     nomes = {c[0] for c in com}
     return [
         ("secoes de provedor", len(PROVEDORES)),
         ("secoes de municipio", len(municipios)),
         ("municipios com provedor proprio", len(com)),
-        ("municipios no padrao nacional", len(municipios) - len(com)),
+        ("municipios sem provedor", len(sem)),
+        ("municipios no padrao nacional", len(municipios) - len(com) - len(sem)),
         ("com Versao", sum(1 for c in com if c[1])),
         ("com Params", sum(1 for c in com if c[2])),
         ("nomes de provedor", len(nomes)),
