@@ -595,6 +595,9 @@ public:
     // Executor, team and next execution of the current item: read-only
     // unless the item is a service (or executors on products are enabled).
     void AtualizarCamposExecutor();
+    // Whether the current item takes an executor or a team: a service, or
+    // any product where the shop takes executors on products.
+    bool ItemTemExecutor();
     // The object search (objects with their owner and the last order's
     // owner, repair responsible and odometer).
     db::TIBDataSet QyPesquisaObjetosOS;

@@ -557,9 +557,19 @@ void TFormVendas::GrdDetalheColEnter(ui::TObject* Sender) {
     if (!grade || grade != GrdDetalhe) return;
     db::TDataSet* itens = grade->DataSet();
     const int i = grade->SelectedIndex();
-    if (!itens || itens->State() != db::TDataSetState::dsInsert || i < 0 || i + 1 >= grade->Columns().Count() ||
-        grade->Columns()[i]->FieldName() != "ITEM")
+    if (!itens || i < 0 || i >= grade->Columns().Count()) return;
+    const std::string coluna = grade->Columns()[i]->FieldName();
+    // An executor's or team's column of an item of a product that is no
+    // service (where the shop takes no executors on products) is passed as
+    // Enter passes a column.
+    if ((coluna == "FUNCIONARIO" || coluna == "NOME_EXECUTOR" || coluna == "EQUIPE_FUNCIONARIOS" ||
+         coluna == "NOME_EQUIPE" || coluna == "COMISSAO_EXECUTOR") &&
+        !itens->IsEmpty() && !itens->FieldByName("PRODUTO")->IsNull() && !DMVendas()->ItemTemExecutor()) {
+        ui::TKey enter = ui::VK_RETURN;
+        grade->DefaultKeyDown(enter, 0);
         return;
+    }
+    if (itens->State() != db::TDataSetState::dsInsert || i + 1 >= grade->Columns().Count() || coluna != "ITEM") return;
     // The identification column follows the item number.
     grade->SetSelectedIndex(i + 1);
 }

@@ -692,10 +692,73 @@ TEST_F(FormVendas, TheItemGridsPercentageAndExecutorKeys) {
     }
     dm->TabelaDetalhe.Post();
     NovoItem("P1", 1);
-    tecla("FUNCIONARIO", ui::VK_F5);
+    // A product takes no executor: its column is passed, never held for F5.
+    form->GrdDetalhe->SetSelectedField(dm->TabelaDetalhe.FieldByName("FUNCIONARIO"));
+    ASSERT_NE(form->GrdDetalhe->SelectedField(), nullptr);
+    EXPECT_NE(form->GrdDetalhe->SelectedField()->FieldName(), "FUNCIONARIO");
     EXPECT_TRUE(VendasTeste::dialogs->Shown().empty());
-    EXPECT_TRUE(Item("FUNCIONARIO").IsNull()) << "a product takes no executor";
     dm->Desistir();
+}
+
+// A clerk moving along an item's row with Enter: the executor's and team's
+// columns (and the executor's rate) of a product that is no service are
+// passed as Enter passes a column, the row ending there; a service's item,
+// or a product's where the shop takes executors on products, stops on the
+// first of them.
+TEST_F(FormVendas, EnteringAnExecutorColumnOfAProductActsAsEnter) {
+    struct TRestaurar {
+        db::TIBDatabase* bd;
+        ~TRestaurar() {
+            teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0 where EMPRESA = 1"});
+            ExcluirConfiguracao("vendas.habilitar_executor_produto", bd);
+        }
+    } restaurar{bd};
+    const struct {
+        int Comissao;            // by executor (1) or by team (2)
+        const char* Produto;
+        bool ExecutorEmProdutos;
+        const char* Parada;      // the column Enter stops on ("" the row passed)
+    } casos[] = {
+        {1, "P1", false, ""},
+        {2, "P1", false, ""},
+        {1, "SERV", false, "FUNCIONARIO"},
+        {2, "SERV", false, "EQUIPE_FUNCIONARIOS"},
+        {1, "P1", true, "FUNCIONARIO"},
+        {2, "P1", true, "EQUIPE_FUNCIONARIOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.Comissao) + " " + c.Produto + (c.ExecutorEmProdutos ? " executor em produtos" : ""));
+        teste::Executar(*bd, {"update PARAMETROS set TIPO_COMISSAO_SERVICOS = " + std::to_string(c.Comissao) +
+                              " where EMPRESA = 1"});
+        GravarConfiguracao("vendas.habilitar_executor_produto", TipoConfigBooleano,
+                           rtl::Variant(c.ExecutorEmProdutos ? 1 : 0), bd);
+        ReabrirComServico();
+        if (std::string(c.Produto) != "SERV") NovoItem(c.Produto, 1);
+        const int itens = dm->TabelaDetalhe.RecordCount();
+        // The visible column before the first of the executor's or team's.
+        ui::TDBGrid& g = *form->GrdDetalhe;
+        int antes = -1;
+        for (int i = 0; i < g.Columns().Count(); ++i) {
+            const std::string n = g.Columns()[i]->FieldName();
+            if (n == "FUNCIONARIO" || n == "EQUIPE_FUNCIONARIOS") break;
+            if (g.Columns()[i]->Visible() && !g.Columns()[i]->ReadOnly) antes = i;
+        }
+        ASSERT_GE(antes, 0);
+        g.SetSelectedIndex(antes);
+        ui::SendKey(&g, ui::VK_RETURN);
+        const std::string parada = g.SelectedField() ? g.SelectedField()->FieldName() : "";
+        if (*c.Parada) {
+            EXPECT_EQ(parada, c.Parada);
+        } else {
+            for (const char* n : {"FUNCIONARIO", "NOME_EXECUTOR", "EQUIPE_FUNCIONARIOS", "NOME_EQUIPE", "COMISSAO_EXECUTOR"})
+                EXPECT_NE(parada, n);
+            // the row done: on to a new one
+            EXPECT_EQ(dm->TabelaDetalhe.State(), db::TDataSetState::dsInsert);
+            EXPECT_TRUE(Item("PRODUTO").IsNull());
+            EXPECT_EQ(dm->TabelaDetalhe.RecordCount(), itens);   // (the new row not yet among them)
+        }
+        dm->Desistir();
+    }
 }
 
 // What a clerk types into the item grid's executor and team columns: a code

@@ -278,10 +278,15 @@ void TDMVendas::ValidarAberturaOS() {
     if (!jaAdiando && !FModoAutorizacoesPendentes) FTipoAberturaOS = GetTipo();
 }
 
+bool TDMVendas::ItemTemExecutor() {
+    return Item("TIPO_PRODUTO").AsInteger() == TipoProdutoServico ||
+           ConfiguracaoBool("vendas.habilitar_executor_produto", false);
+}
+
 void TDMVendas::AtualizarCamposExecutor() {
     if (!TabelaDetalhe.Active()) return;
     const bool servico = Item("TIPO_PRODUTO").AsInteger() == TipoProdutoServico;
-    const bool executor = servico || ConfiguracaoBool("vendas.habilitar_executor_produto", false);
+    const bool executor = ItemTemExecutor();
     for (const char* c : {"FUNCIONARIO", "NOME_EXECUTOR", "EQUIPE_FUNCIONARIOS", "NOME_EQUIPE"})
         if (db::TField* f = TabelaDetalhe.FindField(c)) f->ReadOnly = !executor;
     db::TField* agenda = TabelaDetalhe.FindField("DATA_AGENDAMENTO");
