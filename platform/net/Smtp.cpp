@@ -1,5 +1,8 @@
 #include "platform/net/Smtp.h"
 
+#include <utility>
+#include <vector>
+
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -136,6 +139,8 @@ struct TDialogo {
     std::string destinatario; // of the last RCPT
     std::string resposta;     // last answer line, as the server wrote it
     bool saindo = false;      // QUIT sent
+    // The recipients the server refused, each with its answer line.
+    std::vector<std::pair<std::string, std::string>> recusados;
 };
 
 std::string semFimDeLinha(const char* p, size_t n) {
@@ -165,6 +170,8 @@ int observarDialogo(CURL*, curl_infotype tipo, char* dados, size_t n, void* user
         }
     } else if (tipo == CURLINFO_HEADER_IN && !d->saindo) {
         std::string linha = semFimDeLinha(dados, n);
+        if (d->comando == "RCPT" && (linha.rfind('4', 0) == 0 || linha.rfind('5', 0) == 0))
+            d->recusados.emplace_back(d->destinatario, linha);
         if (!linha.empty()) d->resposta = std::move(linha);
     }
     return 0;
@@ -381,6 +388,9 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
         for (auto& a : *l) rcpt = curl_slist_append(rcpt, ("<" + a + ">").c_str());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> rcptOwner(rcpt, &curl_slist_free_all);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    // A recipient the server refuses does not keep the message from the
+    // others it accepts; the refused ones are named after the delivery.
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
     TLeitura leitura{&dados};
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &lerDados);
     curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
@@ -393,7 +403,17 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     CURLcode rc = curl_easy_perform(c);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    if (rc == CURLE_OK) return;
+    if (rc == CURLE_OK) {
+        if (dialogo.recusados.empty()) return;
+        // Delivered to the others: told, never sent again (the accepted
+        // ones would get it twice).
+        std::string nomes;
+        for (const auto& [destinatario, linha] : dialogo.recusados)
+            nomes += (nomes.empty() ? "" : "; ") + destinatario + " (resposta: " + linha + ")";
+        throw ENetError("E-mail enviado aos demais destinatários, mas recusado pelo servidor SMTP " + servidor +
+                            " para: " + nomes,
+                        TTipoFalhaRede::Outro, rc);
+    }
     long codigo = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     // The data went out and no answer came to the final ".": the server may

@@ -308,7 +308,11 @@ TEST(Smtp, RepliesAreClassedByTheirCodes) {
         {"destinatário recusado",
          {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
           .DestinatariosRecusados = {"gerente@exemplo.com.br"}},
-         1, 0, "destinatário recusado pelo servidor SMTP 127.0.0.1:"},
+         1, 1, "E-mail enviado aos demais destinatários, mas recusado pelo servidor SMTP 127.0.0.1:"},
+        {"todos os destinatários recusados",
+         {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
+          .DestinatariosRecusados = {"cliente@exemplo.com.br", "gerente@exemplo.com.br", "arquivo@empresa.com.br"}},
+         1, 0, "E-mail não enviado: destinatário recusado pelo servidor SMTP 127.0.0.1:"},
         {"421 em todas as tentativas",
          {.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
           .Roteiro = {{.Saudacao = "421 4.3.2 ocupado"}, {.Saudacao = "421 4.3.2 ocupado"},
@@ -335,16 +339,19 @@ TEST(Smtp, RepliesAreClassedByTheirCodes) {
         EXPECT_EQ(servidor.Conexoes(), c.conexoes);
         EXPECT_EQ(servidor.Recebidos().size(), c.recebidos);
     }
-    // The refused address is named.
+    // The refused address is named, and the message reached every other.
     TServidorSmtpTeste servidor({.Tls = TModoTlsSmtp::StartTls, .Usuario = "usuario", .Senha = "s3nh@",
                                  .DestinatariosRecusados = {"gerente@exemplo.com.br"}});
     try {
         TSmtpClient(configuracao(servidor, TSegurancaSmtp::STARTTLS)).Enviar(mensagem());
-        ADD_FAILURE() << "enviado";
+        ADD_FAILURE() << "told as sent to all";
     } catch (const ENetError& e) {
-        EXPECT_NE(std::string(e.what()).find("gerente@exemplo.com.br (resposta: 550 5.1.1"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("para: gerente@exemplo.com.br (resposta: 550 5.1.1"), std::string::npos)
             << e.what();
     }
+    ASSERT_EQ(servidor.Recebidos().size(), 1u);
+    EXPECT_EQ(servidor.Recebidos()[0].Para,
+              (std::vector<std::string>{"cliente@exemplo.com.br", "arquivo@empresa.com.br"}));
 }
 
 // The account's time-out bounds each wait, not the whole send: a server that
