@@ -42,6 +42,21 @@ TEST_F(EmissaoNFSe, ALongNationalNumberIsRecordedWhole) {
     EXPECT_EQ(nota(id, "NUMERO"), "123456789012345");
 }
 
+// The national service computes the NFS-e's values from the DPS: a note of
+// 150,00 at 2 % comes back with its base, ISSQN and net value those of
+// 150,00, not another note's figures.
+TEST_F(EmissaoNFSe, TheServicesValuesAreThoseOfTheNoteSent) {
+    const std::string i = std::to_string(id);
+    Executar(bd, {"update SERVICOS_NOTAFISCAL set VALOR_UNITARIO = 150, VALOR_TOTAL = 150, BASE_CALCULO = 150, "
+                  "VALOR_ISS = 3 where ID_NOTAFISCAL = " + i,
+                  "update NOTASFISCAIS set VALOR_TOTAL_SERVICOS = 150 where ID_NOTAFISCAL = " + i});
+    ASSERT_EQ(emitida(), "3E");
+    EXPECT_NE(dpsRecebida.find("<vServ>150.00</vServ>"), std::string::npos) << dpsRecebida;
+    const std::string xml = TDMRepositorioXML::LerXML(std::stoi(nota(id, "REPOSITORIO_ID")), &bd);
+    for (const char* parte : {"<vBC>150.00</vBC>", "<vISSQN>3.00</vISSQN>", "<vLiq>150.00</vLiq>"})
+        EXPECT_NE(xml.find(parte), std::string::npos) << parte << "\n" << xml.substr(xml.find("<valores>"), 200);
+}
+
 // "Imprimir" of a service note: the DPS signed, valid and sent; the NFS-e
 // recorded and in the vault; the DANFSe printed and mailed.
 TEST_F(EmissaoNFSe, AServiceNoteBecomesAnAuthorisedPrintedAndMailedNFSe) {

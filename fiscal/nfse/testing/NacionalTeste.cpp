@@ -1,5 +1,9 @@
 #include "fiscal/nfse/testing/NacionalTeste.h"
 
+#include <cmath>
+#include <exception>
+#include <string>
+
 #include "fiscal/nfse/REZoNFSeXProvider.h"
 #include "fiscal/nfse/testing/AmbienteNFSe.h"
 #include "platform/xml/Certificate.h"
@@ -29,6 +33,21 @@ std::string Campo(const std::string& texto, const std::string& marca, const std:
                                                                       : texto.substr(a + nome.size() + 2, b - a - nome.size() - 2);
 }
 
+// A value of the DPS in cents (0 when absent).
+long long Centavos(const std::string& texto) {
+    if (texto.empty()) return 0;
+    try {
+        return std::llround(std::stod(texto) * 100);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string Valor(long long centavos) {
+    const std::string c = std::to_string(centavos % 100 + 100).substr(1);
+    return std::to_string(centavos / 100) + "." + c;
+}
+
 }  // namespace
 
 std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, const std::string& numero,
@@ -38,9 +57,25 @@ std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, 
     std::string cnpj = Campo(dps, "<prest>", "CNPJ"), im = Campo(dps, "<prest>", "IM");
     if (cnpj.empty()) cnpj = "12345678000195";
     const std::string inscricao = im.empty() ? std::string() : "<IM>" + im + "</IM>";
-    // The net value: the service's less the ISSQN the taker or the
+    // The values as the service computes them from the DPS: the base is
+    // the service's value less the unconditional discount and the
+    // deductions, the ISSQN the base at the DPS's rate (the city's, 2 %,
+    // where it gives none), the net value the service's less both
+    // discounts, the federal retentions and the ISSQN the taker or the
     // intermediary retains (tpRetISSQN 2 or 3).
-    const std::string liquido = dps.find("<tpRetISSQN>1</tpRetISSQN>") == std::string::npos ? "98.00" : "100.00";
+    const long long servico = Centavos(Campo(dps, "<vServPrest>", "vServ"));
+    const long long incondicionado = Centavos(Campo(dps, "<vDescCondIncond>", "vDescIncond"));
+    const long long condicionado = Centavos(Campo(dps, "<vDescCondIncond>", "vDescCond"));
+    const long long deducoes = Centavos(Campo(dps, "<vDedRed>", "vDR"));
+    const std::string aliquota = Campo(dps, "<tribMun>", "pAliq");
+    const long long taxa = aliquota.empty() ? 200 : Centavos(aliquota);   // hundredths of a percent
+    const long long base = servico - incondicionado - deducoes;
+    const long long iss = (base * taxa + 5000) / 10000;
+    const bool retido = dps.find("<tpRetISSQN>1</tpRetISSQN>") == std::string::npos;
+    const long long federais = Centavos(Campo(dps, "<tribFed>", "vRetCP")) +
+                               Centavos(Campo(dps, "<tribFed>", "vRetIRRF")) +
+                               Centavos(Campo(dps, "<tribFed>", "vRetCSLL"));
+    const std::string liquido = Valor(servico - incondicionado - condicionado - federais - (retido ? iss : 0));
     const std::string x =
         std::string("<NFSe versao=\"1.00\" xmlns=\"") + NsNacionalTeste + "\"><infNFSe Id=\"NFS" + chave +
         "\"><xLocEmi>" + municipio + "</xLocEmi><xLocPrestacao>" + municipio + "</xLocPrestacao><nNFSe>" + numero +
@@ -49,8 +84,8 @@ std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, 
         "<tpEmis>1</tpEmis><procEmi>1</procEmi><cStat>100</cStat><dhProc>2024-03-02T10:31:00-03:00</dhProc>"
         "<nDFSe>456</nDFSe><emit><CNPJ>" + cnpj + "</CNPJ>" + inscricao + "<xNome>" + emitente + "</xNome><enderNac>"
         "<xLgr>Rua A</xLgr><nro>10</nro><xBairro>Centro</xBairro><cMun>" + ibge + "</cMun><UF>SP</UF><CEP>01001000"
-        "</CEP></enderNac></emit><valores><vBC>100.00</vBC><pAliqAplic>2.00</pAliqAplic><vISSQN>2.00</vISSQN>"
-        "<vLiq>" + liquido + "</vLiq></valores>" + RemoverDeclaracaoXml(dps) + "</infNFSe></NFSe>";
+        "</CEP></enderNac></emit><valores><vBC>" + Valor(base) + "</vBC><pAliqAplic>" + Valor(taxa) +
+        "</pAliqAplic><vISSQN>" + Valor(iss) + "</vISSQN><vLiq>" + liquido + "</vLiq></valores>" + RemoverDeclaracaoXml(dps) + "</infNFSe></NFSe>";
     return Assinado(x, "NFSe", "infNFSe");
 }
 

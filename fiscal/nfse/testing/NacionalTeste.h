@@ -10,7 +10,9 @@ inline constexpr const char* NsNacionalTeste = "http://www.sped.fazenda.gov.br/n
 
 // The NFS-e the service authorises for a signed DPS, under the access key
 // (whose first seven digits are the municipality of incidence) and number,
-// its issuer named as the national register holds it.
+// its issuer named as the national register holds it; its base, ISSQN and
+// net value computed from what the DPS declares (its rate, else the city's
+// 2 %), as the service computes them.
 std::string NFSeNacionalTeste(const std::string& dps, const std::string& chave, const std::string& numero,
                               const std::string& municipio = "São Paulo",
                               const std::string& emitente = "Prestador Teste");
