@@ -133,24 +133,29 @@ db::TIBDatabase& Base(int Anos) {
          "'VENDEDORA', '529.982.247-25', 0, 900001)",
          "insert into FUNCIONARIOS (CODIGO, VENDEDOR) values (990002, 'S')",
          "update or insert into PRAZOS (CODIGO, DESCRICAO, SITUACAO, TIPOVENDA, QTPARC) values (990, 'À VISTA', 'A', "
-         "'V', 0) matching (CODIGO)",
-         "execute block as declare m integer = 0; declare j integer; declare n integer = 0; declare d date; "
-         "begin while (m < " + meses + ") do begin j = 0; while (j < " + N(kVendasMes) + ") do begin "
-         "n = n + 1; d = dateadd(mod(j, 28) day to dateadd(m month to " + primeiro + ")); "
-         "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, SUBTOTAL) values (:n, 'V', :d, "
-         "100000 + mod(:n, " + N(kClientes) + "), " + vendedor + ", 990, 30); "
-         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
-         "(:n, 1, 'P' || lpad(mod(:n * 11, " + N(kProdutos) + "), 5, '0'), 1, 'UN', 1, 10, 10); "
-         "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, VALORTOTAL) values "
-         "(:n, 2, 'P' || lpad(mod(:n * 17 + 3, " + N(kProdutos) + "), 5, '0'), 2, 'UN', 1, 10, 20); "
-         "j = j + 1; end m = m + 1; end end"});
-    // The cash movements, each month saved apart as the stations save
-    // (read committed), so that the months' kept sums are joined as theirs.
+         "'V', 0) matching (CODIGO)"});
+    // The sales and the cash movements, each month saved apart as the
+    // stations save (read committed), so that the months' kept sums of the
+    // stock and of the accounts are joined as theirs.
     for (int m = 0; m < 12 * Anos; ++m) {
         db::TIBTransaction tr(bd.get());
         for (const char* p : {"read_committed", "rec_version", "wait"}) tr.Params().Add(p);
         db::TIBSQL q(bd.get(), &tr);
         tr.StartTransaction();
+        q.SQL().SetText("execute block as declare j integer = 0; declare n integer; declare d date; "
+                        "begin while (j < " + N(kVendasMes) + ") do begin "
+                        "n = " + N(m * kVendasMes + 1) + " + j; d = dateadd(mod(j, 28) day to dateadd(" + N(m) +
+                        " month to " + primeiro + ")); "
+                        "insert into VENDAS (NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO, PRAZO, SUBTOTAL) values (:n, "
+                        "'V', :d, 100000 + mod(:n, " + N(kClientes) + "), " + vendedor + ", 990, 30); "
+                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                        "VALORTOTAL) values (:n, 1, 'P' || lpad(mod(:n * 11, " + N(kProdutos) + "), 5, '0'), 1, "
+                        "'UN', 1, 10, 10); "
+                        "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORUNIT, "
+                        "VALORTOTAL) values (:n, 2, 'P' || lpad(mod(:n * 17 + 3, " + N(kProdutos) + "), 5, '0'), 2, "
+                        "'UN', 1, 10, 20); j = j + 1; end end");
+        q.ExecQuery();
+        q.Close();
         q.SQL().SetText("execute block as declare j integer = 0; declare n integer; declare d date; "
                         "begin while (j < " + N(kMovimentosMes) + ") do begin "
                         "n = " + N(m * kMovimentosMes + 1) + " + j; d = dateadd(mod(j, 28) day to dateadd(" + N(m) +

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/Strings.h"
 #include "schema/Esquema.h"
+#include "schema/testing/BaseAnterior.h"
 
 using namespace db;
 using namespace quarv;
@@ -698,4 +702,182 @@ TEST_F(EstoqueTest, TwoSalesOfTheSameProductsInOppositeOrdersWaitInOneOrder) {
     EXPECT_DOUBLE_EQ(estoque("OR-1"), 97);
     EXPECT_DOUBLE_EQ(estoque("OR-2"), 97);
     outra.Close();
+}
+
+namespace {
+
+// The tables whose triggers move stock, as the schema's dependencies name
+// them, each with its product's column (the first of its index by product
+// and stock date).
+std::map<std::string, std::string> TabelasQueMovemEstoque(TIBDatabase& bd) {
+    std::map<std::string, std::string> tabelas;
+    TIBTransaction tr(&bd);
+    TIBSQL q(&bd, &tr);
+    tr.StartTransaction();
+    q.SQL().SetText(
+        "select distinct trim(T.RDB$RELATION_NAME), (select first 1 trim(S.RDB$FIELD_NAME) from RDB$INDICES I "
+        " join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME and S.RDB$FIELD_POSITION = 0 "
+        " join RDB$INDEX_SEGMENTS D on D.RDB$INDEX_NAME = I.RDB$INDEX_NAME and D.RDB$FIELD_POSITION = 1 "
+        " and D.RDB$FIELD_NAME = 'DATA_ESTOQUE' where I.RDB$RELATION_NAME = T.RDB$RELATION_NAME) "
+        "from RDB$TRIGGERS T join RDB$DEPENDENCIES P on P.RDB$DEPENDENT_NAME = T.RDB$TRIGGER_NAME "
+        "where P.RDB$DEPENDED_ON_NAME in ('SP_MOVER_ESTOQUE', 'SP_MOVER_LINHA_ESTOQUE') "
+        "and T.RDB$RELATION_NAME is not null");
+    for (q.ExecQuery(); !q.Eof(); q.Next()) tabelas[q.Fields(0)->AsString()] = q.Fields(1)->AsString();
+    q.Close();
+    tr.Commit();
+    return tabelas;
+}
+
+// The (product, period) whose kept sum differs from what the moving rows
+// dated in it add up to, each table read alone; empty when all agree. The
+// period is the year ("ANO") or the year and month ("MES").
+std::string DiferencasDosSaldos(TIBDatabase& bd, const std::string& Periodo) {
+    const bool mes = Periodo == "MES";
+    const std::string chave = mes ? "extract(year from %) * 100 + extract(month from %)" : "extract(year from %)";
+    auto de = [&](const std::string& coluna) { return rtl::StringReplace(chave, "%", coluna, rtl::rfReplaceAll); };
+    std::string linhas;
+    for (const auto& [tabela, produto] : TabelasQueMovemEstoque(bd))
+        linhas += std::string(linhas.empty() ? "" : " union all ") + "select " + produto + " PRODUTO, " +
+                  de("DATA_ESTOQUE") + " PERIODO, ESTOQUE_BASE Q from " + tabela + " where " + produto +
+                  " is not null and DATA_ESTOQUE is not null";
+    return test::FirstValue(
+        bd, "select coalesce(list(coalesce(K.PRODUTO, R.PRODUTO) || '/' || coalesce(K.PERIODO, R.PERIODO) || ': ' || "
+            "coalesce(K.Q, 0) || ' <> ' || coalesce(R.Q, 0), '; '), '') from "
+            "(select PRODUTO, " + de(Periodo) + " PERIODO, sum(QTD_BASE) Q from ESTOQUE_SALDO_" + Periodo +
+            " group by 1, 2) K full join (select PRODUTO, PERIODO, sum(Q) Q from (" + linhas +
+            ") group by 1, 2) R on K.PRODUTO = R.PRODUTO and K.PERIODO = R.PERIODO "
+            "where abs(coalesce(K.Q, 0) - coalesce(R.Q, 0)) > 1e-6");
+}
+
+// The products whose stock at the end of Data, as the stock report reads
+// it, differs from the sum of their moving rows dated up to it.
+std::string DiferencasDoEstoqueEm(TIBDatabase& bd, const std::string& Data) {
+    std::string soma;
+    for (const auto& [tabela, produto] : TabelasQueMovemEstoque(bd))
+        soma += std::string(soma.empty() ? "" : " + ") + "coalesce((select sum(ESTOQUE_BASE) from " + tabela +
+                " where " + produto + " = P.CODIGO and DATA_ESTOQUE <= date '" + Data + "'), 0)";
+    return test::FirstValue(
+        bd, "select coalesce(list(CODIGO || ': ' || LIDO || ' <> ' || SOMA, '; '), '') from (select P.CODIGO, "
+            "(select ESTOQUE from SP_ESTOQUEPRO('P', date '" + Data + "', P.CODIGO, null, null, null, 'S', 'S', "
+            "'S')) LIDO, cast((" + soma + ") / iif(coalesce(P.FATOR_UNIDADE, 0) = 0, 1, P.FATOR_UNIDADE) as "
+            "numeric(18,4)) SOMA from PRODUTOS P where P.TIPO is distinct from 9) where LIDO <> SOMA");
+}
+
+}  // namespace
+
+// The kept sums of each product's month and year follow every insert,
+// update and delete of every table that moves stock (as the schema names
+// them), saved as stations save, and the stock at a date read from them is
+// the one the rows give.
+TEST_F(EstoqueTest, KeptSumsFollowEveryTableThatMovesStock) {
+    produto("KS-1");
+    produto("KS-2", 0, "CX", 12);
+    auto salvar = [&](const std::vector<std::string>& comandos) {
+        auto tr = gravacao(bd, 5);
+        for (const std::string& c : comandos) em(*tr, c);
+        tr->Commit();
+    };
+    const int v1 = venda("V", "2025-11-20", "KS-1", 3), v2 = venda("V", "2026-02-03", "KS-2", 2, "UN", 1);
+    const int v3 = venda("V", "2026-02-04", "KS-1", 1);
+    const std::string a = std::to_string(ajuste("2026-01-15", "KS-1", 0, 20));
+    const std::string c1 = std::to_string(entrada("CP", "2025-12-10", "KS-1", 10)),
+                      c2 = std::to_string(entrada("CP", "2026-03-01", "KS-2", 4));
+    // Each table's changes: new rows, a quantity, a date moved to another
+    // month and year by its header, a product changed, a row removed.
+    const std::map<std::string, std::vector<std::string>> mudancas = {
+        {"ITVENDA",
+         {"update ITVENDA set QUANT = 5 where NUMERO = " + std::to_string(v1),
+          "update VENDAS set DATA = '2026-01-31' where NUMERO = " + std::to_string(v1),
+          "update ITVENDA set PRODUTO = 'KS-1', FATOR_UNIDADE = 1 where NUMERO = " + std::to_string(v2),
+          "update VENDAS set TIPO = 'O' where NUMERO = " + std::to_string(v3)}},
+        {"ITCOMPRA",
+         {"update ITCOMPRA set QUANT = 12 where NUMPEDIDO = " + c1,
+          "update COMPRAS set DATAENTRADA = '2025-10-31' where NUMPEDIDO = " + c2,
+          "delete from ITCOMPRA where NUMPEDIDO = " + c1}},
+        {"ITAJUSTE",
+         {"update AJUSTE set DATA = '2025-12-31' where NUMERO = " + a,
+          "update ITAJUSTE set ESTOQUEREAL = 25, PRODUTO = 'KS-2' where NUMERO = " + a}},
+        {"ITTRANSF",
+         {"insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA) values (900, 'S', '2026-02-10')",
+          "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (900, 1, 'KS-1', 4, "
+          "'UN', 1)",
+          "insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (900, 2, 'KS-2', 1, "
+          "'CX', 12)",
+          "update TRANSFERENCIA set DATA_ENTRADA_SAIDA = '2025-12-01' where NUMERO = 900",
+          "delete from ITTRANSF where NUMERO = 900 and ITEM = 2"}},
+        {"ITTROCA",
+         {"insert into TROCAS (NUMERO, DATA, CLIENTE, FUNCIONARIO, SITUACAO, VALORTOTAL, TOTALCOMISSAO) values (900, "
+          "'2026-02-20', 1, 1, 'P', 0, 0)",
+          "insert into ITTROCA (NUMERO, PEDIDO, ITEM, QUANTIDADE, UNIDADE, FATOR_UNIDADE) values (900, " +
+              std::to_string(v1) + ", 1, 2, 'UN', 1)",
+          "update TROCAS set DATA = '2026-03-02' where NUMERO = 900",
+          "update ITTROCA set QUANTIDADE = 1 where NUMERO = 900"}},
+        {"MOVIMENTO_PRODUTO",
+         {"insert into TRANSFORMACAO (ID, DATA_INICIAL, DATA_FINAL) values (900, '2026-01-05', '2026-01-10')",
+          "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values "
+          "(900, 13, 'KS-1', 6, 'UN', 1)",
+          "insert into MOVIMENTO_PRODUTO (ID, TIPO, PRODUTO, QUANTIDADE, UNIDADE, MULTIPLICADOR_UNIDADE) values "
+          "(901, 14, 'KS-2', 2, 'CX', 12)",
+          "insert into TRANSFORMACAO_SAIDA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID, DATA) values (900, 1, 900, "
+          "'2026-01-10')",
+          "insert into TRANSFORMACAO_ENTRADA (TRANSFORMACAO_ID, ITEM, MOVIMENTO_ID) values (900, 1, 901)",
+          "update TRANSFORMACAO set DATA_FINAL = '2025-12-20' where ID = 900",
+          "update MOVIMENTO_PRODUTO set QUANTIDADE = 3 where ID = 901",
+          "delete from TRANSFORMACAO_SAIDA where TRANSFORMACAO_ID = 900"}}};
+    std::vector<std::string> tabelas;
+    for (const auto& [tabela, produto] : TabelasQueMovemEstoque(bd)) tabelas.push_back(tabela);
+    std::vector<std::string> comMudancas;
+    for (const auto& [tabela, comandos] : mudancas) comMudancas.push_back(tabela);
+    ASSERT_EQ(tabelas, comMudancas) << "a table that moves stock without its case here";
+    for (const auto& [tabela, comandos] : mudancas) {
+        SCOPED_TRACE(tabela);
+        for (const std::string& c : comandos) salvar({c});
+        EXPECT_EQ(DiferencasDosSaldos(bd, "MES"), "");
+        EXPECT_EQ(DiferencasDosSaldos(bd, "ANO"), "");
+    }
+    // Many sales of one product over two years, each saved apart: its rows
+    // are joined now and then.
+    for (int i = 0; i < 96; ++i) {
+        const std::string n = std::to_string(proximo("GEN_VENDAS_NUMERO"));
+        salvar({"insert into VENDAS (PRAZO, NUMERO, TIPO, DATA, CLIENTE, FUNCIONARIO) values (1, " + n + ", 'V', '" +
+                    std::to_string(2025 + i % 2) + "-" + std::to_string(1 + i % 12) + "-" +
+                    std::to_string(1 + i % 28) + "', 1, 1)",
+                "insert into ITVENDA (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE) values (" + n +
+                    ", 1, 'KS-1', 1.25, 'UN', 1)"});
+    }
+    EXPECT_EQ(DiferencasDosSaldos(bd, "MES"), "");
+    EXPECT_EQ(DiferencasDosSaldos(bd, "ANO"), "");
+    EXPECT_LT(std::stoi(valor("select count(*) from ESTOQUE_SALDO_ANO where PRODUTO = 'KS-1'")), 40)
+        << "the product's years were never joined";
+    // The stock at a year's first and last day, a month's first, middle and
+    // last, and with no date.
+    for (const char* dia : {"2024-12-31", "2025-01-01", "2025-11-20", "2025-12-31", "2026-01-01", "2026-01-31",
+                            "2026-02-15", "2026-02-28", "2026-03-01", "2026-12-31"})
+        EXPECT_EQ(DiferencasDoEstoqueEm(bd, dia), "") << dia;
+    EXPECT_DOUBLE_EQ(estoqueEm("KS-1", "9999-12-31"), numero("select ESTOQUE from SP_ESTOQUEPRO('P', null, 'KS-1', "
+                                                              "null, null, null, 'S', 'S', 'S')"));
+    EXPECT_NE(estoqueEm("KS-1", "2026-12-31"), 0);
+}
+
+// The previous release's shop has the rows it kept so far summed into its
+// months and years by the update, and its stock at a date read from them is
+// the one its rows give.
+TEST(EstoqueSaldos, TheUpdateSumsTheRowsKeptSoFar) {
+    const std::string caminho = test::TempFolder() + "/estoque-saldos-anterior.fdb";
+    std::filesystem::remove(caminho);
+    teste::CriarLojaAnterior(caminho);
+    TIBDatabase bd;
+    bd.DatabaseName = caminho;
+    test::SetTestParams(bd);
+    bd.Open();
+    EXPECT_GT(AtualizarBaseDados(bd), 0);
+    EXPECT_NE(test::FirstValue(bd, "select count(*) from ESTOQUE_SALDO_MES"), "0");
+    EXPECT_EQ(DiferencasDosSaldos(bd, "MES"), "");
+    EXPECT_EQ(DiferencasDosSaldos(bd, "ANO"), "");
+    const std::string dias = test::FirstValue(
+        bd, "select list(distinct D) from (select DATA_ESTOQUE D from ITVENDA union all select DATA_ESTOQUE from "
+            "ITCOMPRA union all select dateadd(-1 day to DATA_ESTOQUE) from ITVENDA) where D is not null");
+    ASSERT_FALSE(dias.empty());
+    for (const std::string& dia : rtl::SplitString(dias, ",")) EXPECT_EQ(DiferencasDoEstoqueEm(bd, dia), "") << dia;
+    bd.DropDatabase();
 }

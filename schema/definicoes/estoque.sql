@@ -478,6 +478,118 @@ end^
 
 /* ---- Stock at a date. ---- */
 
+/* The kept sums of a product's stock (ESTOQUE_SALDO_MES and _ANO, step
+   1930): the triggers of the moving rows pass each change of a row's
+   effect to SP_ESTOQUE_SALDO_MOVER, which adds it to its month and to its
+   year as rows of their own. */
+
+/* Joins a product's rows into one per year, and its rows of the months
+   from DESDE on into one per month. Each row read is counted and deleted by
+   the same step, so what a period adds up to is kept whatever commits
+   meanwhile; a row another station joins at the same moment ends this
+   joining with a conflict, and nothing of it is kept. */
+create or alter procedure SP_ESTOQUE_SALDO_JUNTAR (PRODUTO varchar(16), DESDE date) as
+  declare variable PERIODO date;
+  declare variable TOTAL double precision;
+  declare variable LINHAS integer;
+begin
+  for select ANO from ESTOQUE_SALDO_ANO where PRODUTO = :PRODUTO group by ANO having count(*) > 1 into PERIODO do
+  begin
+    TOTAL = 0;
+    LINHAS = 0;
+    for select QTD_BASE from ESTOQUE_SALDO_ANO where PRODUTO = :PRODUTO and ANO = :PERIODO as cursor C do
+    begin
+      TOTAL = TOTAL + C.QTD_BASE;
+      LINHAS = LINHAS + 1;
+      delete from ESTOQUE_SALDO_ANO where current of C;
+    end
+    if (LINHAS > 0 and TOTAL <> 0) then
+      insert into ESTOQUE_SALDO_ANO (ID, PRODUTO, ANO, QTD_BASE)
+      values (gen_id(GEN_ESTOQUE_SALDO_ID, 1), :PRODUTO, :PERIODO, :TOTAL);
+  end
+  for select MES from ESTOQUE_SALDO_MES where PRODUTO = :PRODUTO and MES >= :DESDE group by MES having count(*) > 1
+      into PERIODO do
+  begin
+    TOTAL = 0;
+    LINHAS = 0;
+    for select QTD_BASE from ESTOQUE_SALDO_MES where PRODUTO = :PRODUTO and MES = :PERIODO as cursor C do
+    begin
+      TOTAL = TOTAL + C.QTD_BASE;
+      LINHAS = LINHAS + 1;
+      delete from ESTOQUE_SALDO_MES where current of C;
+    end
+    if (LINHAS > 0 and TOTAL <> 0) then
+      insert into ESTOQUE_SALDO_MES (ID, PRODUTO, MES, QTD_BASE)
+      values (gen_id(GEN_ESTOQUE_SALDO_ID, 1), :PRODUTO, :PERIODO, :TOTAL);
+  end
+end^
+
+/* A change of a product's stock on a date: a row of its month and one of
+   its year. A product's rows are few a month, many a year: one change in 16
+   joins the product's years, and its months of the change's year and the
+   year before, in a transaction of its own that only reads and deletes rows
+   already committed: it waits for no save, and a save never waits for it;
+   when it meets another station joining the same product it gives way, and
+   the rows are joined another time. Only a read-committed transaction joins, as
+   with the accounts' balances. */
+create or alter procedure SP_ESTOQUE_SALDO_SOMAR (PRODUTO varchar(16), DATA date, QTD_BASE double precision) as
+  declare variable ID bigint;
+  declare variable ID_ANO bigint;
+begin
+  if (PRODUTO is null or DATA is null or QTD_BASE is null or QTD_BASE = 0) then exit;
+  ID = gen_id(GEN_ESTOQUE_SALDO_ID, 1);
+  ID_ANO = gen_id(GEN_ESTOQUE_SALDO_ID, 1);
+  insert into ESTOQUE_SALDO_MES (ID, PRODUTO, MES, QTD_BASE)
+  values (:ID, :PRODUTO, dateadd(1 - extract(day from :DATA) day to :DATA), :QTD_BASE);
+  insert into ESTOQUE_SALDO_ANO (ID, PRODUTO, ANO, QTD_BASE)
+  values (:ID_ANO, :PRODUTO, dateadd(-extract(yearday from :DATA) day to :DATA), :QTD_BASE);
+  if ((mod(ID, 32) = 0 or mod(ID_ANO, 32) = 0)
+      and rdb$get_context('SYSTEM', 'ISOLATION_LEVEL') = 'READ COMMITTED') then
+  begin
+    in autonomous transaction do
+      execute procedure SP_ESTOQUE_SALDO_JUNTAR(:PRODUTO,
+        dateadd(-1 year to dateadd(-extract(yearday from :DATA) day to :DATA)));
+    when any do
+    begin
+      /* Joined another time. */
+    end
+  end
+end^
+
+/* A product's stock at the end of DATA, in base measure, as its moving
+   rows dated up to it sum: the kept years before DATA's year, the kept
+   months of that year before DATA's month, and the rows of DATA's month up
+   to it, each through its index by product and date. */
+create or alter procedure SP_ESTOQUE_BASE_DATA (PRODUTO varchar(16), DATA date)
+returns (QTD_BASE double precision)
+as
+  declare variable ANO date;
+  declare variable MES date;
+  declare variable S1 double precision;
+  declare variable S2 double precision;
+  declare variable S3 double precision;
+  declare variable S4 double precision;
+  declare variable S5 double precision;
+  declare variable S6 double precision;
+  declare variable S7 double precision;
+  declare variable S8 double precision;
+begin
+  MES = dateadd(1 - extract(day from DATA) day to DATA);
+  ANO = dateadd(-extract(yearday from DATA) day to DATA);
+  select sum(QTD_BASE) from ESTOQUE_SALDO_ANO where PRODUTO = :PRODUTO and ANO < :ANO into :S1;
+  select sum(QTD_BASE) from ESTOQUE_SALDO_MES where PRODUTO = :PRODUTO and MES >= :ANO and MES < :MES into :S2;
+  select sum(ESTOQUE_BASE) from ITVENDA where PRODUTO = :PRODUTO and DATA_ESTOQUE between :MES and :DATA into :S3;
+  select sum(ESTOQUE_BASE) from ITCOMPRA where PRODUTO = :PRODUTO and DATA_ESTOQUE between :MES and :DATA into :S4;
+  select sum(ESTOQUE_BASE) from ITAJUSTE where PRODUTO = :PRODUTO and DATA_ESTOQUE between :MES and :DATA into :S5;
+  select sum(ESTOQUE_BASE) from ITTRANSF where PRODUTO = :PRODUTO and DATA_ESTOQUE between :MES and :DATA into :S6;
+  select sum(ESTOQUE_BASE) from ITTROCA where PRODUTO_ESTOQUE = :PRODUTO and DATA_ESTOQUE between :MES and :DATA
+    into :S7;
+  select sum(ESTOQUE_BASE) from MOVIMENTO_PRODUTO where PRODUTO = :PRODUTO and DATA_ESTOQUE between :MES and :DATA
+    into :S8;
+  QTD_BASE = coalesce(S1, 0) + coalesce(S2, 0) + coalesce(S3, 0) + coalesce(S4, 0) + coalesce(S5, 0)
+             + coalesce(S6, 0) + coalesce(S7, 0) + coalesce(S8, 0);
+end^
+
 /* Stock of a product (of one serial when NUMERO_SERIE is given) at the end
    of DATA (every date when null), in the product's unit. */
 create or alter procedure SP_ESTOQUE_DATA (
@@ -502,14 +614,7 @@ begin
   if (coalesce(FATOR, 0) = 0) then FATOR = 1;
   D = coalesce(DATA, date '9999-12-31');
   if (NUMERO_SERIE is null) then
-  begin
-    select sum(ESTOQUE_BASE) from ITVENDA where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D into :S1;
-    select sum(ESTOQUE_BASE) from ITCOMPRA where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D into :S2;
-    select sum(ESTOQUE_BASE) from ITAJUSTE where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D into :S3;
-    select sum(ESTOQUE_BASE) from ITTRANSF where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D into :S4;
-    select sum(ESTOQUE_BASE) from ITTROCA where PRODUTO_ESTOQUE = :PRODUTO and DATA_ESTOQUE <= :D into :S5;
-    select sum(ESTOQUE_BASE) from MOVIMENTO_PRODUTO where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D into :S6;
-  end
+    execute procedure SP_ESTOQUE_BASE_DATA(:PRODUTO, :D) returning_values :S1;
   else
   begin
     select sum(ESTOQUE_BASE) from ITVENDA where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D
@@ -565,25 +670,17 @@ begin
   ESTVENDA = 0;
   if (TIPO = 'P') then
   begin
-    /* One statement reads the product and sums the six kinds of its rows;
-       as SP_ESTOQUE_DATA without a serial, services hold no stock. */
+    /* The product read once and its kept sums; as SP_ESTOQUE_DATA without
+       a serial, services hold no stock. */
     D = coalesce(DATA, date '9999-12-31');
-    select P.PCUSTOR, P.PVISTA, P.FATOR_UNIDADE, P.TIPO,
-        coalesce((select sum(ESTOQUE_BASE) from ITVENDA where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D), 0)
-        + coalesce((select sum(ESTOQUE_BASE) from ITCOMPRA where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D), 0)
-        + coalesce((select sum(ESTOQUE_BASE) from ITAJUSTE where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D), 0)
-        + coalesce((select sum(ESTOQUE_BASE) from ITTRANSF where PRODUTO = :PRODUTO and DATA_ESTOQUE <= :D), 0)
-        + coalesce((select sum(ESTOQUE_BASE) from ITTROCA where PRODUTO_ESTOQUE = :PRODUTO
-                    and DATA_ESTOQUE <= :D), 0)
-        + coalesce((select sum(ESTOQUE_BASE) from MOVIMENTO_PRODUTO where PRODUTO = :PRODUTO
-                    and DATA_ESTOQUE <= :D), 0)
-    from PRODUTOS P where P.CODIGO = :PRODUTO
-    into :PCUSTOR, :PVISTA, :FATOR, :TIPOPRODUTO, :S1;
+    select P.PCUSTOR, P.PVISTA, P.FATOR_UNIDADE, P.TIPO from PRODUTOS P where P.CODIGO = :PRODUTO
+    into :PCUSTOR, :PVISTA, :FATOR, :TIPOPRODUTO;
     if (row_count = 0) then
     begin
       suspend;
       exit;
     end
+    execute procedure SP_ESTOQUE_BASE_DATA(:PRODUTO, :D) returning_values :S1;
     E = 0;
     if (TIPOPRODUTO is distinct from 9) then
     begin
