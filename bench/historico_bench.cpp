@@ -5,7 +5,8 @@
 // responsibles, each month's saved apart as the stations save; two years of
 // it (about 60,000 sales, 10,000 notes and 20,000 titles) and five years of
 // the same shop, both ending with the same month. The month's work is timed
-// on both (the median of three runs): the EFD-Contribuições blocks 0 and C
+// on both (the median of three runs, the two taking turns, and of more for
+// a work of milliseconds): the EFD-Contribuições blocks 0 and C
 // of the month, its SPED Fiscal block C, its Sintegra file, its cash
 // movement report ("Caixa1"), the receivables report ("Receber1") and the
 // stock report ("Estoque1") laid out into pages, the first page of the main
@@ -331,8 +332,25 @@ void DosDoisTamanhos(benchmark::State& state, const char* Nome,
     db::TIBDatabase &dois = Base(2), &cinco = Base(5);
     for (auto _ : state) {
         int n2 = 0, n5 = 0;
-        const double t2 = Segundos([&] { n2 = Trabalho(dois, 2); });
-        const double t5 = Segundos([&] { n5 = Trabalho(cinco, 5); });
+        // The two histories take turns at going first, round after round, and
+        // a work of a few milliseconds runs more rounds (as many as fit in
+        // about half a second, up to 41): a loaded machine's moments fall on
+        // both alike, and a millisecond's jitter does not make the ratio.
+        std::vector<double> v2, v5;
+        for (int r = 0, rodadas = kRodadas; r < rodadas; ++r) {
+            const auto dois_ = [&] { v2.push_back(bench::Medir([&] { n2 = Trabalho(dois, 2); }).Parede / 1e3); };
+            const auto cinco_ = [&] { v5.push_back(bench::Medir([&] { n5 = Trabalho(cinco, 5); }).Parede / 1e3); };
+            if (r % 2) {
+                cinco_();
+                dois_();
+            } else {
+                dois_();
+                cinco_();
+            }
+            if (r == 0 && !bench::Fumaca())
+                rodadas = std::clamp(static_cast<int>(0.5 / (v2[0] + v5[0])), kRodadas, 41);
+        }
+        const double t2 = bench::Mediana(v2), t5 = bench::Mediana(v5);
         if (n2 < Minimo || n2 != n5) {
             state.SkipWithError((std::string(Nome) + ": " + N(n2) + " on two years, " + N(n5) + " on five").c_str());
             break;

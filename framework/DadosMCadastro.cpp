@@ -757,7 +757,7 @@ bool TDMCadastro::LocalizarVarios(const TPesquisaArray& Pesquisas) {
 void TDMCadastro::AplicarFiltro() {
     if (FFiltro.Count() == 0) return;
     std::string sql = GetSQLPrincipal();
-    if (rtl::LowerCase(sql).find("order by") == std::string::npos) sql = rtl::Format("%s order by %s", {sql, "1"});
+    if (rtl::LowerCase(sql).find("order by") == std::string::npos) sql = rtl::Format("%s order by %s", {sql, GetOrdemFiltro()});
     AdicionarCondicao(sql, ccAnd, rtl::TrimRight(FFiltro.Text()));
     try {
         reabrir(sql, FParametrosFiltro);

@@ -118,6 +118,9 @@ public:
     virtual void AoAlterarBancoDados();
     virtual std::string GetSQLPrincipal() = 0;
     virtual std::string GetSQLPesquisa();
+    // The order of a filtered list (AplicarFiltro) whose main select gives
+    // none: the first column.
+    virtual std::string GetOrdemFiltro() { return "1"; }
     virtual std::string GetJustificativaExclusao();
     virtual std::string GetTabelaLog();
 

@@ -107,6 +107,11 @@ std::string TDMCaixa::GetSQLPrincipal() {
     return sql;
 }
 
+// The day's movements in the order they were made, read through the day's
+// index and sorted: ordered by their number alone, the list would walk the
+// numbers of every day kept to find the first page of one.
+std::string TDMCaixa::GetOrdemFiltro() { return "MC.DATA, MC.NUMLANCTO"; }
+
 void TDMCaixa::DataModuleCreate() {
     TDMCadastroQUARV::DataModuleCreate();
     FUsuario = Usuario.Codigo;

@@ -30,6 +30,7 @@ public:
     bool FCaixaGeral = false;
 
     std::string GetSQLPrincipal() override;
+    std::string GetOrdemFiltro() override;
     std::string GetTabelaLog() override { return "CAIXA"; }
     void DataModuleCreate() override;
     void AoAlterarBancoDados() override;

@@ -256,6 +256,11 @@ TEST_F(Caixa, CashEntriesTheirTotalsAndWhoMayChangeThem) {
     dm->FiltrarDia(0, kDia);
     db::TDataSet& t = dm->TabelaPrincipal;
     EXPECT_EQ(numeros(*dm), "2 3 4 5 6 ");
+    // The day's rows are found through its index and put in order, never by
+    // walking the numbers of every day kept.
+    const std::string plano = dm->TabelaPrincipal.Plan();
+    EXPECT_EQ(plano.find("MC ORDER"), std::string::npos) << plano;
+    EXPECT_NE(plano.find("SORT"), std::string::npos) << plano;
     struct Caso {
         int numero;
         const char* dc;
