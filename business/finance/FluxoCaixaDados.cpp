@@ -241,11 +241,17 @@ std::string TDMFluxoCaixa::SQLMovimentos() const {
 }
 
 std::string TDMFluxoCaixa::SQLSaldoInicial() const {
+    // The accounts' kept sums of the months before the first day's month,
+    // and the movements of that month before it (MOVCONTAS_SALDO): never
+    // the whole history.
+    const std::string mes = "dateadd(1 - extract(day from cast(:INICIAL as date)) day to cast(:INICIAL as date))";
     return "select\n"
-        "  (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_CREDITO is not null and M.DATA < cast(:INICIAL as date)\n"
-        "    and " + regraConta("M.CONTA_CREDITO") + ")\n"
-        "  - (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_DEBITO is not null and M.DATA < cast(:INICIAL as date)\n"
-        "    and " + regraConta("M.CONTA_DEBITO") + ")\n"
+        "  (select coalesce(sum(S.VALOR), 0) from MOVCONTAS_SALDO S where S.MES < " + mes + "\n"
+        "    and " + regraConta("S.CONTA") + ")\n"
+        "  + (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_CREDITO is not null\n"
+        "    and M.DATA >= " + mes + " and M.DATA < cast(:INICIAL as date) and " + regraConta("M.CONTA_CREDITO") + ")\n"
+        "  - (select coalesce(sum(M.VALOR), 0) from MOVCONTAS M where M.CONTA_DEBITO is not null\n"
+        "    and M.DATA >= " + mes + " and M.DATA < cast(:INICIAL as date) and " + regraConta("M.CONTA_DEBITO") + ")\n"
         "  + iif(cast(:INICIAL as date) > cast(:ATUAL as date),\n"
         "    (select coalesce(sum(X.VALOR_DEVIDO), 0) from (select iif(B.BASE >= cast(:ATUAL as date), B.BASE + cast(:CARENCIA as integer), B.BASE)\n"
         "        as PREVISTO, B.VALOR_DEVIDO from (select " + kBaseReceber + " as BASE, R.VALOR_DEVIDO from RECEBER R\n"

@@ -302,6 +302,42 @@ TEST_F(FluxoCaixa, EdgeRows) {
     EXPECT_EQ(V(dm, lfcSaldoInicial, "SALDO INICIAL", ""), Currency(1095 + 7 + 66 + 22 - 60 - 70 - 15));
 }
 
+// The opening balance of a first day anywhere in a month, of one account
+// and of all but the excluded ones, is what the movements before it sum up,
+// read from MOVCONTAS alone; a movement moved to another month or removed
+// moves it.
+TEST_F(FluxoCaixa, TheOpeningBalanceOfAnyDayIsTheSumOfTheMovementsBefore) {
+    const char* contas[] = {"99999", "8", "9", "null"};
+    for (int i = 0; i < 90; ++i)
+        Movimento(rtl::FormatDateTime("yyyy-mm-dd", EncodeDate(2023, 10, 3) + i * 4), contas[i % 4],
+                  contas[(i + 1 + i / 4) % 4], rtl::Format("%d.%2.2d", {10 + i * 7, i % 100}).c_str(), "CAT");
+    Executar(*bd, {"update MOVCONTAS set DATA = '2024-05-31' where NUMLANCTO in (3, 40)",
+                   "delete from MOVCONTAS where NUMLANCTO in (7, 41, 42)"});
+    auto soma = [&](const std::string& dia, const std::string& regra) {
+        return db::test::FirstValue(
+            *bd, "select cast((coalesce(sum(iif(CONTA_CREDITO is not null and CONTA_CREDITO " + regra +
+                     ", VALOR, 0)), 0) - coalesce(sum(iif(CONTA_DEBITO is not null and CONTA_DEBITO " + regra +
+                     ", VALOR, 0)), 0)) * 100 as bigint) from MOVCONTAS where DATA < '" + dia + "'");
+    };
+    for (const rtl::TDateTime d : {EncodeDate(2023, 10, 1), EncodeDate(2023, 11, 1), EncodeDate(2024, 1, 17),
+                                   EncodeDate(2024, 2, 29), EncodeDate(2024, 5, 31), EncodeDate(2024, 6, 1),
+                                   EncodeDate(2024, 6, 2), EncodeDate(2025, 1, 1)}) {
+        const std::string dia = rtl::FormatDateTime("yyyy-mm-dd", d);
+        SCOPED_TRACE(dia);
+        TDMFluxoCaixa conta(bd);
+        conta.SetDataAtual(d);
+        conta.SetDataInicial(d);
+        conta.SetConta(8);
+        EXPECT_EQ(std::to_string(std::llround(conta.SaldoInicial().ToDouble() * 100)), soma(dia, "= 8"));
+        TDMFluxoCaixa todas(bd);
+        todas.SetDataAtual(d);
+        todas.SetDataInicial(d);
+        todas.SetContasExcluidas({"9"});
+        EXPECT_EQ(std::to_string(std::llround(todas.SaldoInicial().ToDouble() * 100)), soma(dia, "<> 9"));
+    }
+    EXPECT_NE(soma("2024-06-01", "= 8"), "0");
+}
+
 // A year of movements on three accounts (one excluded) and open titles:
 // the balances of each month equal python3's from the same rows; the grid
 // exported in its four formats.
