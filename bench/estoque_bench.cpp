@@ -40,6 +40,13 @@ void executar(TIBDatabase& bd, const std::string& texto) { test::ExecuteStatemen
 // and average cost), and those of every table the set-up fills.
 const char* const kCustoItVenda = "ITVENDA_CUSTO_BI";
 const std::vector<std::string> kGatilhosItVenda = {"ITVENDA_ESTOQUE_BIU", "ITVENDA_ESTOQUE_AIUD", kCustoItVenda};
+// Those and the kept sums of the months and years (left on while the set-up
+// fills its rows, whose updates write them).
+const std::vector<std::string> kGatilhosItVendaComSaldos = [] {
+    std::vector<std::string> r = kGatilhosItVenda;
+    r.push_back("ITVENDA_ESTOQUE_SALDO");
+    return r;
+}();
 const std::vector<std::string> kGatilhosMovimentos = [] {
     std::vector<std::string> r = kGatilhosItVenda;
     r.insert(r.end(), {"ITCOMPRA_ESTOQUE_BIU", "ITCOMPRA_ESTOQUE_AIUD", "ITAJUSTE_ESTOQUE_BIU", "ITAJUSTE_ESTOQUE_AIUD"});
@@ -258,11 +265,11 @@ TForma inserirItens(const std::string& nome, const std::vector<std::string>& des
 
 // The stock upkeep alone (the sale item's average cost switched off) and
 // with the average cost, each against the same inserts with no trigger of
-// the sale items.
+// the sale items (nor their kept sums).
 void BM_InserirMovimentos(benchmark::State& state) {
     ladoALado(state,
               {inserirItens("estoque", {kCustoItVenda}), inserirItens("estoque_custo", {}),
-               inserirItens("sem", kGatilhosItVenda)},
+               inserirItens("sem", kGatilhosItVendaComSaldos)},
               {{0, 2}, {1, 2}});
     state.SetItemsProcessed(state.iterations() * kInsercoes);
 }
