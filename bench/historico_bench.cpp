@@ -167,6 +167,10 @@ db::TIBDatabase& Base(int Anos) {
         q.ExecQuery();
         tr.Commit();
     }
+    // The versions the joins of the kept sums left behind go, as the shop's
+    // sweep takes them, before any work is timed.
+    for (const char* t : {"ESTOQUE_SALDO_MES", "ESTOQUE_SALDO_ANO", "MOVCONTAS_SALDO"})
+        (void)db::test::FirstValue(*bd, std::string("select count(*) from ") + t);
     return *bd;
 }
 
