@@ -94,9 +94,14 @@ encerrar INT "PDVQUARV with its login window"
 # QUARVERP on its main window; then, on a database that does not answer,
 # with the message it shows, ended by a hang-up.
 preparar quarverp
+# (The new database's first start offers the accounts window to the payment
+# methods without an account: the step driver answers No.)
+printf '%s\n' "resposta Não Cadastrar agora a conta bancária da loja" "janela FormPrincipal" > "$caso/passos.roteiro"
+export QUARV_ROTEIRO="$caso/passos.roteiro" QUARV_ROTEIRO_LOG="$caso/t/passos.log"
 iniciar "$quarverp"
 esperar_janela FormPrincipal
 encerrar TERM "QUARVERP on its main window"
+unset QUARV_ROTEIRO QUARV_ROTEIRO_LOG
 grep -rqF "Encerramento" "$caso" --include='*.log' || falha "QUARVERP did not log its end"
 
 preparar quarverp-sem-base

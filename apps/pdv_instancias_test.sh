@@ -102,8 +102,12 @@ como timeout 120 env QUARV_SCREENSHOT_DIR="$u/s4" "$pdv" >"$raiz/s4.saida" 2>&1
 [ -e "$u/s4/FAcesso.txt" ] && falha "a copy ran beside the first with the rule off"
 [ "$(contagem)" -eq 1 ] || falha "the count did not fall to one"
 
-# QUARVERP opens the same embedded file while the point of sale holds it.
-"${como[@]}" env QUARV_SCREENSHOT_DIR="$u/q" "$quarverp" >"$raiz/q.saida" 2>&1 &
+# QUARVERP opens the same embedded file while the point of sale holds it
+# (its first start's offer of the accounts window, to the payment methods
+# without an account, answered No by the step driver).
+printf '%s\n' "resposta Não Cadastrar agora a conta bancária da loja" "janela FormPrincipal" > "$raiz/q.roteiro"
+"${como[@]}" env QUARV_SCREENSHOT_DIR="$u/q" QUARV_ROTEIRO="$raiz/q.roteiro" QUARV_ROTEIRO_LOG="$u/q.log" \
+  "$quarverp" >"$raiz/q.saida" 2>&1 &
 pids+=($!)
 esperar "$u/q/FormPrincipal.txt" "QUARVERP did not reach its main window beside PDVQUARV"
 grep -qF "[$bd]" "$u/q/FormPrincipal.txt" || falha "QUARVERP is not on the shared file"
