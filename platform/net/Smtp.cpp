@@ -119,10 +119,14 @@ struct TLeitura {
     const std::string* dados;
     size_t pos = 0;
     bool entregue = false;   // every byte handed over: the final "." goes next
+    // A recipient put off (4xx): the data is not sent to the others, so that
+    // the next attempt takes every recipient at once.
+    const bool* adiado = nullptr;
 };
 
 size_t lerDados(char* buf, size_t size, size_t n, void* user) {
     auto* l = static_cast<TLeitura*>(user);
+    if (l->adiado && *l->adiado) return CURL_READFUNC_ABORT;
     size_t k = std::min(size * n, l->dados->size() - l->pos);
     std::memcpy(buf, l->dados->data() + l->pos, k);
     l->pos += k;
@@ -139,8 +143,11 @@ struct TDialogo {
     std::string destinatario; // of the last RCPT
     std::string resposta;     // last answer line, as the server wrote it
     bool saindo = false;      // QUIT sent
-    // The recipients the server refused, each with its answer line.
+    // The recipients the server refused for good, each with its answer line.
     std::vector<std::pair<std::string, std::string>> recusados;
+    // A recipient the server put off, with its answer line.
+    bool adiado = false;
+    std::string adiadoDestinatario, adiadoResposta;
 };
 
 std::string semFimDeLinha(const char* p, size_t n) {
@@ -170,8 +177,12 @@ int observarDialogo(CURL*, curl_infotype tipo, char* dados, size_t n, void* user
         }
     } else if (tipo == CURLINFO_HEADER_IN && !d->saindo) {
         std::string linha = semFimDeLinha(dados, n);
-        if (d->comando == "RCPT" && (linha.rfind('4', 0) == 0 || linha.rfind('5', 0) == 0))
-            d->recusados.emplace_back(d->destinatario, linha);
+        if (d->comando == "RCPT" && linha.rfind('5', 0) == 0) d->recusados.emplace_back(d->destinatario, linha);
+        if (d->comando == "RCPT" && linha.rfind('4', 0) == 0 && !d->adiado) {
+            d->adiado = true;
+            d->adiadoDestinatario = d->destinatario;
+            d->adiadoResposta = linha;
+        }
         if (!linha.empty()) d->resposta = std::move(linha);
     }
     return 0;
@@ -391,11 +402,12 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
     // A recipient the server refuses does not keep the message from the
     // others it accepts; the refused ones are named after the delivery.
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+    TDialogo dialogo;
     TLeitura leitura{&dados};
+    leitura.adiado = &dialogo.adiado;
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &lerDados);
     curl_easy_setopt(c, CURLOPT_READDATA, &leitura);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    TDialogo dialogo;
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &observarDialogo);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
@@ -414,6 +426,13 @@ void TSmtpClient::enviarUmaVez(const TMensagemEmail& m, const std::string& dados
                             " para: " + nomes,
                         TTipoFalhaRede::Outro, rc);
     }
+    // A recipient put off while the others were taken: nothing was sent, and
+    // the whole message is tried again later.
+    if (rc == CURLE_ABORTED_BY_CALLBACK && dialogo.adiado)
+        throw ENetError("O servidor SMTP " + servidor + " não aceitou o e-mail agora para " +
+                            dialogo.adiadoDestinatario + " (resposta: " + dialogo.adiadoResposta +
+                            "). Tente de novo mais tarde.",
+                        TTipoFalhaRede::Conexao, rc);
     long codigo = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &codigo);
     // The data went out and no answer came to the final ".": the server may

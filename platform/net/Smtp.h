@@ -85,9 +85,11 @@ public:
     // Sends; raises ENetError with the server's refusal or the failure, in
     // Portuguese with the server's own answer. A refusal for good (5xx) is not
     // retried, nor a message whose data went out with no answer after it (the
-    // server may have it: the text says so). A recipient refused while the
-    // server takes the others: the message goes to those, then raises naming
-    // each refused one with its answer (never retried).
+    // server may have it: the text says so). A recipient refused for good
+    // (5xx) while the server takes the others: the message goes to those, then
+    // raises naming each refused one with its answer (never retried). A
+    // recipient put off (4xx): nothing is sent, and the whole message is tried
+    // again as any answer put off.
     void Enviar(const TMensagemEmail& m);
 
 private:
