@@ -148,7 +148,7 @@ fim'
   rm -f "$raiz/fotos/FormPrincipal.txt"
   # Each start is a new database's first (no employee yet): the shipped
   # methods without an account are offered the accounts window (answered No).
-  executar "quarverp-$vez" QUARVERP "As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas? (Gravada, ela é oferecida a essas formas; Cadastros -> Formas de pagamento muda a de cada uma.)" \
+  executar "quarverp-$vez" QUARVERP "$oferta_contas_formas" \
     "${maquina[@]}" <<< "$passos"
   janela="$raiz/fotos/FormPrincipal.txt"
   [ -s "$janela" ] || falha "no main window ($vez)"

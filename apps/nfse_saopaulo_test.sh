@@ -213,7 +213,8 @@ done
 # by the city; the RPS the city has not converted; the city's refusal of the
 # first cancellation, with its error.
 mensagens_da_conta
-conferir_mensagens quarverp "$(cat "$log")" "Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
+conferir_mensagens quarverp "$(cat "$log")" "$oferta_contas_formas
+Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03EA / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio
 Confirma o ambiente de produção? /  / Os documentos fiscais emitidos a partir de agora terão validade jurídica e serão enviados à SEFAZ de produção.

@@ -263,6 +263,11 @@ senhas_nos_passos() {
     }' "$log"
 }
 
+# oferta_contas_formas: the question a new database's first-use login asks
+# (the shipped cards, PIX and deposit have no account); steps that give it no
+# answer take its default, No.
+oferta_contas_formas="As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas? (Gravada, ela é oferecida a essas formas; Cadastros -> Formas de pagamento muda a de cada uma.)"
+
 # conferir_mensagens NAME STEPS EXPECTED: the messages of the step log's lines
 # STEPS (its "mensagem:" lines: each message on one, its line breaks written
 # " / ") are exactly the EXPECTED ones, one a line, in their order (empty:

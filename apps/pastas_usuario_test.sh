@@ -182,7 +182,7 @@ PASSOS
 } | sed -e "s|@RAIZ@|$raiz|g" -e "s|@CIDADE@|$url_cidade|g" > "$raiz/quarverp.roteiro"
 rodar_quarverp_e_parar_cidade
 mensagens_da_conta
-conferir_mensagens quarverp "$(cat "$log")" "As formas de pagamento CARTÃO DE CRÉDITO, CARTÃO DE DÉBITO, PIX e DEPÓSITO BANCÁRIO sem conta: cada pagamento delas pede a conta bancária. Cadastrar agora a conta bancária da loja em Cadastros -> Contas? (Gravada, ela é oferecida a essas formas; Cadastros -> Formas de pagamento muda a de cada uma.)
+conferir_mensagens quarverp "$(cat "$log")" "$oferta_contas_formas
 Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03E9 / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio
