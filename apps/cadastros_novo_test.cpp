@@ -134,7 +134,10 @@ const std::map<std::string, TCaso>& Casos() {
           "BANCOS"}},
         {"ContasBancrias1",
          {[](TDMCadastro& dm) {
+              // As the bank's contract prints them: its remittance needs the
+              // agency with its digit.
               Campo(dm, "NUMBANCO", "001");
+              Campo(dm, "AGENCIA", "3064-3");
               Campo(dm, "NUMERO", PorVez("1234-5", "6789-0"));
               Detalhe(dm, {{"CARTEIRA", "17"}, {"CONVENIO", "1234567"}});
           },
