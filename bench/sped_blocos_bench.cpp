@@ -57,8 +57,8 @@ db::TIBDatabase& Base() {
     m.SQL().SetText("insert into SINTEGRA_R50M (ID_R50M, MODELO, SERIE, SITUACAO, CHAVE_NFE) values (:ID, '55', '1', "
                     "0, :CHAVE)");
     c.SQL().SetText("insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, MODELO, SERIE, NOTAFISCAL, FORNECEDOR, "
-                    "DATAFATURA, DATAENTRADA, SUBTOTAL, ID_R50M, CHAVE_DFE) values (:N, 'CP', 1, '55', '1', :N, 7001, "
-                    ":DATA, :DATA, :TOTAL, :N, :CHAVE)");
+                    "DATAFATURA, DATAENTRADA, SUBTOTAL, ID_R50M, CHAVE_DFE, MODALIDADE_FRETE) values (:N, 'CP', 1, '55', '1', "
+                    ":N, 7001, :DATA, :DATA, :TOTAL, :N, :CHAVE, '9')");
     d.SQL().SetText("insert into SINTEGRA_R50D (ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, VALOR_ICMS) "
                     "values (:N, 2102, 12, :TOTAL, :TOTAL, :ICMS)");
     r.SQL().SetText("insert into SINTEGRA_R54 (ID_R54, ID_R50M, CFOP, ALIQUOTA, VALOR_TOTAL, BASECALC_ICMS, "
