@@ -457,6 +457,7 @@ void TDMTratarRetorno::criarLista() {
 
 void TDMTratarRetorno::LerArquivoRetorno(const std::string& Caminho) {
     if (!rtl::FileExists(Caminho)) throw rtl::Exception(rtl::Format("Arquivo '%s' não encontrado.", {Caminho}));
+    FContaEscolhida = 0;
     std::vector<std::string> linhas;
     {
         std::ifstream f(Caminho, std::ios::binary);
@@ -743,7 +744,7 @@ void TDMTratarRetorno::carregarMotor() {
     FRepetido.clear();
     std::set<std::pair<int64_t, int>> vistos;
     // The file's account: the same for every title of it.
-    const int conta = LocalizarConta();
+    const int conta = contaDaLeitura();
     std::vector<std::pair<size_t, int64_t>> recusados;   // (row, nosso número)
     std::set<int64_t> tratados;   // the numbers a row of the file does something to
     size_t linha = 0;
@@ -859,7 +860,7 @@ void TDMTratarRetorno::carregarLegado() {
     FSemBoleto.clear();
     FRepetido.clear();
     std::set<std::pair<int64_t, int>> vistos;
-    const int conta = LocalizarConta();
+    const int conta = contaDaLeitura();
     for (int i = 0; i < FLegado->Titulos.Count(); ++i) {
         lg::TLegTitulo& t = FLegado->Titulos.Items(i);
         const std::string lido = rtl::Trim(t.NossoNumero);
@@ -1494,9 +1495,21 @@ void TDMTratarRetorno::lancarTarifa(db::TIBTransaction& T, int Conta) {
     GravarLogTabela(T, "MOVCONTAS", std::to_string(lancto), "I", FUsuario, 0, "");
 }
 
+int TDMTratarRetorno::contaDaLeitura() {
+    FContaCarregada = FContaEscolhida != 0 ? FContaEscolhida : LocalizarConta();
+    return FContaCarregada;
+}
+
 void TDMTratarRetorno::Processar(int Conta) {
     db::TClientDataSet& s = cdsTitulos;
     s.CheckBrowseMode();
+    // A file whose identifiers named no account (two of the bank's alike)
+    // is the account the user chose: its titles are looked up there.
+    if (Conta != 0 && FContaCarregada == 0 && FAtiva != TAtiva::Nenhuma) {
+        FContaEscolhida = Conta;
+        if (FAtiva == TAtiva::Motor) carregarMotor();
+        else carregarLegado();
+    }
     auto t = NovaTransacao(FBancoDados);
     const int total = s.RecordCount();
     // The current row and the controls come back however the run ends.

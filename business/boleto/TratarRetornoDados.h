@@ -168,6 +168,10 @@ private:
     std::unique_ptr<boleto::TREZoBoleto> FMotor;
     std::unique_ptr<legado::TLegCobranca> FLegado;
     enum class TAtiva { Nenhuma, Motor, Legado } FAtiva = TAtiva::Nenhuma;
+    // The account the file's titles were looked up in, and the one the user
+    // chose for the file where its identifiers named none (0 for none).
+    int FContaCarregada = 0, FContaEscolhida = 0;
+    int contaDaLeitura();
     bool FCnab240 = false;
     int FNumeroBanco = 0;
     int FQuantidadeTitulos = 0;
