@@ -73,12 +73,16 @@ void TImpressaoBoleto::SetPathLogos(const std::string& pasta) { pathLogos_ = pas
 std::string TImpressaoBoleto::ArquivoLogo(const std::string& codigoBanco, const std::string& agencia) const {
     const std::string codigo = rtl::LeftStr(PreencherEsquerda(codigoBanco, 3, '0'), 3);
     const std::string pasta = rtl::ToNativePath(pathLogos_);
-    // "<bank>.<agency>" before "<bank>", each a ".jpg" or a ".png".
-    for (const std::string& nome : {codigo + "." + agencia + ".jpg", codigo + "." + agencia + ".png", codigo + ".jpg",
-                                    codigo + ".png"}) {
-        const std::string c = rtl::PathCombine(pasta, nome);
-        if (Logotipo(c)) return c;
-    }
+    // "<bank>.<agency>" before "<bank>", each a ".jpg", a ".jpeg" or a
+    // ".png", the name in any case ("748.JPG").
+    const std::vector<std::string> arquivos = rtl::FindFiles(pasta, "*");
+    for (const std::string& base : {codigo + "." + agencia, codigo})
+        for (const char* extensao : {".jpg", ".jpeg", ".png"})
+            for (const std::string& nome : arquivos)
+                if (rtl::LowerCase(nome) == rtl::LowerCase(base) + extensao) {
+                    const std::string c = rtl::PathCombine(pasta, nome);
+                    if (Logotipo(c)) return c;
+                }
     return {};
 }
 

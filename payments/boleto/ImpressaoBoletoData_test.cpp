@@ -292,6 +292,15 @@ TEST_F(ImpressaoBoleto, LogoDaAgenciaVenceODoBanco) {
     EXPECT_EQ(m.ArquivoLogo("341", "1234"), pasta + "/341.1234.png");
     rtl::WriteFileBytes(pasta + "/001.1234.jpg", jpg);
     EXPECT_EQ(m.ArquivoLogo("1", "1234"), pasta + "/001.1234.jpg");
+    // A logo named in any case, or ".jpeg".
+    const struct {
+        const char *arquivo, *banco;
+        const std::string& imagem;
+    } nomes[] = {{"748.JPG", "748", jpg}, {"336.jpeg", "336", jpg}, {"077.Png", "77", png}, {"104.JPEG", "104", jpg}};
+    for (const auto& n : nomes) {
+        rtl::WriteFileBytes(pasta + "/" + n.arquivo, n.imagem);
+        EXPECT_EQ(m.ArquivoLogo(n.banco, "1"), pasta + "/" + n.arquivo);
+    }
     // ... and the printout draws it in the bank's headers.
     ASSERT_EQ(std::system("command -v pdfimages > /dev/null"), 0) << "pdfimages (scripts/deps.txt: poppler-utils)";
     rtl::DeleteTree(pasta);
