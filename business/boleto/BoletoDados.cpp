@@ -771,7 +771,24 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
     std::vector<std::pair<int, int64_t>> gerados;
     size_t i = 0;
     const size_t n = FSelecao.size();
+    // The titles of a boleto due before today, left out of the run alone.
+    std::vector<std::string> vencidos;
     while (i < n) {
+        if (!FPermitirVencido) {
+            // (the boleto's titles, as the grouping below takes them)
+            size_t fim = i + 1;
+            while (fim < n && FAgruparPorCliente && FSelecao[fim].CLIENTE == FSelecao[i].CLIENTE &&
+                   !(FAgruparPorVencimento && FSelecao[fim].VENCIMENTO != FSelecao[fim - 1].VENCIMENTO))
+                ++fim;
+            rtl::TDateTime vencimento = 0;
+            for (size_t k = i; k < fim; ++k) vencimento = std::max(vencimento, FSelecao[k].VENCIMENTO);
+            if (vencimento < hoje) {
+                for (size_t k = i; k < fim; ++k)
+                    vencidos.push_back(FSelecao[k].NUMDOC + " (" + rtl::FormatDateTime("dd/mm/yyyy", FSelecao[k].VENCIMENTO) + ")");
+                i = fim;
+                continue;
+            }
+        }
         if (max > 0 && proximo > max) throw rtl::Exception(MsgMaximoUltrapassado);
         if (!confirmarDuplicado(*tr, FSelecao[i].NUMDOC)) throw rtl::Exception("Processo interrompido pelo usuário");
         Currency devido, mora, multa, desconto;
@@ -817,7 +834,6 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         }
         std::string instrucoes = textoInstrucoes;
         if (contagem > 1) instrucoes += "(*) N. Documentos: " + cobranca::Juntar(lista, ", ");
-        if (!FPermitirVencido && ultimoVencimento < hoje) throw rtl::Exception("Vencimento inválido");
         const std::string numero = lista.size() > 1 ? "(*)" : lista.empty() ? "" : lista.front();
         if (numero.empty()) throw rtl::Exception("Valor do campo 'Nº do documento' não pode ser nulo");
         auto p = [&](const char* nome) { return ins.ParamByName(nome); };
@@ -854,7 +870,17 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         gerados.emplace_back(id, proximo);
         ++proximo;
     }
-    if (gerados.empty()) return 0;
+    const std::string textoVencidos =
+        vencidos.empty() ? std::string()
+                         : vencidos.size() == 1
+                               ? "Vencimento inválido: o título " + vencidos[0] +
+                                     " está vencido e não teve boleto gerado."
+                               : "Vencimento inválido: os títulos " + cobranca::Juntar(vencidos, ", ") +
+                                     " estão vencidos e não tiveram boleto gerado.";
+    if (gerados.empty()) {
+        if (!vencidos.empty()) throw rtl::Exception(textoVencidos);
+        return 0;
+    }
     {
         db::TIBSQL q(bd, tr.get());
         q.SQL().SetText(std::string("update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = :PROXIMO ") + CondicaoCarteira);
@@ -878,6 +904,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         return concluirGuardados(gerados, max);
     }
     for (const auto& g : gerados) FGerados.push_back(g.first);
+    if (!vencidos.empty()) ui::MessageDlg(textoVencidos, ui::mtWarning, ui::mbOK);
     if (max > 0 && proximo == max) ui::MessageDlg(MsgMaximoAtingido, ui::mtWarning, ui::mbOK);
     AbrirBoletos(FGerados);
     return gerados.back().second;

@@ -262,7 +262,6 @@ TEST_F(Boletos, FalhasDesfazemTudo) {
         int origem;
         const char* mensagem;
     } casos[] = {
-        {"vencido", [](Boletos& t) { t.Titulo("V1", t.amanha - 2, 50); }, 0, "Vencimento inválido"},
         {"faixa", [](Boletos& t) {
              Executar(t.Base(), {"update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 99, MAX_NOSSO_NUMERO = 100 "
                               "where CODIGO = 10"});
@@ -282,6 +281,28 @@ TEST_F(Boletos, FalhasDesfazemTudo) {
         EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), antes);
         EXPECT_TRUE(dm->BoletosGerados().empty());
     }
+}
+
+// A title due before today is left out alone, named with its due date, and
+// the others of the selection have their boletos; a selection of overdue
+// titles alone generates nothing and names them.
+TEST_F(Boletos, UmTituloVencidoFicaDeForaEOsOutrosGeram) {
+    Titulo("V1", amanha - 2, 50);
+    const std::string vencimento = rtl::FormatDateTime("dd/mm/yyyy", amanha - 2);
+    dialogs->ExpectMessage("Vencimento inválido: o título V1 (" + vencimento +
+                               ") está vencido e não teve boleto gerado.",
+                           ui::mrOk, ui::mtWarning);
+    EXPECT_GT(Gerar(bb, 1), 0);
+    EXPECT_EQ(T("select list(RECEBER_NUMDOC, ',') from (select RECEBER_NUMDOC from BOLETOS_RECEBER order by 1)"),
+              "T1,T2,T3");
+    Executar(*bd, {"delete from BOLETOS_RECEBER", "delete from BOLETOS_BANCARIOS", "delete from RECEBER where NUMDOC <> 'V1'",
+                   "update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = 1 where CODIGO = 10"});
+    dialogs->ExpectMessage("Vencimento inválido: o título V1 (" + vencimento +
+                               ") está vencido e não teve boleto gerado.",
+                           ui::mrOk, ui::mtError);
+    EXPECT_EQ(Gerar(bb, 1), 0);
+    EXPECT_EQ(T("select count(*) from BOLETOS_BANCARIOS"), "0");
+    EXPECT_EQ(T("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS where CODIGO = 10"), "1");
 }
 
 TEST_F(Boletos, MaximoAtingidoAvisaDepoisDeGravar) {
