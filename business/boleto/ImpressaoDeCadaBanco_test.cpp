@@ -268,6 +268,12 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
                 continue;
             }
             conferir(destino, formulario == fbBoleto, formulario == fbCarne ? "carnê" : "boleto");
+            // (the digitable line on one row, as the payer types it)
+            bool umaLinha = false;
+            for (const std::string& l :
+                 rtl::SplitString(quarv::teste::Saida("pdftotext -layout '" + destino + "' - 2>/dev/null"), "\n"))
+                if (SemEspacos(l).find(linha) != std::string::npos) umaLinha = true;
+            EXPECT_TRUE(umaLinha) << "the digitable line on one row of the " << (formulario == fbCarne ? "carnê" : "boleto");
         }
         // The mail to the client.
         {
