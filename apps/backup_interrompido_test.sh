@@ -9,7 +9,8 @@
 # moments), the kills counted per stage: after each next run the folder
 # holds exactly the generations the schedule records, each with its log,
 # every file 0640 or stricter, and that run's log says the earlier one was
-# cut short. The installed program ($1, the prefix), started as an ordinary
+# cut short; a file the server's service of a killed run makes only during
+# the next run is removed by that run. The installed program ($1, the prefix), started as an ordinary
 # user (apps/passos-teste.sh: usuario_da_instalacao), on that user's
 # database. Run by CTest through cmake/pastas-teste.sh (the program's
 # folders in a temporary folder).
@@ -231,6 +232,26 @@ esperar_passos "$raiz/entrada.log" "the server's entry"
 grep -aq "^Password={qv2}" "$ini" && grep -aq "^Preservar=3" "$ini" && grep -aq "^Zip=1" "$ini" ||
   falha "the window did not save the server's entry (zipped, three generations, its password sealed): $(tr -d '\r' < "$ini" | grep -v Password)"
 laco_de_mortes servidor
+# The server's service of a run killed during its backup goes on writing
+# after the run died, and may make its file only once the next run began:
+# that run removes it too. (The file made here, as the server would, while
+# the next run writes its own backup.)
+morto="$(sh -c 'echo $$')"
+como "$arquivex" /EXECUTAR >"$raiz/apos-servico.saida" 2>&1 &
+pid=$!
+proprio=""
+for _ in $(seq 1 3000); do
+  proprio="$(find "$zipadas" -name '*.fbk.*.parcial' 2>/dev/null | head -1)"
+  [ -n "$proprio" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.01
+done
+[ -n "$proprio" ] || falha "the run's backup on the server was not seen being written"
+orfao="$(printf '%s' "$proprio" | sed -E "s/-[0-9]+-[0-9A-Fa-f]{16}\.parcial$/-$morto-0123456789ABCDEF.parcial/")"
+printf 'do servico' > "$orfao"
+wait "$pid" || falha "the run beside a killed run's service failed: $(cat "$raiz/apos-servico.saida")"
+pid=""
+conferir_geracoes "a killed run's service writing during the next run"
 conferir_privados "$HOME" "$raiz/usuario/copias" "$raiz/usuario/zipadas" "$zipadas"
 conferir_instalacao
 echo "ok"

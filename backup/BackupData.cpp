@@ -551,6 +551,10 @@ TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {
             r.Sucesso = true;
             r.Arquivo = mantido;
         }
+        // A run killed during its backup on a server leaves the server's
+        // service writing its file, which may appear only after this run's
+        // clean-up: what it wrote meanwhile is removed at the end too.
+        RemoverBackupsInterrompidos(d);
     } catch (const rtl::Exception& e) {
         r.Erro = e.Message();
     } catch (const std::exception& e) {
