@@ -48,7 +48,8 @@ install(CODE "
 ")
 # The maker's machine-wide folder (the programs' machine-wide settings and
 # the installation's credential key): /etc/xdg for a prefix of /usr or
-# /usr/local, else <prefix>/etc/xdg (named to the programs by XDG_CONFIG_DIRS).
+# /usr/local, else <prefix>/etc/xdg (which the programs find beside them, or
+# through XDG_CONFIG_DIRS).
 # Installed as root it belongs to the group of the programs' users, "quarv"
 # (QUARV_GRUPO in the environment names another), made when missing:
 # set-group-ID and written by the group, so that a key or a setting a user's

@@ -34,7 +34,8 @@
 #     account changes (her program, address, authority or folder); ana's and
 #     root's sessions use none, each naming the file, and F10 runs nothing;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
-#     told, by name, which file it cannot read, and fails.
+#     told, by name, which file it cannot read, and fails; so is it started
+#     from the menu entry, the link or the program with no XDG_CONFIG_DIRS.
 # Run as root only (it makes the group and three users, and takes them away);
 # elsewhere it is skipped. The pictures, the step logs and the programs' logs
 # stay in build/test-output/contas-grupo. Run by CTest through
@@ -200,6 +201,15 @@ como nobody "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-nobody.saida" 2>&
   falha "the run of an account outside the group ended well"
 grep -qF "O agendamento dos backups desta estação ($agenda) não pode ser lido pela conta nobody" \
   "$raiz/executar-nobody.saida" || falha "nobody is not told which file: $(cat "$raiz/executar-nobody.saida")"
+# Started where nothing sets XDG_CONFIG_DIRS (its menu entry, its link in
+# bin/, the program itself), a program of the prefix finds the station's
+# folder beside it.
+menu_arquivex="$(sed -n 's/^Exec=//p' "$prefixo/share/applications/arquivex.desktop")"
+for inicio in "$menu_arquivex" "$prefixo/bin/ARQUIVEX" "$prefixo/lib/quarv/ARQUIVEX"; do
+  como nobody env -u XDG_CONFIG_DIRS $inicio /EXECUTAR >"$raiz/sem-xdg.saida" 2>&1
+  grep -qF "O agendamento dos backups desta estação ($agenda) não pode ser lido pela conta nobody" \
+    "$raiz/sem-xdg.saida" || falha "$inicio, started without XDG_CONFIG_DIRS, does not read the station's schedule: $(cat "$raiz/sem-xdg.saida")"
+done
 
 # ---- A member swapping names during another account's backup ------------------
 # A folder of the group left without the sticky bit (02770): while ana's

@@ -96,9 +96,10 @@ executar() {
 }
 
 # The point of sale first, on a desktop that names its settings folders and,
-# the third time, on one that does not (the /etc/xdg fallback): as root in a
-# mount namespace of its own where /etc/xdg is an empty folder of the test, so
-# that nothing the machine holds there changes the result; where no such
+# the third time, on one that does not (the prefix's own machine-wide
+# folder, else the /etc/xdg fallback): as root in a mount namespace of its
+# own where /etc/xdg is an empty folder of the test, so that nothing the
+# machine holds there changes the result; where no such
 # namespace can be made the third run names the test's folder too.
 extra_sem_xdg=("${maquina[@]}")
 if [ "$(id -u)" = 0 ] && unshare -m -- true 2>/dev/null; then

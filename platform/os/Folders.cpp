@@ -72,6 +72,21 @@ std::string PrivateTempRuntime() {
     return dir;
 }
 
+// The machine-wide folder an install into a prefix made beside its
+// programs (<prefix>/lib/<name>/<program> and <prefix>/etc/xdg), so that a
+// program started from a menu or a link that sets no XDG_CONFIG_DIRS finds
+// it; empty for /usr and /usr/local (whose folder is /etc/xdg) and where the
+// prefix has none.
+std::string PastaMaquinaDoPrefixo(const std::string& programa) {
+    const std::string pasta = rtl::ExtractFileDir(programa);
+    const std::string lib = rtl::ExtractFileName(rtl::ExtractFileDir(pasta));
+    if (lib != "lib" && lib != "lib64") return {};
+    const std::string prefixo = rtl::ExtractFileDir(rtl::ExtractFileDir(pasta));
+    if (prefixo.empty() || prefixo == "/usr" || prefixo == "/usr/local") return {};
+    const std::string xdg = prefixo + "/etc/xdg";
+    return rtl::DirectoryExists(xdg) ? xdg : std::string();
+}
+
 }  // namespace
 
 std::string ProgramFileName() {
@@ -96,6 +111,7 @@ std::string GetSpecialFolder(TSpecialFolder folder, bool create) {
             break;
         case TSpecialFolder::MachineConfig:
             if (!pick("QUARV_MACHINE_DIR") && pick("XDG_CONFIG_DIRS")) dir = dir.substr(0, dir.find(':'));
+            if (dir.empty()) dir = PastaMaquinaDoPrefixo(ProgramFileName());
             if (dir.empty()) dir = "/etc/xdg";
             break;
         case TSpecialFolder::Temp:

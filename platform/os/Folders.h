@@ -7,7 +7,10 @@
 //   folder         variable              default
 //   UserConfig     QUARV_USER_DIR        $XDG_CONFIG_HOME, else $HOME/.config
 //   UserData       QUARV_USER_DATA_DIR   $XDG_DATA_HOME, else $HOME/.local/share
-//   MachineConfig  QUARV_MACHINE_DIR     the first folder of $XDG_CONFIG_DIRS, else /etc/xdg
+//   MachineConfig  QUARV_MACHINE_DIR     the first folder of $XDG_CONFIG_DIRS, else <prefix>/etc/xdg
+//                                        of a program installed in <prefix>/lib/<name>/ (a prefix
+//                                        other than /usr and /usr/local) where it exists, else
+//                                        /etc/xdg
 //   Temp           QUARV_TEMP_DIR        $TMPDIR, else /tmp
 //   Program        QUARV_PROGRAM_DIR     folder of the running program (/proc/self/exe)
 //   Documents      QUARV_DOCUMENTS_DIR   $XDG_DOCUMENTS_DIR, else the XDG_DOCUMENTS_DIR
