@@ -235,7 +235,8 @@ private:
 // (and so held to the layout check) and closed; a message that is a fault
 // of the program (an SQL error, a field or parameter the code names
 // wrongly, a closed set) fails the test. "interior.txt" lists what each key
-// or button opened.
+// or button opened; each key and button of the windows' key tables
+// (apps/teclas-das-janelas.txt) must have opened the window the table gives.
 struct TUmNivelAbaixo {
     explicit TUmNivelAbaixo(teste::TRoteiroJanelas& r) : Roteiro(r) {}
     teste::TRoteiroJanelas& Roteiro;
@@ -447,18 +448,20 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     datas.Escrever(Pasta() + "/datas.txt");
     interior.Escrever(Pasta() + "/interior.txt");
     for (const std::string& f : interior.Falhas) ADD_FAILURE() << "fault one level into a window: " << f;
-    // The walk reached into the windows: among what it opened, a sale's
-    // searches, its item's percentage and a field's register.
-    for (const auto& [onde, janela] : std::map<std::string, std::string>{
-             {"FormVendas.GrdDetalhe.PRODUTO F5", "FormPesquisar"},
-             {"FormVendas.GrdDetalhe.VDESCONTO F4", "FormCalcula"},
-             {"FormVendas.edCliente F5", "FormPesquisar"},
-             {"FormVendas.edCliente F6", "FormContatos"},
-             {"FormVendas.btnPesquisarCliente", "FormPesquisar"}}) {
+    // The walk reached into the windows: each key and button of the
+    // windows' key tables opened what the table says.
+    std::ifstream teclas(QUARV_TECLAS_DAS_JANELAS);
+    int linhas = 0;
+    for (std::string linha; std::getline(teclas, linha);) {
+        const size_t seta = linha.find(" -> ");
+        if (linha.empty() || linha[0] == '#' || seta == std::string::npos) continue;
+        ++linhas;
+        const std::string onde = linha.substr(0, seta), janela = linha.substr(seta + 4);
         const auto a = interior.Abertas.find(onde);
         EXPECT_TRUE(a != interior.Abertas.end() && a->second == janela)
-            << onde << " opened " << (a == interior.Abertas.end() ? "nothing" : a->second);
+            << onde << " opened " << (a == interior.Abertas.end() ? "nothing" : a->second) << ", not " << janela;
     }
+    EXPECT_GE(linhas, 20) << "apps/teclas-das-janelas.txt not read";
     EXPECT_GT(itens, 0);
     EXPECT_GE(valores.Controles, 40) << "the money controls the walk typed into";
     // Among them the items' quantities of a sale, a purchase, an exchange, a
