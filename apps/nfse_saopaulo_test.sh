@@ -213,7 +213,9 @@ done
 # by the city; the RPS the city has not converted; the city's refusal of the
 # first cancellation, with its error.
 mensagens_da_conta
-conferir_mensagens quarverp "$(cat "$log")" "$oferta_contas_formas
+# The station on UTC is told at login that its zone is not the shop's.
+conferir_mensagens quarverp "$(cat "$log")" "O relógio desta estação (@DATAHORA@) está 3 horas adiantado em relação ao relógio da loja (@DATAHORA@), que é o do estado da empresa: o fuso horário desta estação (UTC+00:00) não é o da loja. Confira o fuso horário da estação (e se ela ainda segue um horário de verão que acabou): o que ela grava é datado pelo relógio da loja, que fica errado numa estação de fuso errado cujo relógio foi acertado à mão.
+$oferta_contas_formas
 Novo usuário cadastrado /  / Matrícula: 1 / Senha inicial: ****
 Informações do certificado digital: /  / Nº de série: 03EA / CN: EMPRESA DEMONSTRACAO LTDA:11222333000181 / CNPJ: 11.222.333/0001-81 / Validade: @DATAHORA@ /  / Biblioteca: OpenSSL /  / Confirma o carregamento do arquivo?
 $certificado_proprio

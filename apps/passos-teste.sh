@@ -18,15 +18,16 @@
 # anything in it changed. "pasta_do_usuario FOLDER..." makes folders of the
 # test that the user writes.
 # relogio: the run's clock, for the programs started in a clean environment
-# (env -i): under a faked clock (faketime: its library and its offset from
-# the real clock) every process of the test reads the same instant in the
-# same zone; empty on the machine's clock. The offset is the same in every
-# process, so faketime's shared memory, which the user the programs run as
-# may not open, is not passed on.
-relogio=()
+# (env -i): the station's zone (the run's, cmake/pastas-teste.sh making it the
+# shop's where the run names none), and under a faked clock (faketime: its
+# library and its offset from the real clock) every process of the test reads
+# the same instant. The offset is the same in every process, so faketime's
+# shared memory, which the user the programs run as may not open, is not
+# passed on.
+relogio=(TZ="${TZ:-America/Sao_Paulo}")
 if [ -n "${FAKETIME:-}" ]; then
-  relogio=(LD_PRELOAD="${LD_PRELOAD:-}" FAKETIME="$FAKETIME"
-    ${FAKETIME_DONT_FAKE_MONOTONIC:+FAKETIME_DONT_FAKE_MONOTONIC="$FAKETIME_DONT_FAKE_MONOTONIC"} ${TZ:+TZ="$TZ"})
+  relogio+=(LD_PRELOAD="${LD_PRELOAD:-}" FAKETIME="$FAKETIME"
+    ${FAKETIME_DONT_FAKE_MONOTONIC:+FAKETIME_DONT_FAKE_MONOTONIC="$FAKETIME_DONT_FAKE_MONOTONIC"})
 fi
 usuario_da_instalacao() {
   prefixo_instalado="$(realpath -e "$1" 2>/dev/null)" && [ -x "$prefixo_instalado/bin/QUARVERP" ] ||

@@ -43,7 +43,7 @@ falha() {
 }
 mkdir -p "$raiz"/{casa,execucao,temp,fotos,maquina}
 chmod 700 "$raiz/execucao"
-ambiente=(env -i PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${LANG:-pt_BR.UTF-8}"
+ambiente=(env -i "${relogio[@]}" PATH="/usr/local/bin:/usr/bin:/bin" HOME="$raiz/casa" LANG="${LANG:-pt_BR.UTF-8}"
   ${LC_ALL:+LC_ALL="$LC_ALL"} ${LOCPATH:+LOCPATH="$LOCPATH"}
   XDG_RUNTIME_DIR="$raiz/execucao" TMPDIR="$raiz/temp"
   QUARV_SCREENSHOT_DIR="$raiz/fotos" QT_QPA_PLATFORM=offscreen QUARV_SEM_COMPILAR=1)

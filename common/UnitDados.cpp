@@ -605,8 +605,28 @@ void AvisarAposGravarDinheiro(TIBDatabase& bd, TIBTransaction& tr, int erro) {
 }
 }  // namespace
 
+namespace {
+// The station's zone and the shop's hours apart: the station's clock a whole
+// number of hours (give or take seven and a half minutes) from the shop's.
+std::string AvisoFusoEstacao(const TRelogioEstacao& r) {
+    if (r.Loja <= 0) return {};
+    const double diferenca = (r.Estacao - r.Loja) * 86400.0;
+    const long long horas = std::llround(diferenca / 3600.0);
+    if (horas == 0 || std::abs(diferenca - horas * 3600.0) > 450) return {};
+    const int fuso = std::abs(r.FusoEstacao);
+    const std::string utc = rtl::Format("UTC%s%.2d:%.2d", {r.FusoEstacao < 0 ? "-" : "+", fuso / 60, fuso % 60});
+    return "O relógio desta estação (" + TextoRelogio(r.Estacao) + ") está " + std::to_string(std::llabs(horas)) +
+           (std::llabs(horas) == 1 ? " hora " : " horas ") + (horas > 0 ? "adiantado" : "atrasado") +
+           " em relação ao relógio da loja (" + TextoRelogio(r.Loja) + "), que é o do estado da empresa: o fuso "
+           "horário desta estação (" + utc + ") não é o da loja. Confira o fuso horário da estação (e se ela ainda "
+           "segue um horário de verão que acabou): o que ela grava é datado pelo relógio da loja, que fica errado "
+           "numa estação de fuso errado cujo relógio foi acertado à mão.";
+}
+}  // namespace
+
 std::string AvisoRelogioEstacao(const TRelogioEstacao& r) {
-    if (!r.Contado || std::abs(r.Segundos) <= LimiteAvisoRelogio) return {};
+    if (!r.Contado) return {};
+    if (std::abs(r.Segundos) <= LimiteAvisoRelogio) return AvisoFusoEstacao(r);
     const std::string estacao = TextoRelogio(r.Estacao), servidor = TextoRelogio(r.Servidor);
     if (std::abs(r.Segundos) > LimiteRecusaRelogio)
         return "O relógio desta estação (" + estacao + ") está a mais de 30 minutos do relógio do servidor (" +
@@ -627,12 +647,16 @@ TRelogioEstacao RelogioDaEstacao(TIBDatabase* bd) {
     TIBSQL& q = db::InstrucaoCacheada(
         *banco, *tr,
         "select coalesce(rdb$get_context('USER_TRANSACTION', 'RELOGIO_ERRO'), rdb$get_context('USER_SESSION', "
-        "'RELOGIO_ERRO')), localtimestamp from RDB$DATABASE");
+        "'RELOGIO_ERRO')), localtimestamp, coalesce(rdb$get_context('USER_TRANSACTION', 'RELOGIO_LOJA'), "
+        "rdb$get_context('USER_SESSION', 'RELOGIO_LOJA')) from RDB$DATABASE");
     q.ExecQuery();
     r.Contado = !q.Fields(0)->IsNull();
     r.Segundos = r.Contado ? q.Fields(0)->AsInteger() : 0;
     r.Servidor = q.Fields(1)->AsDateTime();
+    if (!q.Fields(2)->IsNull()) r.Loja = r.Servidor + q.Fields(2)->AsInteger() / 86400.0;
     r.Estacao = AgoraEstacao();
+    const rtl::TDateTime utc = AgoraUTCSistema();
+    r.FusoEstacao = static_cast<int>(std::llround((rtl::UTCToLocal(utc) - utc) * 24.0 * 60.0));
     q.Close();
     guarda.Commit();
     return r;

@@ -266,13 +266,21 @@ rtl::TDateTime AgoraLojaPadrao(db::TIBDatabase* bd = nullptr);
 // told nothing), with both clocks now.
 inline constexpr int LimiteAvisoRelogio = 5 * 60;
 inline constexpr int LimiteRecusaRelogio = 30 * 60;
+// Loja is the shop's clock as the connection counts it (0: told nothing),
+// and FusoEstacao the station's own offset from UTC in minutes.
 struct TRelogioEstacao {
     bool Contado = false;
     int Segundos = 0;
-    rtl::TDateTime Estacao = 0, Servidor = 0;
+    rtl::TDateTime Estacao = 0, Servidor = 0, Loja = 0;
+    int FusoEstacao = 0;
 };
 TRelogioEstacao RelogioDaEstacao(db::TIBDatabase* bd = nullptr);
 // What the user is told, naming both clocks; "" within the warning's limit.
+// Within it, a station whose clock is a whole number of hours from the
+// shop's (its own zone not the shop's state's: a zone set wrong, a summer
+// time still kept, or a station in another state) is told so, naming both
+// clocks and its zone: what it books is dated by the shop's clock, which is
+// wrong when the station's clock was set to the shop's hour in a wrong zone.
 std::string AvisoRelogioEstacao(const TRelogioEstacao& Relogio);
 // Tells it (a warning, and the log), as the programs do at login.
 void AvisarRelogioEstacao(db::TIBDatabase* bd = nullptr);

@@ -628,7 +628,8 @@ protected:
     void SetUp() override {
         ui::UiTest::SetUp();
         teste::AbrirBaseNova(bd, std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".fdb");
-        RegistrarRelogioLoja([](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() - 3.0 / 24); });
+        // The station in the shop's zone, as a shop's is.
+        RegistrarRelogioLoja([z = zonaMaquina](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + z / 24); });
     }
     void TearDown() override {
         RegistrarRelogioEstacao(nullptr);
@@ -656,6 +657,8 @@ protected:
         return {};
     }
     std::string Contagem() { return LinhaDe(bd, "select count(*) from PAGAR")[0]; }
+    // The machine's zone, hours from UTC.
+    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
     // The station `fora` seconds off its server, past the limit: told so at
     // login and its payable refused, each naming both clocks, nothing stored.
     void ConferirRecusada(double fora, int id) {
@@ -727,12 +730,52 @@ TEST_F(RelogioEstacao, UmaEstacaoForaDoServidorEhAvisadaEAlemDoLimiteNadaGravaDe
 // is no server in another zone: it is told at login and refused at its
 // first money row, naming both clocks, and nothing is stored.
 TEST_F(RelogioEstacao, UmaEstacaoHorasForaDeUmServidorNoFusoDaLojaEhRecusada) {
-    const double zonaMaquina = std::round((rtl::UTCToLocal(AgoraUTC()) - AgoraUTC()) * 24.0);
-    RegistrarRelogioLoja([zonaMaquina](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + zonaMaquina / 24); });
     for (const double fora : {3600.0, 61.0 * 60, -3600.0, 7200.0}) ConferirRecusada(fora, 20);
     EXPECT_EQ(Contagem(), "0");
     Estacao(0);
     EXPECT_EQ(Lancar(20), "");
+}
+
+// A station whose own zone is not the shop's state's, by whole hours, is
+// told so at login, naming both clocks and its zone, and books its money on
+// the shop's clock: its clock right in that zone (a zone set wrong, or a
+// station in another state), or set by hand to the shop's hour (its zone
+// keeping an old summer time: then the server seems in the station's zone).
+// A station in the shop's zone is told nothing of it.
+TEST_F(RelogioEstacao, UmaEstacaoDeOutroFusoEhAvisadaNomeandoOsDoisRelogios) {
+    const double segundo = 1.0 / 86400;
+    int id = 30;
+    for (const double horas : {1.0, -1.0, 2.0})
+        for (const bool aMao : {false, true}) {
+            SCOPED_TRACE(std::to_string(horas) + (aMao ? " (acertado à mão)" : ""));
+            // The shop `horas` behind the station's zone.
+            const double zonaLoja = zonaMaquina - horas;
+            RegistrarRelogioLoja([zonaLoja](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + zonaLoja / 24); });
+            Estacao(aMao ? -horas * 3600 : 0);
+            const double loja = AgoraUTC() + (zonaMaquina - horas) / 24 - (aMao ? horas / 24 : 0);
+            const std::string aviso = AvisoRelogioEstacao(RelogioDaEstacao(&bd));
+            const std::string fuso = rtl::Format("(UTC%s%.2d:00)", {zonaMaquina < 0 ? "-" : "+",
+                                                                    static_cast<int>(std::abs(zonaMaquina))});
+            EXPECT_NE(aviso.find(std::string(std::abs(horas) == 1 ? "1 hora " : "2 horas ") +
+                                 (horas > 0 ? "adiantado" : "atrasado") + " em relação ao relógio da loja"),
+                      std::string::npos)
+                << aviso;
+            EXPECT_NE(aviso.find("o fuso horário desta estação " + fuso + " não é o da loja"), std::string::npos)
+                << aviso;
+            const std::vector<double> relogios = RelogiosDaMensagem(aviso);
+            ASSERT_EQ(relogios.size(), 2u) << aviso;
+            EXPECT_NEAR(relogios[0], rtl::Now() - (aMao ? horas / 24 : 0), 3 * segundo) << aviso;
+            EXPECT_NEAR(relogios[1], loja, 3 * segundo) << aviso;
+            EXPECT_NEAR(double(AgoraLoja(&bd)), loja, 3 * segundo) << "the shop's clock the notice names";
+            dialogs->ExpectMessage("não é o da loja", ui::mrOk, ui::mtWarning);
+            AvisarRelogioEstacao(&bd);
+            EXPECT_EQ(Lancar(++id), "") << "told, not refused";
+            ui::Application().ProcessMessages();
+        }
+    // In the shop's zone, nothing.
+    RegistrarRelogioLoja([z = zonaMaquina](db::TIBDatabase&) { return rtl::TDateTime(AgoraUTC() + z / 24); });
+    Estacao(0);
+    EXPECT_EQ(AvisoRelogioEstacao(RelogioDaEstacao(&bd)), "");
 }
 
 // A server in a zone of half an hour (India's, five and a half hours from a
@@ -744,7 +787,7 @@ TEST_F(RelogioEstacao, UmServidorNumFusoDeMeiaHoraEhTomadoComoEh) {
         SCOPED_TRACE(meia);
         // The server's clock as the station sees it: `meia` from its own.
         Estacao(-meia);
-        const double loja = AgoraUTC() - meia / 86400.0 - 3.0 / 24;
+        const double loja = AgoraUTC() - meia / 86400.0 + zonaMaquina / 24;
         EXPECT_NEAR(double(AgoraLoja(&bd)), loja, 2.0 / 86400);
         EXPECT_EQ(AvisoRelogioEstacao(RelogioDaEstacao(&bd)), "");
         EXPECT_EQ(Lancar(++id), "");

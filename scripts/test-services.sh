@@ -84,7 +84,10 @@ listening() {
 iniciar_servidor() {
   unset FIREBIRD
   rm -f "$dir/pid"
-  setsid unshare -m --propagation private sh -c '
+  # On the shop's zone where the run names none, as the stations of the
+  # tests (cmake/pastas-teste.sh): a server whole hours from the shop's zone
+  # is a station's error to them.
+  TZ="${TZ:-America/Sao_Paulo}" setsid unshare -m --propagation private sh -c '
     mount --bind "$1/firebird.conf" /etc/firebird/3.0/firebird.conf &&
     mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
     echo $$ > "$1/pid" &&
