@@ -123,13 +123,15 @@ protected:
         LiberarConfiguracoes();
         LimparUsuario(Usuario);
     }
-    TFTelaPrinc* Abrir() {
+    // outroFuso: the station's zone not the shop's, which the login tells.
+    TFTelaPrinc* Abrir(bool outroFuso = false) {
         dialogs->ExpectModal("FAcesso", [](ui::TCustomForm& f) {
             auto& a = static_cast<TFAcesso&>(f);
             a.edMatricula->SetText("CAIXA1");
             a.edSenha->SetText("1");
             a.BTOKClick();
         });
+        if (outroFuso) dialogs->ExpectMessage("não é o da loja", ui::mrOk, ui::mtWarning);
         auto* t = ui::New<TFTelaPrinc>(&ui::Application());
         t->Venda = venda.get();
         t->Show();   // as the program shows it: the focus in the product field
@@ -322,7 +324,12 @@ TEST_F(BalcaoVenda, PromocaoEmVigorNoRelogioDaLoja) {
           "insert into PRODUTOS_PROMOCAO (CODIGO, NIVEL, TIPO, PROMG, DATAHORA_INICIO) values ('P1', 3, '0', 30, '" +
               amanha + " 00:00:00')"})
         ExecutarSQL(s);
-    TFTelaPrinc* t = Abrir();
+    // A station whose zone is not the shop's (the run's, whole hours from the
+    // shop's clock) is told so as the counter opens.
+    const double loja = std::stod(ValorSQL(dm->ConexaoQUARV, "select datediff(second from cast('1899-12-30' as "
+                                                              "timestamp) to AGORA_LOJA()) from RDB$DATABASE")) / 86400;
+    const double horas = (rtl::Now() - loja) * 24;
+    TFTelaPrinc* t = Abrir(std::llround(horas) != 0);
     Digitar(t, "P1");
     ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1);
     EXPECT_EQ(rtl::FormatCurr(",0.00", venda->cdsItemVenda.FieldByName("VALORUNIT")->AsCurrency()), "8,00")
