@@ -298,39 +298,36 @@ private:
     }
 
     void grade(ui::TDBGrid& g) {
-        if (g.ReadOnly() || !(g.Options() & ui::dgEditing) || !focar(g)) return;
-        TDesistirDaLinha desistir(g.DataSource() ? g.DataSource()->DataSet() : nullptr);
-        for (int k = 0; k < g.Columns().Count(); ++k) {
-            ui::TColumn* col = g.Columns()[k];
-            db::TField* f = col->Field();
-            if (!col->Visible() || col->ReadOnly || !data(f)) continue;
-            g.SetSelectedIndex(k);
-            if (g.SelectedIndex() != k || !g.CanEditCell()) continue;
-            ++Controles;
-            const bool dinheiro = deDinheiro(*f);
-            if (dinheiro) DeDinheiro.insert(nome(g) + "." + f->FieldName());
-            const std::string campo = TituloDaColuna(*col);
-            const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]" + (dinheiro ? " [dinheiro]" : "");
-            linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
-            for (const TForma& x : Formas())
-                for (bool colado : {false, true}) {
-                    if (colado) {
-                        ui::Clipboard().SetAsText(x.Texto);
-                        ui::SendKey(&g, 'V', ui::ssCtrl);
-                    } else {
-                        ui::TypeText(&g, x.Texto);
-                    }
-                    std::string erro;
-                    try {
-                        g.UpdateCell();
-                    } catch (const std::exception& e) {
-                        erro = e.what();
-                    }
-                    conferir(onde, campo, x, colado, erro, *f);
-                    if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);
-                }
-        }
+        if (!PercorrerColunasEditaveis(*form_, g, data, [&](ui::TColumn& col, db::TField& f) { coluna(g, col, f); }))
+            return;
         sair();
+    }
+
+    // One date column of the grid: each form typed and pasted into its cell.
+    void coluna(ui::TDBGrid& g, ui::TColumn& col, db::TField& f) {
+        ++Controles;
+        const bool dinheiro = deDinheiro(f);
+        if (dinheiro) DeDinheiro.insert(nome(g) + "." + f.FieldName());
+        const std::string campo = TituloDaColuna(col);
+        const std::string onde = nome(g) + "." + f.FieldName() + " [" + campo + "]" + (dinheiro ? " [dinheiro]" : "");
+        linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+        for (const TForma& x : Formas())
+            for (bool colado : {false, true}) {
+                if (colado) {
+                    ui::Clipboard().SetAsText(x.Texto);
+                    ui::SendKey(&g, 'V', ui::ssCtrl);
+                } else {
+                    ui::TypeText(&g, x.Texto);
+                }
+                std::string erro;
+                try {
+                    g.UpdateCell();
+                } catch (const std::exception& e) {
+                    erro = e.what();
+                }
+                conferir(onde, campo, x, colado, erro, f);
+                if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);
+            }
     }
 
     // The buttons whose dialogs take a date of money, by the control's name:

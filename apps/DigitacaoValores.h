@@ -129,6 +129,27 @@ struct TDesistirDaLinha {
     }
 };
 
+// Each column of a grid that a user may type into (the grid editing and
+// focused in its window, the column shown, writable and of a field the walk
+// takes, and the cell then editable), selected in turn: `coluna` types into
+// it. The row the typing began is given up at the end, as Esc does. False
+// when the grid takes no typing.
+inline bool PercorrerColunasEditaveis(ui::TCustomForm& form, ui::TDBGrid& g,
+                                      const std::function<bool(const db::TField*)>& aceita,
+                                      const std::function<void(ui::TColumn&, db::TField&)>& coluna) {
+    if (g.ReadOnly() || !(g.Options() & ui::dgEditing) || !FocarControle(form, g)) return false;
+    TDesistirDaLinha desistir(g.DataSource() ? g.DataSource()->DataSet() : nullptr);
+    for (int k = 0; k < g.Columns().Count(); ++k) {
+        ui::TColumn* col = g.Columns()[k];
+        db::TField* f = col->Field();
+        if (!col->Visible() || col->ReadOnly || !aceita(f)) continue;
+        g.SetSelectedIndex(k);
+        if (g.SelectedIndex() != k || !g.CanEditCell()) continue;
+        coluna(*col, *f);
+    }
+    return true;
+}
+
 // While a walk types into a window: what the window says meanwhile goes to
 // the walk's own list (not to the menu walk's), and a window opened by the
 // typing is only pictured.
@@ -601,45 +622,48 @@ private:
     }
 
     void grade(ui::TDBGrid& g) {
-        if (g.ReadOnly() || !(g.Options() & ui::dgEditing) || !focar(g)) return;
-        TDesistirDaLinha desistir(g.DataSource() ? g.DataSource()->DataSet() : nullptr);
-        for (int k = 0; k < g.Columns().Count(); ++k) {
-            ui::TColumn* col = g.Columns()[k];
+        const auto aceita = [](const db::TField* f) {
             TLeitura l;
-            db::TField* f = col->Field();
-            if (!col->Visible() || col->ReadOnly || !decimal(f, l)) continue;
-            g.SetSelectedIndex(k);
-            if (g.SelectedIndex() != k || !g.CanEditCell()) continue;
-            ++Controles;
-            Digitados.insert(nome(g) + "." + f->FieldName());
-            const std::string campo = titulo(*col);
-            const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]";
-            linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
-            for (const TValor& x : Valores()) {
-            const std::string t = x.Digitado;
-                ui::TypeText(&g, t);
-                if (g.EditorText() != rtl::TypedKeyByKey(t)) {
-                    falha(onde, t, "digitado ficou '" + g.EditorText() + "'");
-                    ui::SendKey(&g, ui::VK_ESCAPE);
-                    continue;
-                }
-                std::string erro;
-                double v = 0;
-                bool leu = false;
-                {
-                    TLeituraCampo leitura(*f);
-                    try {
-                        g.UpdateCell();
-                    } catch (const std::exception& e) {
-                        erro = e.what();
-                    }
-                    leu = leitura.Leu(erro, v);
-                }
-                conferir(onde, l, campo, t, leu, v, erro, col->AceitaNegativo);
-                if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);   // drops the typing
-            }
-        }
+            return decimal(f, l);
+        };
+        if (!PercorrerColunasEditaveis(*form_, g, aceita, [&](ui::TColumn& col, db::TField& campo) { coluna(g, col, campo); }))
+            return;
         sair();
+    }
+
+    // One column of the grid: each value typed into its cell.
+    void coluna(ui::TDBGrid& g, ui::TColumn& col, db::TField& campoDaColuna) {
+        db::TField* f = &campoDaColuna;
+        TLeitura l;
+        decimal(f, l);
+        ++Controles;
+        Digitados.insert(nome(g) + "." + f->FieldName());
+        const std::string campo = titulo(col);
+        const std::string onde = nome(g) + "." + f->FieldName() + " [" + campo + "]";
+        linhas_.push_back(onde + " (" + roteiro_.Origem + ")");
+        for (const TValor& x : Valores()) {
+            const std::string t = x.Digitado;
+            ui::TypeText(&g, t);
+            if (g.EditorText() != rtl::TypedKeyByKey(t)) {
+                falha(onde, t, "digitado ficou '" + g.EditorText() + "'");
+                ui::SendKey(&g, ui::VK_ESCAPE);
+                continue;
+            }
+            std::string erro;
+            double v = 0;
+            bool leu = false;
+            {
+                TLeituraCampo leitura(*f);
+                try {
+                    g.UpdateCell();
+                } catch (const std::exception& e) {
+                    erro = e.what();
+                }
+                leu = leitura.Leu(erro, v);
+            }
+            conferir(onde, l, campo, t, leu, v, erro, col.AceitaNegativo);
+            if (!erro.empty()) ui::SendKeyDown(&g, ui::VK_ESCAPE);   // drops the typing
+        }
     }
 
     TRoteiroJanelas& roteiro_;
