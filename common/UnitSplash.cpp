@@ -1,6 +1,9 @@
 #include "common/UnitSplash.h"
 
+#include <thread>
+
 #include "common/Funcoes.h"
+#include "platform/db/SharedEngine.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Graphics.h"
@@ -123,6 +126,11 @@ void MostrarSplash() {
     splash->Show();
     splash->BringToFront();
     Redesenhar();
+    // A database file another process still holds is waited for under the
+    // splash, which says so (from the thread that shows it).
+    db::AvisoDeEsperaDoArquivo([principal = std::this_thread::get_id()](const std::string& texto) {
+        if (std::this_thread::get_id() == principal) MensagemSplash(texto);
+    });
 }
 
 void MensagemSplash(std::string_view texto) {
@@ -136,6 +144,7 @@ void FecharSplash() {
     TFormSplash* f = splash.get();
     if (!f) return;
     splash = nullptr;
+    db::AvisoDeEsperaDoArquivo({});
     f->Hide();
     ui::Free(f);
 }

@@ -1,8 +1,11 @@
 #include "platform/db/IBDatabase.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "platform/db/FbApi.h"
 #include "platform/db/IBSQL.h"
@@ -149,6 +152,63 @@ std::vector<unsigned char> TIBDatabase::buildDpb(bool create) const {
     return std::vector<unsigned char>(buf, buf + len);
 }
 
+namespace {
+// The engine's word for a local file another engine holds alone.
+constexpr int32_t isc_already_opened = 335545107;
+
+// "pelo processo 4321 (PDVQUARV)", or "por outro processo" when it is not seen.
+std::string peloDono(int pid) {
+    if (pid <= 0) return "por outro processo";
+    const std::string nome = NomeDoProcesso(pid);
+    return "pelo processo " + std::to_string(pid) + (nome.empty() ? std::string() : " (" + nome + ")");
+}
+
+// A process whose engine holds the file alone (one of the single-process
+// mode, or a program killed a moment ago, its files held until its last
+// thread has ended) refuses it to every other engine: the open waits for
+// that process to end, trying again as it does, a bounded time, and then
+// says who holds the file.
+IAttachment* anexarArquivoLocal(const std::string& arquivo, const std::vector<unsigned char>& dpb,
+                                const fb::TextCodec* codec) {
+    using relogio = std::chrono::steady_clock;
+    const auto inicio = relogio::now();
+    const auto limite = inicio + std::chrono::milliseconds(EsperaArquivoEmUsoMs);
+    bool avisado = false;
+    for (;;) {
+        fb::Status st;
+        IAttachment* a =
+            fb::Provider()->attachDatabase(&st, arquivo.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+        if (!st.Failed()) return a;
+        std::optional<EIBError> falha;
+        try {
+            st.Raise(codec);
+        } catch (const EIBError& e) {
+            if (!e.HasCode(isc_already_opened)) throw;
+            falha = e;
+        }
+        const int dono = DonoExclusivoDoArquivo(arquivo);
+        const auto agora = relogio::now();
+        if (agora >= limite) {
+            const long segundos = std::chrono::duration_cast<std::chrono::seconds>(agora - inicio).count();
+            std::vector<std::string> linhas = {
+                "O banco de dados " + arquivo + " está aberto só para si " + peloDono(dono) +
+                ", que não o divide com outros programas; esperou-se " + std::to_string(segundos) +
+                " s que o soltasse. Feche esse programa (ou espere que termine) e tente de novo."};
+            linhas.insert(linhas.end(), falha->MessageLines().begin(), falha->MessageLines().end());
+            throw EIBError(falha->IBErrorCode(), falha->SQLCode(), std::move(linhas), falha->StatusCodes());
+        }
+        if (!avisado && AvisoDeEsperaDoArquivo()) {
+            avisado = true;
+            AvisoDeEsperaDoArquivo()("Aguardando o banco de dados, aberto " + peloDono(dono) + "...");
+        }
+        const int resta = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - agora).count());
+        // The holder's end, or a tenth of a second when it is not seen.
+        if (dono > 0) EsperarFimDoProcesso(dono, std::min(resta, 1000));
+        else ::poll(nullptr, 0, std::min(resta, 100));
+    }
+}
+}  // namespace
+
 void TIBDatabase::attach(bool create) {
     if (rtl::Trim(DatabaseName).empty()) throw EDatabaseError("Nome do banco de dados não informado");
     *codec_ = fb::CodecFor(CharacterSet());
@@ -159,12 +219,16 @@ void TIBDatabase::attach(bool create) {
     std::unique_ptr<TTravaArquivoBanco> trava;
     if (local && !create) trava = TTravaArquivoBanco::Tomar(DatabaseName);
     fb::Status st;
-    IAttachment* a =
-        create ? fb::Provider()->createDatabase(&st, DatabaseName.c_str(), static_cast<unsigned>(dpb.size()),
-                                                dpb.data())
-               : fb::Provider()->attachDatabase(&st, DatabaseName.c_str(), static_cast<unsigned>(dpb.size()),
-                                                dpb.data());
-    st.Check(codec_.get());
+    IAttachment* a = nullptr;
+    if (create) {
+        a = fb::Provider()->createDatabase(&st, DatabaseName.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+        st.Check(codec_.get());
+    } else if (local) {
+        a = anexarArquivoLocal(DatabaseName, dpb, codec_.get());
+    } else {
+        a = fb::Provider()->attachDatabase(&st, DatabaseName.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+        st.Check(codec_.get());
+    }
     att_ = a;
     perdida_ = false;
     codec_->conexao = this;

@@ -1,14 +1,18 @@
 #include "platform/db/SharedEngine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/db/IBError.h"
@@ -141,6 +145,68 @@ std::unique_ptr<TTravaArquivoBanco> TTravaArquivoBanco::Tomar(const std::string&
 }
 
 TTravaArquivoBanco::~TTravaArquivoBanco() { ::close(fd_); }
+
+int DonoExclusivoDoArquivo(const std::string& arquivo) {
+    struct stat st {};
+    if (::stat(arquivo.c_str(), &st) != 0) return 0;
+    // "1: FLOCK  ADVISORY  WRITE 4321 fd:01:123456 0 EOF"; a waiter's line
+    // carries "->" after its number.
+    std::ifstream travas("/proc/locks");
+    std::string linha;
+    while (std::getline(travas, linha)) {
+        std::istringstream campos(linha);
+        std::string numero, tipo, modo, acesso, dispositivo;
+        long pid = 0;
+        if (!(campos >> numero >> tipo) || tipo == "->" || tipo != "FLOCK") continue;
+        if (!(campos >> modo >> acesso >> pid >> dispositivo) || acesso != "WRITE" || pid <= 0) continue;
+        const size_t p = dispositivo.rfind(':');
+        if (p == std::string::npos) continue;
+        // The inode alone: an overlay's device number is not the one stat gives.
+        if (dispositivo.substr(p + 1) == std::to_string(st.st_ino)) return static_cast<int>(pid);
+    }
+    return 0;
+}
+
+bool EsperarFimDoProcesso(int pid, int ms) {
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH)) return true;
+#ifdef SYS_pidfd_open
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        while ((r = ::poll(&p, 1, ms)) < 0 && errno == EINTR) {
+        }
+        ::close(fd);
+        return r > 0;
+    }
+#endif
+    // A kernel without process descriptors: asked again every tenth of a second.
+    for (int esperado = 0; esperado < ms; esperado += 100) {
+        ::poll(nullptr, 0, std::min(100, ms - esperado));
+        if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    }
+    return false;
+}
+
+int EsperaArquivoEmUsoMs = 30000;
+
+namespace {
+std::function<void(const std::string&)>& avisoDeEspera() {
+    static std::function<void(const std::string&)> aviso;
+    return aviso;
+}
+}  // namespace
+
+void AvisoDeEsperaDoArquivo(std::function<void(const std::string&)> aviso) { avisoDeEspera() = std::move(aviso); }
+
+const std::function<void(const std::string&)>& AvisoDeEsperaDoArquivo() { return avisoDeEspera(); }
+
+std::string NomeDoProcesso(int pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string nome;
+    std::getline(comm, nome);
+    return nome;
+}
 
 bool RemoverRastreiosOrfaos(const std::string& pastaTravas) {
     if (pastaTravas.empty()) return false;

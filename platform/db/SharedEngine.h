@@ -22,6 +22,7 @@
 // engine's own configuration, read when the client library starts; the
 // process gets a private engine root (in the user's runtime folder) that is
 // the installed one with that setting added, and the library is pointed at it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,29 @@ private:
     explicit TTravaArquivoBanco(int fd) : fd_(fd) {}
     int fd_;
 };
+
+// The process that holds the local database file alone: the exclusive lock
+// an engine in the single-process mode (a tool, a program of another
+// install, a server) takes on the whole file, which ends only when that
+// process is gone (a process killed goes on holding it until its last
+// thread has ended). Its id, or 0 when no such lock is seen.
+int DonoExclusivoDoArquivo(const std::string& arquivo);
+
+// Waits at most ms milliseconds for the process to end; true once it has
+// (or when it is no more).
+bool EsperarFimDoProcesso(int pid, int ms);
+
+// The process's program name ("" when it is gone).
+std::string NomeDoProcesso(int pid);
+
+// How long an open waits for a local file another process holds alone
+// before it says so, in milliseconds.
+extern int EsperaArquivoEmUsoMs;
+
+// Told (on the thread that opens) when an open begins to wait for such a
+// file, with the text of what it waits for; none by default.
+void AvisoDeEsperaDoArquivo(std::function<void(const std::string&)> aviso);
+const std::function<void(const std::string&)>& AvisoDeEsperaDoArquivo();
 
 // The installed engine root the shared one is made from: $FIREBIRD when set
 // and not made by this routine, else the build's engine folder.

@@ -123,3 +123,59 @@ TEST(MotorEmbarcado, WhatKilledEnginesLeftGoesOnceNoEngineLivesThere) {
     EXPECT_TRUE(RemoverRastreiosOrfaos(pasta));
     EXPECT_TRUE(Rastreios(pasta).empty());
 }
+
+// A start while another process's engine holds the database file alone (a
+// program killed a moment ago, its files held until its last thread ends;
+// an engine of the single-process mode): the open waits for that process
+// to end, saying whom it waits for, and opens the file once it is gone.
+// One that never lets go is named once the wait is over.
+TEST(MotorEmbarcado, UmArquivoSeguradoPorOutroMotorEAbertoQuandoOProcessoAcaba) {
+    const std::string pasta = db::test::TempFolder() + "/travas-dono";
+    const std::string banco = db::test::TempFolder() + "/segurado.fdb";
+    fs::create_directories(pasta);
+    TIBDatabase db;
+    db.DatabaseName = banco;
+    db::test::SetTestParams(db);
+    {
+        TMotorVivo dono(pasta, banco, false);
+        ASSERT_TRUE(dono.Aberto(banco));
+        ASSERT_EQ(DonoExclusivoDoArquivo(banco), dono.pid);
+        const std::string nome = NomeDoProcesso(dono.pid);
+        ASSERT_FALSE(nome.empty());
+        // Killed as the open begins to wait, and not reaped: its end is
+        // what the open waits for.
+        std::vector<std::string> avisos;
+        AvisoDeEsperaDoArquivo([&](const std::string& texto) {
+            avisos.push_back(texto);
+            ::kill(dono.pid, SIGKILL);
+        });
+        EXPECT_NO_THROW(db.Open());
+        AvisoDeEsperaDoArquivo({});
+        EXPECT_TRUE(db.Connected());
+        ASSERT_EQ(avisos.size(), 1u);
+        EXPECT_EQ(avisos[0], "Aguardando o banco de dados, aberto pelo processo " + std::to_string(dono.pid) + " (" +
+                                 nome + ")...");
+        db.Close();
+    }
+    TMotorVivo outro(pasta, banco, false);
+    ASSERT_TRUE(outro.Aberto(banco));
+    const int espera = EsperaArquivoEmUsoMs;
+    EsperaArquivoEmUsoMs = 1500;
+    std::string erro;
+    try {
+        db.Open();
+    } catch (const EIBError& e) {
+        erro = e.Message();
+    }
+    EsperaArquivoEmUsoMs = espera;
+    EXPECT_FALSE(db.Connected());
+    EXPECT_EQ(erro.rfind("O banco de dados " + banco + " está aberto só para si pelo processo " +
+                             std::to_string(outro.pid) + " (" + NomeDoProcesso(outro.pid) +
+                             "), que não o divide com outros programas; esperou-se ",
+                         0),
+              0u)
+        << erro;
+    EXPECT_NE(erro.find(" s que o soltasse. Feche esse programa (ou espere que termine) e tente de novo.\n"),
+              std::string::npos)
+        << erro;
+}
