@@ -8,7 +8,8 @@
 // kept the sale, the counter never heard): the counter finds it kept once
 // the server is back and says it is saved; so are a settlement of
 // receivables and one of payables, a generation of boletos and a purchase,
-// and the counter's note goes on with the number the server kept for it.
+// and the counter's note goes on with the number the server kept for it; a
+// sale paid by card and one by PIX keep their payment, confirmed once.
 // The server is one of this test's own
 // (db::test::TServidorProprio), so that the others' tests never meet it.
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
+#include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
 #include "common/TransacaoPropria.h"
@@ -45,12 +47,23 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "payments/pix/IntegracaoPIXDados.h"
+#include "payments/pix/testing/PSPFalso.h"
+#include "platform/devices/PosPrinter.h"
+#include "platform/devices/testing/ImpressoraVirtual.h"
+#include "platform/os/testing/PastasVigiadas.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Strings.h"
 #include "pos/Acesso.h"
+#include "pos/CobrancasPIXLocais.h"
+#include "pos/Configuracoes.h"
 #include "pos/DMVenda.h"
 #include "pos/Dados.h"
 #include "pos/FecharVenda.h"
+#include "pos/QrCodePIXForm.h"
 #include "pos/TelaPrinc.h"
 #include "pos/TesteVenda.h"
+#include "pos/uTEFClass.h"
 #include "pos/nfce/NFCeDados.h"
 #include "schema/Esquema.h"
 
@@ -109,44 +122,53 @@ TOpcoesBaseDados BaseNoServidor(const db::test::TServidorProprio& Servidor, cons
     return o;
 }
 
-TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemSeremReiniciados) {
-    (void)pdv::teste::Ambiente();
-    db::test::TServidorProprio servidor;
-    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
-    const auto& s = servidor.Settings();
-    const std::string banco = servidor.Banco("loja.fdb");
-    db::TIBDatabase sql;   // the test's own connection
-    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
-    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
-    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
-    pdv::teste::CriarCadastrosVenda(executar, valor);
-    executar("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (711, 'CAIXA UM', 0)");
-    executar("insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, VENDEDOR, USUARIO, MASTER) values (711, 'CAIXA1', '" +
-             GerarHashSenha("1") + "', 'S', 'S', 1)");
+// The counter on a database of the server: its sale registers, an operator
+// of the code and registration (password "1"), the sale screen's questions
+// off, and the station's settings naming that database; the connection
+// string they give, and the operator's login answered as the user's.
+std::string BalcaoNoServidor(const db::test::TServidorProprio& Servidor, const std::string& Banco,
+                             const TOpcoesBaseDados& o, db::TIBDatabase& Sql, int Codigo, const std::string& Matricula,
+                             TUsuarioDosDois& Usuario) {
+    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(Sql, {t}); };
+    pdv::teste::CriarCadastrosVenda(executar, [&](const std::string& t) { return db::test::FirstValue(Sql, t); });
+    executar("insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, SITUACAO) values (" + std::to_string(Codigo) + ", '" +
+             Matricula + "', 0)");
+    executar("insert into FUNCIONARIOS (CODIGO, MATRICULA, SENHA, VENDEDOR, USUARIO, MASTER) values (" +
+             std::to_string(Codigo) + ", '" + Matricula + "', '" + GerarHashSenha("1") + "', 'S', 'S', 1)");
     for (const char* chave : {"pdv.1.informar_cpfcnpj_consumidor_abertura_venda", "pdv.1.bloquear_ncm_invalido",
                               "pdv.1.usar_tela_inteira"})
         executar(std::string("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('") + chave +
                  "', 1, '0') matching (NOME)");
-    // The station's settings name the shop's server.
     TConfiguracaoCaminhoBDIni c;
-    const std::string servidorPorta = s.at("QUARV_FB_SERVER");
+    const std::string servidorPorta = Servidor.Settings().at("QUARV_FB_SERVER");
     c.SetTipoServidor(tsRemoto);
     c.SetProtocolo(pbTCPIP);
     c.SetNomeServidor(servidorPorta.substr(0, servidorPorta.find('/')));
     c.SetPorta(servidorPorta.substr(servidorPorta.find('/') + 1));
-    c.SetCaminhoBD(banco.substr(banco.find(':') + 1));
+    c.SetCaminhoBD(Banco.substr(Banco.find(':') + 1));
     c.SetUsername(o.Usuario);
     c.SetPassword(o.Senha);
-    ASSERT_EQ(c.GetStringConnection(), banco);
-
-    auto usuario = std::make_shared<TUsuarioDosDois>();
-    ui::Application().SetInteraction(usuario);
-    usuario->Janelas["FAcesso"] = [](ui::TCustomForm& f) {
+    Usuario.Janelas["FAcesso"] = [Matricula](ui::TCustomForm& f) {
         auto& a = static_cast<pdv::TFAcesso&>(f);
-        a.edMatricula->SetText("CAIXA1");
+        a.edMatricula->SetText(Matricula);
         a.edSenha->SetText("1");
         a.BTOKClick();
     };
+    return c.GetStringConnection();
+}
+
+TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemSeremReiniciados) {
+    (void)pdv::teste::Ambiente();
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::string banco = servidor.Banco("loja.fdb");
+    db::TIBDatabase sql;   // the test's own connection
+    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
+    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
+    auto usuario = std::make_shared<TUsuarioDosDois>();
+    ui::Application().SetInteraction(usuario);
+    // The station's settings name the shop's server.
+    ASSERT_EQ(BalcaoNoServidor(servidor, banco, o, sql, 711, "CAIXA1", *usuario), banco);
     // The counter: its connection, the sale screen, the operator logged in.
     LimparUsuario(Usuario);
     LiberarParametros();
@@ -350,6 +372,224 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     LimparUsuario(Usuario);
     erp.Close();
     sql.Close();
+    TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
+    ui::Application().SetInteraction(nullptr);
+}
+
+// A card sale and a PIX sale at the counter, each cut inside its commit with
+// the server killed there (the server kept the sale, the counter never
+// heard) and started again. While it is down the operator is told it is not
+// yet known and the payment is neither undone nor refunded; once it is back
+// the next finish finds the sale kept, tells the operator it is saved, and
+// goes on as with any saved sale: the card confirmed once with its receipts,
+// the PIX charge recorded with its sale and never refunded. Each sale, its
+// payment and the terminal's record of it are booked once, and no second
+// card or charge is made.
+TEST(ServidorReiniciado, OCartaoEOPIXDaVendaCortadaNoCommitComOServidorMortoSaoCobradosUmaVez) {
+    (void)pdv::teste::Ambiente();
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::string banco = servidor.Banco("pagamentos.fdb");
+    db::TIBDatabase sql;   // the test's own connection
+    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
+    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
+    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
+    // A card method through the station's card library, and a PIX one on the
+    // cash account's PSP.
+    quarv::testepix::TPSPFalso psp;
+    for (const std::string& t :
+         {std::string("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TEF, TIPO_NFCE) "
+                      "values (720, 'CARTAO CREDITO TEF', 'CCT', 1, 0, 99999, 1, '03')"),
+          std::string("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, SIGLA, SITUACAO, TIPO, CONTA, TIPO_NFCE) "
+                      "values (722, 'PIX BALCAO', 'PXB', 1, 0, 99999, '17')"),
+          std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.provedor', 0, '1', "
+                      "'0')"),
+          std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.nome_servidor', 4, "
+                      "'127.0.0.1', '')"),
+          std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR, VALOR_PADRAO) values ('tef.1.codigo_loja', 4, "
+                      "'42', '')"),
+          std::string("insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.ambiente', 1, '0')"),
+          "insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('parametros.pix.sicredi.host_teste', 0, '" +
+              psp.Host() + "')"})
+        executar(t);
+    {
+        TConfiguracaoPIX c;
+        psp.PreencherConfiguracao(c);
+        c.Gravar(99999, &sql);
+    }
+    const std::string registro = pdv::teste::Ambiente().raiz + "/clisitef-servidor.txt";
+    const std::string roteiro = pdv::teste::Ambiente().raiz + "/roteiro-servidor.txt";
+    rtl::DeleteFile(registro);
+    ::setenv("QUARV_CLISITEF_REGISTRO", registro.c_str(), 1);
+    ::setenv("QUARV_CLISITEF_ROTEIRO", roteiro.c_str(), 1);
+    quarv::vigia::ComoAdministrador([&] {
+        rtl::CopyFile(std::string(QUARV_CLISITEF_COMPLETA) + "/CliSiTef32I.dll",
+                      pdv::teste::Ambiente().programa + "CliSiTef32I.dll");
+    });
+    const auto chamadas = [&](const std::string& tipo) {
+        std::vector<std::string> r;
+        if (rtl::FileExists(registro))
+            for (const std::string& l : rtl::SplitString(rtl::ReadFileBytes(registro), "\n"))
+                if (l.starts_with(tipo + "|")) r.push_back(l);
+        return r;
+    };
+    dev::teste::TImpressoraVirtual impressora;
+    impressora.Iniciar();
+    {
+        pdv::TConfiguracoes& c = pdv::Configuracoes();
+        c.INF_Modelo = dev::ppEscPosEpson;
+        c.INF_Tipo = pdv::tcTCP;
+        c.INF_EnderecoTcp = "127.0.0.1";
+        c.INF_PortaTcp = impressora.PortaTcp();
+        c.Gravar();
+    }
+    pdv::LiberarConfiguracoes();
+    auto usuario = std::make_shared<TUsuarioDosDois>();
+    ui::Application().SetInteraction(usuario);
+    // The station's settings name the shop's server.
+    ASSERT_EQ(BalcaoNoServidor(servidor, banco, o, sql, 712, "CAIXA2", *usuario), banco);
+    LimparUsuario(Usuario);
+    LiberarParametros();
+    auto dados = std::make_unique<pdv::TDMDados>();
+    ASSERT_TRUE(dados->Conectado()) << dados->UltimoErro();
+    LiberarParametros();
+    LiberarDMIntegracaoPIX();
+    DMIntegracaoPIX(&dados->BDDados()).Sicredi.HttpSend().AddTrustedAuthorities(quarv::testepix::TPSPFalso::AutoridadePem());
+    auto venda = std::make_unique<pdv::TDMVenda>(*dados);
+    // The customer pays while the QR code is shown.
+    venda->MostrarQrCodePIX = [](pdv::TFormQrCodePIX& j) { j.tmrConsultaTimer(); };
+    auto* tela = ui::New<pdv::TFTelaPrinc>(&ui::Application());
+    tela->Venda = venda.get();
+    pdv::ObterTEF().Pausar = [](int) {};
+    auto digitar = [tela](const std::string& texto) {
+        tela->EDProduto->SetText(texto);
+        char32_t enter = U'\r';
+        tela->EDProdutoKeyPress(enter);
+    };
+    // The payment window: the method paid the first time it shows, then
+    // (the sale already paid) only its OK, as the operator finishing again.
+    int forma = 0;
+    usuario->Janelas["FFecharVenda"] = [&](ui::TCustomForm& f) {
+        auto& j = static_cast<pdv::TFFecharVenda&>(f);
+        if (venda->cdsPagamento.IsEmpty() || db::InEditModes(venda->cdsPagamento.State())) {
+            venda->cdsPagamento.Cancel();
+            if (venda->cdsPagamento.IsEmpty())
+                pdv::teste::PagarNaJanela(*venda, j, forma, venda->TotalGeral());
+            else
+                j.OK();
+        } else {
+            j.OK();
+        }
+    };
+    const auto todas = [&] {
+        std::string t;
+        for (const std::string& m : usuario->Mensagens) t += "\n  " + m;
+        return t;
+    };
+    bool armado = false, dentro = false;
+    int numero = 0;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (!armado || dentro) return false;
+        rtl::TFlagGuard g(dentro);
+        if (valor("select count(*) from VENDAS where NUMERO = " + std::to_string(numero)) != "1") return false;
+        armado = false;
+        return servidor.Matar();
+    };
+    // One sale paid by the method, cut inside its commit with the server
+    // killed, then finished again once the server is back: what the operator
+    // was told, from the cut on.
+    const auto venderCortada = [&](int metodo, const std::string& produto) {
+        forma = metodo;
+        digitar(produto);
+        numero = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+        const size_t antes = usuario->Mensagens.size();
+        armado = true;
+        digitar("");
+        EXPECT_FALSE(armado) << "the sale's commit was never cut";
+        EXPECT_NE(tela->EstadoVenda, pdv::evVendaFechada) << "closed while the server is down";
+        EXPECT_TRUE(servidor.Reiniciar()) << servidor.Relato();
+        sql.Close();
+        sql.Open();
+        for (int vez = 0; vez < 3 && tela->EstadoVenda != pdv::evVendaFechada; ++vez) digitar("");
+        EXPECT_EQ(tela->EstadoVenda, pdv::evVendaFechada) << todas();
+        return std::vector<std::string>(usuario->Mensagens.begin() + static_cast<long>(antes), usuario->Mensagens.end());
+    };
+    const auto conferirDitas = [&](const std::vector<std::string>& ditas) {
+        ASSERT_GE(ditas.size(), 2u) << todas();
+        EXPECT_EQ(ditas.front(), pdv::TDMVenda::TextoVendaNaoConfirmada(numero)) << "at the commit's loss";
+        EXPECT_NE(ditas.back().find("mas o servidor a guardou: a venda está gravada"), std::string::npos) << ditas.back();
+        for (const std::string& m : ditas)
+            EXPECT_TRUE(m.find("PRIMARY or UNIQUE KEY") == std::string::npos && m.find("não foi feita") == std::string::npos)
+                << m;
+        const std::string n = std::to_string(numero);
+        EXPECT_EQ(valor("select count(*) || ':' || (select count(*) from ITVENDA where NUMERO = " + n +
+                        ") || ':' || (select count(*) from VENDA_AVISTA where NUMERO = " + n + ") from VENDAS where "
+                        "NUMERO = " + n),
+                  "1:1:1")
+            << "the sale, its item and its payment, once each";
+        EXPECT_EQ(valor("select count(*) from LOG_TABELAS where TABELA = 'VENDAS' and TIPO = 'I' and CHAVE = '" + n + "'"),
+                  "1");
+    };
+
+    // The card: approved, the sale cut inside its commit.
+    rtl::WriteFileBytes(roteiro, "inicia|10000\npasso|0|134|0|0|701\npasso|0|133|0|0|9701\npasso|0|156|0|0|REDECARD\n"
+                                 "passo|0|950|0|0|01425787000104\npasso|0|951|0|0|2\npasso|0|952|0|0|A701\n"
+                                 "passo|0|121|0|0|VIA CLIENTE\npasso|0|122|0|0|VIA ESTABELECIMENTO\nfim|0\n");
+    {
+        SCOPED_TRACE("card");
+        const std::vector<std::string> ditas = venderCortada(720, "P1");
+        conferirDitas(ditas);
+        EXPECT_EQ(valor("select TEF_NSU from VENDA_AVISTA where NUMERO = " + std::to_string(numero)), "701");
+        EXPECT_EQ(chamadas("Inicia").size(), 1u) << "one card charged";
+        const std::vector<std::string> fins = chamadas("Finaliza");
+        ASSERT_EQ(fins.size(), 1u) << rtl::JoinStrings(fins, "\n");
+        EXPECT_TRUE(fins[0].starts_with("Finaliza|1|")) << "confirmed, never undone: " << fins[0];
+        EXPECT_EQ(pdv::teste::ValorSQL(dados->ConexaoLOCAL, "select count(*) || '/' || min(NSU) from PAGAMENTOS"), "1/701");
+        EXPECT_TRUE(impressora.EsperarCupons(2)) << "the card's two receipts";
+        EXPECT_TRUE(rtl::FindFiles(pdv::teste::Ambiente().dados + "TEF", "REZo_CliSiTef_*.tef", {}).empty())
+            << "the card's backup left behind";
+    }
+
+    // PIX: paid, the sale cut inside its commit.
+    psp.DefinirRoteiroStatus({"CONCLUIDA"});
+    {
+        SCOPED_TRACE("PIX");
+        const std::vector<std::string> ditas = venderCortada(722, "P2");
+        conferirDitas(ditas);
+        ASSERT_EQ(psp.Cobrancas().size(), 1u) << "one charge made";
+        const auto cobranca = psp.Cobrancas().front();
+        EXPECT_FALSE(cobranca.E2E.empty()) << "paid";
+        EXPECT_EQ(cobranca.Devolucoes, 0) << "never refunded";
+        EXPECT_EQ(valor("select PIX_SITUACAO || ':' || PIX_TXID from VENDA_AVISTA where NUMERO = " +
+                        std::to_string(numero)),
+                  "2:" + cobranca.TxId);
+        for (const pdv::TCobrancaPIXLocal& p : pdv::TCobrancasPIXLocais().Pendentes())
+            EXPECT_NE(p.TxId, cobranca.TxId) << "the terminal's record keeps the charge as not recorded with its sale";
+        // The next start asks nothing of it and refunds nothing.
+        EXPECT_TRUE(venda->RetomarCobrancasPIX().empty());
+        EXPECT_EQ(psp.Cobrancas().front().Devolucoes, 0);
+    }
+    EXPECT_EQ(chamadas("Inicia").size(), 1u) << "no card charged for the PIX sale";
+
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ui::Free(tela);
+    venda.reset();
+    pdv::LiberarTEF();
+    LiberarDMIntegracaoPIX();
+    dados.reset();
+    LimparUsuario(Usuario);
+    sql.Close();
+    quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(pdv::teste::Ambiente().programa + "CliSiTef32I.dll"); });
+    ::unsetenv("QUARV_CLISITEF_REGISTRO");
+    ::unsetenv("QUARV_CLISITEF_ROTEIRO");
+    {
+        pdv::TConfiguracoes& cf = pdv::Configuracoes();
+        cf.INF_Modelo = 1;
+        cf.INF_Tipo = pdv::tcSerial;
+        cf.Gravar();
+    }
+    pdv::LiberarConfiguracoes();
+    impressora.Parar();
     TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
     ui::Application().SetInteraction(nullptr);
 }
