@@ -35,7 +35,20 @@ struct TTituloBanco {
     long long juros = 0;     // interest and fine paid
     long long desconto = 0;  // discount given
     rtl::TDateTime emissao = 0;  // the title's issue, as remitted (0: the bank's day)
+    // The bank's occurrence of the line (empty: its settlement) and the
+    // reasons it gives of a refusal, as its layout writes them.
+    std::string ocorrencia = {}, motivos = {};
 };
+
+// The title's occurrence code: the bank's settlement unless the line says another.
+inline std::string Oc(const TTituloBanco& t, const char* liquidacao = "06") {
+    return t.ocorrencia.empty() ? liquidacao : t.ocorrencia;
+}
+// The reasons of the line over the field the bank otherwise writes.
+inline std::string Motivos(const TTituloBanco& t, const std::string& semMotivo) {
+    return t.motivos.size() >= semMotivo.size() ? t.motivos.substr(0, semMotivo.size())
+                                                : t.motivos + semMotivo.substr(t.motivos.size());
+}
 
 // The shop as the bank knows it.
 struct TBeneficiarioBanco {
@@ -134,6 +147,21 @@ inline std::string Trailer400(const std::string& inicio, int seq, char fill = ' 
     return t.s + "\r\n";
 }
 
+// A CNAB 400 return: the bank's header, a detail per title (its record's
+// sequence written at 395 here) and the trailer.
+inline std::string Arquivo400De(const Linha& cabecalho, const std::vector<TTituloBanco>& titulos,
+                                const std::function<Linha(const TTituloBanco&)>& detalhe, const std::string& trailer,
+                                char fill = ' ') {
+    std::string r = cabecalho.s + "\r\n";
+    int seq = 1;
+    for (const auto& t : titulos) {
+        Linha d = detalhe(t);
+        d.Em(395, Sequencia(++seq));
+        r += d.s + "\r\n";
+    }
+    return r + Trailer400(trailer, seq + 1, fill);
+}
+
 // Santander CNAB 400: the account in 022-029 and 384, its digit at 385, the
 // beneficiary code in the header's 109-117, the collection code 5 of wallet
 // 101 at 108, the seven-digit number with its digit at 063-070; the
@@ -143,24 +171,20 @@ inline std::string ArquivoSantander400(const TBeneficiarioBanco& b, const std::v
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, b.agencia).Em(47, E(b.nome, 30)).Em(77, "033").Em(80, E("SANTANDER", 15))
         .Em(95, Credito6()).Em(109, D(b.codigo, 9)).Em(392, "001").Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
     const std::string conta = D(b.conta, 9);
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         const std::string nn = D(t.nosso, 7);
         d.Em(1, "102").Em(4, b.cnpj).Em(18, b.agencia).Em(22, conta.substr(0, 8)).Em(30, conta.substr(0, 8))
             .Em(38, E(t.documento, 25)).Em(63, nn + DigitoSantander(nn)).Em(71, E("", 37)).Em(108, "5")
-            .Em(109, "06").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, std::string(8, ' '))
+            .Em(109, Oc(t)).Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, std::string(8, ' '))
             .Em(135, "00").Em(137, std::string(9, ' ')).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, "033").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
             .Em(294, "N").Em(296, Credito6()).Em(302, E("PAGADOR", 36)).Em(338, std::string(46, ' '))
-            .Em(384, conta.substr(8, 1)).Em(385, b.contaDigito).Em(386, std::string(9, ' '))
-            .Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201033", seq + 1, '0');
+            .Em(384, conta.substr(8, 1)).Em(385, b.contaDigito).Em(386, std::string(9, ' '));
+        return d;
+    }, "9201033", '0');
 }
 
 // The CNAB 240 file header of the FEBRABAN frame: the agency 053-058 and
@@ -202,11 +226,11 @@ inline std::pair<Linha, Linha> Cabecalhos240DoConvenio(const std::string& banco,
 // the wallet (058) are the bank's and written over it by the caller.
 inline Linha SegmentoT(const std::string& banco, int n, const TBeneficiarioBanco& b, const TTituloBanco& t) {
     Linha st(240, ' ');
-    st.Em(1, banco + "0001300000T 06").Em(9, rtl::Format("%.5d", {n})).Em(18, D(b.agencia, 5))
+    st.Em(1, banco + "0001300000T " + Oc(t)).Em(9, rtl::Format("%.5d", {n})).Em(18, D(b.agencia, 5))
         .Em(23, E(b.agenciaDigito, 1)).Em(24, D(b.conta, 12)).Em(36, E(b.contaDigito, 1)).Em(59, E(t.documento, 15))
         .Em(74, Vencimento8()).Em(82, Cents(t.valor, 15)).Em(97, banco + "00000").Em(106, E(t.documento, 25))
         .Em(131, "09").Em(133, "2").Em(134, "0" + b.cnpj).Em(149, E("PAGADOR", 40)).Em(189, "0000000000")
-        .Em(199, Cents(t.tarifa, 15)).Em(214, "0000000000");
+        .Em(199, Cents(t.tarifa, 15)).Em(214, Motivos(t, "0000000000"));
     return st;
 }
 
@@ -214,7 +238,7 @@ inline Linha SegmentoT(const std::string& banco, int n, const TBeneficiarioBanco
 // (078-092), the net credit (093-107), the occurrence and credit dates.
 inline std::string SegmentoU(const std::string& banco, int n, const TTituloBanco& t) {
     Linha su(240, '0');
-    su.Em(1, banco + "0001300000U 06").Em(9, rtl::Format("%.5d", {n})).Em(18, Cents(t.juros, 15))
+    su.Em(1, banco + "0001300000U " + Oc(t)).Em(9, rtl::Format("%.5d", {n})).Em(18, Cents(t.juros, 15))
         .Em(33, Cents(t.desconto, 15)).Em(78, Cents(t.pago, 15)).Em(93, Cents(t.pago - t.tarifa, 15))
         .Em(138, Ocorrencia8()).Em(146, Credito8()).Em(154, std::string(87, ' '));
     return su.s;
@@ -268,21 +292,18 @@ inline std::string ArquivoBB400(const TBeneficiarioBanco& b, const std::vector<T
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, b.agenciaDigito).Em(32, D(b.conta, 8))
         .Em(40, b.contaDigito).Em(41, "000000").Em(47, E(b.nome, 30)).Em(77, "001").Em(80, E("BANCODOBRASIL", 15))
         .Em(95, Credito6()).Em(101, "0000001").Em(150, D(b.convenio, 7)).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "702").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, b.agenciaDigito).Em(23, D(b.conta, 8))
             .Em(31, b.contaDigito).Em(32, D(b.convenio, 7)).Em(39, E(t.documento, 25))
             .Em(64, D(b.convenio, 7) + D(t.nosso, 10)).Em(81, "0").Em(82, "00").Em(84, "   ").Em(87, "00")
             .Em(89, E("", 5)).Em(94, "00019").Em(99, "0").Em(100, "00000").Em(106, "0").Em(107, "17")
-            .Em(109, "06").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(109, Oc(t)).Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "001").Em(169, "0000").Em(173, " ")
             .Em(174, "01").Em(176, Credito6()).Em(182, Cents(t.tarifa, 7)).Em(241, Cents(t.desconto, 13))
-            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201001", seq + 1);
+            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13));
+        return d;
+    }, "9201001");
 }
 
 // Santander CNAB 240: the header's agency 033-036, account 038-046 with its
@@ -301,11 +322,11 @@ inline std::string ArquivoSantander240(const TBeneficiarioBanco& b, const std::v
     for (const auto& t : titulos) {
         const std::string nn = D(t.nosso, 12);
         Linha st(240, ' ');
-        st.Em(1, "0330001300000T 06").Em(9, rtl::Format("%.5d", {++n})).Em(18, b.agencia + b.agenciaDigito)
+        st.Em(1, "0330001300000T " + Oc(t)).Em(9, rtl::Format("%.5d", {++n})).Em(18, b.agencia + b.agenciaDigito)
             .Em(23, D(b.conta, 9) + b.contaDigito).Em(41, nn + DigitoSantander(nn)).Em(54, "5")
             .Em(55, E(t.documento, 15)).Em(70, Vencimento8()).Em(78, Cents(t.valor, 15)).Em(93, "03300000")
             .Em(101, E(t.documento, 25)).Em(126, "09").Em(128, "2").Em(129, "0" + b.cnpj).Em(144, E("PAGADOR", 40))
-            .Em(184, "0000000000").Em(194, Cents(t.tarifa, 15)).Em(209, "0000000000");
+            .Em(184, "0000000000").Em(194, Cents(t.tarifa, 15)).Em(209, Motivos(t, "0000000000"));
         r += st.s + "\r\n" + SegmentoU("033", ++n, t) + "\r\n";
     }
     return r + Trailers240("033", n);
@@ -332,20 +353,17 @@ inline std::string ArquivoBanrisul400(const TBeneficiarioBanco& b, const std::ve
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4) + D(b.codigo, 9)).Em(47, E(b.nome, 30))
         .Em(77, "041").Em(80, E("BANRISUL", 15)).Em(95, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, ' ');
         const std::string nn = D(t.nosso, 8);
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + D(b.codigo, 9)).Em(38, E(t.documento, 25))
-            .Em(63, nn + DigitosBanrisul(nn)).Em(108, "1").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(63, nn + DigitosBanrisul(nn)).Em(108, "1").Em(109, Oc(t)).Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "041")
             .Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(280, Cents(0, 13)).Em(296, Credito6()).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201041", seq + 1);
+            .Em(280, Cents(0, 13)).Em(296, Credito6());
+        return d;
+    }, "9201041");
 }
 
 // Inter CNAB 400: agency 0001 and the account with its digit at 024-037,
@@ -357,18 +375,15 @@ inline std::string ArquivoInter400(const TBeneficiarioBanco& b, const std::vecto
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, E("", 20)).Em(47, E(b.nome, 30)).Em(77, "077")
         .Em(80, E("BANCO INTER", 15)).Em(95, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, ' ');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, "000000").Em(24, "0001").Em(28, D(b.conta + b.contaDigito, 10))
-            .Em(38, E(t.documento, 25)).Em(71, D(t.nosso, 11)).Em(87, "112").Em(90, "06").Em(92, Ocorrencia6())
+            .Em(38, E(t.documento, 25)).Em(71, D(t.nosso, 11)).Em(87, "112").Em(90, Oc(t)).Em(92, Ocorrencia6())
             .Em(98, E(t.documento, 10)).Em(119, Vencimento6()).Em(125, Cents(t.valor, 13)).Em(138, "077")
             .Em(141, "0001").Em(160, Cents(t.pago, 13)).Em(173, Credito6()).Em(182, E("PAGADOR", 40))
-            .Em(227, "00012345678909").Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9", seq + 1);
+            .Em(227, "00012345678909");
+        return d;
+    }, "9");
 }
 
 // Caixa CNAB 240 (SIGCB, layout 050): the header's beneficiary code of
@@ -387,25 +402,24 @@ inline std::string ArquivoCaixa240(const TBeneficiarioBanco& b, const std::vecto
 }
 
 // Caixa CNAB 400 (SICOB): the header's agency and beneficiary code (027-036);
-// per title the account 022-033, the ten-digit number at 063-072, wallet
-// 01, occurrence 21 (settled), the credit date at 294-299.
+// per title the account 022-033, the ten-digit number at 063-072, a
+// refusal's code at 080-082, wallet 01, occurrence 21 (settled), the credit
+// date at 294-299.
 inline std::string ArquivoCaixa400(const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, D(b.codigo, 6)).Em(47, E(b.nome, 30))
         .Em(77, "104").Em(80, E("C ECON FEDERAL", 15)).Em(95, Credito6()).Em(390, "00001").Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, D(b.conta, 11)).Em(33, b.contaDigito)
             .Em(34, "    ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 10)).Em(73, std::string(34, ' '))
-            .Em(107, "01").Em(109, "21").Em(111, Ocorrencia6()).Em(117, E(t.documento, 10))
+            .Em(107, "01").Em(109, Oc(t, "21")).Em(111, Ocorrencia6()).Em(117, E(t.documento, 10))
+            .Em(80, t.motivos.empty() ? "   " : D(t.motivos, 3))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "104").Em(169, "00000").Em(174, "01")
             .Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13))
-            .Em(267, Cents(t.juros, 13)).Em(294, Credito6()).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201104", seq + 1);
+            .Em(267, Cents(t.juros, 13)).Em(294, Credito6());
+        return d;
+    }, "9201104");
 }
 
 // Bradesco CNAB 240: the company code (033-052); segment T with wallet 009
@@ -446,22 +460,19 @@ inline std::string Arquivo400Comum(const std::string& banco, const std::string& 
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.convenio, 20)).Em(47, E(b.nome, 30)).Em(77, banco)
         .Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(101, "01600000").Em(109, "00001").Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, "000").Em(21, "0" + D(c.carteira, 3) + D(b.agencia, 5))
             .Em(30, D(b.conta, c.tamanhoConta) + b.contaDigito).Em(38, E(t.documento, 25)).Em(63, c.antesDoNumero)
             .Em(71, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(t.nosso) : ""))
-            .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(83, std::string(25, ' ')).Em(108, "9").Em(109, Oc(t)).Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, E(t.nosso, 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, banco).Em(169, "03210").Em(174, "  ").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, c.motivos)
-            .Em(329, std::string(66, ' ')).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201" + banco, seq + 1);
+            .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, Motivos(t, c.motivos))
+            .Em(329, std::string(66, ' '));
+        return d;
+    }, "9201" + banco);
 }
 
 inline std::string Arquivo400Bradesco(const std::string& banco, const std::string& nomeBanco, const TBeneficiarioBanco& b,
@@ -519,7 +530,7 @@ inline TRetornoBanco Itau400De(const std::string& banco, const std::string& nome
             Linha d(400, '0');
             d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, "00").Em(24, D(b.conta, 5))
                 .Em(29, b.contaDigito).Em(30, "        ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 8))
-                .Em(83, "109").Em(86, D(t.nosso, 8)).Em(94, std::string(14, ' ')).Em(108, "I").Em(109, "06")
+                .Em(83, "109").Em(86, D(t.nosso, 8)).Em(94, std::string(14, ' ')).Em(108, "I").Em(109, Oc(t))
                 .Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(127, D(t.nosso, 8))
                 .Em(135, std::string(12, ' ')).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "341")
                 .Em(169, "0000").Em(173, " ").Em(174, "01").Em(176, Cents(t.tarifa, 13))
@@ -604,7 +615,7 @@ inline std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::ve
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + "00" + D(b.conta, 7) + b.contaDigito)
             .Em(32, "00    ").Em(38, E(t.documento, 25)).Em(63, nn + std::to_string(resto <= 1 ? 0 : 11 - resto))
-            .Em(100, std::string(8, ' ')).Em(108, "4").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(100, std::string(8, ' ')).Em(108, "4").Em(109, Oc(t)).Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, "004").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
@@ -665,20 +676,17 @@ inline std::string Arquivo400Banestes(const std::string& banco, const std::strin
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, conta).Em(47, E(b.nome, 30)).Em(77, banco).Em(80, E(nomeBanco, 15))
         .Em(95, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, conta).Em(29, std::string(9, ' ')).Em(38, E(t.documento, 25))
             .Em(63, nossoComDigitos(t.nosso)).Em(73, std::string(10, ' ')).Em(83, "03").Em(85, std::string(23, ' '))
-            .Em(108, "1").Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(108, "1").Em(109, Oc(t)).Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, banco).Em(169, "00000").Em(174, "01")
             .Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13))
             .Em(267, Cents(t.juros, 13)).Em(319, "0000000000").Em(329, std::string(49, ' ')).Em(378, "00000000")
-            .Em(386, std::string(9, ' ')).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9", seq + 1);
+            .Em(386, std::string(9, ' '));
+        return d;
+    }, "9");
 }
 
 // Banestes CNAB 400: the account key is the account from its second
@@ -706,19 +714,16 @@ inline std::string ArquivoSafra400(const TBeneficiarioBanco& b, const std::vecto
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 5) + D(b.conta, 8) + b.contaDigito).Em(47, E(b.nome, 30))
         .Em(77, "422").Em(80, E("BANCO SAFRA", 15)).Em(95, Credito6()).Em(392, "001").Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 5) + D(b.conta, 8) + b.contaDigito).Em(32, "      ")
             .Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 9)).Em(72, std::string(33, ' ')).Em(105, "000")
-            .Em(108, "1").Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(108, "1").Em(109, Oc(t)).Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "422").Em(169, D(b.agencia, 4))
             .Em(173, b.contaDigito).Em(174, "01").Em(176, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
-            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201422", seq + 1);
+            .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13));
+        return d;
+    }, "9201422");
 }
 
 // Sicredi CNAB 400: the beneficiary code in the header's 027-031, wallet
@@ -732,7 +737,7 @@ inline std::string ArquivoSicredi400(const TBeneficiarioBanco& b, const std::vec
     int seq = 1;
     for (const auto& t : titulos) {
         Linha d(400, ' ');
-        d.Em(1, "1").Em(14, "A").Em(15, "A").Em(16, "A").Em(48, NossoNumeroSicredi(b, t)).Em(109, "06")
+        d.Em(1, "1").Em(14, "A").Em(15, "A").Em(16, "A").Em(48, NossoNumeroSicredi(b, t)).Em(109, Oc(t))
             .Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(175, "A").Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
@@ -802,21 +807,18 @@ inline std::string ArquivoSicoob400(const TBeneficiarioBanco& b, const std::vect
     h.Em(1, L1("02RETORNO01COBRANÇA")).Em(27, D(b.agencia, 4)).Em(31, E(b.agenciaDigito, 1)).Em(32, D(b.codigo, 9))
         .Em(47, E(b.nome, 30)).Em(77, "756").Em(80, E("BANCOOBCED", 15)).Em(95, Credito6()).Em(101, "0000001")
         .Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, E(b.agenciaDigito, 1)).Em(23, D(b.conta, 8))
             .Em(31, b.contaDigito).Em(32, "000000").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 11))
             .Em(74, std::string(7, ' ')).Em(81, "00").Em(83, std::string(23, ' ')).Em(106, "0").Em(107, "01")
-            .Em(109, "06").Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
+            .Em(109, Oc(t)).Em(111, Credito6()).Em(117, E(t.documento, 10)).Em(127, E("", 20))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "756").Em(169, "0000").Em(173, " ")
             .Em(174, "01").Em(176, std::string(13, '0')).Em(189, Cents(t.tarifa, 13)).Em(241, Cents(t.desconto, 13))
             .Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13)).Em(347, E("PAGADOR", 30))
-            .Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9", seq + 1);
+            ;
+        return d;
+    }, "9");
 }
 
 // Banco Alfa CNAB 400, the frame's: wallet 11 at 022-024, the
@@ -846,17 +848,14 @@ inline std::string ArquivoBS2400(const TBeneficiarioBanco& b, const std::vector<
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 20)).Em(47, E(b.nome, 30)).Em(77, "218")
         .Em(80, E("BANCO BS2 S.A.", 15)).Em(95, Credito8()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, ' ');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + D(b.conta, 8) + b.contaDigito)
-            .Em(38, E(t.documento, 22)).Em(60, D(t.nosso, 11)).Em(81, Credito8()).Em(108, "01").Em(110, "06")
+            .Em(38, E(t.documento, 22)).Em(60, D(t.nosso, 11)).Em(81, Credito8()).Em(108, "01").Em(110, Oc(t))
             .Em(112, Ocorrencia8()).Em(120, E(t.documento, 10)).Em(146, Vencimento8()).Em(154, Cents(t.valor, 13))
-            .Em(175, "0").Em(176, Cents(t.tarifa, 13)).Em(253, Cents(t.pago, 13)).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201218", seq + 1);
+            .Em(175, "0").Em(176, Cents(t.tarifa, 13)).Em(253, Cents(t.pago, 13));
+        return d;
+    }, "9201218");
 }
 
 // A CNAB 400 return of a bank's own layout, field by field where its table
@@ -891,16 +890,14 @@ inline std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, 
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 20)).Em(47, E(b.nome, 30)).Em(77, c.banco)
         .Em(80, E(c.nomeBanco, 15)).Em(95, data(Credito(), c.digitosDataCabecalho)).Em(395, Sequencia(1));
     if (c.cabecalho) c.cabecalho(h, b);
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(c.tamanhoDetalhe, c.preenche);
         d.Em(1, c.registro + "02").Em(4, b.cnpj);
         if (c.cedente) d.Em(c.cedente, E(b.codigo, c.tamanhoCedente));
         if (c.seuNumero) d.Em(c.seuNumero, E(t.documento, 25));
         d.Em(c.nosso, D(t.nosso, c.tamanhoNosso) + (c.digito ? c.digito(b, t.nosso) : ""));
         if (c.carteira) d.Em(c.carteira, c.codigoCarteira);
-        d.Em(c.codigo, "06").Em(c.data, data(c.soOcorrencia ? Credito() : Ocorrencia(), c.digitosData));
+        d.Em(c.codigo, Oc(t)).Em(c.data, data(c.soOcorrencia ? Credito() : Ocorrencia(), c.digitosData));
         if (c.documento) d.Em(c.documento, E(t.documento, 10));
         d.Em(c.vencimento, data(DiaDoBanco() + 7, c.digitosData)).Em(c.valor, Cents(t.valor, 13))
             .Em(c.valor + 13, c.banco).Em(c.pago, Cents(t.pago, 13));
@@ -909,23 +906,26 @@ inline std::string Arquivo400(const TCampos400& c, const TBeneficiarioBanco& b, 
         if (c.juros) d.Em(c.juros, Cents(t.juros, 13));
         if (c.credito && !c.soOcorrencia) d.Em(c.credito, data(Credito(), c.digitosData));
         if (c.detalhe) c.detalhe(d, b, t);
-        d.Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201" + c.banco, seq + 1);
+        return d;
+    }, "9201" + c.banco);
 }
 inline TRetornoBanco Retorno400(const TCampos400& c) {
     return [c](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) { return Arquivo400(c, b, titulos); };
 }
 
-// Banco Original CNAB 400: the beneficiary code at 018-037, the ten-digit
-// number at 063-072 and its digit at 073, the wallet at 083-085, the kind
-// of wallet 1 (simple) at 108, the credit date at 386-391.
+// Banco Original CNAB 400: the beneficiary's identification at 018-037 as
+// the remittance sent it ("090", the agency and its digit, then the
+// wallet's operation from 026), the ten-digit number at 063-072 and its
+// digit at 073, the wallet at 083-085, the kind of wallet 1 (simple) at
+// 108, the credit date at 386-391.
 inline TCampos400 CamposOriginal() {
     TCampos400 c("212", "BANCO ORIGINAL");
     c.codigoCarteira = "109";
+    c.cedente = 0;
     c.digito = [](const TBeneficiarioBanco&, const std::string& nn) { return Modulo10(D(nn, 10)); };
-    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(108, "1"); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco& b, const TTituloBanco&) {
+        d.Em(18, E("090" + D(b.agencia, 4) + D(b.agenciaDigito, 1) + D(b.convenio, 7), 20)).Em(108, "1");
+    };
     return c;
 }
 
@@ -1170,7 +1170,7 @@ inline std::string ArquivoHSBC400(const TBeneficiarioBanco& b, const std::vector
         const int resto = Soma11(v, 7) % 11;
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4) + "  " + D(b.conta, 5) + b.contaDigito + " ")
-            .Em(38, E(t.documento, 25)).Em(108, "1").Em(109, "06").Em(111, Ocorrencia6())
+            .Em(38, E(t.documento, 25)).Em(108, "1").Em(109, Oc(t)).Em(111, Ocorrencia6())
             .Em(117, E(t.documento, 10)).Em(127, v + std::to_string(resto <= 1 ? 0 : 11 - resto))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "399").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
@@ -1284,17 +1284,14 @@ inline std::string ArquivoBRB400(const TBeneficiarioBanco& b, const std::vector<
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(47, E(b.nome, 30)).Em(77, "070").Em(80, E("BRB", 15)).Em(95, Credito8())
         .Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, '0');
         d.Em(1, "102").Em(4, b.cnpj).Em(71, ChaveBRB(b, "2", t.nosso).substr(13)).Em(93, E(t.documento, 13))
-            .Em(109, "06").Em(111, Credito8()).Em(129, E(t.documento, 12)).Em(149, Vencimento8())
+            .Em(109, Oc(t)).Em(111, Credito8()).Em(129, E(t.documento, 12)).Em(149, Vencimento8())
             .Em(157, Cents(t.valor, 13)).Em(180, Cents(t.tarifa, 13)).Em(206, Cents(t.juros, 13))
-            .Em(245, Cents(t.desconto, 13)).Em(258, Cents(t.pago, 13)).Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201070", seq + 1);
+            .Em(245, Cents(t.desconto, 13)).Em(258, Cents(t.pago, 13));
+        return d;
+    }, "9201070");
 }
 
 // Ailos CNAB 400, in Banco do Brasil's scheme: the header's agency and its
@@ -1335,7 +1332,7 @@ inline TCampos400 CamposCitibank() {
     c.cedente = 0;
     c.soOcorrencia = true;
     c.credito = 0;
-    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco&) { d.Em(109, "21"); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) { d.Em(109, Oc(t, "21")); };
     return c;
 }
 
@@ -1499,6 +1496,9 @@ struct TBancoDaLoja {
     bool soRecebido = false;
     // The layout's only date is the occurrence's: the credit is that day.
     bool umaData = false;
+    // The layout's return reader takes nothing of the account from the file
+    // (its CNPJ alone): the user tells the shop's two accounts at the bank apart.
+    bool leSemIdentificador = false;
 };
 
 // The shop of a bank and format of the banks' list: "bank/cnab", and the
@@ -1557,7 +1557,7 @@ inline const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"47/400", {"banese-cnab400-carteira-1", "047", "BANESE", "12", "", "1234567", "8", "", "", "1", "", 0, 2,
                      ArquivoBanese400, {"", "", "12", "", "1234567", "8", "", ""}, false, false, true}},
         {"70/400", {"brb-cnab400-carteira-2", "070", "BRB", "123", "4", "123456", "7", "", "", "2", "", 0, 2, ArquivoBRB400,
-                    {"", "", "123", "4", "123456", "7", "", ""}, false, false, true}},
+                    {"", "", "123", "4", "123456", "7", "", ""}, false, false, true, true}},
         {"77/400", {"inter-cnab400-carteira-112", "077", "BANCO INTER", "0001", "9", "1234567", "8", "7654321", "",
                      "112", "", 0, 0, ArquivoInter400, {"", "", "0001", "9", "1234567", "8", "7654321", ""}, true,
                      true}},
@@ -1592,13 +1592,13 @@ inline const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
         {"341/400", {"itau-cnab400-carteira-109", "341", "BANCO ITAU", "1234", "", "12345", "6", "12345", "",
                      "109", "", 0, 2, ArquivoItau400, {"", "", "1234", "", "12345", "6", "", ""}}},
         {"422/400", {"safra-cnab400", "422", "BANCO SAFRA", "1234", "5", "123456", "7", "", "", "1", "", 0, 0,
-                      ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true}},
+                      ArquivoSafra400, {"", "", "1234", "5", "123456", "7", "", ""}, false, false, true, true}},
         {"25/400", {"alfa-cnab400-carteira-11", "025", "BANCO ALFA", "01234", "5", "1234567", "8", "123456", "", "11",
                     "", 0, 2, ArquivoAlfa400, {"", "", "01234", "5", "1234567", "8", "", "123456"}}},
         {"208/240", {"btg-cnab240-carteira-1", "208", "BTG PACTUAL", "0050", "", "1234567", "8", "123456", "", "1",
                      "", 0, 1, ArquivoBTG240, {"", "", "0050", "", "1234567", "8", "123456", ""}}},
         {"218/400", {"bs2-cnab400-carteira-01", "218", "BANCO BS2", "0001", "5", "12345678", "9", "123456", "", "01",
-                     "", 0, 2, ArquivoBS2400, {"", "", "0001", "5", "12345678", "9", "123456", ""}, false, true}},
+                     "", 0, 2, ArquivoBS2400, {"", "", "0001", "5", "12345678", "9", "123456", ""}, false, true, false, true}},
         {"212/400", {"original-cnab400-carteira-109", "212", "BANCO ORIGINAL", "0001", "5", "1234567", "8", "1234567",
                      "", "109", "7654321", 0, 2, Retorno400(CamposOriginal()),
                      {"", "", "0001", "5", "1234567", "8", "1234567", "7654321"}}},
@@ -1614,11 +1614,12 @@ inline const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      {"", "", "0001", "5", "1234567", "8", "1234567890", ""}}},
         {"246/240", {"abc-cnab240-carteira-110", "246", "ABC BRASIL", "0001", "5", "12345678", "9", "1234567", "",
                      "110", "123456", 0, 1, ArquivoABC240,
-                     {"", "", "0001", "5", "12345678", "9", "1234567", "123456"}}},
+                     {"", "", "0001", "5", "12345678", "9", "1234567", "123456"}, false, false, false, true}},
         {"322/240", {"sulcredi-cnab240-carteira-1", "322", "SULCREDI", "0001", "5", "12345", "6", "", "", "1",
                      "1234567", 0, 1, ArquivoSulcredi240, {"", "", "0001", "5", "12345", "6", "", "1234567"}}},
         {"637/400", {"sofisa-cnab400-carteira-101", "637", "BANCO SOFISA", "0001", "5", "1234567", "8", "1234567", "",
-                     "101", "", 0, 2, Retorno400(CamposSofisa()), {"", "", "0001", "5", "1234567", "8", "1234567", ""}}},
+                     "101", "", 0, 2, Retorno400(CamposSofisa()), {"", "", "0001", "5", "1234567", "8", "1234567", ""}, false,
+                     false, false, true}},
         {"637/400/c109", {"sofisa-itau-cnab400-carteira-109", "637", "BANCO SOFISA", "1234", "", "12345", "6", "1234567",
                           "", "109", "", 0, 2, Itau400De("637", "BANCO SOFISA SA", true),
                           {"", "", "1234", "", "12345", "6", "1234567", ""}}},
@@ -1690,7 +1691,7 @@ inline const std::map<std::string, TBancoDaLoja>& LojasDeCadaFormato() {
                      "1", "", 0, 1, ArquivoCitibank240, {"", "", "0001", "5", "1234567", "8", "1234567890", ""}}},
         {"745/400", {"citibank-cnab400-carteira-1", "745", "CITIBANK", "0001", "5", "1234567", "8", "1234567890", "",
                      "1", "", 0, 2, Retorno400(CamposCitibank()), {"", "", "0001", "5", "1234567", "8", "1234567890", ""},
-                     false, false, true}},
+                     false, false, true, true}},
         {"748/240", {"sicredi-cnab240-agencia-e-posto", "748", "SICREDI", "071002", "", "54321", "7", "12345", "",
                       "1", "", 0, 1, ArquivoSicredi240, {"", "", "0710", "02", "54321", "7", "12345", ""}}},
         {"748/400", {"sicredi-cnab400-carteira-A", "748", "SICREDI", "071002", "", "54321", "7", "12345", "", "1",

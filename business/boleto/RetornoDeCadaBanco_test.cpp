@@ -60,6 +60,35 @@ std::string ConferirCnab(const std::vector<std::string>& arquivos) {
     return saida;
 }
 
+// The shop's other account at a bank: each identifier with its first
+// significant digit raised by one (9 to 1), so that the bank writes it apart
+// from the first account's whatever zeros it puts before it or digit after.
+std::string OutraConta(const std::string& v) {
+    std::string r = v;
+    for (char& c : r)
+        if (c >= '1' && c <= '9') {
+            c = c == '9' ? '1' : static_cast<char>(c + 1);
+            break;
+        }
+    return r;
+}
+
+// The bank's codes of a title written off and of an entry refused, and the
+// reason it gives of the refusal as its line writes it.
+struct TOcorrenciasDoBanco {
+    std::string baixa, recusa, motivos;
+};
+TOcorrenciasDoBanco OcorrenciasDoBanco(const TFormatoCobranca& f) {
+    // (BRB's layout reads neither; Unicred do Brasil's answers instructions,
+    // not entries; Citibank's legacy unit: not yet written)
+    if (f.Banco == 70 || f.Banco == 136 || (f.Banco == 745 && f.Cnab == 400)) return {};
+    if (f.Banco == 4) return {"09", "51", ""};   // Nordeste: 09 simple write-off, 51 entry refused
+    if (f.Banco == 77) return {"07", "03", ""};   // Inter: 07 simple write-off
+    if (f.Banco == 104 && f.Cnab == 400) return {"02", "99", "09"};   // SICOB: 02 written off, 99 refused
+    // The frame's: 09 written off, 03 entry refused, reason 08 (the number)
+    return {"09", "03", "08"};
+}
+
 class RetornoDeCadaBanco : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
@@ -128,24 +157,24 @@ protected:
                                            {std::string(b.banco), std::string(b.numero)})));
     }
     // Boletos of the open receivables, and a remittance of them to save.
-    auto EmitirEPrepararRemessa(int conta, const TBancoDaLoja& b) {
+    auto EmitirEPrepararRemessa(int conta, const TBancoDaLoja& b, int titulos = 3) {
         const TCarteiraBoleto carteira{conta, b.carteira, b.padrao, b.convenio};
         {
             auto dm = teste::NovoModulo<TDMBoleto>(*bd);
             dm->AbrirSelecao();
-            EXPECT_EQ(dm->SelecionarTitulos({}), 3);
+            EXPECT_EQ(dm->SelecionarTitulos({}), titulos);
             rtl::TStringList instrucoes;
-            EXPECT_EQ(dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"), 3);
+            EXPECT_EQ(dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM"), titulos);
         }
         auto r = teste::NovoModulo<TDMRemessa>(*bd);
         r->NovaRemessa(conta, b.carteira);
         r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(b.formato);
-        EXPECT_EQ(r->AdicionarBoletos({}), 3);
+        EXPECT_EQ(r->AdicionarBoletos({}), titulos);
         return r;
     }
     // Boletos of the open receivables, and their remittance written.
-    std::string EmitirERemeter(int conta, const TBancoDaLoja& b) {
-        auto r = EmitirEPrepararRemessa(conta, b);
+    std::string EmitirERemeter(int conta, const TBancoDaLoja& b, int titulos = 3) {
+        auto r = EmitirEPrepararRemessa(conta, b, titulos);
         dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
         EXPECT_TRUE(r->Gravar());
         const auto lista = Arquivos();
@@ -166,11 +195,23 @@ protected:
         dm.LerArquivoRetorno(caminho);
         const int conta = dm.LocalizarConta();
         lista.clear();
+        linhas.clear();
         for (dm.cdsTitulos.First(); !dm.cdsTitulos.Eof(); dm.cdsTitulos.Next()) {
+            linhas[dm.cdsTitulos.FieldByName("DOCUMENTO")->AsString()] = {
+                dm.cdsTitulos.FieldByName("ACAO_TRATAMENTO")->AsInteger(),
+                dm.cdsTitulos.FieldByName("DESCRICAO_OCORRENCIA")->AsString()};
             for (const char* c : {"DOCUMENTO", "NOSSO_NUMERO", "CARTEIRA", "DESCRICAO_OCORRENCIA", "ACAO_TRATAMENTO",
                                   "NOME_CLIENTE", "VALOR_PAGO"})
                 lista += dm.cdsTitulos.FieldByName(c)->AsString() + " | ";
             lista += "\n";
+        }
+        // The report of the file, beside the list, by the title's document.
+        relatorio.clear();
+        {
+            db::TClientDataSet dados;
+            dm.PreencherDadosRelatorio(dados);
+            for (dados.First(); !dados.Eof(); dados.Next())
+                relatorio[dados.FieldByName("Documento")->AsString()] = dados.FieldByName("DescricaoOcorrencia")->AsString();
         }
         dm.Processar(conta != 0 ? conta : daLoja);
         if (avisos) *avisos = dm.Avisos();
@@ -179,6 +220,9 @@ protected:
     std::string T(const std::string& sql) { return Texto(sql); }
     std::string pasta, retornos;
     std::string lista;   // the return window's list of the last file read, for a failure's message
+    // The same list by the title's document: the action offered and the occurrence shown.
+    std::map<std::string, std::pair<int, std::string>> linhas;
+    std::map<std::string, std::string> relatorio;   // and the occurrence the file's report gives each
     std::vector<std::string> amostras;   // the files written and read, for the checker
     std::string naoDistinguidas;   // the returns whose identifiers named neither of the bank's two accounts
     void UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& b);
@@ -226,19 +270,16 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
         NovaLoja();
         // The shop's other account at the bank, registered first: another
         // account number, beneficiary code and agreement at the same agency.
-        {
-            auto outro = [](const char* v) {
-                std::string r(v);
-                std::reverse(r.begin(), r.end());
-                return r == v ? std::string(r.size(), r.empty() ? ' ' : '9') : r;
-            };
-            const std::string numero = outro(b.numero), cedente = outro(b.cedente), convenio = outro(b.convenio);
-            TBancoDaLoja segunda = b;
-            segunda.numero = numero.c_str();
-            segunda.cedente = cedente.c_str();
-            segunda.convenio = convenio.c_str();
-            RegistrarConta(segunda);
-        }
+        TBancoDaLoja segunda = b;
+        const std::string numero = OutraConta(b.numero), cedente = OutraConta(b.cedente),
+                          convenio = OutraConta(b.convenio);
+        segunda.numero = numero.c_str();
+        segunda.cedente = cedente.c_str();
+        segunda.convenio = convenio.c_str();
+        segunda.beneficiario.conta = OutraConta(b.beneficiario.conta);
+        segunda.beneficiario.codigo = OutraConta(b.beneficiario.codigo);
+        segunda.beneficiario.convenio = OutraConta(b.beneficiario.convenio);
+        const int contaSegunda = RegistrarConta(segunda);
         const int conta = RegistrarConta(b);
         const std::string remessa = EmitirERemeter(conta, b);
         ASSERT_NE(remessa, "");
@@ -279,8 +320,13 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
         // tell the shop's two accounts at the bank apart, none is taken and
         // the user's choice is processed (told apart below).
         const int achada = Processar(caminho, conta, &avisos);
+        // (the bank's files of the two accounts differ where the layout carries what tells them apart)
+        TBeneficiarioBanco outraConta = segunda.beneficiario;
+        outraConta.cnpj = ben.cnpj;
+        outraConta.nome = ben.nome;
+        const bool distintos = b.retorno(outraConta, titulos) != conteudo;
         if (achada == 0) naoDistinguidas += " " + std::string(b.nome);
-        else EXPECT_EQ(achada, conta) << "the account found from the file";
+        EXPECT_EQ(achada, distintos && !b.leSemIdentificador ? conta : 0) << "the account found from the file";
         // Booked on the day paid, confirmed on the day credited.
         const std::string credito = rtl::FormatDateTime("yyyy-mm-dd", Credito());
         const std::string dias = b.umaData ? credito + ":" + credito + ":0" :
@@ -311,6 +357,68 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
                   b.soRecebido ? "3:260.7500" : "3:257.8500")
             << "read again";
         EXPECT_EQ(avisos.size(), 0u) << "nothing booked, nothing to tell";
+
+        // The other account's title, numbered by its own wallet from the
+        // same first number as NF1's: its boleto and remittance, and the
+        // bank's return of it under that account's identifiers, settle it
+        // alone, found in that account wherever the file tells the two apart.
+        const std::string nf1 = T("select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'");
+        // Beside it the bank writes off NF5 and refuses NF6, giving its reason.
+        rtl::DeleteFile(remessa);
+        for (const char* numdoc : {"NF4", "NF5", "NF6"})
+            Executar(*bd, {rtl::Format("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, "
+                                       "FORMAPAGTO) values ('%s', '%s', 0, 501, '%s', 150.75, 6)",
+                                       {std::string(numdoc), rtl::FormatDateTime("yyyy-mm-dd", rtl::Date()),
+                                        rtl::FormatDateTime("yyyy-mm-dd", std::floor(rtl::Date()) + 7)})});
+        ASSERT_NE(EmitirERemeter(contaSegunda, segunda, 3), "");
+        auto nosso = [&](const char* numdoc, int doBanco) {
+            return b.numeroDoBanco ? std::to_string(doBanco)
+                                   : T(std::string("select NOSSO_NUMERO from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = '") +
+                                       numdoc + "'");
+        };
+        if (!b.numeroDoBanco) {
+            EXPECT_EQ(nosso("NF4", 0), nf1) << "each wallet numbers its boletos from its own first number";
+        }
+        const TBeneficiarioBanco& outra = outraConta;
+        const TOcorrenciasDoBanco oc = OcorrenciasDoBanco(f);
+        TTituloBanco baixado{nosso("NF5", 32002), "NF5", 15075}, recusado{nosso("NF6", 32003), "NF6", 15075};
+        baixado.ocorrencia = oc.baixa;
+        recusado.ocorrencia = oc.recusa;
+        recusado.motivos = oc.motivos;
+        std::vector<TTituloBanco> daOutra{{nosso("NF4", 32001), "NF4", 15075, 15075, 190}};
+        if (!oc.baixa.empty()) daOutra.push_back(baixado);
+        if (!oc.recusa.empty()) daOutra.push_back(recusado);
+        const std::string daSegunda = segunda.retorno(outra, daOutra);
+        const std::string caminhoSegunda = retornos + b.nome + "-outra-conta.ret";
+        rtl::WriteFileBytes(caminhoSegunda, daSegunda);
+        amostras.push_back(
+            rtl::teste::GuardarAmostra("boleto/retorno", std::string(b.nome) + "-outra-conta.ret", daSegunda));
+        const int achadaSegunda = Processar(caminhoSegunda, contaSegunda);
+        EXPECT_EQ(achadaSegunda, achada == 0 ? 0 : contaSegunda) << "the other account found from its file";
+        EXPECT_EQ(T("select list(R.NUMDOC || ':' || R.SITUACAO || ':' || (select count(*) from RECEBIMENTOS RC where "
+                    "RC.NUMDOC = R.NUMDOC), ' ') from (select * from RECEBER order by NUMDOC) R"),
+                  "NF1:1:1 NF2:0:1 NF3:1:1 NF4:1:1 NF5:0:0 NF6:0:0")
+            << lista;
+        // The write-off and the refusal each move their boleto alone, and the
+        // window shows them with the bank's reason.
+        EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || SITUACAO, ' ') from (select * from BOLETOS_BANCARIOS order "
+                    "by ID)"),
+                  std::string("NF1:4 NF2:4 NF3:4 NF4:4 NF5:") + (oc.baixa.empty() ? "0" : "5") +
+                      " NF6:" + (oc.recusa.empty() ? "0" : "2"))
+            << lista;
+        if (!oc.baixa.empty()) {
+            EXPECT_EQ(linhas["NF5"].first, atBaixado) << lista;
+        }
+        if (!oc.recusa.empty()) {
+            EXPECT_EQ(linhas["NF6"].first, atRejeitado) << lista;
+        }
+        // (each reason the file's report gives below the refusal, the list beside it)
+        const auto motivos = rtl::SplitString(relatorio["NF6"], "\r\n");
+        if (!oc.recusa.empty()) {
+            EXPECT_FALSE(linhas["NF6"].second.empty()) << lista;
+        }
+        for (size_t i = 1; i < motivos.size(); ++i)
+            EXPECT_NE(linhas["NF6"].second.find(rtl::Trim(motivos[i])), std::string::npos) << relatorio["NF6"] << "\n" << lista;
     }
 }
 
@@ -401,6 +509,8 @@ TEST_F(RetornoDeCadaBanco, BaixaComDataDeCreditoEmBrancoNoRetornoLegado) {
         const TRetornoBanco retorno = b.retorno;
         b.retorno = [retorno](const TBeneficiarioBanco& ben, const std::vector<TTituloBanco>& titulos) {
             std::string r = retorno(ben, titulos);
+            if (std::none_of(titulos.begin(), titulos.end(), [](const TTituloBanco& t) { return t.documento == "XX9"; }))
+                return r;
             // The other shop's title (XX9), written off by the bank's instruction.
             const size_t i = r.find(E("XX9", 10));
             EXPECT_NE(i, std::string::npos);

@@ -107,6 +107,16 @@ const std::vector<TAcaoTextos>& AcoesMotor() {
 
 }  // namespace
 
+namespace {
+
+// The occurrence shown with the bank's reasons after it, within the column's 200 characters.
+std::string ComMotivos(const std::string& Ocorrencia, const std::string& Motivos) {
+    const std::string texto = Motivos.empty() ? Ocorrencia : Ocorrencia.empty() ? Motivos : Ocorrencia + ": " + Motivos;
+    return rtl::Copy(texto, 1, 200);
+}
+
+}  // namespace
+
 int AcaoOcorrenciaMotor(int Tipo) {
     static const std::array<int8_t, boleto::QuantidadeTiposOcorrencia> acoes = [] {
         std::array<int8_t, boleto::QuantidadeTiposOcorrencia> a{};
@@ -614,7 +624,8 @@ void TDMTratarRetorno::lerMotor(const std::string& Caminho, int Banco, int Tipo)
         FDescricaoBanco = rtl::Format("%s - %s", {FBanco, FMotor->Banco.Nome()});
         FDescricaoCedente = rtl::Format("%s / %s", {c.Nome, FormatarCPFCNPJ(c.GetCNPJCPF())});
         FCodigoCedente = c.CodigoCedente;
-        FConvenio = c.Convenio;
+        // (Banco Original's return gives the wallet's agreement as the beneficiary's operation)
+        FConvenio = !c.Convenio.empty() ? c.Convenio : c.Operacao;
         FNumeroConta = SemZerosAEsquerda(c.GetConta());
         // Banrisul's 400 header gives the agency and the beneficiary code
         // (027-039), which the layout reads as its account.
@@ -792,7 +803,14 @@ void TDMTratarRetorno::carregarMotor() {
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(0);
         s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(t.OcorrenciaOriginal.Tipo);
-        s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(t.OcorrenciaOriginal.Descricao());
+        {
+            // The bank's reasons of a refusal beside the occurrence, as the list of the file gives them.
+            std::string motivos;
+            const rtl::TStringList& lista = t.DescricaoMotivoRejeicaoComando();
+            for (int i = 0; i < lista.Count(); ++i)
+                if (const std::string m = rtl::Trim(lista[i]); !m.empty()) motivos += (motivos.empty() ? "" : "; ") + m;
+            s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(ComMotivos(t.OcorrenciaOriginal.Descricao(), motivos));
+        }
         s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaMotor(t.OcorrenciaOriginal.Tipo));
         // A bank that answers every command by one refusal code (Banco do
         // Brasil's CNAB 400 "03-Comando recusado") refuses a boleto not yet
@@ -887,7 +905,8 @@ void TDMTratarRetorno::carregarLegado() {
         s.FieldByName("ACAO")->SetAsInteger(1);
         s.FieldByName("BIBLIOTECA")->SetAsInteger(1);
         s.FieldByName("TIPO_OCORRENCIA")->SetAsInteger(static_cast<int>(t.TipoOcorrencia));
-        s.FieldByName("DESCRICAO_OCORRENCIA")->SetAsString(DescricaoOcorrenciaLegado(t.TipoOcorrencia));
+        s.FieldByName("DESCRICAO_OCORRENCIA")
+            ->SetAsString(ComMotivos(DescricaoOcorrenciaLegado(t.TipoOcorrencia), rtl::Trim(t.DescricaoMotivoRejeicaoComando)));
         s.FieldByName("ACAO_TRATAMENTO")->SetAsInteger(AcaoOcorrenciaLegado(t.TipoOcorrencia));
         if (!nn.empty()) {
             s.FieldByName("NOSSO_NUMERO")->SetAsLargeInt(NossoNumeroInteiro(nn));

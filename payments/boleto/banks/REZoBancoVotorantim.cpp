@@ -158,7 +158,8 @@ std::string TREZoBancoVotorantim::GerarRegistroTrailler240(TListaRegistros&) {
 void TREZoBancoVotorantim::LerRetorno240(const TLinhasRetorno&) { throw rtl::Exception(kSemCNAB240Votorantim); }
 
 // The reasons take the bank's numeric table; with the beneficiary taken from
-// the file, only its document changes (the file carries no agency or account).
+// the file, its document and the header's code change (the file carries no
+// agency or account).
 void TREZoBancoVotorantim::LerRetorno400(const TLinhasRetorno& linhas) {
     TREZoBoleto& b = Boleto();
     TREZoCedente& c = Cedente();
@@ -173,6 +174,8 @@ void TREZoBancoVotorantim::LerRetorno400(const TLinhasRetorno& linhas) {
     const std::string_view d1 = linhas.size() > 1 ? linhas[1] : std::string_view();
     c.SetTipoInscricao(Sub(d1, 2, 3) == "01" ? pFisica : pJuridica);
     if (b.LeCedenteRetorno) {
+        // The file's code names the shop's account among its others at the bank.
+        c.CodigoCedente = codigo;
         try {
             c.SetCNPJCPF(Sub(d1, 4, 17));
         } catch (const rtl::Exception&) {

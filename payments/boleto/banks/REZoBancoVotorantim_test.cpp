@@ -98,13 +98,15 @@ TEST_F(Votorantim, RetornoETabelas) {
     EXPECT_EQ(l.TipoOcorrenciaToCod(343), "18");
     EXPECT_EQ(l.TipoOcorrenciaToDescricao(0), "02-ENTRADA CONFIRMADA");
     EXPECT_EQ(l.CodOcorrenciaRemessaToTipo(48), 80);
-    // With the beneficiary taken from the file, what it does not carry keeps its value.
+    // With the beneficiary taken from the file, what it does not carry keeps
+    // its value; its code is the header's, which names the shop's account.
     b.LeCedenteRetorno = true;
     b.Cedente.CodigoCedente = "111";
     LerRetornoTexto(b, h.s + "\r\n" + d.s + "\r\n" + Linha(400).Em(1, "9").s + "\r\n");
     EXPECT_EQ(b.Cedente.GetAgencia(), "12345");
-    EXPECT_EQ(b.Cedente.CodigoCedente, "111");
+    EXPECT_EQ(b.Cedente.CodigoCedente, "0000998877");
     b.LeCedenteRetorno = false;
+    b.Cedente.CodigoCedente = "111";
     EXPECT_EQ(MensagemDoErro([&] { LerRetornoTexto(b, h.s + "\r\n" + Linha(400).Em(1, "9").s); }),
               "Código do Cedente do arquivo inválido 0000998877");
 }

@@ -119,6 +119,8 @@ std::string MotivoRejeicao400(const std::string& codigo) {
         {81, "81 - CEP  do  Sacado  Inválido"},
         {82, "82 - CGC/CPF  do  Sacado  Inválido  (Dígito  não  Confere)"},
     };
+    // A refusal the bank gives without its code reads as one without a reason.
+    if (rtl::Trim(codigo).empty()) return {};
     const char* texto = TextoDoCodigo(k, static_cast<int>(Numero(codigo)));
     return texto ? std::string(texto) : codigo + " - Outros motivos";
 }
