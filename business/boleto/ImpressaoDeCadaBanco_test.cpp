@@ -11,21 +11,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "business/boleto/BoletoDados.h"
 #include "business/boleto/RemessaDados.h"
 #include "business/boleto/RetornoDeCadaBancoTeste.h"
-#include "business/boleto/TratarRetornoDados.h"
 #include "business/boleto/SaidaBoletoTeste.h"
+#include "business/boleto/TratarRetornoDados.h"
 #include "business/boleto/UnitSEBoleto.h"
 #include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
+#include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
-#include "payments/boleto/CNABTeste.h"
 #include "payments/boleto/banks/BoletoImpressoTeste.h"
 #include "payments/boleto/banks/ContaCobranca.h"
 #include "platform/net/testing/SmtpServer.h"
@@ -738,6 +739,15 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     EXPECT_EQ(enviado(ids[1]), "-");
 }
 
+// The messages of an account's save, answered as the user's OK.
+struct TMensagensDaConta : ui::TSempreOk {
+    std::vector<std::string> textos;
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        textos.push_back(r.Text);
+        return ui::mrOk;
+    }
+};
+
 // Every entry of the banks' list whose remittance the engine writes, its
 // shop's account typed without one of what an account may leave blank (the
 // agency digit, the account digit, the beneficiary code and its digit, the
@@ -746,14 +756,6 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
 // never refused by the bank's layout after the boletos exist. A C6 account
 // typed as the bank prints it, without an agency digit, is saved.
 TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
-    // The messages of the save, answered as the user's OK.
-    struct TMensagens : ui::TSempreOk {
-        std::vector<std::string> textos;
-        ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
-            textos.push_back(r.Text);
-            return ui::mrOk;
-        }
-    };
     const std::string pasta = db::test::TempFolder() + "/remessa-de-cada-conta/";
     int recusadas = 0, geradas = 0;
     for (const TFormatoCobranca& f : FormatosCobranca()) {
@@ -786,7 +788,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
             Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
                                        "matching (NUMBANCO)",
                                        {l.banco, rtl::UpperCase(l.nome)})});
-            auto mensagens = std::make_shared<TMensagens>();
+            auto mensagens = std::make_shared<TMensagensDaConta>();
             ui::Application().SetInteraction(mensagens);
             const bool gravada = teste::RegistrarContaDigitada(
                 *bd, {rtl::Format("%.3d", {l.banco}), "CONTA MOVIMENTO", l.agencia, l.agenciaDigito, l.numero,
@@ -802,8 +804,15 @@ TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
                                         [&](const std::string& t) { return t.find(banco) != std::string::npos; }))
                     << "the refusal names " << banco << ": "
                     << (mensagens->textos.empty() ? std::string("no message") : mensagens->textos.front());
+                // (an agreement left blank is asked for by its name)
+                if (c.campo == &ret::TBancoDaLoja::convenio) {
+                    EXPECT_TRUE(std::any_of(mensagens->textos.begin(), mensagens->textos.end(),
+                                            [](const std::string& t) { return t.find("onvênio") != std::string::npos; }))
+                        << (mensagens->textos.empty() ? std::string("no message") : mensagens->textos.front());
+                }
                 continue;
             }
+
             EXPECT_EQ(mensagens->textos, std::vector<std::string>{});
             const int conta = std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
             if (GerarTodos(conta, l, 1).size() != 1) continue;
@@ -823,6 +832,76 @@ TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
     EXPECT_GT(recusadas, 0);
     EXPECT_GT(geradas, 0);
     std::printf("%d contas recusadas ao gravar, %d com a remessa gerada\n", recusadas, geradas);
+}
+
+// Every entry of the banks' list whose remittance the engine writes, its
+// shop's beneficiary code typed with more digits than the bank gave (to
+// the register's twenty): the save refuses it naming the code where the
+// layout's file would carry it cut, or the account saved writes the whole
+// code in its remittance (or none of it); the code as the bank gave it is
+// saved.
+TEST_F(ImpressaoDeCadaBanco, CodigoDoBeneficiarioQueORemessaCortariaRecusado) {
+    const std::string pasta = db::test::TempFolder() + "/codigo-de-cada-conta/";
+    int recusadas = 0, inteiras = 0;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const ret::TBancoDaLoja* daLoja = nullptr;
+        const imp::TLoja* impressa = nullptr;
+        if (!LojasDaEntrada(f, daLoja, impressa)) continue;
+        const ret::TBancoDaLoja& loja = *daLoja;
+        if (EscritorDoPadrao(f, loja.padrao) != TPacoteCobranca::Motor || !*loja.cedente) continue;
+        const std::string longo = (std::string(loja.cedente) + std::string(20, '9')).substr(0, 20);
+        for (const std::string& codigo : {std::string(loja.cedente), longo}) {
+            SCOPED_TRACE(rtl::Format("%.3d CNAB%d %s, código %s", {f.Banco, f.Cnab, std::string(loja.nome), codigo}));
+            NovaLoja();
+            rtl::DeleteTree(pasta);
+            rtl::ForceDirectories(pasta);
+            Parametros().SetDiretorioRemessa(pasta);
+            Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
+                                       "matching (NUMBANCO)",
+                                       {f.Banco, rtl::UpperCase(impressa->nome)})});
+            auto mensagens = std::make_shared<TMensagensDaConta>();
+            ui::Application().SetInteraction(mensagens);
+            const bool gravada = teste::RegistrarContaDigitada(
+                *bd, {rtl::Format("%.3d", {f.Banco}), "CONTA MOVIMENTO", loja.agencia, loja.agenciaDigito, loja.numero,
+                      loja.numeroDigito, codigo, loja.cedenteDigito, loja.carteira, loja.convenio, loja.padrao, 1});
+            ui::Application().SetInteraction(dialogs);
+            if (codigo != longo) {
+                EXPECT_TRUE(gravada) << (mensagens->textos.empty() ? std::string() : mensagens->textos.front());
+                continue;
+            }
+            if (!gravada) {
+                ++recusadas;
+                EXPECT_TRUE(std::any_of(mensagens->textos.begin(), mensagens->textos.end(),
+                                        [](const std::string& t) { return rtl::UpperCase(t).find("DIGO") != std::string::npos; }))
+                    << (mensagens->textos.empty() ? std::string("no message") : mensagens->textos.front());
+                continue;
+            }
+            const int conta = std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
+            const imp::TLoja l{f.Banco,          impressa->nome, loja.agencia, loja.agenciaDigito, loja.numero,
+                               loja.numeroDigito, codigo.c_str(), loja.cedenteDigito, loja.carteira, loja.convenio,
+                               loja.padrao,      1,              impressa->bancoComDigito};
+            if (GerarTodos(conta, l, 1).size() != 1) continue;
+            auto r = teste::NovoModulo<TDMRemessa>(*bd);
+            r->NovaRemessa(conta, loja.carteira);
+            r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(f.Cnab == 240 ? 1 : 2);
+            EXPECT_EQ(r->AdicionarBoletos({}), 1);
+            dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+            EXPECT_TRUE(r->Gravar());
+            rtl::TFindOptions o;
+            o.FullPaths = true;
+            const auto arquivos = rtl::FindFiles(pasta, "*", o);
+            ASSERT_EQ(arquivos.size(), 1u);
+            // (the code's own digits and two of those typed after them: a code the file carries)
+            const std::string arquivo = rtl::ReadFileBytes(arquivos.front());
+            const std::string inicio = longo.substr(0, std::strlen(loja.cedente) + 2);
+            if (arquivo.find(inicio) == std::string::npos) continue;
+            EXPECT_NE(arquivo.find(longo), std::string::npos) << "the whole code in the file, never cut";
+            ++inteiras;
+        }
+    }
+    EXPECT_GT(recusadas, 0);
+    std::printf("%d códigos longos recusados ao gravar, %d escritos inteiros\n", recusadas, inteiras);
 }
 
 }  // namespace

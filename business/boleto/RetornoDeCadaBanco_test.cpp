@@ -703,6 +703,19 @@ TEST_F(RetornoDeCadaBanco, HSBC240RemeteONumeroQueOBoletoImprime) {
     EXPECT_EQ(numeros, esperados);
 }
 
+// Citibank's CNAB 240 remittance gives each title its kind of wallet at
+// segment P's 058, from the account's wallet, where it went blank.
+TEST_F(RetornoDeCadaBanco, Citibank240RemeteACarteiraNoSegmentoP) {
+    const TBancoDaLoja& b = LojasDeCadaFormato().at("745/240");
+    NovaLoja();
+    const std::string remessa = EmitirERemeter(RegistrarConta(b), b);
+    ASSERT_NE(remessa, "");
+    std::vector<std::string> carteiras;
+    for (const std::string& l : teste::Registros(rtl::ReadFileBytes(remessa)))
+        if (l.size() == 240 && l[7] == '3' && l[13] == 'P') carteiras.push_back(l.substr(57, 1));
+    EXPECT_EQ(carteiras, std::vector<std::string>(3, b.carteira));
+}
+
 // HSBC's CNAB 240 return of a title under its client code settles that
 // wallet's boleto alone: another wallet of the account, under another
 // client code, numbers its boletos from 1 too, and its boleto of the same

@@ -539,6 +539,13 @@ void TDMContas::conferirCarteiras() {
         c.Padrao = d.FieldByName("PADRAO")->AsInteger();
         c.Convenio = rtl::Trim(d.FieldByName("CONVENIO")->AsString());
         db::TField& proximo = *d.FieldByName("PROX_NOSSO_NUMERO");
+        // (an agreement the boleto's number and bar code carry asked for by
+        // its name, before the print's own refusal of a blank one)
+        if (const std::string convenio = boleto::RecusaDoConvenio(c); !convenio.empty()) {
+            recusa = rtl::Format("Carteira \"%s\" do banco %s: %s",
+                                 {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), convenio});
+            continue;
+        }
         const std::string motivo =
             boleto::RecusaDaImpressao(c, proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString());
         if (!motivo.empty())

@@ -65,9 +65,10 @@ bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c) {
     // The collection contract some layouts call the operation (Pine's,
     // Fibra's, ABC's ... part of the bar code) is the wallet's agreement.
     ced.Operacao = c.Convenio;
-    // The layouts whose bar code carries the collection's modality take the
-    // account's wallet for it (Santander's 101, BRB's 1 or 2).
-    if (tipo == cobSantander || tipo == cobBancoSofisaSantander || tipo == cobBRB)
+    // The layouts whose bar code or files carry the collection's modality
+    // take the account's wallet for it (Santander's 101, BRB's 1 or 2,
+    // Citibank's kind of wallet in segment P).
+    if (tipo == cobSantander || tipo == cobBancoSofisaSantander || tipo == cobBRB || tipo == cobCitiBank)
         ced.Modalidade = rtl::Trim(c.Carteira);
     ced.TipoCarteira = tctRegistrada;
     if (c.Banco == 1) ced.Modalidade = c.Padrao == 1 ? "019" : c.Padrao == 2 ? "027" : c.Padrao == 3 ? "035" : "";
@@ -208,8 +209,12 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c) {
     b.GerarDadosDoLayout(t);
 }
 
-std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero) {
-    impboleto::TImpBoleto b;
+namespace {
+
+// A boleto of the account's wallet under the number given, of a beneficiary
+// and a day the layouts take as any other, made as the print makes it: the
+// print's or the layout's refusal, empty when it can be made.
+std::string BoletoDaConta(const TContaCobranca& c, const std::string& nossoNumero, impboleto::TImpBoleto& b) {
     b.NossoNumero = nossoNumero.empty() ? std::string("1") : nossoNumero;
     PreencherContaImpressao(b, c);
     b.Cedente.Nome = "BENEFICIARIO";
@@ -226,56 +231,138 @@ std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoN
     return {};
 }
 
+// The bar code of a boleto of the account's wallet (empty where none can be made).
+std::string CodigoDeBarrasDaConta(const TContaCobranca& c) {
+    impboleto::TImpBoleto b;
+    return BoletoDaConta(c, "1", b).empty() ? b.DadosGerados().CodigoBarras : std::string();
+}
+
+}  // namespace
+
+std::string RecusaDoConvenio(const TContaCobranca& c) {
+    if (!rtl::Trim(c.Convenio).empty()) return {};
+    // The boleto's number or bar code rests on the wallet's agreement where
+    // two agreements give two bar codes: without one the client would pay a
+    // title the bank never registered.
+    // (agreements of the lengths banks give, each a layout may take alone)
+    for (const auto& [um, outro] : {std::pair{"1234567", "7654321"}, std::pair{"123456", "654321"},
+                                    std::pair{"12345", "54321"}}) {
+        TContaCobranca a = c, b = c;
+        a.Convenio = um;
+        b.Convenio = outro;
+        const std::string deUm = CodigoDeBarrasDaConta(a), deOutro = CodigoDeBarrasDaConta(b);
+        if (!deUm.empty() && !deOutro.empty() && deUm != deOutro)
+            return "Informe o convênio da carteira: o nosso número e o código de barras do boleto do banco o levam.";
+    }
+    return {};
+}
+
+std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero) {
+    impboleto::TImpBoleto b;
+    return BoletoDaConta(c, nossoNumero, b);
+}
+
+namespace {
+
+// The account's one-title remittance as the layout writes it in the format
+// (a beneficiary and a payer given in full, on a day the layouts take as
+// any other); false where the layout does not write the wallet's files.
+bool RemessaDeUmTitulo(const TContaCobranca& conta, int cnab, std::string& arquivo) {
+    TContaCobranca c = conta;
+    c.Cnab = cnab;
+    TREZoBoleto b;
+    if (!PrepararConta(b, c)) return false;
+    b.LayoutRemessa = cnab == 240 ? c240 : c400;
+    TREZoCedente& ced = b.Cedente;
+    ced.Nome = "BENEFICIARIO";
+    ced.SetTipoInscricao(pJuridica);
+    ced.SetCNPJCPF("11222333000181");
+    ced.Logradouro = "RUA A";
+    ced.NumeroRes = "1";
+    ced.Bairro = "CENTRO";
+    ced.Cidade = "PORTO ALEGRE";
+    ced.UF = "RS";
+    ced.CEP = "90000100";
+    TREZoTitulo& t = b.AdicionarTitulo();
+    t.SetVencimento(rtl::EncodeDate(2030, 1, 2));
+    t.DataDocumento = t.DataProcessamento = rtl::EncodeDate(2029, 12, 3);
+    t.NumeroDocumento = t.SeuNumero = "1";
+    t.EspecieDoc = "DM";
+    t.Aceite = 1;
+    PrepararTitulo(t, c, "1");
+    t.SetValorDocumento(rtl::Currency(1));
+    const std::string& aceitos = b.Banco.CodigosMoraAceitos();
+    if (aceitos.find('0') != std::string::npos) t.SetCodigoMora("0");
+    else if (aceitos.find('3') != std::string::npos) t.SetCodigoMora("3");
+    t.CodigoMoraJuros = 2;
+    t.DataBaixa = t.GetVencimento();
+    TREZoSacado& s = t.Sacado();
+    s.Pessoa = pFisica;
+    s.NomeSacado = "PAGADOR";
+    s.CNPJCPF = "11144477735";
+    s.Logradouro = "RUA B";
+    s.Numero = "2";
+    s.Bairro = "CENTRO";
+    s.Cidade = "PORTO ALEGRE";
+    s.UF = "RS";
+    s.CEP = "90000100";
+    rtl::TMemoryStream m;
+    b.GerarRemessaStream(1, m);
+    arquivo.assign(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size()));
+    return true;
+}
+
+// Whether the layout writes the field into the file: the files of two
+// values of it differ (a value the layout refuses tells nothing).
+bool LeiauteEscreve(const TContaCobranca& conta, int cnab, std::string TContaCobranca::*campo, const char* um,
+                    const char* outro) {
+    TContaCobranca a = conta, b = conta;
+    a.*campo = um;
+    b.*campo = outro;
+    std::string arquivoA, arquivoB;
+    try {
+        if (!RemessaDeUmTitulo(a, cnab, arquivoA) || !RemessaDeUmTitulo(b, cnab, arquivoB)) return false;
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+    return arquivoA != arquivoB;
+}
+
+}  // namespace
+
 std::string RecusaDaRemessa(const TContaCobranca& conta) {
     RegistrarLayoutsBoleto();
+    if (const std::string convenio = RecusaDoConvenio(conta); !convenio.empty()) return convenio;
     // (a day the layouts take as any other: a weekday of a year to come)
     const TRelogioBoleto relogio(rtl::EncodeDate(2029, 12, 3) + 0.5);
     for (const int cnab : {240, 400}) {
         const TFormatoCobranca* f = FormatoCobranca(conta.Banco, cnab, conta.Padrao, conta.Carteira);
         if (!f || f->SoRetorno || EscritorDoPadrao(*f, conta.Padrao) != TPacoteCobranca::Motor) continue;
-        TContaCobranca c = conta;
-        c.Cnab = cnab;
-        TREZoBoleto b;
-        if (!PrepararConta(b, c)) continue;
-        b.LayoutRemessa = cnab == 240 ? c240 : c400;
-        TREZoCedente& ced = b.Cedente;
-        ced.Nome = "BENEFICIARIO";
-        ced.SetTipoInscricao(pJuridica);
-        ced.SetCNPJCPF("11222333000181");
-        ced.Logradouro = "RUA A";
-        ced.NumeroRes = "1";
-        ced.Bairro = "CENTRO";
-        ced.Cidade = "PORTO ALEGRE";
-        ced.UF = "RS";
-        ced.CEP = "90000100";
-        TREZoTitulo& t = b.AdicionarTitulo();
-        t.SetVencimento(rtl::EncodeDate(2030, 1, 2));
-        t.DataDocumento = t.DataProcessamento = rtl::EncodeDate(2029, 12, 3);
-        t.NumeroDocumento = t.SeuNumero = "1";
-        t.EspecieDoc = "DM";
-        t.Aceite = 1;
-        PrepararTitulo(t, c, "1");
-        t.SetValorDocumento(rtl::Currency(1));
-        const std::string& aceitos = b.Banco.CodigosMoraAceitos();
-        if (aceitos.find('0') != std::string::npos) t.SetCodigoMora("0");
-        else if (aceitos.find('3') != std::string::npos) t.SetCodigoMora("3");
-        t.CodigoMoraJuros = 2;
-        t.DataBaixa = t.GetVencimento();
-        TREZoSacado& s = t.Sacado();
-        s.Pessoa = pFisica;
-        s.NomeSacado = "PAGADOR";
-        s.CNPJCPF = "11144477735";
-        s.Logradouro = "RUA B";
-        s.Numero = "2";
-        s.Bairro = "CENTRO";
-        s.Cidade = "PORTO ALEGRE";
-        s.UF = "RS";
-        s.CEP = "90000100";
+        std::string arquivo;
         try {
-            rtl::TMemoryStream m;
-            b.GerarRemessaStream(1, m);
+            if (!RemessaDeUmTitulo(conta, cnab, arquivo)) continue;
         } catch (const rtl::Exception& e) {
             return e.Message();
+        }
+        // A beneficiary code longer than the layout writes is cut in the
+        // file: one of its ends makes no difference where the other does.
+        const std::string codigo = rtl::Trim(conta.CodigoCedente);
+        if (codigo.size() > 1 && rtl::IsDigits(codigo)) {
+            auto trocar = [&](size_t i) {
+                std::string v = codigo;
+                v[i] = v[i] == '1' ? '2' : '1';
+                return v;
+            };
+            const size_t significativo = std::min(codigo.find_first_not_of('0'), codigo.size() - 1);
+            const std::string primeiro = trocar(significativo), ultimo = trocar(codigo.size() - 1);
+            const bool comOPrimeiro =
+                LeiauteEscreve(conta, cnab, &TContaCobranca::CodigoCedente, codigo.c_str(), primeiro.c_str());
+            const bool comOUltimo =
+                LeiauteEscreve(conta, cnab, &TContaCobranca::CodigoCedente, codigo.c_str(), ultimo.c_str());
+            if (comOPrimeiro != comOUltimo)
+                return rtl::Format("O código do beneficiário %s tem mais dígitos do que o leiaute CNAB %d do banco "
+                                   "escreve no arquivo: informe-o como o banco o imprime.",
+                                   {codigo, cnab});
         }
     }
     return {};

@@ -70,9 +70,13 @@ std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoN
 // Why the account's layout cannot write the wallet's remittance, in a
 // format the banks' list offers it in (the layout's own refusal of a file
 // of one title, for a beneficiary and a payer given in full: an agency
-// digit, a modality, a code the layout needs and the account lacks); empty
-// when it can, or where the legacy unit writes it.
+// digit, a modality, a code the layout needs and the account lacks, a
+// beneficiary code longer than the layout writes, an agreement the boleto
+// carries); empty when it can, or where the legacy unit writes it.
 std::string RecusaDaRemessa(const TContaCobranca& c);
+// Why the wallet cannot do without the agreement it leaves blank: its
+// boleto's number or bar code carries one; empty when it can.
+std::string RecusaDoConvenio(const TContaCobranca& c);
 // Whether the account's layout leaves the numbering of the wallet's titles
 // to the bank (Inter's wallet 112): their boletos wait for the bank's number.
 bool BancoNumeraOsTitulos(const TContaCobranca& c);
