@@ -471,6 +471,8 @@ inline std::string Arquivo400Comum(const std::string& banco, const std::string& 
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
             .Em(294, " ").Em(295, " ").Em(296, Credito6()).Em(302, std::string(17, ' ')).Em(319, Motivos(t, c.motivos))
             .Em(329, std::string(66, ' '));
+        // (an account of twelve digits runs into the shop's number)
+        if (c.tamanhoConta > 7) d.Em(30, D(b.conta, c.tamanhoConta) + b.contaDigito);
         return d;
     }, "9201" + banco);
 }
@@ -1039,13 +1041,15 @@ inline std::string DigitoUnicredES(const std::string& base) {
 }
 
 // Unicred CNAB 400, the frame's: wallet 21 at 022-024, the account in seven
-// digits and its digit (030-037), the ten-digit number after a zero at
+// digits and its digit (030-037) as the remittance writes it, or in twelve
+// and its digit (030-042) as the bank's return layout gives it, the ten-digit number after a zero at
 // 071-081 and its check digit at 082, as the remittance writes them; or,
 // where the bank writes the number with its digit, the eleven at 071-081.
-inline TRetornoBanco Unicred400De(bool numeroComDigito) {
+inline TRetornoBanco Unicred400De(bool numeroComDigito, bool contaEmDoze = false) {
     return [=](const TBeneficiarioBanco& b, const std::vector<TTituloBanco>& titulos) {
         TComum400 c;
         c.carteira = "021";
+        if (contaEmDoze) c.tamanhoConta = 12;
         c.tamanhoNosso = numeroComDigito ? 0 : 11;
         c.digito = [=](const std::string& nn) {
             const std::string d = DigitoUnicred("21" + D(nn, 10));
@@ -1093,6 +1097,14 @@ inline TCampos400 CamposUnicredES() {
         d.Em(18, D(b.agencia, 4) + b.agenciaDigito + D(b.conta, 8) + b.contaDigito).Em(182, Cents(t.tarifa, 7))
             .Em(306, Cents(t.pago, 13)).Em(319, "00000000").Em(327, "00");
     };
+    return c;
+}
+
+// Unicred do Brasil (ES) CNAB 400 whose lines give what was received alone
+// (306-318), what was paid (254-266) left blank.
+inline TCampos400 CamposUnicredESSoRecebido() {
+    TCampos400 c = CamposUnicredES();
+    c.pago = 306;
     return c;
 }
 

@@ -423,21 +423,25 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
 }
 
 // Unicred's layouts leave open whether its returns give the nosso número
-// alone or followed by its check digit: a return of each form settles the
-// titles, in CNAB 240 and 400, under both of Unicred's numbers.
+// alone or followed by its check digit, the account in seven digits or
+// twelve, what was paid or only what was received: a return of each form
+// settles the titles, in CNAB 240 and 400, under both of Unicred's numbers.
 TEST_F(RetornoDeCadaBanco, UnicredComOuSemODigitoDoNumero) {
     const auto digitoRS = [](const std::string& nn) { return DigitoUnicred("21" + D(nn, 10)); };
     const auto digitoES = [](const std::string& nn) { return DigitoUnicredES(D(nn, 10)); };
     const std::pair<const char*, TRetornoBanco> casos[] = {
         {"91/240", Unicred240De("091", "UNICRED", digitoRS, false)},
         {"91/400", Unicred400De(true)},
+        {"91/400", Unicred400De(false, true)},
         {"136/240", Unicred240De("136", "UNICRED DO BRASIL", digitoES, false)},
+        {"136/400", Retorno400(CamposUnicredESSoRecebido())},
     };
+    int n = 0;
     for (const auto& [chave, retorno] : casos) {
         SCOPED_TRACE(chave);
         TBancoDaLoja b = LojasDeCadaFormato().at(chave);
         b.retorno = retorno;
-        const std::string nome = std::string(b.nome) + "-outra-forma";
+        const std::string nome = std::string(b.nome) + "-outra-forma-" + std::to_string(++n);
         b.nome = nome.c_str();
         const int banco = std::stoi(b.banco), cnab = b.formato == 1 ? 240 : 400;
         UmBanco(*FormatoCobranca(banco, cnab), b);

@@ -160,9 +160,9 @@ std::string TREZoBancoUnicredRS::GetCodigoMulta(TREZoTitulo& t) {
 }
 
 // The account of a CNAB 400 detail is the seven digits of 030-036, its
-// digit at 037, as the remittance writes them (twelve took the digit and
-// the shop's number into it).
-int TREZoBancoUnicredRS::GetTamanhoContaRetorno() { return 7; }
+// digit at 037, as the remittance writes them; or, where the bank writes
+// it in twelve, 030-041 and its digit at 042 (its first five zeros tell it).
+int TREZoBancoUnicredRS::GetTamanhoContaRetorno() { return contaDoze_ ? 12 : 7; }
 
 // The number where the remittance writes it: CNAB 400's field of eleven at
 // 071-081 (the ten digits at 072-081 after a zero, the check digit at 082),
@@ -181,6 +181,8 @@ void TREZoBancoUnicredRS::LerRetorno240(const TLinhasRetorno& linhas) {
 
 void TREZoBancoUnicredRS::LerRetorno400(const TLinhasRetorno& linhas) {
     TTamanhoLeitura tamanho(TamanhoMaximoNossoNum, 11);
+    const std::string d1 = linhas.size() > 1 ? std::string(linhas[1]) : std::string();
+    contaDoze_ = d1.size() >= 42 && d1.compare(29, 5, "00000") == 0 && rtl::IsDigits(d1.substr(29, 12));
     TREZoBancoClass::LerRetorno400(linhas);
 }
 std::string TREZoBancoUnicredRS::GetContaHeader240() { return Cedente().CodigoCedente; }

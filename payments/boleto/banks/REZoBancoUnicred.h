@@ -50,6 +50,10 @@ protected:
     std::string SegmentoQ240(TREZoTitulo& t, const std::string& movimento);
     // Segment R with its fine code and the fine's 15-digit value.
     std::string SegmentoR240(TREZoTitulo& t, const std::string& movimento, const std::string& multa);
+
+private:
+    // The CNAB 400 return being read gives the account in twelve digits.
+    bool contaDoze_ = false;
 };
 
 class TREZoBancoUnicredSC : public TREZoBancoUnicredRS {
