@@ -70,6 +70,8 @@ void TFormBoleto::montar() {
     campo("edAceite", "Aceite", "ACEITE", 332, 52, 50);
     campo("edDataProcessamento", "Data processamento", "DATA_PROCESSAMENTO", 390, 52, 120);
     campo("edNossoNumero", "Nosso número", "NOSSO_NUMERO", 518, 52, 120);
+    // When the boleto went to its payer by e-mail under the number it has.
+    edEmailEnviado = campo("edEmailEnviado", "Enviado por e-mail", "EMAIL_ENVIADO", 646, 52, 130, true);
     // Line 3: the account and its wallet.
     FrameConta = QuadroLabelTop(this, sb, "FrameConta", 8, 96, 340);
     FrameConta->Inicializar("Conta", &DSLocal, "CONTA", "NOME_BANCO",

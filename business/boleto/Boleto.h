@@ -31,6 +31,7 @@ public:
     TframeEdicaoCampoEstrangeiroLabelTop* FrameConta = nullptr;
     TframeEdicaoCampoEstrangeiroLabelTop* FramePagador = nullptr;
     ui::TDBEdit* edLocalPagamento = nullptr;
+    ui::TDBEdit* edEmailEnviado = nullptr;   // when the boleto was mailed under its number
     ui::TDBComboBox* cbCarteira = nullptr;
     ui::TDBValueComboBox* cbPadrao = nullptr;
     ui::TDBComboBox* cbConvenio = nullptr;

@@ -182,6 +182,8 @@ TDMBoleto::TDMBoleto(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool M
              {"COMPLEMENTO", 60, "EN.COMPLEMENTO"}, {"CEP", 10, "EN.CEP"}, {"BAIRRO", 60, "EN.BAIRRO"},
              {"CIDADE", 50, "CI.CIDADE"}, {"UF", 2, "CI.UF"}})
         campo(nome, TFieldType::ftString, tam, nome, origem)->ReadOnly = true;
+    // When the boleto was mailed to its payer under the number it carries.
+    campo("EMAIL_ENVIADO", TFieldType::ftDateTime, 0, "Enviado por e-mail", "BB.EMAIL_ENVIADO")->ReadOnly = true;
     DefinirSQLAtualizacao(t, "BOLETOS_BANCARIOS",
                           std::vector<std::string>(std::begin(ColunasBoleto), std::end(ColunasBoleto)), {"ID"});
     t.GeneratorField.Generator = "GEN_BOLETO_ID";
@@ -251,7 +253,7 @@ std::string TDMBoleto::GetSQLPrincipal() {
            "BB.MORA_DIARIA, BB.MULTA_ATRASO, BB.VALOR_DESCONTO, BB.DATA_DESCONTO, BB.VALOR_ABATIMENTO, BB.SACADO,\n"
            "BB.ENDERECO, BB.LOCAL_PAGAMENTO, BB.SITUACAO, BB.QRCODE_PIX, CT.NUMERO NUMERO_CONTA, BA.NOME NOME_BANCO,\n"
            "CT.NUMBANCO, PE.NOME_RAZAOSOCIAL, PE.CPF_CNPJ, EN.LOGRADOURO, EN.NUMERO NUMERO_ENDERECO, EN.COMPLEMENTO,\n"
-           "EN.CEP, EN.BAIRRO, CI.CIDADE, CI.UF\n"
+           "EN.CEP, EN.BAIRRO, CI.CIDADE, CI.UF, BB.EMAIL_ENVIADO\n"
            "from BOLETOS_BANCARIOS BB\n"
            "left join CONTAS CT on (CT.CODIGO = BB.CONTA)\n"
            "left join PESSOAS PE on (PE.CODIGO = BB.SACADO)\n"
@@ -1148,6 +1150,13 @@ bool TDMBoleto::EnviarPorEmail(const std::string& Enderecos) {
         q.SQL().SetText("update BOLETOS_BANCARIOS set EMAIL_ENVIADO = AGORA_LOJA() where ID = :ID");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ExecQuery();
+        // (the window shows the mark at once)
+        q.Close();
+        q.SQL().SetText("select ID, EMAIL_ENVIADO from BOLETOS_BANCARIOS where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        TabelaPrincipal.RefreshRecords(q);
+        q.Close();
     });
     return true;
 }

@@ -13,15 +13,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "business/boleto/Boleto.h"
 #include "business/boleto/BoletoDados.h"
+#include "business/boleto/JanelasTeste.h"
+#include "business/boleto/Remessa.h"
 #include "business/boleto/RemessaDados.h"
 #include "business/boleto/RetornoDeCadaBancoTeste.h"
 #include "business/boleto/SaidaBoletoTeste.h"
+#include "business/boleto/TratarRetorno.h"
 #include "business/boleto/TratarRetornoDados.h"
 #include "business/boleto/UnitSEBoleto.h"
 #include "business/finance/ContaDigitadaTeste.h"
 #include "business/finance/FinanceiroTeste.h"
+#include "business/finance/filtroConta.h"
 #include "business/invoices/issuing/NotasFiscaisAcoes.h"
+#include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "payments/boleto/CNABTeste.h"
@@ -34,6 +40,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/testing/Amostras.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "registers/BancosCobranca.h"
 
@@ -688,6 +696,8 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     EXPECT_EQ(smtp.Recebidos().size(), antes);
     EXPECT_EQ(enviado(ids[0]), "-");
     // The bank's return: NF1 paid under the bank's number.
+    teste::InstalarJanelasBoleto(dialogs);
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
     std::vector<std::string> avisos;
     {
         teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
@@ -702,11 +712,21 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
         ben.nome = "COMERCIO AVILA LTDA";
         const std::string retorno = db::test::TempFolder() + "/inter-112.ret";
         rtl::WriteFileBytes(retorno, loja.retorno(ben, {t}));
-        TDMTratarRetorno dm(bd);
-        dm.LerArquivoRetorno(retorno);
-        ASSERT_EQ(dm.LocalizarConta(), conta);
-        dm.Processar(conta);
-        avisos = dm.Avisos();
+        // Read in the return window from the menu, as the shop does: the
+        // window's warning after processing names the boleto to reprint.
+        dialogs->ExpectModal("FormTratarRetorno", [&](ui::TCustomForm& f) {
+            auto& form = dynamic_cast<TFormTratarRetorno&>(f);
+            form.edArquivoRetorno->SetText(retorno);
+            form.btnAbrir->Click();
+            EXPECT_EQ(form.frameFiltroConta->CodigoConta, conta);
+            dialogs->ExpectMessage("Boleto NF1: o banco deu o nosso número", ui::mrOk, ui::mtWarning);
+            form.btnOK->Click();
+            form.btnFechar->Click();
+        });
+        menu->Item("ratarRetorno1")->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+        for (const ui::TDialogRecord& m : dialogs->Shown())
+            if (m.Text.find("Boleto NF1:") != std::string::npos) avisos.push_back(m.Text);
     }
     const std::string gravado = Texto(rtl::Format(
         "select NOSSO_NUMERO || ' ' || coalesce(NOSSO_NUMERO_BANCO, '-') from BOLETOS_BANCARIOS where ID = %d",
@@ -737,6 +757,20 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     EXPECT_EQ(smtp.Recebidos().size(), antes + 1);
     EXPECT_NE(enviado(ids[0]), "-");
     EXPECT_EQ(enviado(ids[1]), "-");
+    // The boleto window shows the mark beside the number, and none on NF2.
+    menu->Item("Boletos1")->Click();
+    auto* form = ui::Screen().FindForm<TFormBoleto>();
+    ASSERT_NE(form, nullptr);
+    form->DMBoleto()->SetBancoDados(bd);
+    form->DMBoleto()->AbrirBoletos({ids[0]});
+    EXPECT_NE(form->edEmailEnviado->Text(), "");
+    EXPECT_EQ(form->edEmailEnviado->Text(),
+              form->DMBoleto()->TabelaPrincipal.FieldByName("EMAIL_ENVIADO")->DisplayText());
+    teste::FotografarJanelaBoleto(*form, "FormBoleto-inter-112");
+    form->DMBoleto()->AbrirBoletos({ids[1]});
+    EXPECT_EQ(form->edEmailEnviado->Text(), "");
+    form->Close();
+    LimparRegistrosMenu();
 }
 
 // The messages of an account's save, answered as the user's OK.
