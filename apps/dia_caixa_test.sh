@@ -540,6 +540,22 @@ espera 500")
 janela FTelaPrinc
 foto 15-prazo.png
 aguarda 15-prazo.ok
+# One on the term by a post-dated cheque, one by boleto: the register's
+# other term methods.
+$(passos_venda_balcao $produto 3 25 "texto edCliente $cliente
+tecla Tab
+texto edPrazo $prazo
+tecla Tab
+espera 500")
+janela FTelaPrinc
+$(passos_venda_balcao $produto 6 25 "texto edCliente $cliente
+tecla Tab
+texto edPrazo $prazo
+tecla Tab
+espera 500")
+janela FTelaPrinc
+foto 15-prazo-outras.png
+aguarda 15-prazo-outras.ok
 # One by a cheque at sight, a method of no account: refused naming it, then
 # paid into the account the operator types; then (QUARVERP gives the method
 # the bank account meanwhile) one more.
@@ -693,6 +709,11 @@ conferir pdvquarv 15-prazo "a term sale to the client" \
 PRAZO $prazo
 VALOR 75.0000
 FORMA_PAGAMENTO 5"
+conferir pdvquarv 15-prazo-outras "term sales by a post-dated cheque and by boleto" \
+  "select P.FORMA_PAGAMENTO || ':' || P.VALOR PARCELA from PCVENDA P
+   where P.NUMERO > (select max(NUMERO) - 2 from VENDAS) order by P.NUMERO;" \
+  "PARCELA 3:25.0000
+PARCELA 6:25.0000"
 # The cheque at sight, a method of no account: refused naming it and paid
 # into the account typed; then given the bank account in QUARVERP's methods
 # window while the counter waits.
@@ -722,14 +743,20 @@ PAGAMENTOS 2:25.0000:0.0000:88001/B"
 [ "$(valor_sql "select count(*) N from VENDA_AVISTA VA join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO
   left join CONTAS C on C.CODIGO = VA.CONTA where VA.FORMA_PAGAMENTO in (4, 7, 8, 9) and C.TIPO is distinct from 'B';" N)" = 0 ] ||
   falha "a card or PIX of the day reached no bank account"
-# Every cash method of the methods register was taken today (the register's
-# own list), each into an account of the kinds its account kind allows, its
-# movement on that account for what was kept, and each cheque in the cheques
-# register on that account.
-[ "$(valor_sql "select count(*) N from FORMA_PAGAMENTO F where F.TIPO = 0 and F.SITUACAO = 1 and not exists (
-  select 1 from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
-  where VA.FORMA_PAGAMENTO = F.CODIGO and V.TIPO = 'V' and V.DATA = '$hoje');" N)" = 0 ] ||
-  falha "a cash method of the register was not taken at the counter"
+# Every method of the methods register was taken today (the register's own
+# list, cash and term alike); each cash row into an account of the kinds its
+# account kind allows, its movement on that account for what was kept, and
+# each cheque in the cheques register on that account; each instalment a
+# title of the receivables of its sale, method and amount.
+faltam="$(sql "select F.DESCRICAO FALTA from FORMA_PAGAMENTO F where F.SITUACAO = 1 and not exists (
+  select 1 from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje' and (
+    exists (select 1 from VENDA_AVISTA VA where VA.NUMERO = V.NUMERO and VA.FORMA_PAGAMENTO = F.CODIGO)
+    or exists (select 1 from PCVENDA P where P.NUMERO = V.NUMERO and P.FORMA_PAGAMENTO = F.CODIGO)));" | grep '^FALTA')"
+[ -z "$faltam" ] || falha "methods of the register not taken at the counter: $faltam"
+[ "$(valor_sql "select count(*) N from PCVENDA P join VENDAS V on V.NUMERO = P.NUMERO
+  where V.TIPO = 'V' and V.DATA = '$hoje' and (select count(*) from RECEBER R where R.NUMFATURA = P.NUMERO
+    and R.FORMAPAGTO = P.FORMA_PAGAMENTO and R.VALOR = P.VALOR) <> 1;" N)" = 0 ] ||
+  falha "an instalment of the day is no title of the receivables"
 fora="$(valor_sql "select count(*) N from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO
   join FORMA_PAGAMENTO F on F.CODIGO = VA.FORMA_PAGAMENTO left join CONTAS C on C.CODIGO = VA.CONTA
   where V.TIPO = 'V' and V.DATA = '$hoje' and F.TIPO = 0 and (C.TIPO is null
@@ -747,7 +774,7 @@ fora="$(valor_sql "select count(*) N from VENDA_AVISTA VA join VENDAS V on V.NUM
 vendas_nfce="$(sql "select distinct VA.NUMERO N from VENDA_AVISTA VA where VA.FORMA_PAGAMENTO in (1, 4, 7, 8);" |
                awk '$1 == "N" { print $2 }')"
 conferir pdvquarv 16-cancelada "a sale begun and cancelled" \
-  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 9"
+  "select count(*) VENDAS_DO_DIA from VENDAS V where V.TIPO = 'V' and V.DATA = '$hoje';" "VENDAS_DO_DIA 11"
 conferir pdvquarv 17-movimento "the day's movement printed" "select count(*) N from RDB\$DATABASE;" "N 1"
 movimento="$(ultima)"
 conferir_movimento "$movimento" "$operador" "$hoje" ABERTO
@@ -812,6 +839,56 @@ if [ -n "$contas" ]; then
 fi
 fechamento="$(sql "select C.SITUACAO, C.SALDO_FINAL from CAIXA_INDIVIDUAL C where C.CONTA = 99999 and C.DATA = '$hoje'
   and C.RESPONSAVEL = $operador;")"
+
+# ---- The day's sales by payment method, in QUARVERP --------------------------------------
+# Printed from its menu with no filter, each method's total is what the day's
+# movements put on that method's accounts (the cash rows, by VW_MOVCONTAS,
+# net of the change) or the receivables' titles of its sales (the term),
+# read by the script; their count, and the general total.
+impressao_antes="$(ultima)"
+iniciar quarverp-formas QUARVERP <<PASSOS
+$(passos_entrada 1 "$senha")
+janela FormPrincipal
+menu PorFormadePagamento1
+janela FormSEVendasFormaPagto
+espera 500
+clique BtImprimir
+espera 2000
+foto 24-formas.png
+aguarda 24-formas.ok
+fim
+PASSOS
+pid_erp=$pid
+esperadas=""
+conferir quarverp-formas 24-formas "the sales by payment method printed" "select count(*) N from RDB\$DATABASE;" "N 1"
+terminar quarverp-formas "$pid_erp"
+pid_erp=""
+impressao_formas="$(ultima)"
+[ "$impressao_formas" != "$impressao_antes" ] || falha "the sales by payment method reached no printer"
+texto="$(texto_impressao "$impressao_formas")"
+{ echo "== $impressao_formas"; echo "$texto"; } >> "$raiz/conferencias.txt"
+echo "$texto" | grep -qF "Vendas por forma de pagamento" || falha "$impressao_formas is not the sales by payment method: $texto"
+por_forma="$(sql "select F.SIGLA || ' - ' || F.DESCRICAO D, count(*) N, sum(X.V) V from (
+    select VA.FORMA_PAGAMENTO FP, (select sum(MV.VALOR_DC) from VW_MOVCONTAS MV join MOVCONTAS M on M.NUMLANCTO = MV.NUMLANCTO
+      where M.NUMVENDA = VA.NUMERO and M.AVISTA_ITEM = VA.ITEM and MV.CONTA = VA.CONTA and M.TIPOLANCTO = 'VV') V
+    from VENDA_AVISTA VA join VENDAS V on V.NUMERO = VA.NUMERO where V.TIPO = 'V'
+    union all select R.FORMAPAGTO, R.VALOR from RECEBER R join VENDAS V on V.NUMERO = R.NUMFATURA where V.TIPO = 'V') X
+  join FORMA_PAGAMENTO F on F.CODIGO = X.FP group by 1;" |
+  awk '$1 == "D" { $1 = ""; sub(/^ +/, ""); d = $0 } $1 == "N" { n = $2 } $1 == "V" { print d "|" n "|" $2 }')"
+{ echo "-- the movements by method"; echo "$por_forma"; } >> "$raiz/conferencias.txt"
+[ "$(printf '%s\n' "$por_forma" | grep -c '|')" = "$(valor_sql "select count(*) N from FORMA_PAGAMENTO where SITUACAO = 1;" N)" ] ||
+  falha "the day's movements do not hold every method of the register: $por_forma"
+total=0
+pagamentos=0
+while IFS='|' read -r descricao n valor; do
+  [ -z "$descricao" ] && continue
+  echo "$texto" | grep -qE "^ *Total $descricao - $n pagamentos +$(reais "$valor") +0,00 +$(reais "$valor")\$" ||
+    falha "$impressao_formas has no total \"$descricao - $n pagamentos $(reais "$valor")\": $texto"
+  total="$(LC_ALL=C awk -v a="$total" -v b="$valor" 'BEGIN { printf "%.4f", a + b }')"
+  pagamentos=$((pagamentos + n))
+done <<< "$por_forma"
+echo "$texto" | grep -qE "^ *Total Geral - $pagamentos pagamentos +$(reais "$total") +0,00 +$(reais "$total")\$" ||
+  falha "$impressao_formas's general total is not $pagamentos payments of $(reais "$total"): $texto"
 
 # ---- A cash sale's NFC-e cancelled after the counter's day closed ---------------------
 # In QUARVERP's note window, the user asked to delete the sale too: the
