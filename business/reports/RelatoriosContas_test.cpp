@@ -9,16 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "business/finance/FluxoCaixaDados.h"
+#include "business/finance/PagarDados.h"
+#include "business/finance/QuitacaoReceberDados.h"
 #include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosComprasTeste.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
+#include "common/UnitDados.h"
+#include "common/Usuario.h"
 #include "framework/EdicaoData.h"
 #include "framework/FiltroCampoEstrangeiro.h"
+#include "framework/VariantesTeste.h"
 #include "framework/filtroFuncionarios.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -419,6 +431,190 @@ TEST_F(RelatoriosContas, MovimentosDosTitulosComSuasCategorias) {
     EXPECT_EQ(texto.find("(semdespesa)"), std::string::npos) << texto;
     ui::Free(d);
     Executar(*bd, {"delete from PAGAR where ID = 96001", "delete from RECEBER where NUMDOC = 'RC-96001'"});
+}
+
+}  // namespace
+
+namespace {
+
+// A month of a shop posted through its payables and its receivables, on the
+// shop's day and the account 9207: the rent (2.000,00, cost centre LOJA) and
+// the energy (388,95) under FIXAS DA LOJA, the supplier's bill (502,50, paid
+// in two parts) under MERCADORIAS, and two titles of services received
+// (546,00 at the cost centre LOJA, 120,00). The cash flow by category and by
+// group, its cost centre, and "Movimentação de Despesas" in short list each
+// payment and receipt under its bill's or title's own category and group, as
+// the bills and titles read alone sum them.
+class MesPeloPagarEReceber : public RelatoriosContas {
+protected:
+    void SetUp() override {
+        RelatoriosContas::SetUp();
+        limparMes();
+        Executar(*bd, {"update or insert into CONTAS (CODIGO, SITUACAO, TIPO, NUMERO, DESCRICAO) values "
+                       "(9207, 1, 'B', '9207-0', 'BANCO DO MES') matching (CODIGO)",
+                       "update or insert into CENTRO_CUSTO (CODIGO, DESCRICAO) values ('LOJA', 'LOJA') matching (CODIGO)"});
+        Usuario.Codigo = 7;
+        Usuario.Master = 1;
+        hoje = DiaLoja(bd);
+    }
+    void TearDown() override {
+        limparMes();
+        RelatoriosContas::TearDown();
+    }
+    // A bill typed in the payables and paid from the account in the parts given.
+    void Conta(const char* numero, const char* despesa, const char* grupo, const char* centro, double valor,
+               std::initializer_list<double> partes) {
+        auto dm = teste::NovoModulo<TDMPagar>(*bd);
+        dm->Novo();
+        db::TDataSet& t = dm->TabelaPrincipal;
+        t.FieldByName("NUMERO_DOCUMENTO")->SetAsString(numero);
+        t.FieldByName("NOME_CREDOR")->SetAsString(std::string("CREDOR ") + numero);
+        t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(valor));
+        t.FieldByName("DATAVENCTO")->SetAsDateTime(hoje);
+        t.FieldByName("DESPESA")->SetAsString(despesa);
+        t.FieldByName("GRUPO")->SetAsString(grupo);
+        if (*centro) t.FieldByName("CENTRO_CUSTO")->SetAsString(centro);
+        ASSERT_TRUE(dm->Gravar()) << numero;
+        const std::string id = teste::Valor(*bd, std::string("select ID from PAGAR where NUMERO_DOCUMENTO = '") + numero + "'");
+        for (double parte : partes) {
+            ASSERT_TRUE(dm->Localizar("ID", id)) << numero;
+            dm->Alterar();
+            db::TDataSet& p = dm->TabelaDetalhe;
+            p.Append();
+            p.FieldByName("DATAPAGTO")->SetAsDateTime(hoje);
+            p.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+            p.FieldByName("CONTA")->SetAsInteger(9207);   // after the method, which proposes its own
+            p.FieldByName("VALORPAGO")->SetAsCurrency(rtl::Currency::FromDouble(parte));
+            p.Post();
+            ASSERT_TRUE(dm->Gravar()) << numero;
+        }
+    }
+    // A title of the client, received in the settlement into the account.
+    void Titulo(const char* numdoc, const char* receita, const char* grupo, const char* centro, const char* valor) {
+        Executar(*bd, {std::string("insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, "
+                                   "SITUACAO, FORMAPAGTO, RECEITA, GRUPO, CENTRO_CUSTO) values ('") +
+                       numdoc + "', 5101, " + sqlHoje() + ", " + sqlHoje() + ", " + sqlHoje() + ", " + valor +
+                       ", 0, 9101, '" + receita + "', '" + grupo + "', " + (*centro ? "'" + std::string(centro) + "'" : "null") +
+                       ")"});
+        TDMQuitacaoReceber q(nullptr, bd);
+        q.NovaQuitacao();
+        q.ValidarDataQuitacao(hoje);
+        q.AdicionarTitulo(numdoc);
+        q.Executar(9101, 9207, 7, "", false, false);
+    }
+    std::string sqlHoje() const { return "'" + rtl::FormatDateTime("yyyy-mm-dd", hoje) + "'"; }
+    // The line's total in the cash flow ("0.00"), or "-" when it has none.
+    static std::string Linha(TDMFluxoCaixa& dm, int tipo, const std::string& titulo) {
+        db::TClientDataSet& d = dm.cdsFluxoCaixa;
+        for (d.First(); !d.Eof(); d.Next())
+            if (d.FieldByName("TPLINHA")->AsInteger() == tipo && d.FieldByName("TITULO")->AsString() == titulo)
+                return rtl::FormatCurr("0.00", d.FieldByName("TOTAL")->AsCurrency());
+        return "-";
+    }
+    // The rows of a query of text columns joined by "|", one a line (the
+    // query's own order).
+    std::vector<std::vector<std::string>> Linhas(const std::string& sql) {
+        std::vector<std::vector<std::string>> r;
+        const std::string t = teste::Valor(*bd, "select list(L, ascii_char(10)) from (" + sql + ")");
+        if (t.empty()) return r;
+        for (const std::string& l : rtl::SplitString(t, "\n")) r.push_back(rtl::SplitString(l, "|"));
+        return r;
+    }
+    static rtl::Currency Centavos(const std::string& c) { return rtl::Currency::FromDouble(std::stoll(c) / 100.0); }
+    // What the bills paid and the titles received of the day in the account
+    // sum by their own category or group (the column C or G; 'D' paid, 'R'
+    // received; the sum in cents), of one cost centre when given, read from
+    // them alone.
+    std::vector<std::vector<std::string>> DosTitulos(const char* coluna, const std::string& centro = "") {
+        return Linhas(std::string("select X.K || '|' || X.") + coluna + " || '|' || cast(sum(X.V) * 100 as bigint) L "
+                      "from (" + Pagos() + ") X where '" + centro + "' in ('', X.CC) group by X.K, X." + coluna);
+    }
+    std::string Pagos() const {
+        return "select 'D' K, P.DESPESA C, P.GRUPO G, P.CENTRO_CUSTO CC, PG.VALORPAGO V from PAGAMENTOS PG "
+               "join PAGAR P on P.ID = PG.ID where PG.CONTA = 9207 and PG.DATAPAGTO = " + sqlHoje() +
+               " union all select 'R', R.RECEITA, R.GRUPO, R.CENTRO_CUSTO, RC.VALORREC from RECEBIMENTOS RC "
+               "join RECEBER R on R.NUMDOC = RC.NUMDOC where RC.CONTA = 9207 and RC.DATAREC = " + sqlHoje();
+    }
+    void limparMes() {
+        Executar(*bd, {"delete from PAGAMENTOS where ID in (select ID from PAGAR where NUMERO_DOCUMENTO starting with 'MES-')",
+                       "delete from PAGAR where NUMERO_DOCUMENTO starting with 'MES-'",
+                       "delete from RECEBIMENTOS where NUMDOC starting with 'MES-'",
+                       "delete from RECEBER where NUMDOC starting with 'MES-'", "delete from MOVCONTAS where 9207 in "
+                       "(coalesce(CONTA_CREDITO, 0), coalesce(CONTA_DEBITO, 0))"});
+    }
+    rtl::TDateTime hoje;
+};
+
+TEST_F(MesPeloPagarEReceber, TheCashFlowAndTheExpensesReportListEachUnderItsBillsAndTitlesOwnCategory) {
+    Modelos({"MovDespesas1"});
+    Conta("MES-ALUGUEL", "ALUGUEL DO PONTO", "FIXAS DA LOJA", "LOJA", 2000, {2000});
+    Conta("MES-ENERGIA", "ENERGIA ELETRICA", "FIXAS DA LOJA", "", 388.95, {388.95});
+    Conta("MES-NF502", "MERCADORIAS", "COMPRAS DE REVENDA", "", 502.50, {300, 202.50});
+    Titulo("MES-R1", "SERVICOS PRESTADOS", "RECEITAS DA LOJA", "LOJA", "546");
+    Titulo("MES-R2", "SERVICOS PRESTADOS", "RECEITAS AVULSAS", "", "120");
+    ASSERT_EQ(teste::Valor(*bd, "select count(*) from MOVCONTAS where 9207 in (coalesce(CONTA_CREDITO, 0), coalesce(CONTA_DEBITO, 0))"),
+              "6");
+
+    // The cash flow of the day on the account, by category, by group, and
+    // of the cost centre: each line what the bills and titles sum, and no
+    // line without a title.
+    TDMFluxoCaixa fluxo(bd);
+    fluxo.SetDataAtual(hoje);
+    fluxo.SetTipo(3);
+    fluxo.SetDataInicial(hoje);
+    fluxo.SetDataFinal(hoje);
+    fluxo.SetConta(9207);
+    struct {
+        int agrupamento;
+        const char* coluna;
+        const char* centro;
+    } vistas[] = {{0, "C", ""}, {1, "G", ""}, {0, "C", "LOJA"}, {1, "G", "LOJA"}};
+    for (const auto& v : vistas) {
+        fluxo.SetAgrupamento(v.agrupamento);
+        fluxo.SetCentroCusto(v.centro);
+        fluxo.Atualizar();
+        const auto esperado = DosTitulos(v.coluna, v.centro);
+        ASSERT_FALSE(esperado.empty());
+        for (const auto& e : esperado) {
+            ASSERT_EQ(e.size(), 3u);
+            const bool paga = e[0] == "D";
+            EXPECT_EQ(Linha(fluxo, paga ? lfcDespesa : lfcReceita, e[1]),
+                      rtl::FormatCurr("0.00", paga ? -Centavos(e[2]) : Centavos(e[2])))
+                << v.coluna << " " << v.centro << " " << e[1];
+        }
+        EXPECT_EQ(Linha(fluxo, lfcDespesa, ""), "-") << v.coluna << " " << v.centro;
+        EXPECT_EQ(Linha(fluxo, lfcReceita, ""), "-") << v.coluna << " " << v.centro;
+    }
+
+    // "Movimentação de Despesas" of the day, in short: each category's
+    // groups with their count, in and out, as the bills and titles give them.
+    auto* d = Abrir<TFormSEMovDespesas>("PorDespesa1", "Movimentação de Despesas - Seleção");
+    ASSERT_NE(d, nullptr);
+    d->RGTipoRel->SetItemIndex(2);
+    d->RGTipoRelClick();
+    d->chkCaixa->SetChecked(false);
+    d->chkOutras->SetChecked(false);
+    d->FramePeriodo->SetDataInicial(hoje);
+    d->FramePeriodo->SetDataFinal(hoje);
+    const std::string texto = Imprimir(*d, "MovDespesas1-pagar-receber");
+    std::map<std::string, std::string> blocos;
+    for (const auto& e : Linhas("select X.C || '|' || X.G || '|' || count(*) || '|' || "
+                                "cast(sum(iif(X.K = 'R', X.V, 0)) * 100 as bigint) || '|' || "
+                                "cast(sum(iif(X.K = 'D', X.V, 0)) * 100 as bigint) L from (" + Pagos() +
+                                ") X group by X.C, X.G order by X.C, X.G")) {
+        ASSERT_EQ(e.size(), 5u);
+        std::string& b = blocos[e[0]];
+        if (b.empty()) b = "Despesa:" + e[0];
+        b += e[1] + e[2] + rtl::FormatCurr("###,###,##0.00", Centavos(e[3])) +
+             rtl::FormatCurr("###,###,##0.00", Centavos(e[4]));
+    }
+    ASSERT_EQ(blocos.size(), 4u);
+    for (auto& [categoria, bloco] : blocos) {
+        std::erase(bloco, ' ');
+        EXPECT_NE(texto.find(bloco + "Totaldadespesa"), std::string::npos) << bloco << "\n" << texto;
+    }
+    EXPECT_EQ(texto.find("(semdespesa)"), std::string::npos) << texto;
+    ui::Free(d);
 }
 
 }  // namespace
