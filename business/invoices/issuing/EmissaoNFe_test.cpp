@@ -1231,15 +1231,8 @@ std::string GravarVenda(db::TIBDatabase& bd, int cliente, const std::vector<TIte
 // with ST by margin and IPI, FRT a freight service), and the seller 9902 as
 // the user.
 void ProdutosDasVendas(db::TIBDatabase& bd) {
+    teste::ProdutoComSTEIPI(bd);
     Executar(bd, {
-        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ICMS_MODALIDADE_BC_ST, "
-        "ALIQUOTA_ST, ICMS_MARGEM_ST) values (9104, '1', '0', '10', 18, 4, 18, 40) matching (CODIGO)",
-        // IPI taxed at 10 % (the entry's code, the exit's is 50).
-        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, CEST, PIS_CST, "
-        "COFINS_CST, IPI_CST, IPI, IPI_COD_ENQ, PVISTA) values ('NF3', 'TINTA ACRILICA 18L', 901, 'UN', 9901, 0, "
-        "'32091010', '2400400', '01', '01', '00', 10, '999', 45.67) matching (CODIGO)",
-        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF3', 'SP', 9104) "
-        "matching (PRODUTO, UF)",
         "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, PVISTA) values "
         "('FRT', 'FRETE', 901, 'UN', 9901, 9, 10) matching (CODIGO)",
         "update or insert into SERVICO_ESPECIFICO (CODIGO, FRETE) values ('FRT', 1) matching (CODIGO)",

@@ -64,6 +64,19 @@ inline int NotaDeVenda(db::TIBDatabase& bd, const std::string& modelo, int venda
                               presenca, 9, 0, hoje, hoje, dados, opcoes);
 }
 
+// NF3, a paint of 45,67 with ST by margin (its tax rule 9104 in SP: CST 10,
+// 18 %, margin 40 %) and IPI taxed at 10 % (the entry's code, the exit's is 50).
+inline void ProdutoComSTEIPI(db::TIBDatabase& bd) {
+    Executar(bd, {
+        "update or insert into TRIBUTACOES (CODIGO, INCIDENCIA, ICMS_ORIGEM, ICMS_TIPO, ALIQUOTA, ICMS_MODALIDADE_BC_ST, "
+        "ALIQUOTA_ST, ICMS_MARGEM_ST) values (9104, '1', '0', '10', 18, 4, 18, 40) matching (CODIGO)",
+        "update or insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FORNECEDOR_CUSTO, TIPO, NCM, CEST, PIS_CST, "
+        "COFINS_CST, IPI_CST, IPI, IPI_COD_ENQ, PVISTA) values ('NF3', 'TINTA ACRILICA 18L', 901, 'UN', 9901, 0, "
+        "'32091010', '2400400', '01', '01', '00', 10, '999', 45.67) matching (CODIGO)",
+        "update or insert into PRODUTOS_TRIBUTACOES (PRODUTO, UF, TRIB_SAIDA) values ('NF3', 'SP', 9104) "
+        "matching (PRODUTO, UF)"});
+}
+
 // The issuing module positioned on a note.
 inline void AbrirNota(TDMNotasFiscais& dm, int id) {
     if (!dm.Localizar("ID_NOTAFISCAL", std::to_string(id)))

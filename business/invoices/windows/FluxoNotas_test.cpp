@@ -7,6 +7,8 @@
 // are kept under the build folder.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "business/purchases/filtroCompra.h"
 #include "business/purchases/filtroDevolucaoFornecedor.h"
 #include "business/purchases/DevolucaoFornecedorDados.h"
@@ -14,6 +16,7 @@
 #include "business/sales/UnitImprimeComp.h"
 #include "business/sales/VendasForm.h"
 #include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
 #include "business/invoices/issuing/EmissaoTeste.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "business/invoices/issuing/NotasFiscaisDados.h"
@@ -694,6 +697,82 @@ TEST_F(FluxoNotas, PaymentsFollowAQuantityEditedInTheRegister) {
         ui::Free(registro);
         ui::Free(modulo);
     }
+    semErros();
+}
+
+// What a sale was paid is what its NF-e declares: a sale of an item with ST
+// by margin and IPI to a final consumer, its CST 10 kept with no ST charged
+// ("impostos.icms.st.consumidor_final" off: the reverse calculation leaves
+// no room for an ST the note does not carry), and a sale's note whose volumes and additional
+// data the user edits in the register, each sent from the register and
+// authorised with its detPag, less the change, the sale's own payments and
+// the note's total. (A gap beyond rounding is refused naming both amounts:
+// PaymentsFollowAQuantityEditedInTheRegister.)
+TEST_F(FluxoNotas, PaymentsOfAnSTAndIPISaleAndOfANoteEditedInTheRegisterAreWhatTheSaleWasPaid) {
+    LimparRegistrosMenu();
+    teste::ProdutoComSTEIPI(bd);
+    struct Caso {
+        const char* nome;
+        teste::TItemVendaTeste item;
+        bool editar;
+    } casos[] = {{"ST and IPI", {"NF3", "UN", 1, 3, "45.67"}, false},
+                 {"edited in the register", {"NF1", "UN", 1, 3, "20.79"}, true}};
+    int venda = 7640;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++venda;
+        GravarConfiguracao("impostos.icms.st.consumidor_final", TipoConfigBooleano, c.editar ? 1 : 0, &bd);
+        teste::VendaTeste(bd, venda, 9201, {c.item});
+        const rtl::Currency pago = rtl::Currency::FromDouble(
+            std::stoll(Valor(bd, "select cast(sum(VALOR_RECEBIDO - coalesce(VALOR_TROCO, 0)) * 100 as bigint) from "
+                                 "VENDA_AVISTA where NUMERO = " + std::to_string(venda))) / 100.0);
+        TDMNotaFiscal g(nullptr, &bd);
+        const rtl::TDateTime hoje = rtl::Date();
+        const int id = g.GerarNotaFiscal("55", "1", 0, 0, "", {std::to_string(venda)}, venda, 0, 0, 1, 9,
+                                         0, hoje, hoje, TDadosAdicionais{}, TOpcoesNotaFiscal{});
+        TDMNotasFiscais* modulo = nullptr;
+        TFormNotasFiscais* registro = RegistroNaNota(id, modulo);
+        if (c.editar) {
+            registro->BtAlterar->Click();
+            ASSERT_TRUE(modulo->EmEdicao());
+            registro->PCEdicao->SetActivePage(registro->tsFrete);
+            registro->edQuantVolumes->SetText("2");
+            registro->edQuantVolumes->UpdateRecord();
+            registro->edEspecie->SetText("CAIXA");
+            registro->edEspecie->UpdateRecord();
+            registro->PCEdicao->SetActivePage(registro->tsDadosAdicionais);
+            registro->mmDadosAdicionais->SetText("ENTREGA AGENDADA");
+            registro->mmDadosAdicionais->UpdateRecord();
+            registro->BtGravar->Click();
+            ASSERT_FALSE(modulo->EmEdicao());
+        }
+        dialogs->ExpectMessage("Confirma o envio?", ui::mrYes);
+        dialogs->ExpectModal("FormVisualizaRelatorio", [](ui::TCustomForm& f) { f.SetModalResult(ui::mrOk); });
+        registro->btnImprimir->Click();
+        EXPECT_EQ(dialogs->Pending(), 0u);
+        ASSERT_EQ(nota(id, "SITUACAO"), "0");
+        EXPECT_EQ(autoridade.Autorizadas().count(nota(id, "NFE_CHAVE")), 1u);
+        const std::string xml = modulo->GetXMLNota();
+        rtl::Currency declarado, troco, vNF;
+        const std::regex vPag("<vPag>([0-9.]+)</vPag>"), vTroco("<vTroco>([0-9.]+)</vTroco>"),
+            total("<ICMSTot>[\\s\\S]*?<vNF>([0-9.]+)</vNF>");
+        for (auto i = std::sregex_iterator(xml.begin(), xml.end(), vPag); i != std::sregex_iterator(); ++i)
+            declarado += rtl::Currency::FromDouble(std::stod((*i)[1].str()));
+        std::smatch m;
+        if (std::regex_search(xml, m, vTroco)) troco = rtl::Currency::FromDouble(std::stod(m[1].str()));
+        ASSERT_TRUE(std::regex_search(xml, m, total)) << xml;
+        vNF = rtl::Currency::FromDouble(std::stod(m[1].str()));
+        EXPECT_EQ(rtl::FormatCurr("0.00", declarado - troco), rtl::FormatCurr("0.00", pago)) << xml;
+        EXPECT_EQ(declarado - troco, vNF) << xml;
+        if (c.editar) {
+            EXPECT_NE(xml.find("<qVol>2</qVol>"), std::string::npos) << xml;
+        }
+        rtl::teste::GuardarAmostra("notas", std::string("nfe-pago-pela-venda-") + (c.editar ? "editada" : "st-ipi") +
+                                                ".xml", xml);
+        ui::Free(registro);
+        ui::Free(modulo);
+    }
+    Executar(bd, {"delete from CONFIGURACAO where NOME = 'impostos.icms.st.consumidor_final'"});
     semErros();
 }
 
