@@ -16,6 +16,7 @@
 #include "business/invoices/windows/CartaCorrecaoFrame.h"
 #include "business/invoices/windows/InutilizarNfeDialog.h"
 #include "business/invoices/windows/ModeloNotaFiscal.h"
+#include "business/invoices/windows/NotaFiscalPapel.h"
 #include "business/invoices/windows/TelasNotasTeste.h"
 #include "business/invoices/windows/UnidadeTributavelNotaFiscalDialogo.h"
 #include "fiscal/nfse/providers/REZoNFSeXProviders.h"
