@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/Inicializacao.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -180,6 +181,20 @@ public:
 protected:
     TRoteiroJanelas& Roteiro;
 };
+
+// Whether the form is still shown (a step may have freed it).
+inline bool JanelaAberta(ui::TCustomForm& form) {
+    for (int i = 0; i < ui::Screen().FormCount(); ++i)
+        if (ui::Screen().Forms(i) == &form) return form.Visible();
+    return false;
+}
+
+// A button that opens a search, by its caption or its name.
+inline bool BotaoDePesquisa(const ui::TControl& c) {
+    const std::string n = rtl::UpperCase(c.Name());
+    return c.Caption() == "..." || n.find("PESQ") != std::string::npos || n.find("PROCURAR") != std::string::npos ||
+           n.find("BUSCA") != std::string::npos;
+}
 
 // A program started as its users start it (its own registration ini), on
 // the Qt backend offscreen, its dialogs answered by interacao.

@@ -280,16 +280,8 @@ private:
         for (int i = 0; i < w.ControlCount(); ++i)
             if (!w.Controls(i)->IsWinControl() && w.Controls(i)->Visible()) lista.push_back(w.Controls(i));
     }
-    static bool aberta(ui::TCustomForm& form) {
-        for (int i = 0; i < ui::Screen().FormCount(); ++i)
-            if (ui::Screen().Forms(i) == &form) return form.Visible();
-        return false;
-    }
-    static bool botaoDePesquisa(const ui::TControl& c) {
-        const std::string n = rtl::UpperCase(c.Name());
-        return c.Caption() == "..." || n.find("PESQ") != std::string::npos || n.find("PROCURAR") != std::string::npos ||
-               n.find("BUSCA") != std::string::npos;
-    }
+    static bool aberta(ui::TCustomForm& form) { return teste::JanelaAberta(form); }
+    static bool botaoDePesquisa(const ui::TControl& c) { return teste::BotaoDePesquisa(c); }
     static bool falha(const std::string& m) {
         for (const char* p : {"SQL", "Campo '", "Parâmetro '", "fora dos limites", "conjunto de dados", "não definida",
                               "Transação", "Erro desconhecido", "unknown", "Token", "Access violation", "std::",
