@@ -29,6 +29,11 @@
 #     them, and is answered;
 #   - bia cannot remove ana's entry of the schedule: the window names its
 #     account;
+#   - ana's and bia's unattended runs at once, each backing up a database of
+#     her own (of one name) into the group's folder, each with links planted
+#     by the other at every name her run would write: each follows none,
+#     records her own backup as her own file closed to the other, and
+#     refuses the other's entry, whose database she cannot see;
 #   - bia plants, in the machine-wide file the group writes, a value at every
 #     key of the programs' list of those trusted only from a file no other
 #     account changes (her program, address, authority or folder); ana's and
@@ -87,12 +92,18 @@ janela() {
 mensagens() { grep "^mensagem:" "$raiz/$1.log"; }
 
 # ---- The backup --------------------------------------------------------------
-# ana's own database, in her data folder (closed to others).
-dados_ana="$raiz/casa-$ana/dados"
-mkdir -p "$dados_ana" && chown "$ana" "$dados_ana" && chmod 700 "$dados_ana"
-banco="$dados_ana/QUARV.FDB"
-como "$ana" "$prefixo/bin/quarv-schema" criar "$banco" >"$raiz/schema-ana.saida" 2>&1 ||
-  falha "ana's database could not be made: $(tail -3 "$raiz/schema-ana.saida")"
+# banco_da_conta ACCOUNT NAME: the account's own database, in her data
+# folder (closed to others); its path in $banco_feito.
+banco_da_conta() {
+  local dados="$raiz/casa-$1/dados"
+  mkdir -p "$dados" && chown "$1" "$dados" && chmod 700 "$dados"
+  banco_feito="$dados/QUARV.FDB"
+  como "$1" "$prefixo/bin/quarv-schema" criar "$banco_feito" >"$raiz/schema-$2.saida" 2>&1 ||
+    falha "$2's database could not be made: $(tail -3 "$raiz/schema-$2.saida")"
+}
+# ana's.
+banco_da_conta "$ana" ana
+banco="$banco_feito"
 # The group's backup folder, and a folder of bia's anyone may write into.
 copias="$raiz/copias"
 mkdir -p "$copias" && chgrp "$grupo" "$copias" && chmod 3770 "$copias"
@@ -140,16 +151,21 @@ PASSOS
 [ "$(mensagens remocao-bia)" = "mensagem: O backup 1 ($banco) é da conta $ana: só ela, ou o administrador (root), o remove da agenda; a conta $bia não o remove." ] ||
   falha "bia is not told the entry is ana's: $(mensagens remocao-bia)"
 
-# bia's links at every name the runs of the next minutes would write in the
-# group's folder: the backup and the archive to ana's file, the report to
-# root's.
-como "$bia" bash -c '
-  dias=(dom seg ter qua qui sex sab)
-  agora=$(date +%s)
-  for t in $(seq $((agora - 5)) $((agora + 240))); do
-    n="$1/QUARV_$(date -d @$t +%Y%m%d_%H%M%S)_${dias[$(date -d @$t +%w)]}"
-    ln -s "$2" "$n.fbk" && ln -s "$2" "$n.zip" && ln -s "$3" "$n.log" || exit 1
-  done' plantar "$copias" "$privado_ana" "$privado_root" || falha "bia could not plant her links"
+# plantar_nomes ACCOUNT SUFFIX FILE LOG_FILE: the account's links at every
+# name the runs of the next minutes would write in the group's folder (the
+# database's name, the moment, SUFFIX where two entries of one name share
+# it): the backup and the archive to FILE, the report to LOG_FILE.
+plantar_nomes() {
+  como "$1" bash -c '
+    dias=(dom seg ter qua qui sex sab)
+    agora=$(date +%s)
+    for t in $(seq $((agora - 5)) $((agora + 240))); do
+      n="$1/QUARV_$(date -d @$t +%Y%m%d_%H%M%S)_${dias[$(date -d @$t +%w)]}$2"
+      ln -s "$3" "$n.fbk" && ln -s "$3" "$n.zip" && ln -s "$4" "$n.log" || exit 1
+    done' plantar "$copias" "$2" "$3" "$4" || falha "$1 could not plant her links"
+}
+# bia's: the backup and the archive to ana's file, the report to root's.
+plantar_nomes "$bia" "" "$privado_ana" "$privado_root"
 plantados="$(find "$copias" -type l | sort)"
 conferir_plantados() {
   local l alvo
@@ -195,6 +211,10 @@ grep -qF "O backup de $banco (da conta $ana) em $copias (da conta root) não é 
   "$raiz/executar-root.saida" || falha "root's run does not refuse the group's folder: $(cat "$raiz/executar-root.saida")"
 grep -qF "$recusa_dela" "$raiz/executar-root.saida" ||
   falha "root's run does not refuse bia's folder: $(cat "$raiz/executar-root.saida")"
+# What root's run recorded in the station's schedule leaves it the group's
+# to change: the next entry of a member goes into it, not into her own file.
+[ "$(stat -c '%G' "$agenda")" = "$grupo" ] && [ $((0$(stat -c '%a' "$agenda") & 060)) = $((060)) ] ||
+  falha "root's run took the station's schedule from the group: $(stat -c '%U:%G %a' "$agenda")"
 
 # An account outside the group: told which file it cannot read.
 como nobody "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-nobody.saida" 2>&1 &&
@@ -253,6 +273,74 @@ else
   [ "$(como "$ana" unzip -p "$registrado" | tail -c +4 | tr -d '\0' | head -c 64 | wc -c)" = 64 ] ||
     falha "the recorded $registrado holds bia's file ($(sort -u "$trocas" | tr '\n' ' '))"
 fi
+
+# ---- Two accounts' unattended runs at once ------------------------------------
+# bia keeps a database of her own of the same name in her data folder and
+# schedules it through the window into the group's folder, beside ana's
+# first entry. Each plants links at every name the other's run would write
+# there in the next minutes, to a file of the other's own; then both
+# accounts' runs start at once. Each follows none of the other's links,
+# backs its own database up under a name of its own, and records it as its
+# own file, closed to the other; neither takes the other's database, file
+# or entry, and refuses the other's entry, whose database she cannot see.
+banco_da_conta "$bia" bia
+banco_bia="$banco_feito"
+privado_bia="$raiz/casa-$bia/privado.txt"
+printf 'de bia\n' > "$privado_bia" && chown "$bia" "$privado_bia" && chmod 600 "$privado_bia"
+banco_ana="$banco" banco="$banco_bia"
+entrada "$bia" "$copias" sim entrada-bia-propria aviso
+banco="$banco_ana"
+item_bia="$(tr -d '\r' < "$agenda" | sed -n 's/^QtdAgendamentos=//p')"
+[ "$(tr -d '\r' < "$agenda" | sed -n "/^\[$item_bia\]/,/^\[/p" | sed -n 's/^BancoDados=//p')" = "$banco_bia" ] ||
+  falha "bia's entry is not the schedule's last: $(tr -d '\r' < "$agenda")"
+# Each entry's newest generation as the schedule records it.
+geracao() {
+  local secao
+  secao="$(tr -d '\r' < "$agenda" | sed -n "/^\[$1\]/,/^\[[^$1]/p")"
+  printf '%s\n' "$secao" | sed -n "s/^PathBackup_$(printf '%s\n' "$secao" | sed -n 's/^IdUltimoBackup=//p')=//p"
+}
+antes_ana="$(geracao 1)"
+# (Two entries of one name in one folder: each name ends in its number.)
+plantar_nomes "$ana" "_$item_bia" "$privado_bia" "$privado_bia"
+plantar_nomes "$bia" _1 "$privado_ana" "$privado_ana"
+de_ana="$(find "$copias" -type l -user "$ana" | sort)"
+de_bia="$(find "$copias" -type l -user "$bia" -name "*_1.*" | sort)"
+como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/juntas-$ana.saida" 2>&1 &
+pid_ana=$!
+como "$bia" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/juntas-$bia.saida" 2>&1 &
+pid_bia=$!
+wait "$pid_ana" "$pid_bia"
+cp "$raiz/juntas-$ana.saida" "$raiz/juntas-$ana.log"
+cp "$raiz/juntas-$bia.saida" "$raiz/juntas-$bia.log"
+[ "$(cat "$privado_ana")" = "de ana" ] || falha "a run wrote into ana's own file through bia's link"
+[ "$(cat "$privado_bia")" = "de bia" ] || falha "a run wrote into bia's own file through ana's link"
+for l in $de_ana; do [ "$(readlink "$l")" = "$privado_bia" ] || falha "bia's run replaced ana's link $l"; done
+for l in $de_bia; do [ "$(readlink "$l")" = "$privado_ana" ] || falha "ana's run replaced bia's link $l"; done
+log_bia="$raiz/casa-$bia/.local/share/Teralim Rudaziza/ARQUIVEX/ARQUIVEX.log"
+# dono ITEM ACCOUNT DATABASE OTHER_ACCOUNT OTHER_DATABASE LOG: the entry's
+# run done by its account, its new generation that account's file alone,
+# the backup of its own database (in $registrado).
+dono() {
+  registrado="$(geracao "$1")"
+  grep -q "^Falha no backup $1 " "$raiz/juntas-$2.saida" && falha "$2's run failed her own entry: $(cat "$raiz/juntas-$2.saida")"
+  grep -q "Backup $1 concluído" "$6" || falha "$2's run did not tell her backup done: $(tail -5 "$6")"
+  grep -qF "Falha no backup $1 ($3): O backup de $3 em $copias não é feito pela conta $4: " "$raiz/juntas-$4.saida" ||
+    falha "$4's run does not refuse $2's entry $1: $(cat "$raiz/juntas-$4.saida")"
+  [ -n "$registrado" ] && [ -f "$registrado" ] && [ ! -L "$registrado" ] ||
+    falha "entry $1 records no file of its own: \"$registrado\""
+  [ "$(stat -c '%U %a' "$registrado")" = "$2 600" ] || falha "$registrado, $2's backup, is $(stat -c '%U %a' "$registrado")"
+  como "$4" cat "$registrado" >/dev/null 2>&1 && falha "$4 reads $2's backup $registrado"
+  como "$2" unzip -p "$registrado" | grep -aqF "$3" || falha "$registrado is not the backup of $3"
+  como "$2" unzip -p "$registrado" | grep -aqF "$5" && falha "$registrado holds $5, $4's database"
+  grep -q "Backup $1: .* (um link, da conta $4) já estava na pasta de destino e não foi seguido nem substituído" "$6" ||
+    falha "$2's run does not say it found $4's link: $(grep "Backup $1" "$6")"
+}
+dono 1 "$ana" "$banco_ana" "$bia" "$banco_bia" "$log_ana"
+nova_ana="$registrado"
+dono "$item_bia" "$bia" "$banco_bia" "$ana" "$banco_ana" "$log_bia"
+nova_bia="$registrado"
+[ "$nova_ana" != "$antes_ana" ] || falha "ana's run recorded no new generation"
+[ "$nova_ana" != "$nova_bia" ] || falha "ana's and bia's entries record one file"
 
 # ---- The station's certificate store -------------------------------------------
 # The tax authority the status is asked of: the tests' fake one, with the
@@ -413,7 +501,9 @@ done
 # (ana's run refused bia's entry on purpose.)
 erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta"
   "Falha no backup 3 \\(.*\\): O backup $solta/.* não é o que este backup gravou: o arquivo é da conta $bia"
-  "Não foi possível compactar o arquivo destino ")
+  "Não foi possível compactar o arquivo destino "
+  # (Each account's run refused the other's database on purpose.)
+  "Falha no backup [0-9]+ \\(.*\\): O backup de .* não é feito pela conta [a-z0-9]+: não foi possível ver de quem é o banco de dados .* \\(permissão negada\\)")
 for u in "$ana" "$bia" "$caio"; do conferir_logs "$raiz/casa-$u"; done
 conferir_privados "$raiz"/casa-* "$pasta" "$copias" "$comum"
 guardar

@@ -45,13 +45,27 @@ protected:
     void changeDocument(bool creates, const std::function<bool(rtl::IniDocument&)>& f) override {
         if (creates) darAoGrupo();
         rtl::TIniFile::changeDocument(creates, f);
+        // A change is written as a new file of this account's, made under
+        // its mask (an administrator's leaves it closed to the group): it is
+        // the group's to change again, as it was.
+        if (naPastaDoGrupo()) arquivoDoGrupo();
     }
 
 private:
+    bool naPastaDoGrupo() const {
+        const std::string raiz = rtl::PathCombine(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig), PastaFabricante);
+        return FileName().rfind(raiz + "/", 0) == 0 && PastaDoGrupo(raiz);
+    }
+    void arquivoDoGrupo() const {
+        struct stat st {};
+        const std::string nativo = rtl::ToNativePath(FileName());
+        if (::stat(nativo.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0060) != 0060)
+            (void)::chmod(nativo.c_str(), (st.st_mode & 07777) | 0060);
+    }
     void darAoGrupo() const {
         const std::string raiz = rtl::PathCombine(os::GetSpecialFolder(os::TSpecialFolder::MachineConfig), PastaFabricante);
         const std::string arquivo = FileName();
-        if (arquivo.rfind(raiz + "/", 0) != 0 || !PastaDoGrupo(raiz)) return;
+        if (!naPastaDoGrupo()) return;
         std::vector<std::string> pastas;
         for (std::string p = rtl::ExtractFileDir(arquivo); p.size() > raiz.size(); p = rtl::ExtractFileDir(p))
             pastas.push_back(p);
@@ -59,10 +73,9 @@ private:
             const std::string nativo = rtl::ToNativePath(*p);
             if (::mkdir(nativo.c_str(), 02775) == 0 || proprio(nativo)) (void)::chmod(nativo.c_str(), 02775);
         }
-        const std::string nativo = rtl::ToNativePath(arquivo);
         struct stat st {};
-        if (::stat(nativo.c_str(), &st) != 0) (void)rtl::CreateNewFile(arquivo, 0660);
-        else if (st.st_uid == ::geteuid() && !(st.st_mode & S_IWGRP)) (void)::chmod(nativo.c_str(), (st.st_mode & 07777) | 0060);
+        if (::stat(rtl::ToNativePath(arquivo).c_str(), &st) != 0) (void)rtl::CreateNewFile(arquivo, 0660);
+        else arquivoDoGrupo();
     }
     static bool proprio(const std::string& caminho) {
         struct stat st {};
