@@ -9,6 +9,7 @@
 #include "common/MenuPrincipal.h"
 #include "common/Parametro.h"
 #include "common/TRWallpaper.h"
+#include "common/Usuario.h"
 #include "framework/ControlesCadastro.h"
 #include "framework/DadosMCadastroQUARV.h"
 #include "framework/EdicaoCampoEstrangeiroLabelTop.h"
@@ -1197,6 +1198,23 @@ void TFormParametros::FormCreate(ui::TObject* Sender) {
     for (ui::TButton* b : {BtNovo, BtExcluir, BtPesquisar, BtFiltrar, BtFechar})
         if (b) b->SetVisible(false);
     HabilitarConfiguracoesTerminal();
+    HabilitarEnderecoAPI();
+}
+
+namespace {
+// The maker's API receives the password typed at every login: its address is
+// changed by a master user alone.
+constexpr std::string_view ChaveEnderecoAPI = "parametros.url_quarv_api";
+bool PodeAlterarEnderecoAPI() { return Usuario.Master != 0; }
+}  // namespace
+
+void TFormParametros::HabilitarEnderecoAPI() {
+    ui::TWinControl* c = ControleOpcao(std::string(ChaveEnderecoAPI));
+    if (!c) return;
+    const bool pode = PodeAlterarEnderecoAPI();
+    c->SetEnabled(pode);
+    c->SetHint(pode ? std::string() : "Só um usuário master altera este endereço: ele recebe a senha de cada login.");
+    c->ShowHint = !pode;
 }
 
 void TFormParametros::FormShow(ui::TObject* Sender) {
@@ -1376,6 +1394,7 @@ void TFormParametros::carregar(TControleOpcao& c) {
 
 void TFormParametros::gravar(TControleOpcao& c) {
     if (c.Propriedade->TipoGravacao < 0) return;
+    if (c.Opcao->Propriedade == ChaveEnderecoAPI && !PodeAlterarEnderecoAPI()) return;
     // A key read without being created stays absent (its default in force
     // where it is read) unless the user changed what the window showed.
     const std::string agora = estado(c);

@@ -111,6 +111,8 @@ public:
     void CarregarConfiguracoes();
     void GravarConfiguracoes();
     void HabilitarConfiguracoesTerminal();
+    // The maker's API address, which only a master user changes.
+    void HabilitarEnderecoAPI();
     void CarregarConfiguracoesTerminal();
     // False (and the user told which settings were not saved) when the INI
     // cannot be written and a terminal setting differs from what it holds.

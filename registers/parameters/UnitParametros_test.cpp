@@ -13,6 +13,7 @@
 #include "common/Parametro.h"
 #include "common/Senhas.h"
 #include "common/TRWallpaper.h"
+#include "common/Usuario.h"
 #include "framework/UnitSenha.h"
 #include "platform/ui/ColorDialog.h"
 #include "registers/parameters/ParametrosDados.h"
@@ -430,6 +431,45 @@ TEST_F(FormParametros, TerminalSemPermissaoAvisaSoDoQueMudou) {
     ASSERT_FALSE(mostrados.empty());
     const std::string aviso = mostrados.back().Text;
     EXPECT_EQ(std::count(aviso.begin(), aviso.end(), '\n'), 1) << "one setting named:\n" << aviso;
+}
+
+// The maker's API address receives every login's password: a master user
+// types it and it is saved; for another user of the window it is greyed,
+// and a save keeps the address stored.
+TEST_F(FormParametros, EnderecoDaAPISoOMasterAltera) {
+    const TUsuario antes = Usuario;
+    Executar(*bd, {"update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values "
+                   "('parametros.url_quarv_api', 4, 'https://api.loja.example') matching (NOME)"});
+    for (const bool master : {false, true}) {
+        SCOPED_TRACE(master ? "master" : "not master");
+        Usuario.Master = master;
+        ui::Free(form);
+        dm->Desistir();
+        form = ui::New<TFormParametros>(nullptr, dm, false);
+        form->Show();
+        form->SetFecharAoGravar(false);
+        auto* endereco = static_cast<ui::TEdit*>(form->ControleOpcao("parametros.url_quarv_api"));
+        ASSERT_NE(endereco, nullptr);
+        EXPECT_EQ(endereco->Text(), "https://api.loja.example");
+        EXPECT_EQ(endereco->Enabled(), master);
+        EXPECT_EQ(endereco->CanFocus(), master);
+        // (Not reachable by the user where greyed: its text set as a
+        // stale change would be.)
+        if (master) {
+            endereco->SetFocus();
+            endereco->SelectAll();
+            ui::TypeText(endereco, "https://outra.loja.example");
+        }
+        else endereco->SetText("https://outra.loja.example");
+        PreencherLinha();
+        Codigo("1");
+        form->BtGravar->Click();
+        EXPECT_TRUE(dialogs->Failures().empty());
+        EXPECT_EQ(Chave("parametros.url_quarv_api"), master ? "https://outra.loja.example" : "https://api.loja.example");
+        Executar(*bd, {"update CONFIGURACAO set VALOR = 'https://api.loja.example' where NOME = 'parametros.url_quarv_api'",
+                       "delete from PARAMETROS"});
+    }
+    Usuario = antes;
 }
 
 TEST_F(FormParametros, ListaDeFiliais) {
