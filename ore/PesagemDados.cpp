@@ -31,10 +31,12 @@ bool LocalizarPessoa(db::TIBDatabase& bd, const char* tabela, int codigo, const 
                                "(CI.CODIGO = EN.CIDADE) where X.SITUACAO <> 'N' and "
                              : " where ") +
                     "PE.SITUACAO = 0 and " +
-                    (nome.empty() ? "PE.CODIGO = :CODIGO" : "upper(PE.NOME_RAZAOSOCIAL) like :NOME") +
+                    (nome.empty() ? "PE.CODIGO = :CODIGO" : "PE.NOME_RAZAOSOCIAL containing :NOME") +
                     " order by PE.NOME_RAZAOSOCIAL");
     if (nome.empty()) q.ParamByName("CODIGO")->SetAsInteger(codigo);
-    else q.ParamByName("NOME")->SetAsString("%" + rtl::UpperCase(rtl::Trim(nome)) + "%");
+    // (The text as typed, in any case: a "%" or "_" in it is a letter of
+    // the name, not a pattern.)
+    else q.ParamByName("NOME")->SetAsString(rtl::Trim(nome));
     q.ExecQuery();
     const bool r = !q.Eof();
     if (r) {

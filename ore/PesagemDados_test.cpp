@@ -122,6 +122,26 @@ TEST_F(Pesagem, LoteNovoComLacresNumeradoPeloGerador) {
               "0");
 }
 
+// A member by part of the name, in any case; a "%" or "_" typed is a letter
+// of the name, so it matches no member whose name lacks it.
+TEST_F(Pesagem, MembroPorParteDoNomeComOsCaracteresComoDigitados) {
+    struct TCaso {
+        const char* nome;
+        bool achado;
+    } casos[] = {{"DA MI", true}, {"jose da mina", true}, {"%", false}, {"JOSE%MINA", false}, {"JOSE_DA", false},
+                 {"_", false}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        int achado = 0;
+        std::string nome;
+        EXPECT_EQ(LocalizarPessoa(Dados().bdQuarv, "COOPERADOS", 0, c.nome, achado, nome), c.achado);
+        if (c.achado) {
+            EXPECT_EQ(achado, 501);
+            EXPECT_EQ(nome, "JOSE DA MINA");
+        }
+    }
+}
+
 TEST_F(Pesagem, DataAnteriorPerguntaENumeracaoManual) {
     Parametros().SetNumeracaoLoteManual(true);
     std::unique_ptr<TDMPesagem, LiberarModulo> dm(ui::New<TDMPesagem>(nullptr));
