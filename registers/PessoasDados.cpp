@@ -225,6 +225,8 @@ void TDMPessoas::DataModuleCreate() {
     TDMCadastro::DataModuleCreate();
     FDMCidades = ui::New<TDMCidades>(this, FBancoDados, true);
     FPapeisPadrao = ppCliente;
+    // Every register of people that lists the balance masks it alike.
+    AplicarDireitoSaldo();
 }
 
 void TDMPessoas::DataModuleDestroy() {
@@ -345,8 +347,8 @@ void TDMPessoas::SetFormatoSaldo(TField& Campo, bool Ocultar, const std::string&
 }
 
 void TDMPessoas::AplicarDireitoSaldo() {
-    SetFormatoSaldo(*TabelaPrincipal.FieldByName("SALDO"), !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro,
-                    ",0.00");
+    if (TField* saldo = TabelaPrincipal.FindField("SALDO"))
+        SetFormatoSaldo(*saldo, !Usuario.Master && !Usuario.VisualizarHistoricoFinanceiro, ",0.00");
 }
 
 // ---- Addresses ------------------------------------------------------------------

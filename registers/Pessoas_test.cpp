@@ -348,7 +348,12 @@ TEST_F(CadastroPessoas, EachPeopleModuleMasksTheBalanceByTheRightToTheFinancialH
     auto clientes = Modulo<TDMClientes>();
     auto pessoas = Modulo<TDMPessoas2>();
     auto contatos = Modulo<TDMContatos>();
-    for (TDMPessoas* dm : std::initializer_list<TDMPessoas*>{&*clientes, &*pessoas, &*contatos}) {
+    // (The employees' among them: the sale's seller search is theirs.)
+    auto funcionarios = Modulo<TDMFuncionarios>();
+    auto fornecedores = Modulo<TDMFornecedores>();
+    auto cooperados = Modulo<TDMCooperados>();
+    for (TDMPessoas* dm : std::initializer_list<TDMPessoas*>{&*clientes, &*pessoas, &*contatos, &*funcionarios,
+                                                             &*fornecedores, &*cooperados}) {
         SCOPED_TRACE(dm->Name());
         EXPECT_TRUE(dm->TabelaPrincipal.FieldByName("SALDO")->ValueHidden()) << "made for a user without the right";
         TADataSets conjuntos;

@@ -5,6 +5,8 @@
 // typed into a row's name column reaches the register's search as text to
 // search for (bound by the search, never part of a statement).
 #include "business/finance/ContasDados.h"
+
+#include <initializer_list>
 #include "business/finance/FormaPagamentoDados.h"
 #include "business/sales/VendasDados.h"
 
@@ -246,7 +248,8 @@ TDMClientes& TDMVendas::PesquisaClientes() {
 void TDMVendas::PesquisarCliente() { pesquisarCabecalho(PesquisaClientes(), TabelaPrincipal, Cab("CLIENTE")); }
 
 void TDMVendas::AplicarRestricoesVenda() {
-    if (FPesqClientes) FPesqClientes->AplicarDireitoSaldo();
+    for (TDMPessoas* m : std::initializer_list<TDMPessoas*>{FPesqClientes, FPesqVendedores, FPesqFuncionarios, FPesqPessoas})
+        if (m) m->AplicarDireitoSaldo();
 }
 
 void TDMVendas::PesquisarVendedor() { pesquisarCabecalho(pesqVendedores(), TabelaPrincipal, Cab("FUNCIONARIO")); }
