@@ -9,7 +9,8 @@
 // search window that opens is searched and exported through its "Exportar"
 // in each format its dialog offers. Each file is read back by a reader of
 // its own: it holds every row the grid shows, and each column the grid
-// masks holds the mask alone. The files and the list of the searches
+// masks holds the mask alone; a field masked in one search is masked in
+// every search that shows it. The files and the list of the searches
 // ("pesquisas.txt": where each opened, its rows and masked columns) stay in
 // build/test-output/exportar-restrito.
 #include <gtest/gtest.h>
@@ -184,6 +185,7 @@ public:
     int Filtro = 1;
     int Pesquisas = 0;
     std::map<std::string, std::set<std::string>> Mascaradas;   // where the search opened -> masked fields
+    std::map<std::string, std::set<std::string>> Mostradas;    // -> every field its grid shows
     std::vector<std::string> Falhas;
     std::ofstream Lista{Pasta() + "/pesquisas.txt"};
 
@@ -233,6 +235,7 @@ private:
             if (c->Field()->ValueHidden()) mascarados.insert(c->FieldName());
         }
         Mascaradas[onde].insert(mascarados.begin(), mascarados.end());
+        Mostradas[onde].insert(campos.begin(), campos.end());
         Lista << onde << ": " << linhas << " linhas;";
         for (const std::string& m : mascarados) Lista << " " << m;
         Lista << "\n";
@@ -378,4 +381,13 @@ TEST(ExportarRestrito, NoSearchOfTheSaleExportsWhatTheSellersRightsMask) {
             if (origem.find(onde) != std::string::npos && !campos.empty()) mascarada = true;
         EXPECT_TRUE(mascarada) << onde << ": no search masking a column";
     }
+    // One value, one mask: a field the seller's rights mask in one search
+    // (a person's balance, a product's cost) is masked in every search that
+    // shows it.
+    std::set<std::string> mascarados;
+    for (const auto& [origem, campos] : interacao->Mascaradas) mascarados.insert(campos.begin(), campos.end());
+    for (const auto& [origem, campos] : interacao->Mostradas)
+        for (const std::string& c : campos)
+            if (mascarados.count(c) && !interacao->Mascaradas[origem].count(c))
+                ADD_FAILURE() << origem << ": " << c << " shown, masked in another search";
 }
