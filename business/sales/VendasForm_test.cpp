@@ -891,33 +891,42 @@ TEST_F(FormVendas, ALoginMakesTheNewUserTheSellerOfTheOpenSaleWhereChosen) {
     teste::Executar(*bd, {"delete from FUNCIONARIOS where CODIGO = 107", "delete from PESSOAS where CODIGO = 107"});
 }
 
-// The clients' balance in the sale's client search follows the user of the
-// last login: masked for one without the right to the financial history,
-// shown again for one with it, where the search kept the rights of the user
-// who first opened it.
-TEST_F(FormVendas, TheClientSearchOfTheSaleMasksTheBalanceForTheUserOfTheLastLogin) {
+// The people's balance in the sale's client and seller searches follows the
+// user of the last login: masked for one without the right to the financial
+// history, shown again for one with it, where the search kept the rights of
+// the user who first opened it.
+TEST_F(FormVendas, TheClientAndSellerSearchesOfTheSaleMaskTheBalanceForTheUserOfTheLastLogin) {
     RegistrarServicosVendasModulo();
     const TUsuario antes = Usuario;
     NovaVenda(201, 1);
-    for (const bool pode : {true, false, true}) {
-        SCOPED_TRACE(pode ? "may see" : "may not see");
-        Usuario.Master = 0;
-        Usuario.ConsultarOutrosClientes = 1;
-        Usuario.VisualizarHistoricoFinanceiro = pode;
-        ServicosVendas().AplicarRestricoesVenda();
-        VendasTeste::dialogs->ExpectModal("FormPesquisar", [pode](ui::TCustomForm& p) {
-            auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
-            pesquisa.Pesquisar();
-            ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(201)));
-            const db::TField& saldo = *pesquisa.QyPesquisa().FieldByName("SALDO");
-            EXPECT_EQ(saldo.ValueHidden(), !pode);
-            if (!pode) {
-                EXPECT_EQ(saldo.DisplayText(), "********");
-            }
-            p.SetModalResult(ui::mrCancel);
-        });
-        dm->PesquisarCliente();
-        EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+    struct TBusca {
+        const char* nome;
+        int codigo;
+        void (TDMVendas::*abrir)();
+    };
+    for (const TBusca& b : {TBusca{"client", 201, &TDMVendas::PesquisarCliente},
+                            TBusca{"seller", 101, &TDMVendas::PesquisarVendedor}}) {
+        for (const bool pode : {true, false, true}) {
+            SCOPED_TRACE(std::string(b.nome) + (pode ? " may see" : " may not see"));
+            Usuario.Master = 0;
+            Usuario.ConsultarOutrosClientes = 1;
+            Usuario.ConsultarOutrosVendedores = 1;
+            Usuario.VisualizarHistoricoFinanceiro = pode;
+            ServicosVendas().AplicarRestricoesVenda();
+            VendasTeste::dialogs->ExpectModal("FormPesquisar", [pode, b](ui::TCustomForm& p) {
+                auto& pesquisa = dynamic_cast<TFormPesquisar&>(p);
+                pesquisa.Pesquisar();
+                ASSERT_TRUE(pesquisa.QyPesquisa().Locate("CODIGO", rtl::Variant(b.codigo)));
+                const db::TField& saldo = *pesquisa.QyPesquisa().FieldByName("SALDO");
+                EXPECT_EQ(saldo.ValueHidden(), !pode);
+                if (!pode) {
+                    EXPECT_EQ(saldo.DisplayText(), "********");
+                }
+                p.SetModalResult(ui::mrCancel);
+            });
+            (dm->*b.abrir)();
+            EXPECT_EQ(VendasTeste::dialogs->Pending(), 0u) << VendasTeste::dialogs->PendingDescription();
+        }
     }
     Usuario = antes;
     dm->Desistir();
