@@ -149,6 +149,7 @@ int DiaDeCaixa::ComprarEDevolver(TMenuPrincipal& menu) {
     dialogs->ExpectMessage("deve ser marcado como fornecedor. Continuar?", ui::mrYes, ui::mtConfirmation);
     dc.TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(900);
     dc.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(7301);
+    dc.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
     dc.TabelaDetalhe.Append();
     dc.TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("ABC");
     dc.TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(4);
@@ -207,6 +208,7 @@ int DiaDeCaixa::ComprarEDevolver(TMenuPrincipal& menu) {
         EXPECT_EQ(d.dstParcelamento.FieldByName("TIPO")->AsInteger(), 0);
         EXPECT_EQ(d.dstParcelamento.FieldByName("VALOR")->AsCurrency(), Currency(50));
         d.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(7302);
+        d.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
         f.BtGravar->Click();
         EXPECT_FALSE(d.EmEdicao()) << "the return was saved";
         f.Close();

@@ -268,6 +268,8 @@ espera 1000
 texto FrameRemetente/edCodigo 4
 tecla Tab
 texto edNotaFiscal 1001
+# The note's freight mode, as its paper gives it: the supplier pays.
+item cbModalidadeFrete 0 - Remetente
 # The item typed into the grid: the note's item code, the product, then the
 # quantity (at the product's purchase price).
 texto GrdDetalhe 1

@@ -962,6 +962,7 @@ TEST(ServidorReiniciado, ACompraCortadaNoCommitEGravadaUmaVezEDitaGravada) {
     dm->Novo();
     dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(4567);
+    dm->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
     dm->TabelaDetalhe.Append();
     dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P1");
     dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);

@@ -163,6 +163,7 @@ TEST_F(ApuracaoIPI, APurchasesIPIIsACreditOnlyWhereTheShopPaysIPI) {
             T("MODELO").SetAsString("55");
             T("SERIE").SetAsString("1");
             T("NOTAFISCAL").SetAsInteger(5501);
+            T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
             dm->RecalcularDadosFiscais(nullptr);
             dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, dia);
             ASSERT_TRUE(dm->Gravar());

@@ -1367,6 +1367,7 @@ struct TCompraComICMSDaNota {
         T("MODELO").SetAsString("01");
         T("SERIE").SetAsString("1");
         T("NOTAFISCAL").SetAsInteger(Numero);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         dm->RecalcularDadosFiscais(nullptr);
         dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, Dia);
         if (dm->Gravar()) Compra = T("NUMPEDIDO").AsInteger();

@@ -810,15 +810,7 @@ TEST_F(GeracaoSPED, C100sFreightModeIsTheOneTheEntryHolds) {
                                       {}});
     Periodo(2025, 3, mes.CNPJ);
     // The modes the entry's window offers.
-    std::vector<std::string> modos;
-    {
-        auto* compras = ui::New<TDMCompras>(nullptr, &bd);
-        auto* janela = ui::New<TFormCompras>(nullptr, compras, false);
-        for (int i = 0; i < janela->cbModalidadeFrete->Values().Count(); ++i)
-            modos.push_back(janela->cbModalidadeFrete->Values()[i]);
-        ui::Free(janela);
-        ui::Free(compras);
-    }
+    const std::vector<std::string> modos = teste::ModalidadesFreteDaJanela(bd);
     ASSERT_EQ(modos.size(), 6u);
     for (const std::string& modo : modos) {
         SCOPED_TRACE(modo);

@@ -726,6 +726,12 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
     TDMCompras& dm = *f->DMCompras();
     ASSERT_TRUE(dm.Localizar("NUMPEDIDO", antiga));
     f->BtAlterar->Click();
+    // Saved again, it asks first for the note's freight mode, which the
+    // files declare: chosen in its list, the save goes on.
+    dialogs->ExpectMessage("Informe o valor do campo 'Modalidade do frete'", ui::mrOk, ui::mtError);
+    f->BtGravar->Click();
+    ASSERT_TRUE(dm.EmEdicao());
+    f->cbModalidadeFrete->UserSelect(f->cbModalidadeFrete->Values().IndexOf("9"));
     f->BtGravar->Click();
     ASSERT_FALSE(dm.EmEdicao()) << dialogs->Shown().back().Text;
     EXPECT_EQ(Valor(*bd, "select count(*) from SINTEGRA_R54 R join ITCOMPRA I on I.ID_R54 = R.ID_R54 where "
@@ -785,17 +791,15 @@ TEST_F(EntradasNFe, TenSuppliersNotesImportedThroughTheWindowAreEveryOneInTheMon
         EXPECT_NE(erro.find("não tem o que o registro C100 exige"), std::string::npos) << erro;
         EXPECT_EQ(VersaoLeiauteSPED(rtl::EncodeDate(ano, mes, 1), bd), codigoAno);
     }
-    // The old entry has no access key nor freight mode: the month's file
-    // names it and what it lacks; the key typed in the entry's window, the
-    // mode chosen there and saved (its fiscal record takes them with the
-    // save), the file is written.
+    // The old entry has no access key: the month's file names it and what
+    // it lacks; the key typed in the entry's window and saved (its fiscal
+    // record takes it with the save), the file is written.
     EXPECT_EQ(Gerar(1,
                     [&] {
                         if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
                     }),
               "A nota fiscal 7199 (modelo 55, série 1) da entrada " + antiga + " não tem o que o registro C100 exige: a "
-              "chave de acesso (CHV_NFE) e a modalidade do frete da nota (IND_FRT).\r\rComplete os dados fiscais da "
-              "entrada e gere o arquivo novamente.");
+              "chave de acesso (CHV_NFE).\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.");
     {
         auto* entradas = JanelaEntradas();
         ASSERT_NE(entradas, nullptr);

@@ -20,6 +20,7 @@
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/products/ProdutosDados.h"
 #include "business/purchases/DadosCompras.h"
+#include "business/purchases/UnitCompras.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasTeste.h"
 #include "business/tax/ImpFiscaisDados.h"
@@ -43,6 +44,7 @@
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/StdCtrls.h"
@@ -810,6 +812,17 @@ void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& p, int For
                   "', '" + p.Unidade + "', 1) matching (UNIDADE)"});
     NovoProduto(bd, {p.Codigo, p.Descricao, "22071090", "1.00", p.Venda, 0, p.Unidade, p.CST, p.AliquotaPIS, p.AliquotaCOFINS},
                 Fornecedor);
+}
+
+std::vector<std::string> ModalidadesFreteDaJanela(db::TIBDatabase& bd) {
+    std::vector<std::string> modos;
+    auto* compras = ui::New<TDMCompras>(nullptr, &bd);
+    auto* janela = ui::New<TFormCompras>(nullptr, compras, false);
+    for (int i = 0; i < janela->cbModalidadeFrete->Values().Count(); ++i)
+        modos.push_back(janela->cbModalidadeFrete->Values()[i]);
+    ui::Free(janela);
+    ui::Free(compras);
+    return modos;
 }
 
 int VendaDoMes(db::TIBDatabase& bd, int Cliente, TDateTime Data, const std::vector<TItemVendaMes>& Itens) {

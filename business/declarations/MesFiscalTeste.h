@@ -144,6 +144,8 @@ struct TProdutoVendaMes {
     const char* AliquotaCOFINS;
 };
 void ProdutoDeVendaDoMes(db::TIBDatabase& bd, const TProdutoVendaMes& Produto, int Fornecedor);
+// The freight modes the entry window offers for a note, in its list's order.
+std::vector<std::string> ModalidadesFreteDaJanela(db::TIBDatabase& bd);
 // A sale of the sales module to the client, in cash (prazo 1), of the items
 // by product code and quantity (each at the product's price); its NUMERO.
 struct TItemVendaMes {

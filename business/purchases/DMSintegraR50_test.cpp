@@ -88,6 +88,7 @@ protected:
         dm->Novo();
         T("FORNECEDOR").SetAsInteger(7001);
         T("NOTAFISCAL").SetAsInteger(880);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         Item("R1", 10, "10.00", "000", 1102, 18, "80.00");
         Item("R2", 5, "20.00", "040", 1102, 18);
         Item("R2", 1, "50.00", "000", 1102, 12, nullptr, "5.00");
@@ -224,6 +225,7 @@ TEST_F(SintegraR50, TheMasterRulesTheKeyAndARecordWithoutGridRows) {
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
     T("NOTAFISCAL").SetAsInteger(881);
+    T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
     db::TDataSet& m = R().dstR50M;
     db::TField& chave = *m.FieldByName("CHAVE_NFE");
     // Bad keys are refused and change nothing.
@@ -349,6 +351,7 @@ TEST_F(SintegraR50, TheWorksheetsOfAnItemAreStoredAndCarriedIntoIt) {
     dm->Novo();
     T("FORNECEDOR").SetAsInteger(7001);
     T("NOTAFISCAL").SetAsInteger(882);
+    T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
     Item("R2", 10, "100.00", "000", 2102, 12);
     dm->TabelaDetalhe.Edit();
     I("ALIQ_ICMS").SetAsFloat(12);

@@ -1146,6 +1146,15 @@ void TDMCompras::AntesGravar(bool& Cancelar) {
             }
         }
     }
+    // A supplier's note the files declare in C100 declares its freight mode:
+    // an entry typed by hand has it chosen, never made up by a file.
+    if (SemModalidadeFrete()) {
+        db::TField& modalidade = *t.FieldByName("MODALIDADE_FRETE");
+        ui::MessageDlg(rtl::Format("Informe o valor do campo '%s'", {modalidade.DisplayLabel()}), ui::mtError, ui::mbOK);
+        FocarCampoNaTela(modalidade);
+        Cancelar = true;
+        return;
+    }
     // The fiscal records: none for an own note, checked for the others. A
     // document booked in the fiscal books (a third party's note of an entry
     // that counts, with its model and number) without them gets them built
@@ -1201,6 +1210,16 @@ bool TDMCompras::EscrituraDadosFiscais() {
     for (const char* c : {"CP", "CM", "RD", "CC", "EC", "ET", "RR", "DV", "BB"})
         if (tipo == c) return true;
     return false;
+}
+
+bool TDMCompras::SemModalidadeFrete() {
+    db::TIBDataSet& t = TabelaPrincipal;
+    if (!aparar(t.FieldByName("MODALIDADE_FRETE")->AsString()).empty() || !EscrituraDadosFiscais()) return false;
+    const std::string modelo = aparar(t.FieldByName("MODELO")->AsString());
+    if (modelo != "01" && modelo != "1B" && modelo != "04" && modelo != "55") return false;
+    // A cancelled note's C100 carries no values.
+    db::TDataSet* r50 = FSintegra ? &FSintegra->dstR50M : nullptr;
+    return !(r50 && r50->Active() && !r50->IsEmpty() && r50->FieldByName("SITUACAO")->AsInteger() != 0);
 }
 
 bool TDMCompras::DadosFiscaisCompletos() {

@@ -306,6 +306,9 @@ public:
     bool EscrituraDadosFiscais();
     // Whether its record has a model, grid rows and a row for every item.
     bool DadosFiscaisCompletos();
+    // Whether it is a note SPED's C100 declares, not cancelled, without the
+    // freight mode that record carries.
+    bool SemModalidadeFrete();
     // "&Recalcular" and "&Limpar" of the fiscal-data page.
     void RecalcularDadosFiscais(ui::TProgressBar* ProgressBar = nullptr);
     void LimparDadosFiscais();

@@ -128,6 +128,7 @@ protected:
         dm->Novo();
         T("FORNECEDOR").SetAsInteger(7001);
         T("NOTAFISCAL").SetAsInteger(4567);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         dm->TabelaDetalhe.Append();
         I("PRODUTO").SetAsString("P1");
         I("QUANT").SetAsFloat(10);
@@ -325,6 +326,7 @@ TEST_F(Compras, AHandTypedPurchaseCostsItsProductAsAnNFeItemDoes) {
         dm->Novo();
         T("FORNECEDOR").SetAsInteger(7001);
         T("NOTAFISCAL").SetAsInteger(++nota);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         dm->TabelaDetalhe.Append();
         I("PRODUTO").SetAsString("P1");
         I("QUANT").SetAsFloat(10);

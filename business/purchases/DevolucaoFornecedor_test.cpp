@@ -209,6 +209,7 @@ TEST_F(DevolucaoFornecedor, AReturnFromAnEntryWithAnOpenPayable) {
     compras->Novo();
     compras->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     compras->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(8890);
+    compras->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
     for (auto [p, q, u] : {std::tuple{"D1", 5.0, "4.00"}, std::tuple{"D2", 2.0, "10.00"}, std::tuple{"D1", 1.0, "4.50"}}) {
         compras->TabelaDetalhe.Append();
         compras->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(p);

@@ -104,6 +104,7 @@ TEST_F(SelecoesCompras, RetentionsPassTheTypeAndItsKind) {
     compras->Novo();
     compras->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     compras->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(8870);
+    compras->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
     compras->TabelaDetalhe.Append();
     compras->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("SC1");
     compras->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
@@ -217,6 +218,7 @@ TEST_F(SelecoesCompras, TheEntryAndReturnPrintouts) {
     compras->Novo();
     compras->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
     compras->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(8871);
+    compras->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
     compras->TabelaDetalhe.Append();
     compras->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("SC1");
     compras->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(2);

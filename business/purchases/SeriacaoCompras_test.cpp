@@ -58,6 +58,7 @@ protected:
         dm->Novo();
         T("FORNECEDOR").SetAsInteger(7001);
         T("NOTAFISCAL").SetAsInteger(881);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
     }
     void item(const char* produto, double quant) {
         dm->TabelaDetalhe.Append();

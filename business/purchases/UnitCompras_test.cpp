@@ -415,13 +415,15 @@ protected:
     }
     // The purchase window shown, a new entry of supplier 7001 begun with the
     // note's number.
-    static TFormCompras* JanelaComNovaEntrada(TDMCompras* dm, int nota) {
+    // The note's freight mode chosen in its list unless asked not to.
+    static TFormCompras* JanelaComNovaEntrada(TDMCompras* dm, int nota, bool escolherFrete = true) {
         auto* f = ui::New<TFormCompras>(nullptr, dm, false);
         f->Show();
         ui::Application().ProcessMessages();
         f->BtNovo->Click();
         dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
         dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(nota);
+        if (escolherFrete) f->cbModalidadeFrete->UserSelect(f->cbModalidadeFrete->Values().IndexOf("9"));
         return f;
     }
     std::unique_ptr<teste::TPastasTemporarias> pastas;
@@ -536,7 +538,7 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     const std::string auditadas = valor(auditoria);
 
     auto* dm = ui::New<TDMCompras>(nullptr);
-    auto* f = JanelaComNovaEntrada(dm, 8801);
+    auto* f = JanelaComNovaEntrada(dm, 8801, false);
     db::TDataSet& t = dm->TabelaPrincipal;
     db::TDataSet& i = dm->TabelaDetalhe;
     i.Append();
@@ -561,8 +563,18 @@ TEST_F(FormComprasJanela, APurchaseSavedThroughTheWindow) {
     f->AjustarColunas();
     ui::Application().ProcessMessages();
     EXPECT_TRUE(ui::qt::SaveScreenshot(*f, OutputDir() + "/FormComprasGravacao.png"));
+    // The supplier's note declares its freight mode: none chosen, the save
+    // is refused naming the field, nothing written.
+    ASSERT_EQ(rtl::Trim(t.FieldByName("MODELO")->AsString()), "55");
+    dialogs->ExpectMessage("Informe o valor do campo 'Modalidade do frete'", ui::mrOk, ui::mtError);
+    f->BtGravar->Click();
+    ASSERT_TRUE(dm->EmEdicao());
+    EXPECT_EQ(valor(auditoria), auditadas);
+    f->cbModalidadeFrete->UserSelect(f->cbModalidadeFrete->Values().IndexOf("1"));
     f->BtGravar->Click();
     ASSERT_FALSE(dm->EmEdicao());
+    EXPECT_EQ(valor("select MODALIDADE_FRETE from COMPRAS where NUMPEDIDO = " + t.FieldByName("NUMPEDIDO")->AsString()),
+              "1");
     const std::string numero = t.FieldByName("NUMPEDIDO")->AsString();
     auto parcelas = [&] {
         return valor("select list(PARCELA || ':' || substring(HISTORICO from 27), ';') from (select * from PAGAR "

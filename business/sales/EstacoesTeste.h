@@ -300,6 +300,7 @@ inline int RodarEstacao(const TConfigEstacao& c) {
                 compras->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(kFornecedor);
                 const int nota = c.Numero * 10000000 + c.Vida * 100000 + vez;
                 compras->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(nota);
+                compras->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
                 // The supplier's prices change from one entry to the next:
                 // each entry writes its products' purchase price.
                 for (int i = 0; i < 2; ++i) {

@@ -243,6 +243,7 @@ TEST_F(TrocasVenda, DevolucaoDeVendaAVistaReparteOsRecebimentos) {
                                  p.FieldByName("FORMA_PAGAMENTO")->AsString() + "/" +
                                  p.FieldByName("NUMERO_DOC")->AsString());
         c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9002);
+        c.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
         EXPECT_TRUE(c.Gravar()) << "saved as the user saves it";
     });
     dm->GerarDevolucao();
@@ -287,6 +288,7 @@ TEST_F(TrocasVenda, APartialReturnsRefundFollowsTheQuantitiesTheUserLeaves) {
         item.Post();
         seguido = linhas();
         c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9005);
+        c.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
         EXPECT_TRUE(c.Gravar()) << "saved with the refund of what is returned";
     });
     dm->GerarDevolucao();
@@ -332,6 +334,7 @@ TEST_F(TrocasVenda, TheBalanceAndTheLimitFollowASaleItsExchangeItsReturnAndItsRe
     ASSERT_TRUE(dm->Localizar("NUMERO", num));
     RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
         c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9004);
+        c.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
         EXPECT_TRUE(c.Gravar());
     });
     dm->GerarDevolucao();
@@ -384,6 +387,7 @@ TEST_F(TrocasVenda, DevolucaoGravadaPelaJanelaDaVenda) {
         if (itens > 0) {
             // The user completes and saves the entry in its window.
             c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(9001);
+            c.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
             EXPECT_TRUE(c.Gravar());
         }
     });

@@ -183,6 +183,7 @@ protected:
         T("MODELO").SetAsString(d.Modelo);
         T("SERIE").SetAsString("1");
         T("NOTAFISCAL").SetAsInteger(d.Numero);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         dm->RecalcularDadosFiscais(nullptr);
         TDMSintegraR50& f = dm->SintegraR50();
         if (d.Situacao) f.dstR50M.FieldByName("SITUACAO")->SetAsInteger(d.Situacao);

@@ -72,7 +72,7 @@ std::string efdpc::SQLCompras(const std::string& condicao) {
     "select CP.NUMPEDIDO, CP.FORNECEDOR, CP.NOTAFISCAL, CP.DATAFATURA, CP.DATAENTRADA, CP.SUBTOTAL, CP.DESCONTO, "
     "CP.FRETE, CP.SEGURO, CP.OUTROS, CP.DESPESAS, CP.VALOR_ICMS, CP.VALOR_IPI, CP.RETENCAO, CP.DESON_ICMS, "
     "CP.AD_ICM_TNOTA, CP.AD_DSC_TNOTA, CP.AD_FRT_TNOTA, CP.AD_SEG_TNOTA, CP.AD_OUT_TNOTA, CP.AD_IPI_TNOTA, "
-    "CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, CP.NATUREZA_BC_CREDITO, R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, "
+    "CP.AD_DSP_TNOTA, CP.AD_DESON_ICMS_TNOTA, CP.NATUREZA_BC_CREDITO, CP.MODALIDADE_FRETE, R.MODELO, R.SERIE, R.SUBSERIE, R.SITUACAO, "
     "R.CHAVE_NFE" +
     SomaR50("BASECALC_ICMS") + SomaR50("VALOR_ICMS") + SomaR50("BASECALC_ICMS_ST") + SomaR50("VALOR_ICMS_ST") +
     SomaR50("VALOR_IPI") + SomaR50("VALOR_PIS") + SomaR50("VALOR_COFINS") +
@@ -299,7 +299,16 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         r->IND_PGTO = InteiroC(c, "TIPO_PAGAMENTO") == 1 ? 1 : 0;
         r->VL_DESC = descontoNaNota ? Centavos(desconto) : Currency();
         r->VL_MERC = Centavos(subtotal);
-        r->IND_FRT = MoedaC(c, "FRETE") > Currency() ? 1 : 0;
+        // The freight mode the supplier's note gives (imported from it or
+        // chosen in the entry typed by hand), never guessed from its value.
+        const std::string modalidade = Trim(TextoC(c, "MODALIDADE_FRETE"));
+        const bool modalidadeValida = !modalidade.empty() && modalidade.find_first_not_of("012349") == std::string::npos;
+        if (situacao == 0 && !modalidadeValida)
+            throw Exception(Format("A nota fiscal %s (modelo %s, série %s) da entrada %d não tem o que o registro C100 "
+                                   "exige: a modalidade do frete da nota (IND_FRT).\r\rComplete os dados fiscais da "
+                                   "entrada e gere o arquivo novamente.",
+                                   {Trim(r->NUM_DOC), r->COD_MOD, r->SER, pedido}));
+        if (modalidadeValida) r->IND_FRT = static_cast<uint8_t>(modalidade == "9" ? 5 : modalidade[0] - '0');
         r->VL_FRT = se("AD_FRT_TNOTA", "FRETE");
         r->VL_SEG = se("AD_SEG_TNOTA", "SEGURO");
         r->VL_OUT_DA = se("AD_OUT_TNOTA", "OUTROS");

@@ -854,6 +854,7 @@ TEST_F(BlocoMEFD, ACumulativeReturnOnTheClientsNoteTakesItsSalesCodeAndRate) {
         T("MODELO").SetAsString("55");
         T("SERIE").SetAsString("1");
         T("NOTAFISCAL").SetAsInteger(4471);
+        T("MODALIDADE_FRETE").SetAsString("9");   // the note's freight mode
         dm->RecalcularDadosFiscais(nullptr);
         dm->GerarParcelas(1, 1, "", "", "COMPRAS", 0, 0, rtl::EncodeDate(2025, 10, 17));
         ASSERT_TRUE(dm->Gravar());

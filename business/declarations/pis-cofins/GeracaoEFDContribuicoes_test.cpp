@@ -487,6 +487,46 @@ TEST_F(EFDContribuicoes, AnEntryWithAnExitCSTStopsTheFile) {
     EXPECT_NE(saida.find("C170 com CST 01, que não cabe numa operação de entrada"), std::string::npos) << saida;
 }
 
+// A purchase's C100 declares the freight mode its entry holds, each one the
+// entry window offers, whatever its freight value (the month's purchase has
+// none); an entry without one stops the file naming it.
+TEST_F(EFDContribuicoes, APurchasesC100DeclaresTheFreightModeItsEntryHolds) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string pedido = std::to_string(mes->Compras[0]);
+    const std::string nota = teste::Valor(bd, "select NOTAFISCAL from COMPRAS where NUMPEDIDO = " + pedido);
+    ASSERT_EQ(teste::Valor(bd, "select coalesce(FRETE, 0) from COMPRAS where NUMPEDIDO = " + pedido), "0");
+    struct TRestaurar {
+        db::TIBDatabase& bd;
+        std::string pedido;
+        ~TRestaurar() { Executar(bd, {"update COMPRAS set MODALIDADE_FRETE = '0' where NUMPEDIDO = " + pedido}); }
+    } restaurar{bd, pedido};
+    // The modes the entry's window offers.
+    const std::vector<std::string> modos = teste::ModalidadesFreteDaJanela(bd);
+    ASSERT_EQ(modos.size(), 6u);
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    for (const std::string& modo : modos) {
+        SCOPED_TRACE(modo);
+        Executar(bd, {"update COMPRAS set MODALIDADE_FRETE = '" + modo + "' where NUMPEDIDO = " + pedido});
+        rtl::DeleteFile(Arquivo());
+        ASSERT_EQ(Gerar(pasta, true), "");
+        std::string indFrt = "(none)";
+        for (const std::string& l : teste::LinhasDoRegistro(rtl::ReadFileBytes(Arquivo()), "C100")) {
+            const auto campos = declaracoes::CamposDelimitados(l);
+            if (declaracoes::CampoOuVazio(campos, 2) == "1" &&
+                rtl::StrToIntDef(declaracoes::CampoOuVazio(campos, 7), -1) == rtl::StrToIntDef(nota, -2))
+                indFrt = declaracoes::CampoOuVazio(campos, 16);
+        }
+        EXPECT_EQ(indFrt, modo);
+    }
+    Verificar(Arquivo(), "frete-" + rtl::ExtractFileName(Arquivo()));
+    Executar(bd, {"update COMPRAS set MODALIDADE_FRETE = null where NUMPEDIDO = " + pedido});
+    rtl::DeleteFile(Arquivo());
+    EXPECT_EQ(Gerar(pasta, false), "A nota fiscal " + nota + " (modelo 55, série 1) da entrada " + pedido +
+                                       " não tem o que o registro C100 exige: a modalidade do frete da nota "
+                                       "(IND_FRT).\r\rComplete os dados fiscais da entrada e gere o arquivo novamente.");
+    EXPECT_FALSE(rtl::FileExists(Arquivo()));
+}
+
 // A stored contribution is the document's when it agrees with its base ×
 // rate; nothing stored, the base × rate; one that disagrees by more than a
 // cent stops the file naming the document, as does an entry's credit line

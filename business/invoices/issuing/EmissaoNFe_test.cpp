@@ -1744,6 +1744,7 @@ TEST_F(Emissao, AClientsReturnRefersToItsSalesNFeWithTheExitRulesTaxAndNoDuplica
     });
     RegistrarCadastroModulo("EntradasCompras1", [&](TDMCadastro& c, bool) {
         c.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(91);
+        c.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
         EXPECT_TRUE(c.Gravar()) << "saved as the user saves it";
     });
     {
