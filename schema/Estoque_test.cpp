@@ -566,7 +566,9 @@ TEST_F(EstoqueTest, TheAverageCostFollowsTheTypeOfEachEntry) {
     EXPECT_EQ(AtualizarBaseDados(bd), 1);
     EXPECT_EQ(tiposDiferentes(), "0");
     EXPECT_EQ(custo("2026-07-31"), "18.8854");
-    EXPECT_DOUBLE_EQ(estoque("TP-1"), 8);   // the order moves nothing
+    // The order moves nothing, nor does the purchase of goods received on
+    // consignment (already on the shelf).
+    EXPECT_DOUBLE_EQ(estoque("TP-1"), 3);
 }
 
 // A save that keeps its stock moves for its end moves nothing until it

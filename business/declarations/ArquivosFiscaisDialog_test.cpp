@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <cstdio>
+#include <map>
 #include <tuple>
 
 #include "business/declarations/ApuracaoICMS.h"
@@ -17,6 +18,7 @@
 #include "business/declarations/DadosSPED.h"
 #include "business/declarations/DadosSintegra.h"
 #include "business/declarations/ArquivosFiscaisTeste.h"
+#include "business/declarations/CamposDelimitados.h"
 #include "business/declarations/MesFiscalTeste.h"
 #include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/SelecionarProdutosDialog.h"
@@ -1259,6 +1261,113 @@ TEST_F(ArquivosFiscais, SintegraOfATransferReceived) {
     EXPECT_EQ(r75[0].substr(18, 14), "1002" + std::string(10, ' '));
     EXPECT_EQ(r75[0].substr(99, 9), "005002000") << "the transfer item's IPI and ICMS rates";
     EXPECT_EQ(r75[1].substr(18, 14), "1001" + std::string(10, ' '));
+}
+
+// December's consignments in the year-end inventory of February's files:
+// 15 of 1002 bought and 5 received on consignment from the supplier, 3 of
+// those bought after (a symbolic entry, moving nothing): 20 on the shelf,
+// 18 the shop's, 2 the supplier's; 47 of 1003 bought and 7 sent to a
+// reseller for sale: 40 on the shelf, 7 the shop's at the reseller. Block H
+// declares each owner and holder (IND_PROP 0, 2 and 1 with its COD_PART in
+// 0150) and records 74 the same lines (possession 1, 3 and 2 with the
+// holder's or owner's CNPJ and state); both held to the stock the shop holds
+// and to the documents, summed by a query of their own.
+TEST_F(ArquivosFiscais, ConsignedGoodsAreDeclaredApartFromTheShopsOwn) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const std::string fornecedor = std::to_string(mes->Fornecedor), revenda = std::to_string(mes->ClienteDF);
+    auto entrada = [&](int n, const char* tipo, const char* data, const char* produto, int quant) {
+        const std::string e = std::to_string(n);
+        return std::vector<std::string>{
+            "insert into COMPRAS (NUMPEDIDO, TIPO, TIPO_NOTA_FISCAL, FORNECEDOR, DATAENTRADA, DATAPEDIDO) values (" +
+                e + ", '" + tipo + "', 0, " + fornecedor + ", '" + data + "', '" + data + "')",
+            "insert into ITCOMPRA (NUMPEDIDO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, VALORTOTAL) values (" + e +
+                ", 1, '" + produto + "', " + std::to_string(quant) + ", 'UN', 1, " + std::to_string(quant * 5) + ")"};
+    };
+    std::vector<std::string> sql;
+    for (const auto& v : {entrada(9601, "CP", "2024-12-03", "1002", 15), entrada(9602, "EC", "2024-12-05", "1002", 5),
+                          entrada(9603, "CC", "2024-12-10", "1002", 3), entrada(9604, "CP", "2024-12-03", "1003", 47)})
+        sql.insert(sql.end(), v.begin(), v.end());
+    sql.push_back("insert into TRANSFERENCIA (NUMERO, TIPO, DATA_ENTRADA_SAIDA, PESSOA) values (9601, 'R', "
+                  "'2024-12-12', " + revenda + ")");
+    sql.push_back("insert into ITTRANSF (NUMERO, ITEM, PRODUTO, QUANT, UNIDADE, FATOR_UNIDADE, PCUSTO) values (9601, 1, "
+                  "'1003', 7, 'UN', 1, 4.8)");
+    Executar(bd, sql);
+    const TAoFim aoFim{bd, {"delete from TRANSFERENCIA where NUMERO = 9601",
+                            "delete from COMPRAS where NUMPEDIDO between 9601 and 9604"}};
+    // The stock the shop holds on 31 December, and the documents summed apart.
+    auto estoque = [&](const char* produto) {
+        return rtl::StrToFloat(Valor(bd, std::string("select first 1 ESTOQUE from SP_ESTOQUEPRO('P', '2024-12-31', '") +
+                                             produto + "', null, null, null, 'S', 'N', 'N')"));
+    };
+    auto documentos = [&](const char* produto, const char* tipos) {
+        return rtl::StrToFloat(Valor(bd, std::string("select coalesce(sum(I.QUANT), 0) from ITCOMPRA I join COMPRAS C "
+                                                     "on C.NUMPEDIDO = I.NUMPEDIDO where C.NUMPEDIDO between 9601 and "
+                                                     "9604 and I.PRODUTO = '") + produto + "' and C.TIPO in " + tipos));
+    };
+    const double remetido = rtl::StrToFloat(Valor(bd, "select sum(QUANT) from ITTRANSF where NUMERO = 9601"));
+    EXPECT_DOUBLE_EQ(estoque("1002"), documentos("1002", "('CP', 'EC')")) << "the symbolic purchase moves nothing";
+    EXPECT_DOUBLE_EQ(estoque("1003"), documentos("1003", "('CP')") - remetido);
+    const std::map<std::pair<std::string, std::string>, double> esperado = {
+        {{"1001", "0"}, 10},
+        {{"1002", "0"}, documentos("1002", "('CP', 'CC')")},
+        {{"1002", "2:" + fornecedor}, documentos("1002", "('EC')") - documentos("1002", "('CC')")},
+        {{"1003", "0"}, documentos("1003", "('CP')") - remetido},
+        {{"1003", "1:" + revenda}, remetido}};
+    EXPECT_EQ(esperado.at({"1002", "0"}), 18);
+    EXPECT_EQ(esperado.at({"1002", "2:" + fornecedor}), 2);
+
+    const std::string aviso = "Clique em OK para continuar a geração ou Cancelar para interromper.";
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 2, 2025, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage(aviso, ui::mrOk, ui::mtWarning);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = Arquivo(2, 2025);
+    rtl::teste::GuardarAmostraArquivo("sped", "consignacao-" + rtl::ExtractFileName(arquivo), arquivo);
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    std::map<std::pair<std::string, std::string>, double> blocoH;
+    for (const std::string& l : Linhas(bytes, {"H010"})) {
+        const auto c = declaracoes::CamposDelimitados(l);
+        const std::string posse = declaracoes::CampoOuVazio(c, 6), part = declaracoes::CampoOuVazio(c, 7);
+        EXPECT_EQ(posse == "0", part.empty()) << l;
+        blocoH[{c[1], posse == "0" ? posse : posse + ":" + part}] += declaracoes::NumeroDoCampo(c[3]);
+    }
+    EXPECT_EQ(blocoH, esperado) << bytes;
+    const auto r0150 = Linhas(bytes, {"0150"});
+    for (const std::string& p : {fornecedor, revenda})
+        EXPECT_EQ(std::count_if(r0150.begin(), r0150.end(),
+                                [&](const std::string& l) { return l.rfind("|0150|" + p + "|", 0) == 0; }),
+                  1)
+            << "the participant " << p << " in 0150";
+
+    // Records 74: the same lines, each possession with its other party.
+    const std::string sintegra = SintegraDoMes(2, "consignacao-");
+    std::map<std::pair<std::string, std::string>, double> r74;
+    for (const std::string& l : Registros(sintegra, "74")) {
+        ASSERT_GE(l.size(), 81u);
+        const std::string produto = rtl::Trim(l.substr(10, 14)), posse = l.substr(50, 1), cnpj = l.substr(51, 14);
+        const std::string uf = l.substr(79, 2);
+        std::string chave = "0";
+        if (posse == "3") {
+            EXPECT_EQ(cnpj, "77889900000166") << l;
+            EXPECT_EQ(uf, "SP") << l;
+            chave = "2:" + fornecedor;
+        } else if (posse == "2") {
+            EXPECT_EQ(cnpj, "33445566000186") << l;
+            EXPECT_EQ(uf, "DF") << l;
+            chave = "1:" + revenda;
+        } else {
+            EXPECT_EQ(posse, "1") << l;
+            EXPECT_EQ(cnpj, std::string(14, '0')) << l;
+        }
+        r74[{produto, chave}] += rtl::StrToFloat(l.substr(24, 13)) / 1000;
+    }
+    EXPECT_EQ(r74, esperado) << sintegra;
 }
 
 // February with a client's return entered on the company's own NF-e (the

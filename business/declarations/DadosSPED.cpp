@@ -65,6 +65,9 @@ TDMSPED::TDMSPED(ui::TComponent* AOwner, db::TIBDatabase* BancoDados) : ui::TCom
             t.FieldDefs().Add("ALIQUOTA_ANTERIOR", TFieldType::ftFloat);
         }
         t.FieldDefs().Add("CONTA_INVENTARIO", TFieldType::ftString, 60);
+        // Whose goods and where (TPosseInventario), and the other party.
+        t.FieldDefs().Add("POSSE", TFieldType::ftInteger);
+        t.FieldDefs().Add("PESSOA", TFieldType::ftInteger);
         t.CreateDataSet();
     };
     inventario(RegistroH010_Periodo, true);

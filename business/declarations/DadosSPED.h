@@ -166,6 +166,20 @@ rtl::TDateTime DataInventarioAnual(rtl::TDateTime DataFinal);
 rtl::Currency ValorICMSInventario(std::string_view CST, rtl::Currency BaseCalculo, double Aliquota,
                                   double AliquotaAnterior);
 
+// Whose goods an inventory line holds and where: the codes of H010's
+// IND_PROP (record 74 gives each one more).
+enum class TPosseInventario { ProprioEmPoder = 0, ProprioComTerceiro = 1, DeTerceiroEmPoder = 2 };
+struct TLinhaInventario {
+    TPosseInventario Posse = TPosseInventario::ProprioEmPoder;
+    int Pessoa = 0;   // the holder or the owner; 0 for the shop's own in its hands
+    double Quantidade = 0;
+};
+// The lines of a product in an inventory from the stock the shop holds and
+// the balances another owns or holds (SP_ESTOQUE_TERCEIROS): its own in its
+// hands, each owner's goods it holds (up to what it holds) and its own
+// each holder keeps.
+std::vector<TLinhaInventario> LinhasInventario(double Estoque, const std::vector<TLinhaInventario>& Terceiros);
+
 // The layout version code of a period ("019", "020"); a period without one
 // raises naming the version missing and the setting that gives it
 // (VersoesLeiaute.h).
@@ -277,6 +291,8 @@ public:
                            rtl::TDateTime DataInicial);
     void GerarRegistros0005_0100(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros0150_0175(spedfiscal::TDeclaracaoSPED& Declaracao);
+    // One 0150 from a row of SQLRegistro0150's columns.
+    void Gravar0150(spedfiscal::TDeclaracaoSPED& Declaracao, db::TIBSQL& Participante);
     void GerarRegistros0190_0200(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros0300_0305(spedfiscal::TDeclaracaoSPED& Declaracao);
     void GerarRegistros0400_0450_0460(spedfiscal::TDeclaracaoSPED& Declaracao);

@@ -104,36 +104,59 @@ void TDMSPED::GerarRegistros0150_0175(TDeclaracaoSPED& Declaracao) {
     q->ParamByName("G1601")->SetAsInteger(FGerarRegistro1601 ? 1 : 0);
     q->ExecQuery();
     if (FProgresso) Progredir("Processando registros 0150: Cadastro de participante", q->RecordCount());
+    std::set<std::string> declarados;
+    auto gravar = [&](db::TIBSQL& p) { declarados.insert(Trim(Texto(p, "CODIGO"))); Gravar0150(Declaracao, p); };
     for (; !q->Eof(); q->Next()) {
-        auto r = Declaracao.Registro0150();
-        r.SetCodigo(Texto(*q, "CODIGO"));
-        r.SetNome(Texto(*q, "NOME_RAZAOSOCIAL"));
-        const std::string pais = Trim(Texto(*q, "PAIS"));
-        // A participant in Brazil is declared by its CPF or CNPJ and its
-        // municipality (one without an address has neither city nor
-        // country); one abroad by its country alone.
-        const std::string documento = DocumentoDoParticipante(
-            {Texto(*q, "CODIGO"), Texto(*q, "NOME_RAZAOSOCIAL"), Texto(*q, "CPF_CNPJ"), pais, Texto(*q, "IBGE"), {}, {}},
-            Registro0150SPEDFiscal);
-        SeHouver(r, &TRegistro0150::SetCodPais, pais);
-        if (Texto(*q, "TIPO_PESSOA") != "J") {
-            SeHouver(r, &TRegistro0150::SetCPF, documento);
-        } else {
-            SeHouver(r, &TRegistro0150::SetCNPJ, documento);
-            const std::string ie = Texto(*q, "RG_IE");
-            if (UpperCase(Trim(ie)) != "ISENTO") r.SetIE(ie);
-        }
-        SeHouver(r, &TRegistro0150::SetCodMunicipio, Texto(*q, "IBGE"));
-        SeHouver(r, &TRegistro0150::SetSuframa, Trim(Texto(*q, "SUFRAMA")));
-        r.SetLogradouro(Texto(*q, "LOGRADOURO"));
-        r.SetNumero(Texto(*q, "NUMERO"));
-        r.SetComplemento(Texto(*q, "COMPLEMENTO"));
-        r.SetBairro(Texto(*q, "BAIRRO"));
-        if (pais != "1058") r.LimparCampos({5, 6, 7, 8, 9});
-        r.Gravar();
+        gravar(*q);
         Avancar();
     }
     q->Close();
+    // Who holds the shop's goods, or owns goods it holds, in an inventory
+    // of the file (H010's COD_PART).
+    std::set<std::string> inventario;
+    for (db::TClientDataSet* t : {&RegistroH010_Balanco, &RegistroH010_Periodo})
+        for (t->First(); !t->Eof(); t->Next())
+            if (t->FieldByName("POSSE")->AsInteger() != 0 && t->FieldByName("ESTOQUE")->AsFloat() > 0)
+                inventario.insert(Trim(t->FieldByName("PESSOA")->AsString()));
+    auto pessoa = Consulta(sped::SQLParticipante0150());
+    for (const std::string& codigo : inventario) {
+        if (declarados.count(codigo)) continue;
+        pessoa->ParamByName("CODIGO")->SetAsInteger(StrToInt(codigo));
+        pessoa->ExecQuery();
+        if (pessoa->Eof())
+            throw Exception("O participante " + codigo + " do inventário (H010) não está cadastrado.");
+        gravar(*pessoa);
+        pessoa->Close();
+    }
+}
+
+void TDMSPED::Gravar0150(TDeclaracaoSPED& Declaracao, db::TIBSQL& q) {
+    auto r = Declaracao.Registro0150();
+    r.SetCodigo(Texto(q, "CODIGO"));
+    r.SetNome(Texto(q, "NOME_RAZAOSOCIAL"));
+    const std::string pais = Trim(Texto(q, "PAIS"));
+    // A participant in Brazil is declared by its CPF or CNPJ and its
+    // municipality (one without an address has neither city nor
+    // country); one abroad by its country alone.
+    const std::string documento = DocumentoDoParticipante(
+        {Texto(q, "CODIGO"), Texto(q, "NOME_RAZAOSOCIAL"), Texto(q, "CPF_CNPJ"), pais, Texto(q, "IBGE"), {}, {}},
+        Registro0150SPEDFiscal);
+    SeHouver(r, &TRegistro0150::SetCodPais, pais);
+    if (Texto(q, "TIPO_PESSOA") != "J") {
+        SeHouver(r, &TRegistro0150::SetCPF, documento);
+    } else {
+        SeHouver(r, &TRegistro0150::SetCNPJ, documento);
+        const std::string ie = Texto(q, "RG_IE");
+        if (UpperCase(Trim(ie)) != "ISENTO") r.SetIE(ie);
+    }
+    SeHouver(r, &TRegistro0150::SetCodMunicipio, Texto(q, "IBGE"));
+    SeHouver(r, &TRegistro0150::SetSuframa, Trim(Texto(q, "SUFRAMA")));
+    r.SetLogradouro(Texto(q, "LOGRADOURO"));
+    r.SetNumero(Texto(q, "NUMERO"));
+    r.SetComplemento(Texto(q, "COMPLEMENTO"));
+    r.SetBairro(Texto(q, "BAIRRO"));
+    if (pais != "1058") r.LimparCampos({5, 6, 7, 8, 9});
+    r.Gravar();
 }
 
 void TDMSPED::GerarRegistros0190_0200(TDeclaracaoSPED& Declaracao) {

@@ -6,6 +6,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 
+#include <string>
+
 using namespace rtl;
 using namespace quarv::spedfiscal;
 
@@ -44,7 +46,11 @@ void TDMSPED::GerarRegistrosH000(TDeclaracaoSPED& Declaracao) {
             r.SetQuantidade(Estoque(t));
             r.SetValorUnitario(t.FieldByName("PCUSTO")->AsCurrency());
             r.SetValorTotal(t.FieldByName("TOTAL")->AsCurrency());
-            r.SetPropriedadePosse("0");
+            // The shop's own in its hands, its own held by another, or
+            // another's held by the shop: the other one named (0150).
+            const int posse = t.FieldByName("POSSE")->AsInteger();
+            r.SetPropriedadePosse(std::to_string(posse));
+            if (posse != 0) r.SetCodParticipante(t.FieldByName("PESSOA")->AsString());
             std::string conta = Trim(t.FieldByName("CONTA_INVENTARIO")->AsString());
             if (conta.empty()) conta = ContaAnalitica("H010", "");
             r.SetCodConta(conta);

@@ -3,6 +3,8 @@
 // files) and the stock on record of block K.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "business/declarations/ApuracaoICMSDados.h"
 #include "business/declarations/DadosSPED.h"
@@ -43,6 +45,24 @@ double Arredondar3(double v) { return SimpleRoundTo(v, -3); }
 
 }  // namespace
 
+std::vector<TLinhaInventario> LinhasInventario(double Estoque, const std::vector<TLinhaInventario>& Terceiros) {
+    // What the shop holds of another's, up to what it holds at all (goods
+    // sold before they were bought are held no more).
+    double restante = Estoque > 0 ? Estoque : 0;
+    std::vector<TLinhaInventario> deOutros, linhas;
+    for (const TLinhaInventario& t : Terceiros) {
+        if (t.Posse != TPosseInventario::DeTerceiroEmPoder) continue;
+        const double q = std::min(t.Quantidade, restante);
+        restante -= q;
+        if (q > 0) deOutros.push_back({t.Posse, t.Pessoa, q});
+    }
+    if (restante > 0) linhas.push_back({TPosseInventario::ProprioEmPoder, 0, restante});
+    linhas.insert(linhas.end(), deOutros.begin(), deOutros.end());
+    for (const TLinhaInventario& t : Terceiros)
+        if (t.Posse == TPosseInventario::ProprioComTerceiro && t.Quantidade > 0) linhas.push_back(t);
+    return linhas;
+}
+
 void TDMSPED::AtualizarInventario() {
     const int origem = LerConfiguracaoInt("sped.inventario.origem_valor", 1, true, FBanco);
     const bool custoAtual = LerConfiguracaoBool("sped.inventario.usar_custo_atual", false, true, FBanco);
@@ -55,6 +75,19 @@ void TDMSPED::AtualizarInventario() {
     const bool fevereiro = mes == 2;
     const TDateTime dataAnual = DataInventarioAnual(FDataFinal);
 
+    // The goods another owns or holds, at a date, by product.
+    auto terceiros = Consulta("select CODIGO, PESSOA, POSSE, QUANTIDADE from SP_ESTOQUE_TERCEIROS(:DATA, null)");
+    auto deTerceiros = [&](TDateTime data) {
+        std::map<std::string, std::vector<TLinhaInventario>> r;
+        terceiros->ParamByName("DATA")->SetAsDateTime(data);
+        for (terceiros->ExecQuery(); !terceiros->Eof(); terceiros->Next())
+            r[terceiros->Fields(0)->AsString()].push_back(
+                {terceiros->Fields(2)->AsInteger() == 1 ? TPosseInventario::ProprioComTerceiro
+                                                       : TPosseInventario::DeTerceiroEmPoder,
+                 terceiros->Fields(1)->AsInteger(), terceiros->Fields(3)->AsFloat()});
+        terceiros->Close();
+        return r;
+    };
     auto produtos = Consulta(SQLCustosProdutos());
     auto estoque = Consulta("select first 1 ESTOQUE from SP_ESTOQUEPRO('P', :DATA, :PRODUTO, NULL, NULL, NULL, 'S', "
                             "'N', 'N')");
@@ -66,15 +99,22 @@ void TDMSPED::AtualizarInventario() {
         produtos->ParamByName("DATA_ESTOQUE")->SetAsDateTime(data);
         produtos->ExecQuery();
     };
-    // The stock of a product at a date (false: none or not above 0).
-    auto estoqueEm = [&](const std::string& produto, TDateTime data, double& quantidade) {
+    // The lines of a product at a date: what the shop holds of its own, of
+    // each owner's and what each holder keeps of the shop's (none when it
+    // holds nothing above 0 and no one keeps any).
+    auto linhasEm = [&](const std::string& produto, TDateTime data,
+                        const std::map<std::string, std::vector<TLinhaInventario>>& outros) {
         estoque->ParamByName("DATA")->SetAsDateTime(data);
         estoque->ParamByName("PRODUTO")->SetAsString(produto);
         estoque->ExecQuery();
-        const bool tem = !estoque->Eof() && !estoque->Fields(0)->IsNull() && estoque->Fields(0)->AsFloat() > 0;
-        quantidade = tem ? estoque->Fields(0)->AsFloat() : 0;
+        const double quantidade = !estoque->Eof() && !estoque->Fields(0)->IsNull() ? estoque->Fields(0)->AsFloat() : 0;
         estoque->Close();
-        return tem;
+        const auto o = outros.find(produto);
+        return LinhasInventario(quantidade, o == outros.end() ? std::vector<TLinhaInventario>{} : o->second);
+    };
+    auto posse = [](db::TClientDataSet& t, const TLinhaInventario& l) {
+        t.FieldByName("POSSE")->SetAsInteger(static_cast<int>(l.Posse));
+        if (l.Posse != TPosseInventario::ProprioEmPoder) t.FieldByName("PESSOA")->SetAsInteger(l.Pessoa);
     };
     // PCUSTO and TOTAL by the value origin.
     auto valorar = [&](db::TClientDataSet& t, double quantidadeBruta, double s, TDateTime dataMedio) {
@@ -115,17 +155,19 @@ void TDMSPED::AtualizarInventario() {
             for (const TTributacaoAlterada& t : alteradas)
                 if (AlteracaoEntre00e60(t)) FItensInventario.push_back(t.Codigo);
         }
+        const auto outros = deTerceiros(data);
         for (; !produtos->Eof(); produtos->Next()) {
             const std::string codigo = produtos->FieldByName("CODIGO")->AsString();
             const bool naLista =
                 FItensInventario.empty() ||
                 std::any_of(FItensInventario.begin(), FItensInventario.end(),
                             [&](const std::string& c) { return SameText(Trim(c), Trim(codigo)); });
-            double quantidadeBruta = 0;
-            if (naLista && estoqueEm(codigo, data, quantidadeBruta)) {
+            for (const TLinhaInventario& l : naLista ? linhasEm(codigo, data, outros) : std::vector<TLinhaInventario>{}) {
+                const double quantidadeBruta = l.Quantidade;
                 db::TClientDataSet& t = RegistroH010_Periodo;
                 const double s = Arredondar3(quantidadeBruta);
                 t.Append();
+                posse(t, l);
                 t.FieldByName("CODIGO")->SetAsString(codigo);
                 t.FieldByName("UNIDADE")->SetAsString(produtos->FieldByName("UNIDADE")->AsString());
                 t.FieldByName("ESTOQUE")->SetAsFloat(s);
@@ -163,13 +205,15 @@ void TDMSPED::AtualizarInventario() {
     if (fevereiro) {
         abrirProdutos(dataAnual);
         if (FProgresso) Progredir("Calculando inventário anual...", produtos->RecordCount());
+        const auto outros = deTerceiros(dataAnual);
         for (; !produtos->Eof(); produtos->Next()) {
             const std::string codigo = produtos->FieldByName("CODIGO")->AsString();
-            double quantidadeBruta = 0;
-            if (estoqueEm(codigo, dataAnual, quantidadeBruta)) {
+            for (const TLinhaInventario& l : linhasEm(codigo, dataAnual, outros)) {
+                const double quantidadeBruta = l.Quantidade;
                 db::TClientDataSet& t = RegistroH010_Balanco;
                 const double s = Arredondar3(quantidadeBruta);
                 t.Append();
+                posse(t, l);
                 t.FieldByName("CODIGO")->SetAsString(codigo);
                 t.FieldByName("UNIDADE")->SetAsString(produtos->FieldByName("UNIDADE")->AsString());
                 t.FieldByName("ESTOQUE")->SetAsFloat(s);

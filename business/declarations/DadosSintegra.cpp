@@ -651,6 +651,7 @@ void TDMSintegra::Gerar() {
             estoque.AtualizarInventario();
             const TDateTime data = DataInventarioAnual(DataFinal);
             db::TClientDataSet& h = estoque.RegistroH010_Balanco;
+            std::unique_ptr<db::TIBSQL> qyPossuidor;
             for (h.First(); !h.Eof(); h.Next()) {
                 const std::string codigo = h.FieldByName("CODIGO")->AsString();
                 TRegistro74 r = d.NovoRegistro74();
@@ -658,11 +659,40 @@ void TDMSintegra::Gerar() {
                 r.SetCodigoProduto(codigo);
                 r.SetQuantidade(h.FieldByName("ESTOQUE")->AsFloat());
                 r.SetValorProduto(h.FieldByName("TOTAL")->AsCurrency());
-                // Goods of the company in its own possession: no other owner.
-                r.SetCodigoPosse_MI("1");
-                r.SetCNPJ_PP(std::string(14, '0'));
-                r.SetIE_PP("");
-                r.SetUF_PP(p.GetUF());
+                const int posse = h.FieldByName("POSSE")->AsInteger();
+                if (posse == 0) {
+                    // Goods of the company in its own possession: no other owner.
+                    r.SetCodigoPosse_MI("1");
+                    r.SetCNPJ_PP(std::string(14, '0'));
+                    r.SetIE_PP("");
+                    r.SetUF_PP(p.GetUF());
+                } else {
+                    // "2" the company's held by another, "3" another's held
+                    // by the company: the holder or the owner declared.
+                    if (!qyPossuidor) {
+                        qyPossuidor = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
+                        qyPossuidor->SQL().SetText(
+                            "select P.CODIGO COD_PART, P.NOME_RAZAOSOCIAL NOME_PART, P.CPF_CNPJ, P.RG_IE, CI.UF from "
+                            "PESSOAS P left join ENDERECOS E on E.ID = P.ENDERECO left join CIDADES CI on CI.CODIGO = "
+                            "E.CIDADE where P.CODIGO = :CODIGO");
+                    }
+                    db::TIBSQL& q = *qyPossuidor;
+                    q.Close();
+                    q.ParamByName("CODIGO")->SetAsInteger(h.FieldByName("PESSOA")->AsInteger());
+                    q.ExecQuery();
+                    const TCampos c{q};
+                    const std::string onde = "inventário de " + FormatDateTime("dd/mm/yyyy", data) + ", produto " + Trim(codigo);
+                    const std::string documento = DocumentoDoParticipante(
+                        {q.Eof() ? h.FieldByName("PESSOA")->AsString() : c.Texto("COD_PART"),
+                         q.Eof() ? std::string() : c.Texto("NOME_PART"), q.Eof() ? std::string() : c.Texto("CPF_CNPJ"),
+                         {}, {}, q.Eof() ? std::string() : Trim(c.Texto("UF")), onde},
+                        Registro74Sintegra);
+                    r.SetCodigoPosse_MI(posse == 1 ? "2" : "3");
+                    r.SetCNPJ_PP(documento);
+                    r.SetIE_PP(OuIsento(c.Texto("RG_IE")));
+                    r.SetUF_PP(Trim(c.Texto("UF")));
+                    q.Close();
+                }
                 r.Gravar();
                 if (!qyProduto75) {
                     qyProduto75 = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());

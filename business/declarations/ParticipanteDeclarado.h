@@ -36,6 +36,7 @@ inline constexpr TRegistroDoParticipante Registro0150EFDContribuicoes{"EFD-Contr
 inline constexpr TRegistroDoParticipante Registro50Sintegra{"Sintegra", "50", true, false, true};
 inline constexpr TRegistroDoParticipante Registro53Sintegra{"Sintegra", "53", true, false, true};
 inline constexpr TRegistroDoParticipante Registro70Sintegra{"Sintegra", "70", true, false, true};
+inline constexpr TRegistroDoParticipante Registro74Sintegra{"Sintegra", "74", true, false, true};
 
 // True for a party in Brazil by its country code (1058 or 01058, or none).
 bool ParticipanteDoBrasil(const std::string& Pais);

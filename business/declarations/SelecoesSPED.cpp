@@ -150,6 +150,14 @@ std::string ValorContabilItemNota(const char* Alias) {
     return v + ")";
 }
 
+const std::string& SQLParticipante0150() {
+    static const std::string sql =
+        "select P.CODIGO, P.NOME_RAZAOSOCIAL, CI.PAIS, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, CI.IBGE, P.SUFRAMA, "
+        "E.LOGRADOURO, E.NUMERO, E.COMPLEMENTO, E.BAIRRO from PESSOAS P left join ENDERECOS E on E.ID = P.ENDERECO "
+        "left join CIDADES CI on CI.CODIGO = E.CIDADE where P.CODIGO = :CODIGO";
+    return sql;
+}
+
 const std::string& SQLRegistro0150() {
     static const std::string sql =
         "select P.CODIGO, P.NOME_RAZAOSOCIAL, CI.PAIS, P.TIPO_PESSOA, P.CPF_CNPJ, P.RG_IE, CI.IBGE, P.SUFRAMA, "

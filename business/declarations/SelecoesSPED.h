@@ -96,6 +96,8 @@ std::string ValorContabilItemNota(const char* Alias);
 
 // The participants: :NFREF, :G1601 (register 1601 written, 0 or 1).
 const std::string& SQLRegistro0150();
+// One participant of 0150 by its code (CODIGO), the same columns.
+const std::string& SQLParticipante0150();
 // Register 1601, per payment institution and intermediary: the sales'
 // electronic payments, credit instalments, receipts of their instalments and
 // the operating revenue credited to bank accounts, with the shares of the

@@ -230,14 +230,17 @@ begin
     update ITVENDA set ITEM = ITEM where NUMERO = new.NUMERO;
 end^
 
-/* ---- Purchase entries: every type but "PC" (orders) and "RA" (drafts)
-   brings stock in on the entry date; "CP", "CM" and "CC" are purchases. ---- */
+/* ---- Purchase entries: every type but "PC" (orders), "RA" (drafts) and
+   "CC" brings stock in on the entry date; "CP", "CM" and "CC" are purchases.
+   "CC" buys goods already on the shelf, received on consignment ("EC"): a
+   symbolic entry that makes them the shop's (estoque_terceiros.sql) and
+   moves no stock. ---- */
 create or alter trigger ITCOMPRA_ESTOQUE_BIU for ITCOMPRA active before insert or update position 10 as
   declare variable TIPO char(2);
   declare variable SENTIDO smallint;
 begin
   select TIPO, DATAENTRADA from COMPRAS where NUMPEDIDO = new.NUMPEDIDO into :TIPO, new.DATA_ESTOQUE;
-  SENTIDO = case when TIPO is null or TIPO in ('PC', 'RA') then 0 else 1 end;
+  SENTIDO = case when TIPO is null or TIPO in ('PC', 'RA', 'CC') then 0 else 1 end;
   execute procedure SP_EFEITO_ESTOQUE(new.PRODUTO, new.QUANT, new.FATOR_UNIDADE, :SENTIDO)
     returning_values new.ESTOQUE_BASE;
 end^
@@ -756,7 +759,9 @@ begin
              + coalesce(I.VALOR_SEGURO, 0) + coalesce(I.VALOR_DESPESAS, 0) + coalesce(I.VALOR_OUTROS, 0)
              + coalesce(I.VALOR_ICMS_ST, 0) + coalesce(I.VALOR_IPI, 0) - coalesce(I.VALOR_DESON_ICMS, 0)
              + coalesce(I.VALOR_ICMS_DIFAL, 0)),
-         sum(I.ESTOQUE_BASE)
+         /* A purchase of goods received on consignment moves no stock but
+            is bought as much as any. */
+         sum(iif(I.TIPO = 'CC', coalesce(I.QUANT, 0) * coalesce(I.FATOR_UNIDADE, 1), I.ESTOQUE_BASE))
   from ITCOMPRA I
   where I.PRODUTO = :PRODUTO and I.DATA_ESTOQUE <= :D and I.TIPO in ('CP', 'CM', 'CC')
   into :CUSTO, :QTD;
