@@ -17,6 +17,10 @@
 #include "business/declarations/pis-cofins/SPEDPISCofins0000Frame.h"
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "business/tax/ModeloDF.h"
+#include "business/tax/TributacoesDados.h"
+#include "business/products/ProdutosDados.h"
+#include "business/products/TributacoesForm.h"
+#include "business/products/UnitProdutos.h"
 #include "business/tax/ApuracaoPisCofins.h"
 #include "business/invoices/NotaFiscalDados.h"
 #include "business/purchases/DevolucaoFornecedorDados.h"
@@ -26,6 +30,7 @@
 #include "common/Progresso.h"
 #include "common/UnitCaminhoBD.h"
 #include "common/UnitDados.h"
+#include "common/Usuario.h"
 #include "fiscal/dfe/REZoDFeUtil.h"
 #include "framework/CadastroTeste.h"
 #include "platform/db/Conexao.h"
@@ -41,6 +46,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/EditButtons.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/Spin.h"
@@ -55,6 +61,13 @@ using quarv::teste::Executar;
 using quarv::teste::Valor;
 
 namespace {
+
+// Types into a data-aware edit and leaves it, as a user does.
+void Digitar(ui::TWinControl* e, ui::TWinControl* proximo, const std::string& texto) {
+    e->SetFocus();
+    ui::TypeText(e, texto);
+    proximo->SetFocus();
+}
 
 // The dialog with the file's generator and its block builders, as the
 // program registers them at start.
@@ -335,11 +348,50 @@ TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
     const Currency antes = base01(rtl::ReadFileBytes(Arquivo()));
     teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
 
+    // The installation registered as the shop registers a service: a rule
+    // of ISS made in "Tributações", the service made as the month's products
+    // are, and that rule given to its sales in the company's state in
+    // "Produtos".
     if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2901'") == "0") {
+        // By the shop's manager, who may change a product's taxation.
+        struct TGerente {
+            TUsuario antes = Usuario;
+            TGerente() { Usuario.Codigo = 1, Usuario.Master = 1; }
+            ~TGerente() { Usuario = antes; }
+        } gerente;
+        // The month's own rules were written by statement with their codes:
+        // the register numbers after them, as after rules it made itself.
+        teste::Valor(bd, "select gen_id(GEN_TRIBUTACOES_CODIGO, maxvalue(0, (select max(CODIGO) from TRIBUTACOES) - "
+                         "gen_id(GEN_TRIBUTACOES_CODIGO, 0))) from RDB$DATABASE");
+        std::string regra;
+        {
+            auto* dm = ui::New<TDMTributacoes>(nullptr, &bd);
+            auto* f = ui::New<TFormTributacoes>(nullptr, dm, false);
+            f->Show();
+            f->BtNovo->Click();
+            f->cbIncidencia->UserSelect(f->cbIncidencia->Values().IndexOf("2"));
+            ASSERT_TRUE(f->edAliquotaISS->Visible());
+            Digitar(f->edAliquotaISS, f->cbIncidencia, "5");
+            f->BtGravar->Click();
+            ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
+            regra = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+            ui::Free(f);
+        }
         teste::ProdutoDeVendaDoMes(bd, {"2901", "INSTALACAO DE PRATELEIRA", "UN", "150.00", "01", nullptr, nullptr},
                                    mes->Fornecedor);
-        Executar(bd, {"update or insert into TRIBUTACOES (CODIGO, INCIDENCIA) values (92, '2') matching (CODIGO)",
-                      "update PRODUTOS_TRIBUTACOES set TRIB_SAIDA = 92 where PRODUTO = '2901' and UF = 'DF'"});
+        auto* dm = ui::New<TDMProdutos>(nullptr, &bd);
+        auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
+        f->Show();
+        ASSERT_TRUE(dm->Localizar("CODIGO", "2901"));
+        f->BtAlterar->Click();
+        Digitar(f->edTributacao, f->edFornecedor, regra);
+        f->BtGravar->Click();
+        ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
+        ui::Free(f);
+        ui::Free(dm);
+        ASSERT_EQ(teste::Valor(bd, "select T.INCIDENCIA from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T on T.CODIGO = "
+                                   "PT.TRIB_SAIDA where PT.PRODUTO = '2901' and PT.UF = 'DF'"),
+                  "2");
     }
     teste::TNotasDoTeste notas{bd, {}};
     const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 22), {{"1001", 2}, {"2901", 1}}, 96901, 0);
