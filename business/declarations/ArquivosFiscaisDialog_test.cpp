@@ -81,6 +81,30 @@ struct TAoFim {
     ~TAoFim() { Executar(bd, sql); }
 };
 
+// The ST assessment of a month of 2025 in DF, recalculated from its notes and
+// its ICMS to pay due on the 10th of the next month, saved as its window
+// saves it: its debits and its ID.
+std::pair<rtl::Currency, std::string> ApuracaoSTDoMes(db::TIBDatabase& bd, int Mes) {
+    auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
+    a->Novo();
+    db::TDataSet& t = a->TabelaPrincipal;
+    t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
+    t.FieldByName("UF")->SetAsString("DF");
+    teste::MesDaApuracao(t, 2025, Mes);
+    a->RecalcularCreditos();
+    a->RecalcularDebitos();
+    const rtl::Currency debitos = t.FieldByName("TOTAL_DEBITOS")->AsCurrency();
+    db::TDataSet& r = a->dstICMSRecolher;
+    r.Append();
+    r.FieldByName("OBRIGACAO")->SetAsString("002");
+    r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
+    r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, Mes + 1, 10));
+    r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
+    r.Post();
+    if (!a->Gravar()) throw rtl::Exception("A apuração do ICMS-ST não foi gravada");
+    return {debitos, t.FieldByName("ID")->AsString()};
+}
+
 class ArquivosFiscais : public teste::TArquivosFiscaisTeste {
 protected:
     ArquivosFiscais() : teste::TArquivosFiscaisTeste("sped") {}
@@ -1370,6 +1394,113 @@ TEST_F(ArquivosFiscais, ConsignedGoodsAreDeclaredApartFromTheShopsOwn) {
     EXPECT_EQ(r74, esperado) << sintegra;
 }
 
+// March's issued notes, each at its value in every file: a sale of 1.493,00
+// with freight, insurance, other charges, IPI and ST on some of its items,
+// and a return to the supplier of 100,00 with its returned IPI of 10,00.
+// In Sintegra each note's records 50 add up to its value, as its records 54
+// with the ST of its record 53 do; in SPED Fiscal its C100 is that value and
+// its C190 add up to it, to its ICMS and to its IPI. Both files pass their
+// checkers.
+TEST_F(ArquivosFiscais, EachIssuedNoteOfTheMonthIsDeclaredAtItsValueInEveryFile) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    const TAoFim restaurar{bd, {"delete from ITENS_NOTAFISCAL where ID_NOTAFISCAL in (9611, 9612)",
+                                "delete from NOTASFISCAIS where ID_NOTAFISCAL in (9611, 9612)"}};
+    const std::string venda = MontarChaveAcesso(53, EncodeDate(2025, 3, 12), "12345678000195", 1, 8611, 1, 8611, 55);
+    const std::string devolucao = MontarChaveAcesso(53, EncodeDate(2025, 3, 14), "12345678000195", 1, 8612, 1, 8612, 55);
+    const std::string itens = "insert into ITENS_NOTAFISCAL (ID_NOTAFISCAL, ITEM, COD_ITEM, DESCRICAO, UNIDADE, "
+                              "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, VALOR_FRETE, VALOR_SEGURO, VALOR_DESPESAS, "
+                              "CFOP, ICMS_CST, ICMS_BASECALC, ICMS, VALOR_ICMS, ICMS_BASECALC_ST, ICMS_ST, "
+                              "VALOR_ICMS_ST, IPI_BASECALC, IPI, VALOR_IPI, PERC_DEVOLUCAO, VALOR_IPI_DEVOLUCAO, "
+                              "SOMAR_TOTAL) values ";
+    Executar(bd, {rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                              "DATASAIDA, SITUACAO, TIPO_PAGAMENTO, NFE_FINALIDADE, VALOR_TOTAL_PRODUTOS, VALOR_FRETE, "
+                              "VALOR_SEGURO, DESPESAS_ACESSORIAS, VALOR_TOTAL_IPI, VALOR_TOTAL_IPI_DEVOLUCAO, "
+                              "BASECALC_ICMS, VALOR_ICMS, BASECALC_ICMS_SUBST, VALOR_ICMS_SUBST, VALOR_TOTAL_NOTA, "
+                              "NFE_CHAVE, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, IE_DESTINATARIO, "
+                              "UF_DESTINATARIO) values (9611, 8611, '55', '1', 'S', '2025-03-12', '2025-03-12', 0, 0, "
+                              "1, 1300, 50, 10, 5, 110, 0, 1250, 225, 300, 18, 1493, '%s', %d, '33445566000186', "
+                              "'0741234500168', 'DF')",
+                              {venda, mes->ClienteDF}),
+                  itens + "(9611, 1, '1001', 'ARROZ', 'UN', 10, 100, 1000, 50, 0, 0, 5102, '000', 1050, 18, 189, 0, "
+                          "0, 0, 1000, 10, 100, 0, 0, 1)",
+                  itens + "(9611, 2, '1002', 'FEIJAO', 'UN', 20, 10, 200, 0, 10, 0, 5405, '010', 200, 18, 36, 300, "
+                          "18, 18, 0, 0, 0, 0, 0, 1)",
+                  itens + "(9611, 3, '1003', 'MACARRAO', 'UN', 10, 10, 100, 0, 0, 5, 5102, '040', 0, 0, 0, 0, 0, 0, "
+                          "100, 10, 10, 0, 0, 1)",
+                  rtl::Format("insert into NOTASFISCAIS (ID_NOTAFISCAL, NUMERO, MODELO, SERIE, TIPO, DATAEMISSAO, "
+                              "DATASAIDA, SITUACAO, TIPO_PAGAMENTO, NFE_FINALIDADE, VALOR_TOTAL_PRODUTOS, "
+                              "VALOR_TOTAL_IPI, VALOR_TOTAL_IPI_DEVOLUCAO, BASECALC_ICMS, VALOR_ICMS, "
+                              "VALOR_TOTAL_NOTA, NFE_CHAVE, CODIGO_DESTINATARIO, CPFCNPJ_DESTINATARIO, "
+                              "IE_DESTINATARIO, UF_DESTINATARIO) values (9612, 8612, '55', '1', 'S', '2025-03-14', "
+                              "'2025-03-14', 0, 0, 4, 100, 0, 10, 100, 12, 110, '%s', %d, '77889900000166', "
+                              "'110042490114', 'SP')",
+                              {devolucao, mes->Fornecedor}),
+                  itens + "(9612, 1, '1001', 'ARROZ', 'UN', 1, 100, 100, 0, 0, 0, 6202, '000', 100, 12, 12, 0, 0, 0, "
+                          "0, 0, 0, 100, 10, 1)"});
+    const struct {
+        const char* numero;
+        rtl::Currency vNF, icms, ipi;
+    } notas[] = {{"8611", rtl::Currency(1493), rtl::Currency(225), rtl::Currency(110)},
+                 {"8612", rtl::Currency(110), rtl::Currency(12), rtl::Currency(10)}};
+    auto reais = [](const std::string& l, size_t inicio, size_t tamanho) {
+        return rtl::Currency::FromDouble(std::stod(l.substr(inicio - 1, tamanho)) / 100);
+    };
+    // March's assessment of the ST in DF, made from its notes.
+    const TAoFim semApuracao{bd, {"delete from APURACAO_ICMS where ID = " + ApuracaoSTDoMes(bd, 3).second}};
+    const std::string sintegra = SintegraDoMes(3, "notas-emitidas-");
+    for (const auto& n : notas) {
+        SCOPED_TRACE(n.numero);
+        const std::string numero = std::string("00") + n.numero;
+        rtl::Currency r50, r54, r53;
+        for (const std::string& l : Registros(sintegra, "50"))
+            if (l.compare(45, 6, numero) == 0) r50 += reais(l, 57, 13);
+        for (const std::string& l : Registros(sintegra, "54"))
+            if (l.compare(21, 6, numero) == 0) r54 += reais(l, 63, 12) - reais(l, 75, 12) + reais(l, 111, 12);
+        for (const std::string& l : Registros(sintegra, "53"))
+            if (l.compare(45, 6, numero) == 0) r53 += reais(l, 70, 13);
+        EXPECT_EQ(r50, n.vNF) << sintegra;
+        EXPECT_EQ(r54 + r53, n.vNF) << sintegra;
+    }
+
+    PeloMenu([&](TdlgArquivosFiscais& d) {
+        Escolher(d, 3, 2025, pasta);
+        dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
+        dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation);
+        d.btnGerarClick();
+    });
+    const std::string arquivo = Arquivo(3, 2025);
+    rtl::teste::GuardarAmostraArquivo("sped", "notas-emitidas-" + rtl::ExtractFileName(arquivo), arquivo);
+    int codigo = 0;
+    const std::string saida = Verificar(arquivo, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::string bytes = rtl::ReadFileBytes(arquivo);
+    for (const auto& n : notas) {
+        SCOPED_TRACE(n.numero);
+        bool dentro = false;
+        rtl::Currency doc, opr, icms, ipi;
+        int c100 = 0;
+        for (const std::string& l : Linhas(bytes, {"C100", "C190", "C170", "C101", "C110", "C113", "C195"})) {
+            const auto c = declaracoes::CamposDelimitados(l);
+            auto valor = [&](size_t i) {
+                return rtl::Currency::FromDoubleHalfUp(declaracoes::NumeroDoCampo(declaracoes::CampoOuVazio(c, i)));
+            };
+            if (c[0] == "C100") {
+                dentro = rtl::StrToIntDef(declaracoes::CampoOuVazio(c, 7), 0) == std::stoi(n.numero);
+                if (dentro) ++c100, doc = valor(11);
+            } else if (dentro && c[0] == "C190") {
+                opr += valor(4);
+                icms += valor(6);
+                ipi += valor(10);
+            }
+        }
+        EXPECT_EQ(c100, 1) << bytes;
+        EXPECT_EQ(doc, n.vNF);
+        EXPECT_EQ(opr, n.vNF) << "its C190 add up to the note";
+        EXPECT_EQ(icms, n.icms);
+        EXPECT_EQ(ipi, n.ipi);
+    }
+}
+
 // February with a client's return entered on the company's own NF-e (the
 // kind "Entrada / Devolução" of its return entry): its records 50 and 54,
 // issued by the company ("P"), beside the year's inventory in records 74,
@@ -2159,25 +2290,7 @@ TEST_F(ArquivosFiscais, AnSTNoteWithoutTheRecipientsStateIsTheCompanysStates) {
                   "and ID_NOTAFISCAL = " + nota,
                   "update NOTASFISCAIS set BASECALC_ICMS_SUBST = 500, VALOR_ICMS_SUBST = 60, VALOR_TOTAL_NOTA = "
                   "VALOR_TOTAL_NOTA + 60, UF_DESTINATARIO = null where ID_NOTAFISCAL = " + nota});
-    {
-        auto a = teste::NovoModulo<TDMApuracaoICMS>(bd);
-        a->Novo();
-        db::TDataSet& t = a->TabelaPrincipal;
-        t.FieldByName("TIPO_APURACAO")->SetAsInteger(3);
-        t.FieldByName("UF")->SetAsString("DF");
-        teste::MesDaApuracao(t, 2025, 1);
-        a->RecalcularCreditos();
-        a->RecalcularDebitos();
-        EXPECT_EQ(t.FieldByName("TOTAL_DEBITOS")->AsCurrency(), rtl::Currency(60));
-        db::TDataSet& r = a->dstICMSRecolher;
-        r.Append();
-        r.FieldByName("OBRIGACAO")->SetAsString("002");
-        r.FieldByName("VALOR")->SetAsCurrency(t.FieldByName("ICMS_RECOLHER")->AsCurrency());
-        r.FieldByName("DATA_VENCIMENTO")->SetAsDateTime(EncodeDate(2025, 2, 10));
-        r.FieldByName("CODIGO_RECEITA")->SetAsString("1325");
-        r.Post();
-        ASSERT_TRUE(a->Gravar());
-    }
+    EXPECT_EQ(ApuracaoSTDoMes(bd, 1).first, rtl::Currency(60));
     ASSERT_EQ(GerarJaneiro(true), "(nenhum)");
     const std::string arquivo = Arquivo(1, 2025);
     rtl::teste::GuardarAmostraArquivo("sped", "st-sem-uf-" + rtl::ExtractFileName(arquivo), arquivo);
