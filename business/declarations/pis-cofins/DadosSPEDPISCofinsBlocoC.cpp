@@ -143,7 +143,8 @@ const std::string sqlItensNotas =
 // The service lines of those notes (a conjugated NF-e of goods and
 // services, ISS's): declared in the note's C170 after its goods.
 const std::string sqlServicosNotas =
-    "select S.ID_NOTAFISCAL, S.ITEM, S.COD_ITEM, S.QUANTIDADE, S.UNIDADE, S.VALOR_TOTAL, S.VALOR_DESCONTO, S.CFOP, "
+    "select S.ID_NOTAFISCAL, S.ITEM, S.COD_ITEM, S.DESCRICAO, S.INFORMACOES_ADICIONAIS, S.QUANTIDADE, S.UNIDADE, "
+    "S.VALOR_TOTAL, S.VALOR_DESCONTO, S.CFOP, "
     "S.PIS_CST, S.PIS_BASECALC, S.PIS, S.VALOR_PIS, S.COFINS_CST, S.COFINS_BASECALC, S.COFINS, S.VALOR_COFINS from "
     "NOTASFISCAIS N join SERVICOS_NOTAFISCAL S on S.ID_NOTAFISCAL = N.ID_NOTAFISCAL where N.MODELO <> '65' and " +
     condicaoNotas + " order by S.ID_NOTAFISCAL, S.ITEM";
@@ -390,6 +391,9 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
     db::TIBSQL& servicos = est.Consulta("C170.servicos", sqlServicosNotas);
     efdpc::Parametros(servicos, *this);
     servicos.ExecQuery();
+    // The head office's unified service product (block 0's and A's).
+    std::string unificado;
+    if (Indice < 0) LerConfiguracao("efd_contribuicoes.servico_unificador.cod_item", "", true, unificado, Banco());
     TBloco_C& b = SPED.Bloco_C();
     C010De(C010, Indice);
     TRegistrosAnaliticosNFCe nfce;
@@ -552,6 +556,12 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
             auto documento = [&] { return "do serviço " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
             TRegistroC170* i = novaLinha(servicos, numeroItem, 1);
             const std::string produto = i->COD_ITEM;
+            // The unified service is the setting's product, as block 0
+            // declares it and block A writes it (its account the service's).
+            if (!unificado.empty() && TextoC(servicos, "DESCRICAO") == "[SERVICO UNIFICADO]") {
+                i->COD_ITEM = unificado;
+                i->DESCR_COMPL = LimparTexto(TextoC(servicos, "INFORMACOES_ADICIONAIS"), 256);
+            }
             i->CFOP = IntToStr(cfop);
             i->IND_APUR = 0;
             contribuicoes(servicos, *i, cstPIS, cstCOFINS, documento);

@@ -62,6 +62,20 @@ using quarv::teste::Valor;
 
 namespace {
 
+// The C170 of a note of the file, by its number.
+std::vector<std::string> C170DaNota(const std::string& Bytes, const std::string& Numero) {
+    std::vector<std::string> grupo;
+    bool dentro = false;
+    for (const std::string& l : rtl::SplitString(Bytes, "\r\n")) {
+        if (l.rfind("|C100|", 0) == 0)
+            dentro = rtl::StrToIntDef(declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(l), 7), -1) ==
+                     rtl::StrToIntDef(Numero, -2);
+        else if (l.rfind("|C1", 0) != 0) dentro = false;
+        if (dentro && l.rfind("|C170|", 0) == 0) grupo.push_back(l);
+    }
+    return grupo;
+}
+
 // Types into a data-aware edit and leaves it, as a user does.
 void Digitar(ui::TWinControl* e, ui::TWinControl* proximo, const std::string& texto) {
     e->SetFocus();
@@ -126,6 +140,52 @@ protected:
             EXPECT_TRUE(d.btnGerar->Enabled());
         });
         return erro;
+    }
+    // A service registered as the shop registers one (once): a rule of ISS
+    // made in "Tributações", the service made as the month's products are,
+    // and that rule given to its sales in the company's state in "Produtos".
+    void ServicoDeISS(const std::string& Codigo, const std::string& Descricao) {
+        db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+        if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '" + Codigo + "'") != "0") return;
+        // By the shop's manager, who may change a product's taxation.
+        struct TGerente {
+            TUsuario antes = Usuario;
+            TGerente() { Usuario.Codigo = 1, Usuario.Master = 1; }
+            ~TGerente() { Usuario = antes; }
+        } gerente;
+        // The month's own rules were written by statement with their codes:
+        // the register numbers after them, as after rules it made itself.
+        teste::Valor(bd, "select gen_id(GEN_TRIBUTACOES_CODIGO, maxvalue(0, (select max(CODIGO) from TRIBUTACOES) - "
+                         "gen_id(GEN_TRIBUTACOES_CODIGO, 0))) from RDB$DATABASE");
+        std::string regra;
+        {
+            auto* dm = ui::New<TDMTributacoes>(nullptr, &bd);
+            auto* f = ui::New<TFormTributacoes>(nullptr, dm, false);
+            f->Show();
+            f->BtNovo->Click();
+            f->cbIncidencia->UserSelect(f->cbIncidencia->Values().IndexOf("2"));
+            ASSERT_TRUE(f->edAliquotaISS->Visible());
+            Digitar(f->edAliquotaISS, f->cbIncidencia, "5");
+            f->BtGravar->Click();
+            ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
+            regra = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+            ui::Free(f);
+        }
+        teste::ProdutoDeVendaDoMes(bd, {Codigo.c_str(), Descricao.c_str(), "UN", "150.00", "01", nullptr, nullptr},
+                                   mes->Fornecedor);
+        auto* dm = ui::New<TDMProdutos>(nullptr, &bd);
+        auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
+        f->Show();
+        ASSERT_TRUE(dm->Localizar("CODIGO", Codigo));
+        f->BtAlterar->Click();
+        Digitar(f->edTributacao, f->edFornecedor, regra);
+        f->BtGravar->Click();
+        ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
+        ui::Free(f);
+        ui::Free(dm);
+        ASSERT_EQ(teste::Valor(bd, "select T.INCIDENCIA from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T on T.CODIGO = "
+                                   "PT.TRIB_SAIDA where PT.PRODUTO = '" + Codigo + "' and PT.UF = 'DF'"),
+                  "2");
     }
     std::string Arquivo() const { return pasta + "/EFDCONTRIBUICOES_12345678000195_202501.txt"; }
     std::vector<std::string> Log() const {
@@ -348,51 +408,7 @@ TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
     const Currency antes = base01(rtl::ReadFileBytes(Arquivo()));
     teste::ExcluirApuracoesPisCofins(bd, 2025, 1);
 
-    // The installation registered as the shop registers a service: a rule
-    // of ISS made in "Tributações", the service made as the month's products
-    // are, and that rule given to its sales in the company's state in
-    // "Produtos".
-    if (teste::Valor(bd, "select count(*) from PRODUTOS where CODIGO = '2901'") == "0") {
-        // By the shop's manager, who may change a product's taxation.
-        struct TGerente {
-            TUsuario antes = Usuario;
-            TGerente() { Usuario.Codigo = 1, Usuario.Master = 1; }
-            ~TGerente() { Usuario = antes; }
-        } gerente;
-        // The month's own rules were written by statement with their codes:
-        // the register numbers after them, as after rules it made itself.
-        teste::Valor(bd, "select gen_id(GEN_TRIBUTACOES_CODIGO, maxvalue(0, (select max(CODIGO) from TRIBUTACOES) - "
-                         "gen_id(GEN_TRIBUTACOES_CODIGO, 0))) from RDB$DATABASE");
-        std::string regra;
-        {
-            auto* dm = ui::New<TDMTributacoes>(nullptr, &bd);
-            auto* f = ui::New<TFormTributacoes>(nullptr, dm, false);
-            f->Show();
-            f->BtNovo->Click();
-            f->cbIncidencia->UserSelect(f->cbIncidencia->Values().IndexOf("2"));
-            ASSERT_TRUE(f->edAliquotaISS->Visible());
-            Digitar(f->edAliquotaISS, f->cbIncidencia, "5");
-            f->BtGravar->Click();
-            ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
-            regra = dm->TabelaPrincipal.FieldByName("CODIGO")->AsString();
-            ui::Free(f);
-        }
-        teste::ProdutoDeVendaDoMes(bd, {"2901", "INSTALACAO DE PRATELEIRA", "UN", "150.00", "01", nullptr, nullptr},
-                                   mes->Fornecedor);
-        auto* dm = ui::New<TDMProdutos>(nullptr, &bd);
-        auto* f = ui::New<TFormProdutos>(nullptr, dm, false);
-        f->Show();
-        ASSERT_TRUE(dm->Localizar("CODIGO", "2901"));
-        f->BtAlterar->Click();
-        Digitar(f->edTributacao, f->edFornecedor, regra);
-        f->BtGravar->Click();
-        ASSERT_FALSE(dm->EmEdicao()) << dialogs->Shown().back().Text;
-        ui::Free(f);
-        ui::Free(dm);
-        ASSERT_EQ(teste::Valor(bd, "select T.INCIDENCIA from PRODUTOS_TRIBUTACOES PT join TRIBUTACOES T on T.CODIGO = "
-                                   "PT.TRIB_SAIDA where PT.PRODUTO = '2901' and PT.UF = 'DF'"),
-                  "2");
-    }
+    ServicoDeISS("2901", "INSTALACAO DE PRATELEIRA");
     teste::TNotasDoTeste notas{bd, {}};
     const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 22), {{"1001", 2}, {"2901", 1}}, 96901, 0);
     ASSERT_EQ(teste::Valor(bd, "select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)), "1");
@@ -406,13 +422,7 @@ TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
     Verificar(Arquivo(), "conjugada-" + rtl::ExtractFileName(Arquivo()));
     // The note's group: its C100, the goods' C170 and the service's.
-    std::vector<std::string> grupo;
-    bool dentro = false;
-    for (const std::string& l : rtl::SplitString(bytes, "\r\n")) {
-        if (l.rfind("|C100|", 0) == 0) dentro = l.find("|000096901|") != std::string::npos || l.find("|96901|") != std::string::npos;
-        else if (l.rfind("|C1", 0) != 0) dentro = false;
-        if (dentro && l.rfind("|C170|", 0) == 0) grupo.push_back(l);
-    }
+    const std::vector<std::string> grupo = C170DaNota(bytes, "96901");
     ASSERT_EQ(grupo.size(), 2u) << bytes;
     const auto servico = declaracoes::CamposDelimitados(grupo[1]);
     EXPECT_EQ(declaracoes::CampoOuVazio(servico, 1), "2");      // NUM_ITEM
@@ -423,6 +433,43 @@ TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
     for (const std::string& l : teste::LinhasDoRegistro(bytes, "0200")) no0200 = no0200 || l.rfind("|0200|2901|", 0) == 0;
     EXPECT_TRUE(no0200);
     EXPECT_EQ(rtl::CurrToDebugStr(base01(bytes) - antes), "194.6400");
+}
+
+// A conjugated note's unified service (a product whose description is
+// "[SERVICO UNIFICADO]", with the setting naming the product it stands for):
+// its C170 names the setting's product, as block 0 declares it in 0200 and
+// block A writes it, with the service's text, never the raw code that no
+// 0200 declares.
+TEST_F(EFDContribuicoes, AUnifiedServiceLineNamesTheSettingsProduct) {
+    db::TIBDatabase& bd = teste::BaseEmpresaSPED();
+    ServicoDeISS("2901", "INSTALACAO DE PRATELEIRA");
+    ServicoDeISS("2902", "[SERVICO UNIFICADO]");
+    GravarConfiguracao("efd_contribuicoes.servico_unificador.cod_item", TipoConfigTexto, rtl::Variant("2901"), &bd);
+    teste::TNotasDoTeste notas{bd, {}};
+    const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 23), {{"1001", 1}, {"2902", 1}}, 96902, 0);
+    struct TFim {
+        db::TIBDatabase& bd;
+        int id;
+        ~TFim() {
+            Executar(bd, {"delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)});
+            GravarConfiguracao("efd_contribuicoes.servico_unificador.cod_item", TipoConfigTexto, rtl::Variant(""), &bd);
+        }
+    } fim{bd, id};
+    ASSERT_EQ(teste::Valor(bd, "select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id) +
+                                   " and DESCRICAO = '[SERVICO UNIFICADO]'"),
+              "1");
+    teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
+    ASSERT_EQ(Gerar(pasta, true), "");
+    const std::string bytes = rtl::ReadFileBytes(Arquivo());
+    Verificar(Arquivo(), "unificado-" + rtl::ExtractFileName(Arquivo()));
+    const std::vector<std::string> grupo = C170DaNota(bytes, "96902");
+    ASSERT_EQ(grupo.size(), 2u) << bytes;
+    EXPECT_EQ(declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(grupo[1]), 2), "2901") << grupo[1];
+    std::vector<std::string> produtos;
+    for (const std::string& l : teste::LinhasDoRegistro(bytes, "0200"))
+        produtos.push_back(declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(l), 1));
+    EXPECT_NE(std::find(produtos.begin(), produtos.end(), "2901"), produtos.end());
+    EXPECT_EQ(std::find(produtos.begin(), produtos.end(), "2902"), produtos.end());
 }
 
 // An NFC-e of the month's last day issued in offline contingency, not yet
