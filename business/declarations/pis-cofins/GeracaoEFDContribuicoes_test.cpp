@@ -62,6 +62,14 @@ using quarv::teste::Valor;
 
 namespace {
 
+// A test's note's service lines, removed when the test ends (its notes
+// go with TNotasDoTeste).
+struct TServicosDaNota {
+    db::TIBDatabase& bd;
+    int id;
+    ~TServicosDaNota() { Executar(bd, {"delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)}); }
+};
+
 // The C170 of a note of the file, by its number.
 std::vector<std::string> C170DaNota(const std::string& Bytes, const std::string& Numero) {
     std::vector<std::string> grupo;
@@ -287,7 +295,8 @@ int DevolucaoAoFornecedor(db::TIBDatabase& bd, int Fornecedor, const char* Produ
 // PIS and 12,37 of COFINS; the company's note (CFOP 6202, CST 49, its lines
 // without a base) reverses its 110,00 at the basic 1,65 % and 7,60 %: 1,82
 // and 8,36. A return of neither note is named to the user, its credit kept
-// until it has one.
+// until it has one. The month also has an NF-e of goods and of an ISS
+// service, whose service is declared in its C170 and the file written.
 TEST_F(EFDContribuicoes, AReturnToTheSupplierOnEitherNoteReversesItsCreditInTheFile) {
     db::TIBDatabase& bd = teste::BaseEmpresaSPED();
     std::vector<int> devolucoes;
@@ -314,6 +323,13 @@ TEST_F(EFDContribuicoes, AReturnToTheSupplierOnEitherNoteReversesItsCreditInTheF
     const std::string idNota = teste::Valor(bd, "select ID_NOTAFISCAL from DEVOLUCAO_FORNECEDOR where ID = " +
                                                     std::to_string(devolucoes[1]));
     ASSERT_FALSE(idNota.empty());
+    // The same month's NF-e of goods and of an ISS service (2 × 1001 and the
+    // installation 2901).
+    ServicoDeISS("2901", "INSTALACAO DE PRATELEIRA");
+    teste::TNotasDoTeste notas{bd, {}};
+    const int conjugada = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 22), {{"1001", 2}, {"2901", 1}},
+                                     96903, 0);
+    const TServicosDaNota servicos{bd, conjugada};
     // The company's note as its lines carry it: the base its reversal takes.
     const std::string linhas =
         teste::Valor(bd, "select list(CFOP || ':' || coalesce(PIS_BASECALC, VALOR_TOTAL - coalesce(VALOR_DESCONTO, 0)) || "
@@ -352,6 +368,10 @@ TEST_F(EFDContribuicoes, AReturnToTheSupplierOnEitherNoteReversesItsCreditInTheF
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
     Verificar(Arquivo(), "devolucao-fornecedor-" + rtl::ExtractFileName(Arquivo()));
     const std::string numero = teste::Valor(bd, "select NUMERO from NOTASFISCAIS where ID_NOTAFISCAL = " + idNota);
+    // The conjugated note's service declared after its goods.
+    const std::vector<std::string> grupo = C170DaNota(bytes, "96903");
+    ASSERT_EQ(grupo.size(), 2u) << bytes;
+    EXPECT_EQ(declaracoes::CampoOuVazio(declaracoes::CamposDelimitados(grupo[1]), 2), "2901") << grupo[1];
     for (const auto& [m100, m110, fornecedor, daNota] :
          {std::tuple{"M100", "M110", "2,69", "1,82"}, std::tuple{"M500", "M510", "12,37", "8,36"}}) {
         SCOPED_TRACE(m100);
@@ -412,11 +432,7 @@ TEST_F(EFDContribuicoes, AConjugatedNotesServiceLineIsDeclaredInItsC170) {
     teste::TNotasDoTeste notas{bd, {}};
     const int id = notas.Nova("55", mes->ClienteDF, rtl::EncodeDate(2025, 1, 22), {{"1001", 2}, {"2901", 1}}, 96901, 0);
     ASSERT_EQ(teste::Valor(bd, "select count(*) from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)), "1");
-    struct TServicos {
-        db::TIBDatabase& bd;
-        int id;
-        ~TServicos() { Executar(bd, {"delete from SERVICOS_NOTAFISCAL where ID_NOTAFISCAL = " + std::to_string(id)}); }
-    } servicos{bd, id};
+    const TServicosDaNota servicos{bd, id};
     teste::ApurarPisCofins(bd, *dialogs, 2025, 1);
     ASSERT_EQ(Gerar(pasta, true), "");
     const std::string bytes = rtl::ReadFileBytes(Arquivo());
