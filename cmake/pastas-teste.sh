@@ -63,10 +63,10 @@ if [ "$(LC_ALL=pt_BR.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
   exit 1
 fi
 export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8
-# The station's zone, where the run names none: the shop's, as a shop's
-# station keeps it (the demonstration company's state, DF: Brasília's time).
-# A station in another zone is told so at login; a test of one names it.
-[ -n "${TZ:-}" ] || export TZ=America/Sao_Paulo
+# The station's zone: the shop's, as a shop's station keeps it, whatever
+# zone the run names (cmake/fuso-das-estacoes.sh).
+. "$(dirname "${BASH_SOURCE[0]}")/fuso-das-estacoes.sh"
+export TZ="$(fuso_das_estacoes)"
 # The session's own files, made above (apps/passos-teste.sh: conferir_privados).
 find "$raiz/casa" "$raiz/maquina" -type f >"$raiz/arquivos-da-sessao"
 "$@"

@@ -254,7 +254,8 @@ function(quarv_add_test_no_relogio)
     set(T_ZONA UTC)
   endif()
   quarv_add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/no-relogio.sh ${T_INSTANTE} ${T_COMMAND})
-  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "FAKETIME_DONT_FAKE_MONOTONIC=1" "TZ=${T_ZONA}")
+  set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT "FAKETIME_DONT_FAKE_MONOTONIC=1" "TZ=${T_ZONA}"
+    "QUARV_FUSO_DO_TESTE=${T_ZONA}")
   if(QUARV_SANITIZE)
     # The clock's library is loaded before the sanitizers' runtime.
     set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT

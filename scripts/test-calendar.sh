@@ -13,7 +13,9 @@
 #   --at HH:MM,...      the times of each day (default 10:00,23:30: the
 #                       month's last evening among them)
 #   --zone ZONE         the machine's zone, in which the days and times are
-#                       read (default America/Sao_Paulo)
+#                       read (default America/Sao_Paulo); the tests' stations
+#                       and their server keep the shop's time all the same
+#                       (cmake/fuso-das-estacoes.sh)
 #   --month-ends YEAR   instead of a span, the last day of the months of
 #                       YEAR and the next, the first that falls on each
 #                       weekday, at the last time given

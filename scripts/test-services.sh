@@ -84,10 +84,10 @@ listening() {
 iniciar_servidor() {
   unset FIREBIRD
   rm -f "$dir/pid"
-  # On the shop's zone where the run names none, as the stations of the
-  # tests (cmake/pastas-teste.sh): a server whole hours from the shop's zone
-  # is a station's error to them.
-  TZ="${TZ:-America/Sao_Paulo}" setsid unshare -m --propagation private sh -c '
+  # On the shop's zone whatever zone the run names, as the stations of the
+  # tests (cmake/fuso-das-estacoes.sh): a server whole hours from the shop's
+  # zone is a station's error to them.
+  TZ="$(. "$root/cmake/fuso-das-estacoes.sh" && fuso_das_estacoes)" setsid unshare -m --propagation private sh -c '
     mount --bind "$1/firebird.conf" /etc/firebird/3.0/firebird.conf &&
     mount --bind "$1/databases.conf" /etc/firebird/3.0/databases.conf &&
     echo $$ > "$1/pid" &&
