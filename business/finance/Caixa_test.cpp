@@ -101,6 +101,10 @@ protected:
     }
     void TearDown() override {
         Usuario = usuarioAntes;
+        // The days these tests closed go with them: a closing of a day after
+        // today (kDia and the next, on a run before 12/03/2027) refuses the
+        // money of today of every later test on the shared database.
+        Executar(*bd, {"delete from CAIXA", "delete from CAIXA_INDIVIDUAL"});
         TesteFinanceiro::TearDown();
     }
     // The supervisor's authorisation: cancelled (no matricula) or typed.
