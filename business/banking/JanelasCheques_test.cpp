@@ -127,7 +127,7 @@ TEST_F(JanelasCheques, TheSettlementsDateTypedOrPastedIsTheDayItNames) {
         ASSERT_FALSE(f->Modulo().Vazia());
     };
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             adicionar();
             ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);

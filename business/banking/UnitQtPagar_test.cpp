@@ -145,7 +145,7 @@ TEST_F(QtPagarJanela, ASettlementDateTypedOrPastedIsTheDayItNames) {
         f->BtAdicionar->Click();
     };
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);
             f->edDataQuitacaoChange();

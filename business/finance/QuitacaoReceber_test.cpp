@@ -945,7 +945,7 @@ TEST_F(Quitacao, ASettlementDateTypedOrPastedIsTheDayItNames) {
         ASSERT_GE(f->Modulo().cdsSelecao.RecordCount(), 1) << doc;
     };
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             const std::string doc = "TD" + std::to_string(++n);
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             ui::teste::Digitar(f->edDataQuitacao, c.Texto, colado);

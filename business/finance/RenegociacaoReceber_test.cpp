@@ -635,7 +635,7 @@ TEST_F(Renegociacao, TheFirstDueDateTypedOrPastedIsTheDayItNames) {
         ASSERT_GE(dm->TabelaDetalhe.RecordCount(), 1) << titulo;
     };
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             nova("V" + std::to_string(++n));
             ui::teste::Digitar(f->edVencimento, c.Texto, colado);

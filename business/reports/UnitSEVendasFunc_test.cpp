@@ -344,7 +344,7 @@ TEST_F(RelatoriosComissao, APeriodTypedOrPastedIsTheDaysItNames) {
         ~TVolta() { Executar(bd, {"update VENDAS set DATA = '" + data + "' where NUMERO = 91001"}); }
     } volta{*bd, dataVenda};
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             ui::teste::Digitar(f->FramePeriodo->edDataINI, c.Texto, colado);
             ui::teste::Digitar(f->FramePeriodo->edDataFIN, "31/12/28", !colado);

@@ -10,15 +10,7 @@ using namespace rtl;
 
 namespace {
 
-// The year two digits name in the year of the run, as the century rule
-// states it: the one ending in them within the window's years before the
-// current year and less than a hundred after that.
-int AnoDoSeculo(int digitos) {
-    const int inicio = YearOf(Date()) - FormatSettings().TwoDigitYearCenturyWindow;
-    int ano = inicio;
-    while (ano % 100 != digitos) ++ano;
-    return ano;
-}
+using teste::AnoDoSeculo;
 
 TEST(TypedDate, TheFormsAUserTypesReadAsTheDayTheyName) {
     const int ano = YearOf(Date()), a27 = AnoDoSeculo(27), a99 = AnoDoSeculo(99);

@@ -711,7 +711,7 @@ TEST_F(DBGridTest, ADateTypedOrPastedIntoADateCellIsTheDayItNames) {
         const std::string titulo = col == 0 ? "Vencimento" : "Pagamento";
         for (const bool colado : {false, true}) {
             const char* como = colado ? " colado" : " digitado";
-            for (const auto& e : rtl::teste::DatasExemplares) {
+            for (const auto& e : rtl::teste::DatasExemplares()) {
                 EXPECT_EQ(digitar(col, e.Texto, colado), "") << e.Texto << como;
                 EXPECT_EQ(valor(col), rtl::EncodeDate(e.Ano, e.Mes, e.Dia)) << e.Texto << como << " em " << titulo;
             }
@@ -727,7 +727,7 @@ TEST_F(DBGridTest, ADateTypedOrPastedIntoADateCellIsTheDayItNames) {
     // The date and time's cell: the time after a blank.
     for (const bool colado : {false, true}) {
         EXPECT_EQ(digitar(1, "2/10/27 14:30", colado), "");
-        EXPECT_EQ(valor(1), rtl::EncodeDate(2027, 10, 2) + rtl::EncodeTime(14, 30, 0, 0)) << colado;
+        EXPECT_EQ(valor(1), rtl::EncodeDate(rtl::teste::AnoDoSeculo(27), 10, 2) + rtl::EncodeTime(14, 30, 0, 0)) << colado;
     }
 
     std::mt19937 gerador(20270104);

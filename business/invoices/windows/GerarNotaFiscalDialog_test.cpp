@@ -287,7 +287,7 @@ TEST_F(DialogoGeracao, GeneratesRemembersFixedItemsAndRefusesASecondNote) {
 TEST_F(DialogoGeracao, TheDatesTypedOrPastedAreTheDaysTheyName) {
     int venda = 7310;
     for (const bool colado : {false, true})
-        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares) {
+        for (const rtl::teste::TDataExemplar& c : rtl::teste::DatasExemplares()) {
             SCOPED_TRACE(std::string(c.Texto) + (colado ? " colado" : " digitado"));
             teste::VendaTeste(*bd, ++venda, 9201, {{"NF1", "UN", 1, 1, "10"}});
             auto* d = Novo(venda, 0);

@@ -5,10 +5,22 @@
 // every control that takes a typed date.
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 
 namespace rtl::teste {
+
+// The year two digits name in the year `atual` (by default the run's, on
+// its clock), as the century rule states it: the one ending in them within
+// the window's years before the current year and less than a hundred after
+// that ("27" is 2027 until 2077, 2127 from 2078).
+inline int AnoDoSeculo(int digitos, int atual = YearOf(Date())) {
+    int ano = atual - FormatSettings().TwoDigitYearCenturyWindow;
+    while (ano % 100 != digitos) ++ano;
+    return ano;
+}
 
 struct TDataDigitada {
     std::string Texto;
@@ -29,12 +41,7 @@ inline TDataDigitada DataDigitadaAoAcaso(std::mt19937& g) {
     TDataDigitada r;
     bool formaValida = true;
     int anoLido = ano;
-    // A two-digit year: the one ending so within fifty years before this one
-    // and less than fifty after it.
-    auto doSeculo = [atual](int yy) {
-        const int base = atual - 50;
-        return base + ((yy - base % 100) % 100 + 100) % 100;
-    };
+    auto doSeculo = [atual](int yy) { return AnoDoSeculo(yy, atual); };
     const std::string d = parte(dia), m = parte(mes);
     switch (forma) {
     case 0: r.Texto = d + "/" + m + "/" + std::string(ano < 1000 ? ano < 100 ? ano < 10 ? "000" : "00" : "0" : "") + std::to_string(ano); break;
@@ -57,14 +64,16 @@ inline TDataDigitada DataDigitadaAoAcaso(std::mt19937& g) {
 }
 
 // The forms a user types a date in that each window of dates is held to, with
-// the day each names, and two that are no date.
+// the day each names in the run's year, and two that are no date.
 struct TDataExemplar {
     const char* Texto;
     int Ano, Mes, Dia;
 };
-inline const TDataExemplar DatasExemplares[] = {{"1/10/2027", 2027, 10, 1}, {"2/10/27", 2027, 10, 2},
-                                                {"1/2/27", 2027, 2, 1},     {"01/2/2027", 2027, 2, 1},
-                                                {"29/2/2028", 2028, 2, 29}, {"01102027", 2027, 10, 1}};
+inline std::vector<TDataExemplar> DatasExemplares() {
+    const int a27 = AnoDoSeculo(27);
+    return {{"1/10/2027", 2027, 10, 1}, {"2/10/27", a27, 10, 2},    {"1/2/27", a27, 2, 1},
+            {"01/2/2027", 2027, 2, 1},  {"29/2/2028", 2028, 2, 29}, {"01102027", 2027, 10, 1}};
+}
 inline const char* const DatasRecusadas[] = {"31/2/2027", "0/0/0"};
 
 }  // namespace rtl::teste
