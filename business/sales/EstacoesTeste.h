@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "business/finance/QuitacaoReceberDados.h"
@@ -560,7 +561,11 @@ inline TResumo RodarCarga(const TCarga& carga, const TBaseCarga& base, const TIn
 // not at all; no sale, purchase or receipt is there twice; each sale has its
 // items and its cash rows or receivables; the stock of each product is its
 // entries less its sales; every receivable has received what its receipts
-// say; and the balance of every person is what its movements add up to.
+// say; the balance of every person is what its movements add up to; and
+// the sums kept of the stock (per product and month, and per product and
+// year) and of the accounts (per account, responsible and month) are what a
+// plain sum of the rows that move them gives, whatever the stations joined
+// at once and whatever a kill cut short.
 inline std::vector<std::string> ConferirCarga(db::TIBDatabase& bd, const std::vector<std::string>& diarios) {
     std::vector<std::string> problemas;
     auto conferir = [&](const std::string& sql, const std::string& esperado, const std::string& oque) {
@@ -636,6 +641,39 @@ inline std::vector<std::string> ConferirCarga(db::TIBDatabase& bd, const std::ve
     conferir("select count(*) from PESSOAS P where P.SALDO <> coalesce((select sum(H.VALOR_DC) from "
              "SP_HISTORICO_PESSOA('0100-01-01', '9999-12-31 23:59:59', P.CODIGO) H), 0)",
              "0", "pessoas cujo saldo difere dos seus movimentos");
+    // The kept sums against a plain sum of the moving rows: each period of
+    // either side missing from the other, or of another amount, is listed.
+    const std::string movimentosEstoque =
+        "(select PRODUTO, DATA_ESTOQUE, ESTOQUE_BASE from ITVENDA union all select PRODUTO, DATA_ESTOQUE, "
+        "ESTOQUE_BASE from ITCOMPRA union all select PRODUTO, DATA_ESTOQUE, ESTOQUE_BASE from ITAJUSTE union all "
+        "select PRODUTO, DATA_ESTOQUE, ESTOQUE_BASE from ITTRANSF union all select PRODUTO_ESTOQUE, DATA_ESTOQUE, "
+        "ESTOQUE_BASE from ITTROCA union all select PRODUTO, DATA_ESTOQUE, ESTOQUE_BASE from MOVIMENTO_PRODUTO)";
+    auto diferencas = [](const std::string& guardadas, const std::string& somadas) {
+        return "select coalesce(list(coalesce(K.C, S.C) || ': ' || coalesce(K.Q, 0) || ' <> ' || coalesce(S.Q, 0), "
+               "'; '), '') from (" + guardadas + ") K full join (" + somadas + ") S on S.C = K.C where "
+               "abs(coalesce(K.Q, 0) - coalesce(S.Q, 0)) > 0.00001";
+    };
+    for (const auto& [tabela, periodo, inicio] :
+         {std::tuple{"ESTOQUE_SALDO_MES", "MES", "dateadd(1 - extract(day from DATA_ESTOQUE) day to DATA_ESTOQUE)"},
+          std::tuple{"ESTOQUE_SALDO_ANO", "ANO", "dateadd(-extract(yearday from DATA_ESTOQUE) day to DATA_ESTOQUE)"}})
+        conferir(diferencas(std::string("select PRODUTO || ' ' || ") + periodo + " C, sum(QTD_BASE) Q from " +
+                                tabela + " group by 1",
+                            std::string("select PRODUTO || ' ' || ") + inicio + " C, sum(ESTOQUE_BASE) Q from " +
+                                movimentosEstoque +
+                                " where PRODUTO is not null and DATA_ESTOQUE is not null group by 1"),
+                 "", std::string("estoque guardado em ") + tabela + " diferente da soma dos movimentos");
+    const std::string contaResponsavel = "CONTA || ' ' || coalesce(cast(RESPONSAVEL as varchar(12)), '-') || ' ' || ";
+    conferir(diferencas("select " + contaResponsavel + "MES C, sum(VALOR) Q from MOVCONTAS_SALDO group by 1",
+                        "select " + contaResponsavel + "dateadd(1 - extract(day from DATA) day to DATA) C, sum(VALOR) "
+                        "Q from (select CONTA_CREDITO CONTA, RESPONSAVEL, DATA, VALOR from MOVCONTAS where "
+                        "CONTA_CREDITO is not null union all select CONTA_DEBITO, RESPONSAVEL, DATA, -VALOR from "
+                        "MOVCONTAS where CONTA_DEBITO is not null) group by 1"),
+             "", "saldo guardado em MOVCONTAS_SALDO diferente da soma dos movimentos");
+    // Stations saving at once joined the rows kept (one change in 16 joins
+    // its product's): fewer rows than the changes that made them.
+    conferir("select trim(iif((select count(*) from ESTOQUE_SALDO_MES) < (select count(*) from " + movimentosEstoque +
+                 " where ESTOQUE_BASE <> 0), 'juntadas', 'não')) from RDB$DATABASE",
+             "juntadas", "as somas guardadas do estoque não foram juntadas durante a carga");
     return problemas;
 }
 
