@@ -231,7 +231,10 @@ void BM_EstoquePorProduto(benchmark::State& state) {
 }
 
 // 100,000 sale items into 10,000 new sales (made beforehand, not timed), in
-// one transaction committed, with the triggers named switched off.
+// one transaction committed, with the triggers named switched off. The
+// transaction is read committed, as a station's save is: only such a save
+// joins the kept sums of the stock (one change in 16), and that joining is
+// part of what the upkeep costs.
 TForma inserirItens(const std::string& nome, const std::vector<std::string>& desligados) {
     return {nome, [desligados](TIBDatabase& bd, const std::function<void(const std::function<void()>&)>& medir) {
                 static int proximaVenda = 1000000;   // past the set-up's sales
@@ -244,6 +247,7 @@ TForma inserirItens(const std::string& nome, const std::vector<std::string>& des
                                  "end");
                 comGatilhos(bd, desligados, false);
                 TIBTransaction tr(&bd);
+                for (const char* p : {"read_committed", "rec_version", "wait"}) tr.Params().Add(p);
                 TIBSQL q(&bd, &tr);
                 tr.StartTransaction();
                 q.SQL().SetText(
