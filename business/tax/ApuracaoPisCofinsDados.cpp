@@ -564,6 +564,10 @@ void TDMApuracaoPisCofins::GetDataSets(TADataSets& DataSets) {
 }
 
 void TDMApuracaoPisCofins::AntesGravar(bool& Cancelar) {
+    // The recalculation's progress lets the window's clicks run while the
+    // month is read: a save then would keep the sums read so far.
+    if (FRecalculando)
+        throw rtl::Exception("A apuração está sendo recalculada: aguarde o fim do recálculo para gravá-la.");
     TDMCadastro1xNQUARV::AntesGravar(Cancelar);
     if (Cancelar || FCreditosSemNatureza.empty()) return;
     // A credit is declared by the nature of its base (M105, M505): one the

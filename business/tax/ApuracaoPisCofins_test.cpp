@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "business/tax/ApuracaoPisCofinsDados.h"
 #include "framework/BotoesEdicaoPeqFrame.h"
 #include "business/tax/ModeloDF.h"
@@ -606,6 +609,36 @@ TEST_F(RecalculoPisCofins, TheMonthsDocumentsGiveCreditsContributionsAndOtherRev
     EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_CUM")->AsCurrency(), R("87.45"));
     EXPECT_EQ(a.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), R("0"));
     dm->Desistir();
+}
+
+// A save asked while the month's documents are read (the progress lets the
+// window's clicks run, as a user's "Gravar" on a slow server) is refused:
+// the assessment is saved whole once the reading ends, never with the sums
+// read so far.
+TEST_F(RecalculoPisCofins, ASaveAskedWhileTheMonthIsReadIsRefusedAndTheWholeSumSaved) {
+    auto dm = NovoMarco();
+    std::string erro;
+    bool tentou = false;
+    ui::Application().Post([&] {
+        tentou = true;
+        try {
+            dm->Gravar();
+        } catch (const rtl::Exception& e) {
+            erro = e.Message();
+        }
+    });
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dm->RecalcularApuracao();
+    ASSERT_TRUE(tentou) << "the save ran before the reading";
+    EXPECT_EQ(erro, "A apuração está sendo recalculada: aguarde o fim do recálculo para gravá-la.");
+    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_COFINS"), "0");
+    ASSERT_TRUE(dm->Gravar());
+    const rtl::Currency contribuicao = dm->TabelaPrincipal.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency();
+    EXPECT_GT(contribuicao, rtl::Currency());
+    EXPECT_EQ(Valor(teste::BaseParametros(),
+                    "select cast(VALOR_BRUTO_CONTRIB_NCUM * 100 as bigint) from APURACAO_PIS_COFINS"),
+              std::to_string(std::llround(contribuicao.ToDouble() * 100)));
+    EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
 TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
