@@ -584,6 +584,12 @@ void TDMApuracaoPisCofins::AntesGravar(bool& Cancelar) {
          documentos}));
 }
 
+void TDMApuracaoPisCofins::Desistir(bool Manter) {
+    if (FRecalculando)
+        throw rtl::Exception("A apuração está sendo recalculada: aguarde o fim do recálculo para desistir dela.");
+    TDMCadastro1xNQUARV::Desistir(Manter);
+}
+
 void TDMApuracaoPisCofins::AposGravar() {
     TDMCadastro1xNQUARV::AposGravar();
     FMesAno = TabelaPrincipal.FieldByName("MES")->AsString() + TabelaPrincipal.FieldByName("ANO")->AsString();

@@ -104,6 +104,9 @@ public:
     void AoAlterarBancoDados() override;
     void GetDataSets(TADataSets& DataSets) override;
     void AntesGravar(bool& Cancelar) override;
+    // Refused while the recalculation reads the month (the window closing
+    // then would free the module under it).
+    void Desistir(bool Manter = false) override;
     void AposGravar() override;
     void TabelaPrincipalNewRecord(db::TDataSet& DataSet) override;
     void TabelaPrincipalAfterScroll(db::TDataSet& DataSet) override;

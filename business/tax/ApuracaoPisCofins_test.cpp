@@ -641,6 +641,44 @@ TEST_F(RecalculoPisCofins, ASaveAskedWhileTheMonthIsReadIsRefusedAndTheWholeSumS
     EXPECT_EQ(dialogs->Pending(), 0u);
 }
 
+// The window closed while its recalculation reads the month (its "Não" to
+// saving the changes) stays open, the user told why: the recalculation ends
+// whole, and the window then saves it and closes.
+TEST_F(RecalculoPisCofins, TheWindowClosedWhileTheMonthIsReadStaysUntilTheReadingEnds) {
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasTributos(); });
+    menu->Executar("ApuraodoPIS1");
+    ui::Application().ProcessMessages();
+    auto* f = ui::Screen().FindForm<TFormApuracaoPisCofins>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    TDMApuracaoPisCofins& dm = *f->DMApuracao();
+    dm.TabelaPrincipal.FieldByName("MES")->SetAsInteger(3);
+    dm.TabelaPrincipal.FieldByName("ANO")->SetAsInteger(2025);
+    bool tentou = false;
+    ui::Application().Post([&] {
+        tentou = true;
+        f->Close();
+    });
+    dialogs->ExpectMessage(perguntaRecalculo, ui::mrYes);
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrNo);
+    dialogs->ExpectMessage("A apuração está sendo recalculada: aguarde o fim do recálculo para desistir dela.",
+                           ui::mrOk, ui::mtError);
+    f->btnRecalcular->Click();
+    ASSERT_TRUE(tentou) << "the window was closed before the reading";
+    ui::Application().ProcessMessages();
+    ASSERT_EQ(ui::Screen().FindForm<TFormApuracaoPisCofins>(), f);
+    EXPECT_GT(dm.TabelaPrincipal.FieldByName("VALOR_BRUTO_CONTRIB_NCUM")->AsCurrency(), rtl::Currency());
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    dialogs->ExpectMessage("Confirma alterações?", ui::mrYes);
+    f->Close();
+    ui::Application().ProcessMessages();
+    EXPECT_EQ(ui::Screen().FindForm<TFormApuracaoPisCofins>(), nullptr);
+    EXPECT_EQ(Valor(teste::BaseParametros(), "select count(*) from APURACAO_PIS_COFINS"), "1");
+    EXPECT_EQ(dialogs->Pending(), 0u);
+    while (auto* g = ui::Screen().FindForm<TFormApuracaoPisCofins>()) ui::Free(g);
+    LimparRegistrosMenu();
+}
+
 TEST_F(RecalculoPisCofins, InTheCofinsTheCST50CreditTypeFollowsThePISRate) {
     auto dm = teste::NovoModulo<TDMApuracaoPisCofins>(teste::BaseParametros());
     dm->SetImposto(1);
