@@ -87,7 +87,9 @@ TDMPrecos::TDMPrecos(ui::TComponent* AOwner, db::TIBDatabase* BancoDados, bool M
     textoCodigo(*TabelaPrincipal.FieldByName("SITUACAO"), [](int v) {
         return v == 0 ? std::string("Normal") : v == 1 ? std::string("Inativo") : std::string();
     });
-    AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição", 0, true);
+    // Shown narrower than the forty letters it holds (a list's name is a
+    // few words): the search shows every column in its window.
+    AdicionarCampo(TabelaPrincipal, "DESCRICAO", TFieldType::ftString, 40, "Descrição", 0, true)->DisplayWidth = 24;
     for (const char* c : {"MOSTRAR_NA_CONSULTA", "PERMITIR_DESCONTO"}) {
         f = AdicionarCampo(TabelaPrincipal, c, TFieldType::ftInteger, 0,
                            c == std::string("MOSTRAR_NA_CONSULTA") ? "Mostrar na consulta" : "Permitir desconto");
