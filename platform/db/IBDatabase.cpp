@@ -232,6 +232,7 @@ void TIBDatabase::attach(bool create) {
     att_ = a;
     perdida_ = false;
     codec_->conexao = this;
+    if (local) DescritoresDoMotorSoDoProcesso(DatabaseName);
     if (local && create) {
         try {
             trava = TTravaArquivoBanco::Tomar(DatabaseName);

@@ -167,6 +167,25 @@ int DonoExclusivoDoArquivo(const std::string& arquivo) {
     return 0;
 }
 
+void DescritoresDoMotorSoDoProcesso(const std::string& arquivo) {
+    std::error_code ec;
+    const fs::path banco = fs::weakly_canonical(arquivo, ec);
+    std::string travas;
+    if (const char* pasta = std::getenv("FIREBIRD_LOCK"); pasta && *pasta) {
+        travas = fs::weakly_canonical(pasta, ec).string();
+        if (!travas.empty() && travas.back() != '/') travas += '/';
+    }
+    for (fs::directory_iterator i("/proc/self/fd", ec), fim; !ec && i != fim; i.increment(ec)) {
+        const int fd = std::atoi(i->path().filename().c_str());
+        if (fd <= 2) continue;
+        std::error_code erro;
+        const std::string alvo = fs::read_symlink(i->path(), erro).string();
+        if (erro || (alvo != banco.string() && (travas.empty() || alvo.rfind(travas, 0) != 0))) continue;
+        const int marcas = ::fcntl(fd, F_GETFD);
+        if (marcas >= 0 && !(marcas & FD_CLOEXEC)) ::fcntl(fd, F_SETFD, marcas | FD_CLOEXEC);
+    }
+}
+
 bool EsperarFimDoProcesso(int pid, int ms) {
     if (pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH)) return true;
 #ifdef SYS_pidfd_open

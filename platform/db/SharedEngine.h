@@ -75,6 +75,12 @@ private:
 // thread has ended). Its id, or 0 when no such lock is seen.
 int DonoExclusivoDoArquivo(const std::string& arquivo);
 
+// Marks the descriptors the engine keeps on the local database file and on
+// the files of its lock folder as this process's alone (close-on-exec): the
+// engine opens them inheritable, and a program this process starts (a print
+// command, a helper) that outlived it would go on holding the file's lock.
+void DescritoresDoMotorSoDoProcesso(const std::string& arquivo);
+
 // Waits at most ms milliseconds for the process to end; true once it has
 // (or when it is no more).
 bool EsperarFimDoProcesso(int pid, int ms);

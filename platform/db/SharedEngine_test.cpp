@@ -16,6 +16,7 @@
 
 #include "platform/db/IBDatabase.h"
 #include "platform/db/TestDatabase.h"
+#include "platform/os/Process.h"
 
 extern char** environ;
 
@@ -178,4 +179,27 @@ TEST(MotorEmbarcado, UmArquivoSeguradoPorOutroMotorEAbertoQuandoOProcessoAcaba) 
     EXPECT_NE(erro.find(" s que o soltasse. Feche esse programa (ou espere que termine) e tente de novo.\n"),
               std::string::npos)
         << erro;
+}
+
+// A program the process starts (a print command, a helper) and that outlives
+// the process holds nothing of its engine: the database file is free for the
+// next start as soon as the process has let go of it.
+TEST(MotorEmbarcado, UmProgramaIniciadoNaoHerdaOArquivoDoBanco) {
+    TIBDatabase db;
+    db::test::CreateTestDatabase(db, "herdado.fdb");
+    const std::string banco = db.DatabaseName;
+    os::TProcess filho;
+    filho.Start("sleep", {"60"});
+    bool herdado = false;
+    std::error_code ec;
+    for (fs::directory_iterator i("/proc/" + std::to_string(filho.Pid()) + "/fd", ec), fim; !ec && i != fim;
+         i.increment(ec)) {
+        std::error_code erro;
+        herdado = herdado || fs::read_symlink(i->path(), erro) == fs::path(banco);
+    }
+    db.Close();
+    EXPECT_FALSE(herdado) << "the child has the database file open";
+    EXPECT_EQ(DonoExclusivoDoArquivo(banco), 0) << "the file's lock outlived the connection in the child";
+    filho.Kill(SIGKILL);
+    filho.Wait();
 }
