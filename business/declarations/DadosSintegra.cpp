@@ -304,6 +304,40 @@ void SerieDoTransporte(R& r, const std::string& Serie, const std::string& Numero
 }
 
 std::string OuIsento(const std::string& IE) { return Trim(IE).empty() ? std::string("ISENTO") : IE; }
+
+// The holder or owner record 74 names, by the person's code (CODIGO).
+const char* const SQLPossuidor74 =
+    "select P.CODIGO COD_PART, P.NOME_RAZAOSOCIAL NOME_PART, P.CPF_CNPJ, P.RG_IE, CI.UF from PESSOAS P left join "
+    "ENDERECOS E on E.ID = P.ENDERECO left join CIDADES CI on CI.CODIGO = E.CIDADE where P.CODIGO = :CODIGO";
+
+// Whose goods record 74 declares and where (Posse as block H's IND_PROP):
+// "1" the company's own in its hands, no other party; "2" its own held by
+// Pessoa, "3" Pessoa's held by the company, that party declared through the
+// files' one refusal (Onde names the line).
+template <class R>
+void PosseDoRegistro74(R& r, int Posse, int Pessoa, const std::string& Onde, const std::string& UF, db::TIBSQL& q) {
+    if (Posse == 0) {
+        r.SetCodigoPosse_MI("1");
+        r.SetCNPJ_PP(std::string(14, '0'));
+        r.SetIE_PP("");
+        r.SetUF_PP(UF);
+        return;
+    }
+    q.Close();
+    q.ParamByName("CODIGO")->SetAsInteger(Pessoa);
+    q.ExecQuery();
+    const TCampos c{q};
+    const bool achada = !q.Eof();
+    const std::string documento = DocumentoDoParticipante(
+        {achada ? c.Texto("COD_PART") : std::to_string(Pessoa), achada ? c.Texto("NOME_PART") : std::string(),
+         achada ? c.Texto("CPF_CNPJ") : std::string(), {}, {}, achada ? Trim(c.Texto("UF")) : std::string(), Onde},
+        Registro74Sintegra);
+    r.SetCodigoPosse_MI(Posse == 1 ? "2" : "3");
+    r.SetCNPJ_PP(documento);
+    r.SetIE_PP(OuIsento(c.Texto("RG_IE")));
+    r.SetUF_PP(Trim(c.Texto("UF")));
+    q.Close();
+}
 std::string Digitos(const std::string& Texto) { return ManterCaracteres(Texto, "0123456789"); }
 
 // A record 54 as the stop names it: the document (model, series, number) and
@@ -651,7 +685,8 @@ void TDMSintegra::Gerar() {
             estoque.AtualizarInventario();
             const TDateTime data = DataInventarioAnual(DataFinal);
             db::TClientDataSet& h = estoque.RegistroH010_Balanco;
-            std::unique_ptr<db::TIBSQL> qyPossuidor;
+            auto qyPossuidor = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
+            qyPossuidor->SQL().SetText(SQLPossuidor74);
             for (h.First(); !h.Eof(); h.Next()) {
                 const std::string codigo = h.FieldByName("CODIGO")->AsString();
                 TRegistro74 r = d.NovoRegistro74();
@@ -659,40 +694,9 @@ void TDMSintegra::Gerar() {
                 r.SetCodigoProduto(codigo);
                 r.SetQuantidade(h.FieldByName("ESTOQUE")->AsFloat());
                 r.SetValorProduto(h.FieldByName("TOTAL")->AsCurrency());
-                const int posse = h.FieldByName("POSSE")->AsInteger();
-                if (posse == 0) {
-                    // Goods of the company in its own possession: no other owner.
-                    r.SetCodigoPosse_MI("1");
-                    r.SetCNPJ_PP(std::string(14, '0'));
-                    r.SetIE_PP("");
-                    r.SetUF_PP(p.GetUF());
-                } else {
-                    // "2" the company's held by another, "3" another's held
-                    // by the company: the holder or the owner declared.
-                    if (!qyPossuidor) {
-                        qyPossuidor = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
-                        qyPossuidor->SQL().SetText(
-                            "select P.CODIGO COD_PART, P.NOME_RAZAOSOCIAL NOME_PART, P.CPF_CNPJ, P.RG_IE, CI.UF from "
-                            "PESSOAS P left join ENDERECOS E on E.ID = P.ENDERECO left join CIDADES CI on CI.CODIGO = "
-                            "E.CIDADE where P.CODIGO = :CODIGO");
-                    }
-                    db::TIBSQL& q = *qyPossuidor;
-                    q.Close();
-                    q.ParamByName("CODIGO")->SetAsInteger(h.FieldByName("PESSOA")->AsInteger());
-                    q.ExecQuery();
-                    const TCampos c{q};
-                    const std::string onde = "inventário de " + FormatDateTime("dd/mm/yyyy", data) + ", produto " + Trim(codigo);
-                    const std::string documento = DocumentoDoParticipante(
-                        {q.Eof() ? h.FieldByName("PESSOA")->AsString() : c.Texto("COD_PART"),
-                         q.Eof() ? std::string() : c.Texto("NOME_PART"), q.Eof() ? std::string() : c.Texto("CPF_CNPJ"),
-                         {}, {}, q.Eof() ? std::string() : Trim(c.Texto("UF")), onde},
-                        Registro74Sintegra);
-                    r.SetCodigoPosse_MI(posse == 1 ? "2" : "3");
-                    r.SetCNPJ_PP(documento);
-                    r.SetIE_PP(OuIsento(c.Texto("RG_IE")));
-                    r.SetUF_PP(Trim(c.Texto("UF")));
-                    q.Close();
-                }
+                PosseDoRegistro74(r, h.FieldByName("POSSE")->AsInteger(), h.FieldByName("PESSOA")->AsInteger(),
+                                  "inventário de " + FormatDateTime("dd/mm/yyyy", data) + ", produto " + Trim(codigo),
+                                  p.GetUF(), *qyPossuidor);
                 r.Gravar();
                 if (!qyProduto75) {
                     qyProduto75 = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
