@@ -16,13 +16,16 @@
 // creates it on a new database). Into every date control the forms of
 // typed dates are typed and pasted (apps/DigitacaoDatas.h; "datas.txt"), a
 // purchase's "Parcelar" among them; a register of money then saved, and
-// nothing of the database left dated before 1900 or in 2001.
+// nothing of the database left dated before 1900 or in 2001. The note
+// window is walked again with a note in edit, the shop's first, made through
+// the windows from a sale (TNotaEmEdicao), so that its searches are reached.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <utility>
 #include <set>
 #include <string>
@@ -33,9 +36,20 @@
 #include "apps/RegistroQUARVERP.h"
 #include "apps/Descontinuados.h"
 #include "apps/RoteiroJanelas.h"
+#include "business/invoices/windows/GerarNotaFiscalDialog.h"
+#include "business/invoices/windows/NotasFiscais.h"
+#include "business/products/ProdutosDados.h"
 #include "business/products/filtroProdutos.h"
+#include "business/sales/filtroPedido.h"
+#include "framework/DadosMCadastro1xN.h"
+#include "framework/EdicaoNumero.h"
+#include "framework/UnitPesquisar.h"
+#include "platform/db/IBSQL.h"
+#include "platform/ui/Tabs.h"
+#include "registers/PessoasDados.h"
 #include "framework/filtroProduto.h"
 #include "common/MenuPrincipal.h"
+#include "common/Parametro.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitSenha.h"
 #include "platform/db/DB.h"
@@ -50,6 +64,7 @@
 #include "common/ConfiguracaoCaminhoBD.h"
 #include "common/UnitAcesso.h"
 #include "common/UnitDados.h"
+#include "common/Usuario.h"
 #include "platform/db/TestDatabase.h"
 #include "schema/testing/BaseAnterior.h"
 
@@ -107,6 +122,9 @@ public:
     // answered "Sim", so that it closes as nothing was saved.
     bool Saindo = false;
     std::set<size_t>* DasTeclas = nullptr;   // where that question is counted as the keys' own
+    // A modal window a step answers as the clerk does (true when it did),
+    // before the walk's own answer.
+    std::function<bool(ui::TCustomForm&)> Responder;
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
         const bool saindo = std::exchange(Saindo, false);
         const auto dasDatas = Datas && (r.Buttons & ui::mbYes) ? Datas->Pergunta(r.Text) : std::nullopt;
@@ -119,6 +137,7 @@ public:
         return TInteracaoRoteiro::MessageBox(r);
     }
     void ModalStarted(ui::TCustomForm& form) override {
+        if (Responder && Responder(form)) return;
         if (Datas && Datas->Modal(form)) return;
         if (auto* acesso = dynamic_cast<TFormAcesso*>(&form); acesso && Entrar) {
             // (Typed before anything runs the loop, where the walk waits.)
@@ -266,6 +285,30 @@ struct TUmNivelAbaixo {
         Roteiro.Origem = origem;
     }
 
+    // The window walked on each tab of its tab sets too (a tab set shows
+    // one of its panels at a time, as a page control its pages): the
+    // controls each tab shows that an earlier walk did not reach.
+    // With `continuar`, what an earlier call reached is not pressed again.
+    void JanelaComAbas(ui::TCustomForm& form, bool continuar = false) {
+        rtl::TFlagGuard g(lembrar_);
+        if (!continuar) feitos_.clear();
+        Janela(form);
+        std::vector<ui::TTabSet*> abas;
+        teste::PercorrerPaginas(form, [&](ui::TWinControl& w) {
+            if (auto* t = dynamic_cast<ui::TTabSet*>(&w)) abas.push_back(t);
+            return true;
+        });
+        for (ui::TTabSet* t : abas) {
+            const int antes = t->TabIndex();
+            for (int i = 0; i < t->Tabs().Count() && aberta(form); ++i) {
+                if (i == antes || !t->UserSelect(i)) continue;
+                ui::Application().ProcessMessages();
+                Janela(form);
+            }
+            if (aberta(form)) t->UserSelect(antes);
+        }
+    }
+
     void Escrever(const std::string& arquivo) const {
         std::ofstream f(arquivo);
         for (const auto& [onde, janela] : Abertas) f << onde << " -> " << janela << "\n";
@@ -273,6 +316,12 @@ struct TUmNivelAbaixo {
     }
 
 private:
+    bool lembrar_ = false;            // skip what feitos_ holds
+    std::set<std::string> feitos_;    // "Form.control[.column] F5" pressed or clicked in this window
+
+    // Whether the key or click at `onde` is yet to be made in this walk.
+    bool aFazer(const std::string& onde) { return !lembrar_ || feitos_.insert(onde).second; }
+
     // The control itself (PercorrerPaginas gives each windowed one) and the
     // graphic controls it holds, which the walk does not give.
     static void juntar(ui::TWinControl& w, std::vector<ui::TControl*>& lista) {
@@ -294,7 +343,8 @@ private:
         if (!c.Visible() || !c.Enabled()) return;
         const std::string onde = form.Name() + "." + c.Name();
         if (dynamic_cast<ui::TButtonControl*>(&c) || dynamic_cast<ui::TSpeedButton*>(&c)) {
-            if (!dynamic_cast<ui::TCheckBox*>(&c) && !dynamic_cast<ui::TRadioButton*>(&c) && botaoDePesquisa(c)) {
+            if (!dynamic_cast<ui::TCheckBox*>(&c) && !dynamic_cast<ui::TRadioButton*>(&c) && botaoDePesquisa(c) &&
+                aFazer(onde)) {
                 ++Botoes;
                 passo(origem, onde, [&] { c.Click(); });
             }
@@ -312,6 +362,8 @@ private:
             }
             for (ui::TKey k : {ui::VK_F5, ui::VK_F4, ui::VK_F6}) {
                 if (!aberta(form) || !w->CanFocus()) return;
+                const std::string tecla = lugar + " F" + std::to_string(k - ui::VK_F1 + 1);
+                if (!aFazer(tecla)) continue;
                 try {
                     w->SetFocus();
                     if (grade) grade->SetSelectedIndex(col);
@@ -320,7 +372,7 @@ private:
                 }
                 ui::Application().ProcessMessages();
                 ++Teclas;
-                passo(origem, lugar + " F" + std::to_string(k - ui::VK_F1 + 1), [&] { ui::SendKey(w, k); });
+                passo(origem, tecla, [&] { ui::SendKey(w, k); });
             }
         }
     }
@@ -328,16 +380,318 @@ private:
     void passo(const std::string& origem, const std::string& onde, const std::function<void()>& fazer) {
         if (AntesDoPasso) AntesDoPasso();
         const size_t janelas = Roteiro.Janelas.size(), mensagens = Roteiro.Mensagens.size();
+        // A popup menu the key or click opens waits for the user's choice:
+        // it is closed as Esc closes it, its items told.
+        auto menu = std::make_shared<std::vector<std::string>>();
+        ui::Application().Post([menu] { *menu = ui::qt::ClosePopupMenu(); });
         Roteiro.Passo(origem + " › " + onde, fazer);
-        for (size_t j = janelas; j < Roteiro.Janelas.size(); ++j) {
+        std::string agora;
+        for (size_t j = janelas; j < Roteiro.Janelas.size(); ++j)
+            agora += (agora.empty() ? "" : ", ") + Roteiro.Janelas[j].Nome;
+        if (!menu->empty()) {
+            std::string itens;
+            for (const std::string& i : *menu) itens += (itens.empty() ? "" : " | ") + i;
+            agora += (agora.empty() ? "" : ", ") + ("menu (" + itens + ")");
+        }
+        // A key pressed again, in a window walked again in another state,
+        // adds what it opened only where that differs.
+        if (!agora.empty()) {
             std::string& a = Abertas[onde];
-            a += (a.empty() ? "" : ", ") + Roteiro.Janelas[j].Nome;
+            if (a.empty()) a = agora;
+            else if (a != agora) a += ", " + agora;
         }
         for (size_t m = mensagens; m < Roteiro.Mensagens.size(); ++m) {
             Minhas.insert(m);
             if (falha(Roteiro.Mensagens[m])) Falhas.push_back(Roteiro.Mensagens[m]);
         }
         Roteiro.Origem = origem;
+    }
+};
+
+// The first column of the first row of a query on the program's database
+// (its parameter :P, if any, given `p`).
+std::string Consulta(const std::string& sql, const std::string& p = {}) {
+    db::TIBDatabase* bd = GetBancoDados();
+    db::TIBTransaction tr(bd);
+    tr.StartTransaction();
+    db::TIBSQL q(bd, &tr);
+    q.SQL().SetText(sql);
+    if (!p.empty()) q.ParamByName("P")->SetAsString(p);
+    q.ExecQuery();
+    const std::string v = q.Eof() ? std::string() : q.Fields(0)->AsString();
+    tr.Commit();
+    return v;
+}
+
+// The note window one level down with a note in edit, which its searches
+// need and a new database has none of: the shop's first note made as a
+// clerk makes it, a client (also the seller and the supplier), a section, a unit, a tax rule
+// and a product registered through their windows from the menu, a sale
+// saved in its window, its note generated by the note window's "Novo" and
+// put in edit by "Alterar"; then every key and search button of the window
+// on each tab, and the recipient's search answered with the client, whose
+// document and name it must fill in. Falhas names each step that failed.
+class TNotaEmEdicao {
+public:
+    TNotaEmEdicao(TMenuPrincipal& menu, TInteracaoJanelas& interacao, teste::TRoteiroJanelas& roteiro,
+                  TUmNivelAbaixo& interior)
+        : menu_(menu), interacao_(interacao), roteiro_(roteiro), interior_(interior) {}
+    std::vector<std::string> Falhas;
+
+    static constexpr const char* kCPF = "123.456.789-09";
+    static constexpr const char* kNome = "CLIENTE DA PRIMEIRA NOTA";
+
+    void Fazer() {
+        roteiro_.Origem = "(nota em edição)";
+        const std::string pessoa = cadastrar("Pessoas1", "CODIGO", [](TDMCadastro& dm) {
+            campo(dm, "NOME_RAZAOSOCIAL", kNome);
+            campo(dm, "CPF_CNPJ", kCPF);
+            campo(dm, "FUNCIONARIO", "1");
+            campo(dm, "FORNECEDOR", "1");
+            db::TDataSet& e = dynamic_cast<TDMPessoas&>(dm).dstPessoaEndereco;
+            e.FieldByName("LOGRADOURO")->SetAsString("RUA DAS FLORES");
+            e.FieldByName("NUMERO")->SetAsString("10");
+            e.FieldByName("CEP")->SetAsString("01.001-000");
+            // In the shop's state, whose tax rule the product is given.
+            e.FieldByName("CIDADE")->SetAsString(
+                Consulta("select first 1 CODIGO from CIDADES where UF = :P order by CODIGO", Parametros().GetUF()));
+        });
+        // The people window told her user: a new database's first use ends
+        // with its first employee, and the shop logs in as her (a shop's
+        // user already logged in goes on).
+        if (!pessoa.empty() && !entrar()) return;
+        const std::string secao =
+            cadastrar("Sees1", "CODIGO", [](TDMCadastro& dm) { campo(dm, "DESCRICAO", "FERRAGENS"); });
+        const std::string unidade = cadastrar("UnidadesdeMedida1", "UNIDADE", [](TDMCadastro& dm) {
+            campo(dm, "UNIDADE", "FD");
+            campo(dm, "DESCRICAO", "FARDO");
+        });
+        const std::string tributacao = cadastrar("Tributaes1", "CODIGO", [](TDMCadastro&) {});
+        if (pessoa.empty() || secao.empty() || unidade.empty() || tributacao.empty()) return;
+        const std::string produto = cadastrar("ProdutosServios1", "CODIGO", [&](TDMCadastro& dm) {
+            campo(dm, "DESCRICAO", "PARAFUSO SEXTAVADO");
+            campo(dm, "SECAO", secao);
+            campo(dm, "UNIDADE", unidade);
+            campo(dm, "FORNECEDOR_CUSTO", pessoa);
+            campo(dm, "PVISTA", "25");
+            auto& p = dynamic_cast<TDMProdutos&>(dm);
+            p.PrepararTributacaoEstado();
+            p.dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsString(tributacao);
+        });
+        if (produto.empty()) return;
+        const std::string venda = cadastrar("SadasVendas1", "NUMERO", [&](TDMCadastro& dm) {
+            campo(dm, "CLIENTE", pessoa);
+            campo(dm, "FUNCIONARIO", pessoa);
+            campo(dm, "PRAZO", Consulta("select min(CODIGO) from PRAZOS"));
+            db::TDataSet& d = dynamic_cast<TDMCadastro1xN&>(dm).TabelaDetalhe;
+            d.Append();
+            d.FieldByName("PRODUTO")->SetAsString(produto);
+            d.FieldByName("QUANT")->SetAsString("2");
+            d.Post();
+        });
+        if (!venda.empty()) nota(venda, pessoa);
+    }
+
+private:
+    TMenuPrincipal& menu_;
+    TInteracaoJanelas& interacao_;
+    teste::TRoteiroJanelas& roteiro_;
+    TUmNivelAbaixo& interior_;
+
+    // "Trocar usuário" to the user the people window told, whose first
+    // login asks her for a password of her own.
+    bool entrar() {
+        if (Usuario.Codigo > 0) return true;
+        std::smatch m;
+        static const std::regex usuario("Matrícula: *([0-9A-Za-z]+)[\\r\\n]+Senha inicial: *([^\\r\\n]+)");
+        std::string matricula, senha;
+        for (const std::string& t : roteiro_.Mensagens)
+            if (std::regex_search(t, m, usuario)) matricula = m[1], senha = m[2];
+        if (matricula.empty()) return true;   // (an account that registers no user)
+        interacao_.Responder = [&](ui::TCustomForm& form) {
+            auto* acesso = dynamic_cast<TFormAcesso*>(&form);
+            if (!acesso) return false;
+            ui::TypeText(acesso->edMatricula, matricula);
+            ui::TypeText(acesso->edSenha, senha);
+            acesso->BtOK->Click();
+            if (acesso->MudandoSenha()) {
+                ui::TypeText(acesso->edNovaSenha, "Nova-senha-1");
+                ui::TypeText(acesso->edConfirmacao, "Nova-senha-1");
+                acesso->BtOK->Click();
+            }
+            if (form.ModalResult() == ui::mrNone) form.SetModalResult(ui::mrCancel);
+            return true;
+        };
+        try {
+            menu_.Executar("TrocarUsurio1");
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string("TrocarUsurio1: ") + e.what());
+        }
+        ui::Application().ProcessMessages();
+        interacao_.Responder = nullptr;
+        if (Usuario.Codigo > 0) return true;
+        Falhas.push_back("the employee " + matricula + " could not log in");
+        return false;
+    }
+
+    static void campo(TDMCadastro& dm, const char* nome, const std::string& valor) {
+        dm.TabelaPrincipal.FieldByName(nome)->SetAsString(valor);
+    }
+
+    // The messages met since `desde`, for a failure's text.
+    std::string mensagens(size_t desde) const {
+        std::string t;
+        for (size_t m = desde; m < roteiro_.Mensagens.size(); ++m) t += " | " + roteiro_.Mensagens[m];
+        return t;
+    }
+
+    // The register window a menu item opens.
+    TFormMCadastro* abrir(const char* item) {
+        std::set<ui::TCustomForm*> antes;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i) antes.insert(ui::Screen().Forms(i));
+        try {
+            menu_.Executar(item);
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string(item) + ": " + e.what());
+        }
+        ui::Application().ProcessMessages();
+        for (int i = 0; i < ui::Screen().FormCount(); ++i)
+            if (!antes.count(ui::Screen().Forms(i)))
+                if (auto* f = dynamic_cast<TFormMCadastro*>(ui::Screen().Forms(i))) return f;
+        return nullptr;
+    }
+
+    static void fechar(TFormMCadastro* f) {
+        try {
+            if (db::InEditModes(f->GetDM()->TabelaPrincipal.State())) f->BtDesistir->Click();
+        } catch (const std::exception&) {
+        }
+        ui::Free(f);
+        ui::Application().ProcessMessages();
+    }
+
+    // "Novo" in the register of a menu item, what the clerk types, "Gravar":
+    // the saved row's `chave`, empty (and a failure) when it was not saved.
+    std::string cadastrar(const char* item, const char* chave, const std::function<void(TDMCadastro&)>& preencher) {
+        const size_t desde = roteiro_.Mensagens.size();
+        TFormMCadastro* f = abrir(item);
+        if (!f) {
+            Falhas.push_back(std::string(item) + ": no register window opened" + mensagens(desde));
+            return {};
+        }
+        TDMCadastro& dm = *f->GetDM();
+        std::string valor;
+        try {
+            f->BtNovo->Click();
+            ui::Application().ProcessMessages();
+            preencher(dm);
+            f->BtGravar->Click();
+            ui::Application().ProcessMessages();
+            if (!db::InEditModes(dm.TabelaPrincipal.State())) valor = dm.TabelaPrincipal.FieldByName(chave)->AsString();
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string(item) + ": " + e.what());
+        }
+        if (valor.empty()) Falhas.push_back(std::string(item) + ": not saved" + mensagens(desde));
+        fechar(f);
+        return valor;
+    }
+
+    // The sale's note from the note window, in edit, walked.
+    void nota(const std::string& venda, const std::string& pessoa) {
+        const size_t desde = roteiro_.Mensagens.size();
+        auto* janela = dynamic_cast<TFormNotasFiscais*>(abrir("NotasFiscais1"));
+        if (!janela) {
+            Falhas.push_back("NotasFiscais1: no note window opened" + mensagens(desde));
+            return;
+        }
+        TDMCadastro& dm = *janela->GetDM();
+        bool gerada = false;
+        interacao_.Responder = [&](ui::TCustomForm& form) {
+            auto* d = dynamic_cast<TdlgGerarNotaFiscal*>(&form);
+            if (!d) return false;
+            roteiro_.Registrar(form);
+            d->framePedido->EDNumero->SetFocus();
+            ui::TypeText(d->framePedido->EDNumero, venda);
+            d->btnGerar->Click();
+            gerada = form.ModalResult() == ui::mrOk;
+            if (!gerada) form.SetModalResult(ui::mrCancel);
+            return true;
+        };
+        try {
+            janela->BtNovo->Click();
+            ui::Application().ProcessMessages();
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string("NotasFiscais1: ") + e.what());
+        }
+        interacao_.Responder = nullptr;
+        if (!gerada || !dm.TabelaPrincipal.Active() || dm.TabelaPrincipal.IsEmpty()) {
+            Falhas.push_back("NotasFiscais1: no note generated from the sale " + venda + mensagens(desde));
+            fechar(janela);
+            return;
+        }
+        try {
+            janela->BtAlterar->Click();
+            ui::Application().ProcessMessages();
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string("NotasFiscais1: ") + e.what());
+        }
+        if (dm.TabelaPrincipal.State() != db::TDataSetState::dsEdit) {
+            Falhas.push_back("NotasFiscais1: the note is not in edit after \"Alterar\"" + mensagens(desde));
+            fechar(janela);
+            return;
+        }
+        roteiro_.Registrar(*janela);
+        interior_.JanelaComAbas(*janela);
+        // The delivery place's boxes, ticked as different from the
+        // recipient's address first, as a clerk does before typing it.
+        if (janela->tsEndereco->UserSelect(1)) {
+            janela->chkLocalEntrega->Toggle();
+            ui::Application().ProcessMessages();
+            interior_.JanelaComAbas(*janela, true);
+        } else {
+            Falhas.push_back("the tab \"Local de entrega\" did not open");
+        }
+        roteiro_.Origem = "(nota em edição)";
+        janela->tsEndereco->UserSelect(0);
+        ui::Application().ProcessMessages();
+        destinatario(*janela, pessoa);
+        fechar(janela);
+    }
+
+    // F5 in the recipient's document, the client chosen in the search: the
+    // note takes the client's document and name.
+    void destinatario(TFormNotasFiscais& janela, const std::string& pessoa) {
+        db::TDataSet& nota = janela.GetDM()->TabelaPrincipal;
+        if (!db::InEditModes(nota.State())) {
+            Falhas.push_back("the walk left the note's edit");
+            return;
+        }
+        bool escolhida = false;
+        interacao_.Responder = [&](ui::TCustomForm& form) {
+            auto* p = dynamic_cast<TFormPesquisar*>(&form);
+            if (!p) return false;
+            p->Pesquisar();
+            escolhida = p->QyPesquisa().Locate("CODIGO", rtl::Variant(std::stoi(pessoa)));
+            if (escolhida) p->BtnOKClick();
+            else form.SetModalResult(ui::mrCancel);
+            return true;
+        };
+        try {
+            nota.FieldByName("CPFCNPJ_DESTINATARIO")->Clear();
+            nota.FieldByName("NOME_DESTINATARIO")->Clear();
+            janela.edCPFCNPJ->SetFocus();
+            ui::Application().ProcessMessages();
+            ui::SendKey(janela.edCPFCNPJ, ui::VK_F5);
+            ui::Application().ProcessMessages();
+        } catch (const std::exception& e) {
+            Falhas.push_back(std::string("F5 in the recipient's document: ") + e.what());
+        }
+        interacao_.Responder = nullptr;
+        if (!escolhida) Falhas.push_back("F5 in the recipient's document: no search with the client " + pessoa);
+        const std::string tem = nota.FieldByName("CPFCNPJ_DESTINATARIO")->AsString() + " " +
+                                nota.FieldByName("NOME_DESTINATARIO")->AsString();
+        if (tem != std::string(kCPF) + " " + kNome)
+            Falhas.push_back("F5 in the recipient's document filled \"" + tem + "\", not the client's");
     }
 };
 
@@ -431,6 +785,9 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
                 ADD_FAILURE() << item.Nome << " (\"" << item.Caption << "\"): no window opened";
         }
         for (const std::string& f : datas.ConferirDatasGravadas()) ADD_FAILURE() << f;
+        TNotaEmEdicao nota(*menu, *interacao, roteiro, interior);
+        nota.Fazer();
+        for (const std::string& f : nota.Falhas) ADD_FAILURE() << "the note in edit: " << f;
         roteiro.Origem = "(saída)";
         principal->Close();
     });

@@ -616,6 +616,16 @@ bool SaveScreenshot(TCustomForm& form, const std::string& path) {
     return true;
 }
 
+std::vector<std::string> ClosePopupMenu() {
+    std::vector<std::string> itens;
+    auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!m) return itens;
+    for (QAction* a : m->actions())
+        if (!a->isSeparator()) itens.push_back(a->text().toStdString());
+    m->close();
+    return itens;
+}
+
 bool PressFunctionKey(TWinControl& control, int number) {
     auto* p = static_cast<Peer*>(control.Peer());
     if (!p || !p->widget || number < 1 || number > 24) return false;

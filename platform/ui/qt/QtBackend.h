@@ -51,6 +51,10 @@ using TLayoutFaultHandler = std::function<void(const std::string& picture, const
 void SetLayoutFaultHandler(TLayoutFaultHandler handler);
 const TLayoutFaultHandler& LayoutFaultHandler();
 
+// For tests: the popup menu a key or a click left open closed, as Esc
+// closes it; the texts of its items, empty when no menu was open.
+std::vector<std::string> ClosePopupMenu();
+
 // For tests: function key F<number> pressed and released on the control's
 // window as the window system delivers it (through the backend's key
 // routing); false when the control has no window.
