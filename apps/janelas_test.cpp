@@ -45,6 +45,7 @@
 #include "framework/EdicaoNumero.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBSQL.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Tabs.h"
 #include "registers/PessoasDados.h"
 #include "framework/filtroProduto.h"
@@ -490,6 +491,7 @@ public:
             d.Post();
         });
         if (!venda.empty()) nota(venda, pessoa);
+        comissaoEExecutores();
     }
 
 private:
@@ -594,6 +596,51 @@ private:
         if (valor.empty()) Falhas.push_back(std::string(item) + ": not saved" + mensagens(desde));
         fechar(f);
         return valor;
+    }
+
+    // The commission by value, changed in the sale, and the executors of
+    // services chosen in Parâmetros and saved, as a shop paying them does:
+    // the sale window opened next is walked as the menu's, with their
+    // columns and keys.
+    void comissaoEExecutores() {
+        const size_t desde = roteiro_.Mensagens.size();
+        bool salvo = false;
+        std::set<std::string> feitas;
+        // (The window is modal.)
+        interacao_.Responder = [&](ui::TCustomForm& form) {
+            auto* p = dynamic_cast<TFormMCadastro*>(&form);
+            if (!p || form.Name() != "FormParametros") return false;
+            for (int i = 0; i < p->ComponentCount(); ++i) {
+                if (auto* m = dynamic_cast<ui::TCheckBox*>(p->Components(i));
+                    m && (m->Caption() == "Lançar comissão por valor" || m->Caption() == "Alterar comissão na venda")) {
+                    if (!m->Checked()) m->Toggle();
+                    feitas.insert(m->Caption());
+                }
+                if (auto* g = dynamic_cast<ui::TDBRadioGroup*>(p->Components(i));
+                    g && g->Caption() == "Comissão de serviços:" && g->Items().IndexOf("Funcionário") >= 0) {
+                    g->SetItemIndex(g->Items().IndexOf("Funcionário"));
+                    feitas.insert(g->Caption());
+                }
+            }
+            p->BtGravar->Click();
+            salvo = !db::InEditModes(p->GetDM()->TabelaPrincipal.State());
+            if (form.Visible() && form.ModalResult() == ui::mrNone) form.SetModalResult(ui::mrOk);
+            return true;
+        };
+        try {
+            menu_.Executar("Parmetros1");
+            ui::Application().ProcessMessages();
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string("Parmetros1: ") + e.what());
+        }
+        interacao_.Responder = nullptr;
+        if (feitas.size() != 3) Falhas.push_back("Parmetros1: the commission's options not found");
+        if (!salvo) {
+            Falhas.push_back("Parmetros1: not saved" + mensagens(desde));
+            return;
+        }
+        roteiro_.Passo("SadasVendas1 (comissão por valor, executores)", [&] { menu_.Executar("SadasVendas1"); });
+        roteiro_.Origem = "(nota em edição)";
     }
 
     // The sale's note from the note window, in edit, walked.

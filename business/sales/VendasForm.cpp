@@ -74,14 +74,42 @@ TDMVendas* TFormVendas::DMVendas() const { return dynamic_cast<TDMVendas*>(FDM);
 
 TDMCadastro* TFormVendas::CriarDM() { return ui::New<TDMVendas>(this); }
 
+void TFormVendas::FormCreate(ui::TObject* Sender) {
+    TFormMCadastro1xN::FormCreate(Sender);
+    ligarModulo();
+}
+
+void TFormVendas::ligarModulo() {
+    TDMVendas* dm = DMVendas();
+    dsIndicacao.SetDataSet(dm ? &dm->dstIndicacao : nullptr);
+    dsEntregas.SetDataSet(dm ? &dm->QyEntregas : nullptr);
+    dsItensAEntregar.SetDataSet(dm ? &dm->QyItensAEntregar : nullptr);
+    dsTrocasVenda.SetDataSet(dm ? &dm->TBTrocasVenda : nullptr);
+    dsOS.SetDataSet(dm ? &dm->dstOS : nullptr);
+    dsObjetoOS.SetDataSet(dm ? &dm->dstObjetoOS : nullptr);
+    // One identification column by the company's setting.
+    const std::string id = dm ? dm->FConfig.IdentificacaoProduto : std::string();
+    const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
+    const bool porValor = dm && dm->FConfig.ComissaoPorValor;
+    const int executores = dm ? dm->FConfig.TipoComissaoServicos : 0;
+    for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
+        ui::TColumn* c = GrdDetalhe->Columns()[i];
+        const std::string n = c->FieldName();
+        if (n == "PRODUTO" || n == "CODIGO_BARRAS" || n == "REFERENCIA") c->SetFieldName(colunaId);
+        if (n == "FUNCIONARIO" || n == "NOME_EXECUTOR") c->SetVisible(executores == 1);
+        if (n == "EQUIPE_FUNCIONARIOS" || n == "NOME_EQUIPE") c->SetVisible(executores == 2);
+        if (n == "COMISSAO_EXECUTOR") c->SetVisible(executores != 0);
+        if (n == "COMISSAO") c->SetVisible(!porValor);
+        if (n == "VALOR_COMISSAO") c->SetVisible(porValor);
+    }
+}
+
 void TFormVendas::montar() {
     SetName("FormVendas");
     SetCaption("Vendas/Saídas");
     SetClientWidth(1000);
     SetClientHeight(600);
     KeyPreview = true;
-    TDMVendas* dm = DMVendas();
-    if (dm) dsIndicacao.SetDataSet(&dm->dstIndicacao);
 
     // The header, in the rows the screen was drawn with: the order, the
     // customer, the address (with the fiscal notes' buttons under their
@@ -203,27 +231,24 @@ void TFormVendas::montar() {
     montarAbaOS();
     tsItens->SetActivePageIndex(0);
 
-    // Item columns: one identification column by the company's setting.
-    std::string id = dm ? dm->FConfig.IdentificacaoProduto : std::string();
-    const char* colunaId = id == "B" ? "CODIGO_BARRAS" : id == "R" ? "REFERENCIA" : "PRODUTO";
-    for (const char* c : {"ITEM", colunaId, "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
+    // Item columns: the identification column's field and which columns
+    // show are the module's (ligarModulo).
+    for (const char* c : {"ITEM", "PRODUTO", "DESCRICAO", "QUANT", "UNIDADE", "FATOR_CONVERSAO", "PERCPROM", "VALORUNIT",
                           "VALORTOTAL", "VDESCONTO", "COMISSAO", "VALOR_COMISSAO", "QTD_TROCA_DEVOLUCAO",
                           "FUNCIONARIO", "NOME_EXECUTOR", "EQUIPE_FUNCIONARIOS", "NOME_EQUIPE", "COMISSAO_EXECUTOR",
                           "DATA_AGENDAMENTO"})
         GrdDetalhe->Columns().Add()->SetFieldName(c);
-    const bool porValor = dm && dm->FConfig.ComissaoPorValor;
-    const int executores = dm ? dm->FConfig.TipoComissaoServicos : 0;
     for (int i = 0; i < GrdDetalhe->Columns().Count(); ++i) {
         ui::TColumn* c = GrdDetalhe->Columns()[i];
-        if (c->FieldName() == "FUNCIONARIO" || c->FieldName() == "NOME_EXECUTOR") c->SetVisible(executores == 1);
-        if (c->FieldName() == "EQUIPE_FUNCIONARIOS" || c->FieldName() == "NOME_EQUIPE") c->SetVisible(executores == 2);
-        if (c->FieldName() == "COMISSAO_EXECUTOR") c->SetVisible(executores != 0);
         if (c->FieldName() == "VDESCONTO") c->ButtonStyle = ui::TColumn::cbsEllipsis;
-        if (c->FieldName() == "COMISSAO") c->SetVisible(!porValor);
-        if (c->FieldName() == "VALOR_COMISSAO") c->SetVisible(porValor);
         if (c->FieldName() == "DESCRICAO") c->SetWidth(220);
         if (c->FieldName() == "DATA_AGENDAMENTO") c->SetWidth(90);
+        // Wide enough for their titles where the settings show them.
+        if (c->FieldName() == "VALOR_COMISSAO") c->SetWidth(72);
+        if (c->FieldName() == "FUNCIONARIO") c->SetWidth(104);
+        if (c->FieldName() == "COMISSAO_EXECUTOR") c->SetWidth(132);
     }
+    ligarModulo();
     GrdDetalhe->OnGetCellColors = [this](ui::TObject*, ui::TColumn*, ui::TGridDrawState estado, ui::TColor&,
                                          ui::TFont& fonte) {
         TDMVendas* d = DMVendas();

@@ -101,6 +101,9 @@ public:
 
     TDMVendas* DMVendas() const;
     TDMCadastro* CriarDM() override;
+    // The module made (the menu's window makes it here): what the window
+    // takes from it follows.
+    void FormCreate(ui::TObject* Sender) override;
     void AoEntrarEdicao() override;
     void AtualizaBotoes() override;
     void DSLocalDataChange(db::TDataSource& Sender, db::TField* Field) override;
@@ -159,6 +162,10 @@ private:
     void operacao(void (TDMVendas::*acao)());
     void abrirProdutoDoItem();
     void montar();
+    // What the window takes from its module: the data of its tabs, and the
+    // item columns by the module's settings (the product's identification,
+    // the commission by value or rate, the executors).
+    void ligarModulo();
     void montarAbasEntregaTrocas();
     void montarObjetoOS();
     void montarAbaOS();

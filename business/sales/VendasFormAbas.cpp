@@ -53,7 +53,6 @@ ui::TScrollBox* TFormVendas::paginaAba(int Indice, const char* Nome) {
 }
 
 void TFormVendas::montarAbasEntregaTrocas() {
-    TDMVendas* dm = DMVendas();
     auto acao = [this](void (TDMVendas::*a)()) {
         return [this, a](ui::TObject*) {
             TDMVendas* d = DMVendas();
@@ -151,12 +150,6 @@ void TFormVendas::montarAbasEntregaTrocas() {
     };
     btnNovaTroca = ui::Place<ui::TButton>(sbTrocas, this, "btnNovaTroca", 576, 56, 100, 25, "Nova &troca");
     btnNovaTroca->OnClick = acao(&TDMVendas::NovaTroca);
-
-    if (dm) {
-        dsEntregas.SetDataSet(&dm->QyEntregas);
-        dsItensAEntregar.SetDataSet(&dm->QyItensAEntregar);
-        dsTrocasVenda.SetDataSet(&dm->TBTrocasVenda);
-    }
 
     btnGerarDevolucao = ui::Place<ui::TSpeedButton>(PnBotoes, this, "btnGerarDevolucao", 9, 327, 28, 25);
     btnGerarDevolucao->SetHint("Gerar devolução");

@@ -15,10 +15,6 @@
 namespace quarv {
 
 void TFormVendas::montarObjetoOS() {
-    if (TDMVendas* dm = DMVendas()) {
-        dsOS.SetDataSet(&dm->dstOS);
-        dsObjetoOS.SetDataSet(&dm->dstObjetoOS);
-    }
     gbObjetoOS = ui::Place<ui::TGroupBox>(SBEdicao, this, "gbObjetoOS", 8, 134, 856, AlturaObjetoOS - 6);
     gbObjetoOS->SetCaption("");
     gbObjetoOS->SetVisible(false);

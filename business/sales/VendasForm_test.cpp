@@ -616,6 +616,74 @@ TEST_F(FormVendas, ColumnsColoursHintsTabsAndLaterButtons) {
     dm->Desistir();
 }
 
+// The sale window as the menu opens it, making its own module: its item
+// columns follow the settings the shop saved before opening it (the
+// commission by value, the executors or teams of services, the product's
+// identification by bar code), and its tabs show the module's rows.
+TEST_F(FormVendas, TheWindowTheMenuOpensFollowsTheSavedSettings) {
+    struct TCaso {
+        const char* Nome;
+        std::string Gravar, Desfazer;
+        std::vector<const char*> Mostradas, Escondidas;
+    };
+    const std::string porValor = "comissao.lancar_comissao_por_valor";
+    // The program's own connection, which a window's module takes.
+    struct TPrincipal {
+        std::function<db::TIBDatabase*()> antes = BancoPrincipalRegistrado();
+        explicit TPrincipal(db::TIBDatabase* b) { RegistrarBancoPrincipal([b] { return b; }); }
+        ~TPrincipal() { RegistrarBancoPrincipal(antes); }
+    } principal{bd};
+    const TCaso casos[] = {
+        {"as installed", "", "", {"PRODUTO", "COMISSAO"},
+         {"VALOR_COMISSAO", "FUNCIONARIO", "NOME_EXECUTOR", "EQUIPE_FUNCIONARIOS", "COMISSAO_EXECUTOR"}},
+        {"commission by value",
+         "update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + porValor + "', 1, '1') matching (NOME)",
+         "delete from CONFIGURACAO where NOME = '" + porValor + "'", {"VALOR_COMISSAO"}, {"COMISSAO"}},
+        {"executors", "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 1 where EMPRESA = 1",
+         "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0 where EMPRESA = 1",
+         {"FUNCIONARIO", "NOME_EXECUTOR", "COMISSAO_EXECUTOR"}, {"EQUIPE_FUNCIONARIOS", "NOME_EQUIPE"}},
+        {"teams", "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 2 where EMPRESA = 1",
+         "update PARAMETROS set TIPO_COMISSAO_SERVICOS = 0 where EMPRESA = 1",
+         {"EQUIPE_FUNCIONARIOS", "NOME_EQUIPE", "COMISSAO_EXECUTOR"}, {"FUNCIONARIO", "NOME_EXECUTOR"}},
+        {"bar code", "update PARAMETROS set IDPROVENDA = 'B' where EMPRESA = 1",
+         "update PARAMETROS set IDPROVENDA = 'C' where EMPRESA = 1", {"CODIGO_BARRAS"}, {"PRODUTO"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        struct TDesfazer {
+            db::TIBDatabase* bd;
+            const std::string& sql;
+            ~TDesfazer() {
+                if (!sql.empty()) teste::Executar(*bd, {sql});
+            }
+        } desfazer{bd, c.Desfazer};
+        if (!c.Gravar.empty()) teste::Executar(*bd, {c.Gravar});
+        auto* janela = new TFormVendas(nullptr);   // as the menu makes it
+        janela->Show();
+        auto coluna = [&](const char* campo) -> ui::TColumn* {
+            for (int i = 0; i < janela->GrdDetalhe->Columns().Count(); ++i)
+                if (janela->GrdDetalhe->Columns()[i]->FieldName() == campo) return janela->GrdDetalhe->Columns()[i];
+            return nullptr;
+        };
+        for (const char* campo : c.Mostradas) EXPECT_TRUE(coluna(campo) && coluna(campo)->Visible()) << campo;
+        for (const char* campo : c.Escondidas) EXPECT_FALSE(coluna(campo) && coluna(campo)->Visible()) << campo;
+        // The tabs' rows: the referral, the deliveries and their items, the
+        // exchanges, the service order and its object.
+        TDMVendas* modulo = janela->DMVendas();
+        if (!modulo) {
+            ADD_FAILURE() << "the window made no module";
+            ui::Free(janela);
+            continue;
+        }
+        const std::pair<db::TDataSource*, db::TDataSet*> abas[] = {
+            {&janela->dsIndicacao, &modulo->dstIndicacao},   {&janela->dsEntregas, &modulo->QyEntregas},
+            {&janela->dsItensAEntregar, &modulo->QyItensAEntregar}, {&janela->dsTrocasVenda, &modulo->TBTrocasVenda},
+            {&janela->dsOS, &modulo->dstOS},                 {&janela->dsObjetoOS, &modulo->dstObjetoOS}};
+        for (const auto& [fonte, dados] : abas) EXPECT_EQ(fonte->DataSet(), dados) << dados->Name;
+        ui::Free(janela);
+    }
+}
+
 // F5 in the seller box lists the active sellers only: an employee who does
 // not sell (BETO) is not offered.
 TEST_F(FormVendas, TheSellerSearchListsActiveSellersOnly) {
