@@ -807,6 +807,15 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         TMenuPrincipal* menu = TMenuPrincipal::De(*principal);
         ASSERT_NE(menu, nullptr);
         teste::ReativarDescontinuados(*principal);
+        // The public company look-up that Parâmetros and the registers call
+        // (F4 on a CNPJ, "Consultar CNPJ") answers here from a port of this
+        // machine that nothing serves: the walk meets its failure without
+        // leaving the machine.
+        ASSERT_NE(DMDados, nullptr);
+        for (const char* chave : {"parametros.consulta_cnpj.url_cnpjws", "parametros.consulta_cnpj.url_receitaws"})
+            GravarConfiguracao(chave, TipoConfigTexto, rtl::Variant(std::string("https://127.0.0.1:1")),
+                               &DMDados->BDDados);
+        LiberarParametros();
         for (const TItemMenuPrincipal& item : ItensMenuPrincipal()) {
             // Sub-menus open nothing; disabled items ("Nenhuma") are the
             // menu's own, greyed out.
