@@ -1,9 +1,11 @@
 #include "platform/db/IBDatabase.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 
@@ -202,8 +204,11 @@ IAttachment* anexarArquivoLocal(const std::string& arquivo, const std::vector<un
             AvisoDeEsperaDoArquivo()("Aguardando o banco de dados, aberto " + peloDono(dono) + "...");
         }
         const int resta = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - agora).count());
-        // The holder's end, or a tenth of a second when it is not seen.
-        if (dono > 0) EsperarFimDoProcesso(dono, std::min(resta, 1000));
+        // The holder's end; a tenth of a second when it is not seen, or when
+        // it is gone and its lock lives on in a program that inherited the
+        // file, so that the open is not tried again at once over and over.
+        const bool vivo = dono > 0 && !(::kill(dono, 0) != 0 && errno == ESRCH);
+        if (vivo) EsperarFimDoProcesso(dono, std::min(resta, 1000));
         else ::poll(nullptr, 0, std::min(resta, 100));
     }
 }
