@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "common/ConfiguracaoCaminhoBD.h"
@@ -782,12 +783,13 @@ std::string VersaoBanco(TIBDatabase* bd) {
 }
 
 void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
-                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa) {
+                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa,
+                     int64_t marca) {
     // Kept prepared on the connection: a run that logs every row it writes
     // (boleto generation) prepares it once.
     const char* sql =
         "execute procedure SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, :DATAHORA, "
-        ":JUSTIFICATIVA);";
+        ":JUSTIFICATIVA, :MARCA);";
     std::unique_ptr<TIBSQL> propria;
     TIBSQL* instrucao = nullptr;
     if (TIBDatabase* bd = transacao.DefaultDatabase()) {
@@ -807,8 +809,20 @@ void GravarLogTabela(TIBTransaction& transacao, std::string_view tabela, std::st
     q.ParamByName("TERMINAL")->SetAsString(NomeComputador());
     q.ParamByName("DATAHORA")->Clear();
     q.ParamByName("JUSTIFICATIVA")->SetAsString(justificativa);
+    if (marca != 0) q.ParamByName("MARCA")->SetAsLargeInt(marca);
+    else q.ParamByName("MARCA")->Clear();
     transacao.EnsureStarted();
     q.ExecQuery();
+}
+
+int64_t MarcaDeGravacao() {
+    // Drawn from the system's own source at each save: two processes of one
+    // station (or one forked) never share a sequence.
+    std::random_device r;
+    for (;;) {
+        const uint64_t m = (static_cast<uint64_t>(r()) << 32) | static_cast<uint64_t>(r());
+        if (m != 0) return static_cast<int64_t>(m);
+    }
 }
 
 void GerarEvento(std::string_view evento, TIBDatabase* bd) {

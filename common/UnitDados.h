@@ -287,9 +287,15 @@ void AvisarRelogioEstacao(db::TIBDatabase* bd = nullptr);
 // GERAL.VERSAO_BANCO trimmed, "" when the row is missing.
 std::string VersaoBanco(db::TIBDatabase* bd = nullptr);
 // One change-log row through SP_GERALOG on the transaction (not committed
-// here); a supervisor of 0 or less is stored as null.
+// here); a supervisor of 0 or less is stored as null, and so is a mark of 0.
 void GravarLogTabela(db::TIBTransaction& transacao, std::string_view tabela, std::string_view chave,
-                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa);
+                     std::string_view tipo, int usuario, int supervisor, std::string_view justificativa,
+                     int64_t marca = 0);
+// A random mark, never 0, for the audit row of a save whose commit may go
+// unanswered: the row's ID and key come from generators, which a server
+// killed and started again may hand out again to another station's save, so
+// the save is looked for on the server by its mark (LOG_TABELAS.MARCA).
+int64_t MarcaDeGravacao();
 // Posts the event to every listening station of the connection (the main one
 // when null); a failure is logged only.
 void GerarEvento(std::string_view evento, db::TIBDatabase* bd = nullptr);

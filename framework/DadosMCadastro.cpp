@@ -437,11 +437,14 @@ constexpr const char* TextoGravacaoNaoConfirmada =
     "servidor o guardou. Grave de novo assim que o servidor voltar: o registro é conferido no servidor antes, e nunca "
     "gravado duas vezes.";
 
-// Whether the server kept a save: its audit row, written in its transaction.
-TGuardadaNoServidor auditoriaGuardada(int IdLog) {
-    return [IdLog](db::TIBSQL& q) {
-        q.SQL().SetText("select count(*) from LOG_TABELAS where ID = :ID");
+// Whether the server kept a save: its audit row, written in its transaction,
+// by its id and the save's own mark (an id another station's save may carry
+// once the server, killed, handed it out again).
+TGuardadaNoServidor auditoriaGuardada(int IdLog, int64_t Marca) {
+    return [IdLog, Marca](db::TIBSQL& q) {
+        q.SQL().SetText("select count(*) from LOG_TABELAS where ID = :ID and MARCA = :MARCA");
         q.ParamByName("ID")->SetAsInteger(IdLog);
+        q.ParamByName("MARCA")->SetAsLargeInt(Marca);
         q.ExecQuery();
         return q.Fields(0)->AsInteger() > 0;
     };
@@ -482,12 +485,14 @@ bool TDMCadastro::Gravar() {
     // A save whose commit went unanswered is asked of the server first, so
     // that what it kept is never written twice.
     if (FLogNaoConfirmado > 0) {
-        const std::optional<bool> guardada = GuardadaNoServidor(FBancoDados, auditoriaGuardada(FLogNaoConfirmado));
+        const std::optional<bool> guardada =
+            GuardadaNoServidor(FBancoDados, auditoriaGuardada(FLogNaoConfirmado, FMarcaNaoConfirmada));
         if (!guardada) {
             ui::MessageDlg(TextoGravacaoNaoConfirmada, ui::mtWarning, ui::mbOK);
             return false;
         }
         FLogNaoConfirmado = 0;
+        FMarcaNaoConfirmada = 0;
         if (*guardada) return gravadaAposQueda(nullptr);
     }
     TDataSetState estado = TabelaPrincipal.State();
@@ -500,6 +505,7 @@ bool TDMCadastro::Gravar() {
     std::optional<db::TIBSavepoint> ponto;
     bool confirmando = false;
     int idLog = 0;   // this save's audit row
+    const int64_t marca = MarcaDeGravacao();   // and its mark
     // Until the rows are posted a failure is the register refusing what was
     // typed (a required field, a value out of its rules), which the user
     // corrects: not an error of the program.
@@ -527,7 +533,7 @@ bool TDMCadastro::Gravar() {
                     Marca salvando(FSalvando);
                     AplicarAtualizacoes();
                 }
-                if (!FDesabilitarLog) idLog = GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal);
+                if (!FDesabilitarLog) idLog = GravarLog(0, estado, rtl::Variant(), FJustificativa, &TRLocal, marca);
                 // Its audit row tells whether the server kept it only when
                 // both commit together.
                 if (LogEmOutroBanco()) idLog = 0;
@@ -570,11 +576,12 @@ bool TDMCadastro::Gravar() {
         bool naoConfirmada = false;
         if (const auto* ib = dynamic_cast<const db::EIBError*>(&e);
             confirmando && idLog > 0 && ib && ib->IsConnectionLost()) {
-            const std::optional<bool> guardada = GuardadaNoServidor(FBancoDados, auditoriaGuardada(idLog));
+            const std::optional<bool> guardada = GuardadaNoServidor(FBancoDados, auditoriaGuardada(idLog, marca));
             if (guardada && *guardada) return gravadaAposQueda(ponto ? &*ponto : nullptr);
             if (!guardada) {
                 naoConfirmada = true;
                 FLogNaoConfirmado = idLog;
+                FMarcaNaoConfirmada = marca;
             }
         }
         if (ponto) ponto->Undo();
@@ -771,7 +778,7 @@ void TDMCadastro::AplicarFiltro() {
 // ---- Change log ------------------------------------------------------------------------------
 
 int TDMCadastro::GravarLog(int Tipo, TDataSetState Estado, const rtl::Variant& Chave,
-                           const std::string& Justificativa, db::TIBTransaction* Transacao) {
+                           const std::string& Justificativa, db::TIBTransaction* Transacao, int64_t Marca) {
     std::string tabela = GetTabelaLog();
     if (tabela.empty()) return 0;
     char tipo = 'X';
@@ -784,11 +791,11 @@ int TDMCadastro::GravarLog(int Tipo, TDataSetState Estado, const rtl::Variant& C
         if (Chave.IsNull()) throw rtl::Exception("Valor não definido para parâmetro ChaveTabelaPrincipal");
         chave = Chave;
     }
-    return GravarLogTabela(tipo, tabela, chave, Justificativa, Transacao);
+    return GravarLogTabela(tipo, tabela, chave, Justificativa, Transacao, Marca);
 }
 
 int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl::Variant& Chave,
-                                 const std::string& Justificativa, db::TIBTransaction* Transacao) {
+                                 const std::string& Justificativa, db::TIBTransaction* Transacao, int64_t Marca) {
     // On the module's transaction the statement is kept prepared (one per save).
     std::unique_ptr<db::TIBSQL> propria;
     db::TIBSQL* q = nullptr;
@@ -817,7 +824,7 @@ int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl
     if (!Transacao) guarda.emplace(*q->Transaction());
     if (q->SQL().Count() == 0)
         q->SQL().SetText("select ID_LOG from SP_GERALOG(:TABELA, :TIPO, :CHAVE, :USUARIO, :SUPERVISOR, :TERMINAL, "
-                         ":DATAHORA, :JUSTIFICATIVA);");
+                         ":DATAHORA, :JUSTIFICATIVA, :MARCA);");
     q->ParamByName("TABELA")->SetAsString(Tabela);
     q->ParamByName("TIPO")->SetAsString(std::string(1, Tipo));
     q->ParamByName("CHAVE")->SetValue(Chave);
@@ -829,6 +836,8 @@ int TDMCadastro::GravarLogTabela(char Tipo, const std::string& Tabela, const rtl
     q->ParamByName("TERMINAL")->SetAsString(terminal());
     q->ParamByName("DATAHORA")->Clear();
     q->ParamByName("JUSTIFICATIVA")->SetAsString(Justificativa);
+    if (Marca != 0) q->ParamByName("MARCA")->SetAsLargeInt(Marca);
+    else q->ParamByName("MARCA")->Clear();
     q->ExecQuery();
     int id = q->Eof() ? 0 : q->FieldByName("ID_LOG")->AsInteger();
     q->Close();

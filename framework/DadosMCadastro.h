@@ -171,11 +171,12 @@ public:
     // when null, on a transaction of its own committed at once (a save and a
     // deletion pass TRLocal, so their row is undone with them; with the log on
     // another connection TRLocal means TRLog, committed after TRLocal).
-    // Returns the row's id, 0 without a log table.
+    // Marca, when not 0, is stored in the row (MarcaDeGravacao). Returns the
+    // row's id, 0 without a log table.
     int GravarLog(int Tipo, db::TDataSetState Estado, const rtl::Variant& Chave,
-                  const std::string& Justificativa, db::TIBTransaction* Transacao = nullptr);
+                  const std::string& Justificativa, db::TIBTransaction* Transacao = nullptr, int64_t Marca = 0);
     int GravarLogTabela(char Tipo, const std::string& Tabela, const rtl::Variant& Chave,
-                        const std::string& Justificativa, db::TIBTransaction* Transacao);
+                        const std::string& Justificativa, db::TIBTransaction* Transacao, int64_t Marca = 0);
 
     // ---- Checks ----
     // True when no stored row has the current values of the named fields
@@ -273,8 +274,9 @@ private:
     TADataSets FAplicados;      // sets written by the save, cleared at the commit
     // The audit row of the save whose commit went unanswered (the
     // connection lost, the server unreachable): asked of the server before
-    // the next save writes anything. 0: none.
+    // the next save writes anything, by its id and its mark. 0: none.
     int FLogNaoConfirmado = 0;
+    int64_t FMarcaNaoConfirmada = 0;
     // A save the server kept though its commit's answer was lost: ended as
     // saved, the user told so.
     bool gravadaAposQueda(db::TIBSavepoint* Ponto);

@@ -17,11 +17,13 @@
 #include "framework/CadastroTeste.h"
 #include "framework/UnitPesquisar.h"
 #include "platform/db/IBError.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/os/Folders.h"
 #include "platform/os/System.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UiTest.h"
 #include "schema/EsquemaTeste.h"
@@ -654,6 +656,47 @@ TEST_F(Cadastro, UmaGravacaoQueEncontraOutraEstacaoGravandoGravaDeNovo) {
     for (const char* linha : {"[A] TDMTeste[1] : conflito na tentativa 1 (", "[A] TDMTeste[] : conflito na tentativa 1 ("})
         EXPECT_NE(texto.find(linha), std::string::npos) << texto;
     outra.Close();
+}
+
+// A save whose commit's answer is lost, and which the server did not keep:
+// killed before its pages reached the disk, it came back and handed the
+// save's audit id out again, to another station's save. The save is not
+// taken for kept by that row: the user is told the connection was lost, and
+// the next save writes it, once.
+TEST_F(Cadastro, UmaGravacaoCortadaNoCommitNaoTomaPorSuaALinhaDeOutraEstacaoComOMesmoNumero) {
+    // As the programs' connection: made again on the next use once lost.
+    rtl::TFlagGuard sobDemanda(bd->ConectarSobDemanda);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA");
+    bool cortado = false, dentro = false;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction& tr) {
+        if (cortado || dentro || &tr != &dm->TRLocal) return false;
+        rtl::TFlagGuard g(dentro);   // (the statements' own commits)
+        const std::string id = Valor(*bd, "select max(ID) from LOG_TABELAS where TABELA = 'CAD_TESTE'");
+        const std::string codigo = dm->GetChavePrincipal();
+        // What the server holds after its restart: not this save, and the
+        // other station's row under its audit id.
+        Executar(*bd, {"delete from CAD_TESTE where CODIGO = " + codigo,
+                       "delete from LOG_TABELAS where ID = " + id,
+                       "insert into LOG_TABELAS (ID, TABELA, CHAVE, TIPO, DATAHORA, USUARIO, TERMINAL) values (" + id +
+                           ", 'CAD_TESTE', '" + codigo + "', 'I', localtimestamp, 8, 'OUTRA')"});
+        cortado = true;
+        return true;
+    };
+    dialogs->ExpectMessage(db::ConnectionLostText(), ui::mrOk);
+    const bool gravada = dm->Gravar();
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ASSERT_TRUE(cortado) << "the save's commit was never cut";
+    EXPECT_FALSE(gravada) << "told saved, and the server does not hold it";
+    EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE where NOME = 'DELTA'"), "0");
+    // Saved again: written once, with an audit row of its own.
+    dialogs->Clear();
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE where NOME = 'DELTA'"), "1");
+    EXPECT_EQ(Valor(*bd, "select count(*) from LOG_TABELAS where TABELA = 'CAD_TESTE' and TIPO = 'I' and MARCA is not "
+                         "null and CHAVE = '" + dm->GetChavePrincipal() + "'"),
+              "1");
+    EXPECT_TRUE(dialogs->Shown().empty());
 }
 
 // A row every station writes (the stock of a product all of them sell) met

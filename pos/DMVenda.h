@@ -433,9 +433,9 @@ private:
     TCobrancasPIXLocais& CobrancasPIX();
     // The charges of the recorded sale's rows, ended in the terminal's record.
     void MarcarCobrancasPIXGravadas();
-    // Whether the server kept the sale (its row and its audit row): empty
-    // while the server cannot be reached.
-    std::optional<bool> VendaGuardadaNoServidor(int numero);
+    // Whether the server kept the sale (its row and its audit row, by the
+    // save's mark): empty while the server cannot be reached.
+    std::optional<bool> VendaGuardadaNoServidor(int numero, int64_t marca);
     // The refusal naming what a sale has from its opening and lacks now
     // (its term, its seller); "" when it has them.
     std::string PadraoAusente();
@@ -490,8 +490,10 @@ private:
     int FPrazoPadraoVendaPDV = 0;
     bool FEmApplyUpdates = false;
     // The sale whose commit was sent and whose answer never came: the next
-    // save of it first asks the server whether it kept it.
+    // save of it first asks the server whether it kept it (its audit row
+    // with the save's mark).
     int FVendaNaoConfirmada = 0;
+    int64_t FMarcaVendaNaoConfirmada = 0;
     rtl::TDateTime FData2Via = 0;
     int FProximoIdPacote = 1;
 };

@@ -218,7 +218,7 @@ bool TDMVenda::GravarVenda() {
     // A save of this sale whose commit went unanswered: the server is asked
     // first, so that what it kept is never booked twice.
     if (FVendaNaoConfirmada == numero) {
-        const std::optional<bool> guardada = VendaGuardadaNoServidor(numero);
+        const std::optional<bool> guardada = VendaGuardadaNoServidor(numero, FMarcaVendaNaoConfirmada);
         if (!guardada) {
             ui::MessageDlg(TextoVendaNaoConfirmada(numero), ui::mtWarning, ui::mbOK);
             return false;
@@ -234,6 +234,8 @@ bool TDMVenda::GravarVenda() {
         return false;
     }
     bool respostaPerdida = false;
+    // The mark of this save's audit row: what the server keeps of it alone.
+    const int64_t marca = MarcaDeGravacao();
     try {
         // Each attempt starts the sale's transaction; a failed one, and the
         // last when its commit fails, is rolled back.
@@ -256,7 +258,7 @@ bool TDMVenda::GravarVenda() {
                                                                   .count())}));
                 }
                 GravarLogTabela(*FTransacaoVenda, "VENDAS", std::to_string(numero), "I", Usuario.Codigo,
-                                CodSupervisorVenda, "");
+                                CodSupervisorVenda, "", marca);
                 // The last write: the balances other counters wait for are
                 // held from here to the commit only.
                 std::unique_ptr<TIBSQL> estoque;
@@ -298,7 +300,8 @@ bool TDMVenda::GravarVenda() {
     }
     // The commit's answer lost: asked at once (the connection may be back).
     FVendaNaoConfirmada = numero;
-    const std::optional<bool> guardada = VendaGuardadaNoServidor(numero);
+    FMarcaVendaNaoConfirmada = marca;
+    const std::optional<bool> guardada = VendaGuardadaNoServidor(numero, marca);
     if (guardada && *guardada) {
         FVendaNaoConfirmada = 0;
         return VendaGuardadaAposQueda(numero);
@@ -330,17 +333,20 @@ std::string TDMVenda::TextoVendaNaoConfirmada(int numero) {
                        {numero});
 }
 
-std::optional<bool> TDMVenda::VendaGuardadaNoServidor(int numero) {
+std::optional<bool> TDMVenda::VendaGuardadaNoServidor(int numero, int64_t marca) {
     try {
         db::TIBDatabase& bd = BD();
         bd.GarantirConectado();
-        return NaTransacaoPropria(&bd, [numero](db::TIBSQL& q) {
-            // Its row and the audit row of its insert commit together.
+        return NaTransacaoPropria(&bd, [numero, marca](db::TIBSQL& q) {
+            // Its row and the audit row of its insert commit together; the
+            // audit row is this save's by its mark (another station's sale
+            // may carry the number, handed out again by a restarted server).
             q.SQL().SetText(
                 "select count(*) from VENDAS V where V.NUMERO = :NUMERO and exists (select 1 from LOG_TABELAS L "
-                "where L.TABELA = 'VENDAS' and L.CHAVE = :CHAVE and L.TIPO = 'I')");
+                "where L.TABELA = 'VENDAS' and L.CHAVE = :CHAVE and L.TIPO = 'I' and L.MARCA = :MARCA)");
             q.ParamByName("NUMERO")->SetAsInteger(numero);
             q.ParamByName("CHAVE")->SetAsString(std::to_string(numero));
+            q.ParamByName("MARCA")->SetAsLargeInt(marca);
             q.ExecQuery();
             return q.Fields(0)->AsInteger() > 0;
         });

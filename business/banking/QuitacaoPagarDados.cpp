@@ -825,7 +825,7 @@ void TDMQuitacaoPagar::PagarComPIXPagamento() {
 
 void TDMQuitacaoPagar::log(db::TIBTransaction& Transacao, const std::string& Tabela, const std::string& Chave,
                            const char* Tipo) {
-    GravarLogTabela(Transacao, Tabela, Chave, Tipo, FUsuario, FSupervisor, "");
+    GravarLogTabela(Transacao, Tabela, Chave, Tipo, FUsuario, FSupervisor, "", FMarcaQuitacao);
 }
 
 void TDMQuitacaoPagar::emitirCheque(db::TIBTransaction& Transacao, int& Cheque, bool PorCredor, int Conta, int Id,
@@ -916,17 +916,20 @@ void TDMQuitacaoPagar::pagarConta(db::TIBTransaction& Transacao, db::TIBSQL& Tit
 
 namespace {
 // Its payments by their own numbers, by whom they were written, with the
-// audit row of each payable they moved: they commit together.
-TGuardadaNoServidor pagamentosGuardados(const TItemDocumentoArray& Escritos, int Responsavel) {
-    return [Escritos, Responsavel](db::TIBSQL& q) {
+// audit row of each payable they moved, marked by the settlement (another
+// settlement of the same payable may have written the same numbers once this
+// one was lost): they commit together.
+TGuardadaNoServidor pagamentosGuardados(const TItemDocumentoArray& Escritos, int Responsavel, int64_t Marca) {
+    return [Escritos, Responsavel, Marca](db::TIBSQL& q) {
         q.SQL().SetText("select count(*) from PAGAMENTOS P where P.ID = :ID and P.NUMPAG = :NUMPAG and P.RESPONSAVEL = "
                         ":RESPONSAVEL and exists (select 1 from LOG_TABELAS L where L.TABELA = 'PAGAR' and L.CHAVE = "
-                        ":CHAVE and L.TIPO = 'A')");
+                        ":CHAVE and L.TIPO = 'A' and L.MARCA = :MARCA)");
         for (const TItemDocumento& e : Escritos) {
             q.ParamByName("ID")->SetAsInteger(rtl::StrToInt(e.Documento));
             q.ParamByName("NUMPAG")->SetAsInteger(e.Numero);
             q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
             q.ParamByName("CHAVE")->SetAsString(e.Documento);
+            q.ParamByName("MARCA")->SetAsLargeInt(Marca);
             q.ExecQuery();
             const bool achado = q.Fields(0)->AsInteger() > 0;
             q.Close();
@@ -952,7 +955,8 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     // what the server kept is never paid twice.
     if (!FNaoConfirmados.empty()) {
         const std::optional<bool> guardada =
-            GuardadaNoServidor(FBancoDados, pagamentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado));
+            GuardadaNoServidor(FBancoDados,
+                               pagamentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado, FMarcaNaoConfirmada));
         if (!guardada) {
             ui::MessageDlg(TextoPagamentoNaoConfirmado, ui::mtWarning, ui::mbOK);
             return false;
@@ -1006,7 +1010,8 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
     // that station ended.
     TFimGravacao fim = TFimGravacao::Confirmada;
     try {
-        const auto guardados = [&](db::TIBSQL& q) { return pagamentosGuardados(escritos, Responsavel)(q); };
+        FMarcaQuitacao = MarcaDeGravacao();
+        const auto guardados = [&](db::TIBSQL& q) { return pagamentosGuardados(escritos, Responsavel, FMarcaQuitacao)(q); };
         fim = RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& transacao) {
             escritos.clear();
             FCheques.clear();
@@ -1048,6 +1053,7 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
         // Its payments are asked of the server before the next write.
         FNaoConfirmados = std::move(escritos);
         FResponsavelNaoConfirmado = Responsavel;
+        FMarcaNaoConfirmada = FMarcaQuitacao;
         FChequeNaoConfirmado = Cheque - 1;
         Cheque = chequeInicial;
         FCheques.clear();

@@ -157,9 +157,12 @@ private:
     bool FOrdenada = false;
     TItemDocumentoArray FItensQuitados;
     // The payments of the settlement whose commit went unanswered, by whom,
-    // and the last cheque it used.
+    // the mark of its audit rows and the last cheque it used.
     TItemDocumentoArray FNaoConfirmados;
     int FResponsavelNaoConfirmado = 0, FChequeNaoConfirmado = 0;
+    int64_t FMarcaNaoConfirmada = 0;
+    // The mark of the audit rows of the settlement being written (MarcaDeGravacao).
+    int64_t FMarcaQuitacao = 0;
     std::vector<IObservadorQuitacao*> FObservadores;
     struct TChequeEmitido {
         int NumLancto = 0;

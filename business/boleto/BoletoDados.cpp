@@ -599,7 +599,7 @@ int64_t TDMBoleto::GerarBoletos(const TCarteiraBoleto& Carteira, int64_t Primeir
         // first, so that what it kept is never generated twice.
         if (!FNaoConfirmados.empty()) {
             const std::vector<std::pair<int, int64_t>> cortados = FNaoConfirmados;
-            const std::optional<bool> guardados = guardadosNoServidor(cortados);
+            const std::optional<bool> guardados = guardadosNoServidor(cortados, FMarcaNaoConfirmada);
             if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
             FNaoConfirmados.clear();
             if (*guardados) {
@@ -711,6 +711,8 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
     const rtl::TDateTime hoje = DiaLoja(bd);
     auto tr = NovaTransacao(bd);
     db::TTransactionGuard guarda(*tr);
+    // The mark of this generation's audit rows: what the server keeps of it alone.
+    const int64_t marca = MarcaDeGravacao();
 
     // The wallet row stays locked until the run is committed or undone: a
     // second station waits for it and then numbers after this run.
@@ -868,7 +870,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         if (doBanco.empty()) p("NOSSO_NUMERO_BANCO")->Clear();
         else p("NOSSO_NUMERO_BANCO")->SetAsString(doBanco);
         ins.ExecQuery();
-        quarv::GravarLogTabela(*tr, "BOLETOS_BANCARIOS", std::to_string(id), "I", FUsuario, FSupervisor, "");
+        quarv::GravarLogTabela(*tr, "BOLETOS_BANCARIOS", std::to_string(id), "I", FUsuario, FSupervisor, "", marca);
         gerados.emplace_back(id, proximo);
         ++proximo;
     }
@@ -899,7 +901,8 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         quarv::GravarLog(rtl::Format("[E] %s.%s [%s]: sem resposta da confirmação: %s",
                                      {Name(), "GerarBoletos", Documentos, e.Message()}));
         FNaoConfirmados = gerados;
-        const std::optional<bool> guardados = guardadosNoServidor(gerados);
+        FMarcaNaoConfirmada = marca;
+        const std::optional<bool> guardados = guardadosNoServidor(gerados, marca);
         if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
         FNaoConfirmados.clear();
         if (!*guardados) throw;   // not kept: as a connection lost before the commit
@@ -924,15 +927,19 @@ std::string TDMBoleto::TextoBoletosGuardados() {
 }
 
 // Each boleto of a generation commits with its audit row: the last one's
-// row and audit row tell whether the server kept the whole generation.
-std::optional<bool> TDMBoleto::guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos) {
+// row and audit row, by the generation's mark (another station's boleto may
+// carry the id, handed out again by a restarted server), tell whether the
+// server kept the whole generation.
+std::optional<bool> TDMBoleto::guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos,
+                                                   int64_t Marca) {
     const int id = Boletos.back().first;
-    return GuardadaNoServidor(cobranca::Banco(FBancoDados), [id](db::TIBSQL& q) {
+    return GuardadaNoServidor(cobranca::Banco(FBancoDados), [id, Marca](db::TIBSQL& q) {
         q.SQL().SetText(
             "select count(*) from BOLETOS_BANCARIOS B where B.ID = :ID and exists (select 1 from LOG_TABELAS L "
-            "where L.TABELA = 'BOLETOS_BANCARIOS' and L.CHAVE = :CHAVE and L.TIPO = 'I')");
+            "where L.TABELA = 'BOLETOS_BANCARIOS' and L.CHAVE = :CHAVE and L.TIPO = 'I' and L.MARCA = :MARCA)");
         q.ParamByName("ID")->SetAsInteger(id);
         q.ParamByName("CHAVE")->SetAsString(std::to_string(id));
+        q.ParamByName("MARCA")->SetAsLargeInt(Marca);
         q.ExecQuery();
         return q.Fields(0)->AsInteger() > 0;
     });

@@ -246,9 +246,11 @@ private:
     void recusarCNPJAlfanumerico(const TCarteiraBoleto& Carteira);
     std::vector<int> FGerados;
     // The boletos (id, nosso número) of a generation cut at its commit, while
-    // nobody knows whether the server kept them.
+    // nobody knows whether the server kept them, and the mark of their audit
+    // rows (MarcaDeGravacao).
     std::vector<std::pair<int, int64_t>> FNaoConfirmados;
-    std::optional<bool> guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos);
+    int64_t FMarcaNaoConfirmada = 0;
+    std::optional<bool> guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Marca);
     int64_t concluirGuardados(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Maximo);
     rtl::Currency FTotalAmortizacao;
     rtl::Currency FAmortizacaoAnterior;   // the current detail row's amortization before its change

@@ -936,16 +936,20 @@ void TDMQuitacaoReceber::gravarRecebimento(db::TIBSQL& Insercao, db::TIBSQL& Tit
 
 namespace {
 // Its receipts by their own numbers, by whom they were written, with the
-// audit row of each title they moved: they commit together.
-TGuardadaNoServidor recebimentosGuardados(const std::vector<TRecebimentoLancado>& Lancados, int Responsavel) {
-    return [Lancados, Responsavel](db::TIBSQL& q) {
+// audit row of each title they moved, marked by the settlement (another
+// settlement of the same title may have written the same numbers once this
+// one was lost): they commit together.
+TGuardadaNoServidor recebimentosGuardados(const std::vector<TRecebimentoLancado>& Lancados, int Responsavel,
+                                          int64_t Marca) {
+    return [Lancados, Responsavel, Marca](db::TIBSQL& q) {
         q.SQL().SetText("select count(*) from RECEBIMENTOS R where R.NUMDOC = :NUMDOC and R.NUMREC = :NUMREC and "
                         "R.RESPONSAVEL = :RESPONSAVEL and exists (select 1 from LOG_TABELAS L where L.TABELA = "
-                        "'RECEBER' and L.CHAVE = R.NUMDOC and L.TIPO = 'A')");
+                        "'RECEBER' and L.CHAVE = R.NUMDOC and L.TIPO = 'A' and L.MARCA = :MARCA)");
         for (const TRecebimentoLancado& l : Lancados) {
             q.ParamByName("NUMDOC")->SetAsString(l.NumDoc);
             q.ParamByName("NUMREC")->SetAsInteger(l.NumRec);
             q.ParamByName("RESPONSAVEL")->SetAsInteger(Responsavel);
+            q.ParamByName("MARCA")->SetAsLargeInt(Marca);
             q.ExecQuery();
             const bool achado = q.Fields(0)->AsInteger() > 0;
             q.Close();
@@ -977,7 +981,8 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     // what the server kept is never booked twice.
     if (!FNaoConfirmados.empty()) {
         const std::optional<bool> guardada =
-            GuardadaNoServidor(FBancoDados, recebimentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado));
+            GuardadaNoServidor(FBancoDados,
+                               recebimentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado, FMarcaNaoConfirmada));
         if (!guardada) throw EGravacaoNaoConfirmada(TextoQuitacaoNaoConfirmada());
         std::vector<TRecebimentoLancado> pendentes = std::move(FNaoConfirmados);
         FNaoConfirmados.clear();
@@ -1020,12 +1025,13 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     FLancados.clear();
     std::string numdoc;   // the title being written: a failure names it
     TFimGravacao fim = TFimGravacao::Confirmada;
+    const int64_t marca = MarcaDeGravacao();   // of its audit rows
     try {
         // Another station writing a title of this list (or a row its receipts
         // move) at the same moment undoes the whole settlement, letting go of
         // every title it held, and it is written again from the first once
         // that station ended.
-        const auto guardados = [&](db::TIBSQL& q) { return recebimentosGuardados(FLancados, Responsavel)(q); };
+        const auto guardados = [&](db::TIBSQL& q) { return recebimentosGuardados(FLancados, Responsavel, marca)(q); };
         fim = RepetirTransacaoEmConflito(FBancoDados, [&](db::TIBTransaction& TRBaixa) {
             FLancados.clear();
             if (Barra) Barra->SetPosition(0);
@@ -1064,7 +1070,7 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                 try {
                     QyReceber.ParamByName("NUMDOC")->SetAsString(numdoc);
                     QyReceber.ExecQuery();
-                    GravarLogTabela(TRBaixa, "RECEBER", numdoc, "A", FUsuario, FSupervisor, "");
+                    GravarLogTabela(TRBaixa, "RECEBER", numdoc, "A", FUsuario, FSupervisor, "", marca);
                 } catch (const db::EIBError& e) {
                     if (e.IsUpdateConflict()) throw;
                     throw EQuitacaoTitulo(rtl::Format("Erro na quitação do documento Nº %s. Mensagem: %s",
@@ -1078,6 +1084,7 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         // Its receipts are asked of the server before the next write.
         FNaoConfirmados = std::move(FLancados);
         FResponsavelNaoConfirmado = Responsavel;
+        FMarcaNaoConfirmada = marca;
         FLancados.clear();
         esconder();
         log(numdoc, e.Message());

@@ -220,10 +220,12 @@ private:
     bool FFiltrando = false;   // adding by filter: duplicates already skipped
     TFluxoPIX FFluxoPIX;
     std::vector<TRecebimentoLancado> FLancados;
-    // The receipts of the settlement whose commit went unanswered, and by
-    // whom (asked of the server before the next one is written).
+    // The receipts of the settlement whose commit went unanswered, by whom
+    // and the mark of its audit rows (asked of the server before the next one
+    // is written).
     std::vector<TRecebimentoLancado> FNaoConfirmados;
     int FResponsavelNaoConfirmado = 0;
+    int64_t FMarcaNaoConfirmada = 0;
 };
 
 }  // namespace quarv

@@ -213,9 +213,10 @@ private:
     void gravarCabecalhoNFCe(TGravacaoNFCe& g);
     void gravarItensNFCe(TGravacaoNFCe& g);
     void gravarPagamentosNFCe(TGravacaoNFCe& g);
-    // The note IDNotaFiscal of the sale whose commit lost its answer (Perda):
-    // its ID when the server kept it, else 0 after telling the operator.
-    int NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, const db::EIBError& Perda);
+    // The note IDNotaFiscal of the sale whose commit lost its answer (Perda),
+    // its audit row marked Marca: its ID when the server kept it, else 0
+    // after telling the operator.
+    int NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, int64_t Marca, const db::EIBError& Perda);
     // The terminal's record of the sale's card approved with that
     // authorisation (Achado false when none).
     struct TCartaoTEF {

@@ -188,6 +188,7 @@ struct TDMNFCe::TGravacaoNFCe {
     db::TIBSQL& q;
     int id = 0, numero = 0;
     rtl::TDateTime agora = 0;
+    int64_t marca = 0;   // of its audit row (MarcaDeGravacao)
 };
 
 int TDMNFCe::GerarNotaFiscal(int Numero) {
@@ -232,6 +233,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         tr.StartTransaction();
         db::TIBSQL q(FBanco, &tr);
         bool enviada = false;
+        int64_t marca = 0;
         try {
             db::TTransactionGuard guarda(tr);
             const int numero = ProximoNumeroNFCe(caixa, tr);
@@ -245,6 +247,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
             g.id = id;
             g.numero = numero;
             g.agora = agora;
+            g.marca = marca = MarcaDeGravacao();
             gravarCabecalhoNFCe(g);
             gravarItensNFCe(g);
             gravarPagamentosNFCe(g);
@@ -257,7 +260,7 @@ int TDMNFCe::GerarNotaFiscal(int Numero) {
         } catch (const db::EIBError& e) {
             // The commit was sent and the connection broke before its
             // answer: the server may have kept the note and taken its number.
-            if (enviada && e.IsConnectionLost()) return NotaGuardadaAposQueda(Numero, id, e);
+            if (enviada && e.IsConnectionLost()) return NotaGuardadaAposQueda(Numero, id, marca, e);
             // Another station took the same cash number's key meanwhile: a
             // fresh transaction reads the number it left.
             if (ConflitoDeGravacao(e) && tentativa < 5) {
@@ -650,21 +653,24 @@ std::string TDMNFCe::TextoNotaNaoConfirmada(int Numero) {
                        {Numero});
 }
 
-// The note commits with its link to the sale and its audit row: kept, the
-// emission goes on with it; not kept, as a connection lost before the
-// commit; the server not reachable, the next start resumes the sale with
-// the note it finds linked to it, if any.
-int TDMNFCe::NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, const db::EIBError& Perda) {
+// The note commits with its link to the sale and its audit row, found by
+// the save's mark (a server killed and started again may hand the same ids
+// out again to another station's note): kept, the emission goes on with it;
+// not kept, as a connection lost before the commit; the server not
+// reachable, the next start resumes the sale with the note it finds linked
+// to it, if any.
+int TDMNFCe::NotaGuardadaAposQueda(int Numero, int IDNotaFiscal, int64_t Marca, const db::EIBError& Perda) {
     Log(rtl::Format("GerarNotaFiscal [%7.7d]: nota %d sem resposta da confirmação: %s",
                     {Numero, IDNotaFiscal, DobrarQuebras(Perda.Message())}));
     const std::optional<bool> guardada = GuardadaNoServidor(FBanco, [&](db::TIBSQL& q) {
         q.SQL().SetText(
             "select count(*) from VENDAS_NOTASFISCAIS V where V.NUMERO = :NUMERO and V.ID_NOTAFISCAL = :ID and "
             "exists (select 1 from LOG_TABELAS L where L.TABELA = 'NOTASFISCAIS' and L.CHAVE = :CHAVE and L.TIPO = "
-            "'I')");
+            "'I' and L.MARCA = :MARCA)");
         q.ParamByName("NUMERO")->SetAsInteger(Numero);
         q.ParamByName("ID")->SetAsInteger(IDNotaFiscal);
         q.ParamByName("CHAVE")->SetAsString(std::to_string(IDNotaFiscal));
+        q.ParamByName("MARCA")->SetAsLargeInt(Marca);
         q.ExecQuery();
         return q.Fields(0)->AsInteger() > 0;
     });
@@ -698,7 +704,7 @@ void TDMNFCe::concluirNFCe(TGravacaoNFCe& g) {
     q.ExecQuery();
 
     // 10. The audit row.
-    GravarLogTabela(g.tr, "NOTASFISCAIS", std::to_string(g.id), "I", Usuario.Codigo, 0, "");
+    GravarLogTabela(g.tr, "NOTASFISCAIS", std::to_string(g.id), "I", Usuario.Codigo, 0, "", g.marca);
 }
 
 

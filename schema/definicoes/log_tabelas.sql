@@ -2,7 +2,8 @@
    clock (AGORA_LOJA) unless the caller gives the time, so that a change
    made in the shop's evening is logged on the shop's day wherever the
    server runs. Runs with execute procedure (returning ID_LOG) or as a
-   select of one row. */
+   select of one row. MARCA is the station's own random mark of a save it may
+   have to look for on the server after a lost commit answer. */
 
 set term ^ ;
 
@@ -14,14 +15,15 @@ create or alter procedure SP_GERALOG (
   SUPERVISOR integer,
   TERMINAL varchar(60),
   DATAHORA timestamp,
-  JUSTIFICATIVA varchar(2000))
+  JUSTIFICATIVA varchar(2000),
+  MARCA bigint = null)
 returns (ID_LOG integer)
 as
 begin
   ID_LOG = gen_id(GEN_LOGTABELAS, 1);
-  insert into LOG_TABELAS (ID, TABELA, CHAVE, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL, JUSTIFICATIVA)
+  insert into LOG_TABELAS (ID, TABELA, CHAVE, TIPO, DATAHORA, USUARIO, SUPERVISOR, TERMINAL, JUSTIFICATIVA, MARCA)
   values (:ID_LOG, :TABELA, :CHAVE, :TIPO, coalesce(:DATAHORA, AGORA_LOJA()), :USUARIO,
-          :SUPERVISOR, :TERMINAL, :JUSTIFICATIVA);
+          :SUPERVISOR, :TERMINAL, :JUSTIFICATIVA, :MARCA);
   suspend;
 end^
 
