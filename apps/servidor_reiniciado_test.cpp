@@ -24,6 +24,7 @@
 #include "business/finance/QuitacaoReceberDados.h"
 #include "business/invoices/NotasTeste.h"
 #include "business/products/ProdutosTeste.h"
+#include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
@@ -946,6 +947,28 @@ TEST(ServidorReiniciado, ANotaDoBalcaoCortadaNoCommitSegueComSeuNumeroUmaVez) {
               "3:3");
 }
 
+// The shop's product P1 from supplier 7001, its purchases on term.
+void ProdutoDeCompra(TEstacaoNoServidor& e) {
+    quarv::teste::ReferenciasProdutos(e.Sql);
+    e.Executar("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
+               "SITUACAO, TIPO) values ('P1', 'PARAFUSO', 1, 'UN', 1, 7001, 2, 'A', 0)");
+    e.Executar("update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S', ATUITEXC = 'N'");
+    LiberarParametros();
+}
+
+// A new purchase of ten P1 under the supplier's note, one instalment on term.
+void ComecarCompra(TDMCompras& dm, int Nota, db::TIBDatabase& Bd) {
+    dm.Novo();
+    dm.TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
+    dm.TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(Nota);
+    dm.TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
+    dm.TabelaDetalhe.Append();
+    dm.TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P1");
+    dm.TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
+    dm.TabelaDetalhe.Post();
+    dm.GerarParcelas(5, 1, "", "", "COMPRAS", 7001, 30, DiaLoja(&Bd) + 30);
+}
+
 // A purchase saved in its window's data, cut at its commit (the server kept
 // it, the desk never heard): told not yet known while the server is down,
 // and once it is back the next save finds it kept and says it is saved. The
@@ -953,21 +976,9 @@ TEST(ServidorReiniciado, ANotaDoBalcaoCortadaNoCommitSegueComSeuNumeroUmaVez) {
 TEST(ServidorReiniciado, ACompraCortadaNoCommitEGravadaUmaVezEDitaGravada) {
     TEstacaoNoServidor e("compras.fdb");
     if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
-    quarv::teste::ReferenciasProdutos(e.Sql);
-    e.Executar("insert into PRODUTOS (CODIGO, DESCRICAO, SECAO, UNIDADE, FATOR_UNIDADE, FORNECEDOR_CUSTO, PCOMPRA, "
-               "SITUACAO, TIPO) values ('P1', 'PARAFUSO', 1, 'UN', 1, 7001, 2, 'A', 0)");
-    e.Executar("update PARAMETROS set LANCAR_COMPRAS_CPAGAR = 'S', ATUITEXC = 'N'");
-    LiberarParametros();
+    ProdutoDeCompra(e);
     auto dm = teste::NovoModulo<TDMCompras>(e.Bd);
-    dm->Novo();
-    dm->TabelaPrincipal.FieldByName("FORNECEDOR")->SetAsInteger(7001);
-    dm->TabelaPrincipal.FieldByName("NOTAFISCAL")->SetAsInteger(4567);
-    dm->TabelaPrincipal.FieldByName("MODALIDADE_FRETE")->SetAsString("9");   // the note's freight mode
-    dm->TabelaDetalhe.Append();
-    dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P1");
-    dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(10);
-    dm->TabelaDetalhe.Post();
-    dm->GerarParcelas(5, 1, "", "", "COMPRAS", 7001, 30, DiaLoja(&e.Bd) + 30);   // one instalment on term
+    ComecarCompra(*dm, 4567, e.Bd);
     const std::string estoque = "select cast(coalesce(ESTOQUEC, 0) as integer) from PRODUTOS where CODIGO = 'P1'";
     const int antes = std::stoi(e.Valor(estoque));
 
@@ -989,6 +1000,42 @@ TEST(ServidorReiniciado, ACompraCortadaNoCommitEGravadaUmaVezEDitaGravada) {
               "1:20.0000");
     EXPECT_EQ(std::stoi(e.Valor(estoque)) - antes, 10) << "the stock raised once";
     EXPECT_EQ(e.Valor("select count(*) from LOG_TABELAS where TABELA = 'COMPRAS' and TIPO = 'I'"), "1");
+}
+
+// A purchase begun as the server is killed, when the entry's fiscal records
+// are first read: the user is told the connection was lost; once the server
+// is back the same window begins it again and saves it, its fiscal record
+// with it, never a module left without its transaction.
+TEST(ServidorReiniciado, ACompraComecadaComOServidorMortoEGravadaQuandoEleVolta) {
+    TEstacaoNoServidor e("compras-morto.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    ProdutoDeCompra(e);
+    auto dm = teste::NovoModulo<TDMCompras>(e.Bd);
+    const auto comecar = [&] { ComecarCompra(*dm, 4568, e.Bd); };
+    // The server killed as the fiscal records' first read begins.
+    const auto relogio = e.Bd.AfterStartTransaction;
+    bool morto = false;
+    e.Bd.AfterStartTransaction = [&](db::TIBTransaction& tr) {
+        if (relogio) relogio(tr);
+        TDMSintegraR50* r = dm->SintegraR50Criado();
+        if (!morto && r && &tr == &r->TRQuery) morto = e.Servidor.Matar();
+    };
+    std::string falha;
+    try {
+        comecar();
+    } catch (const std::exception& x) {
+        falha = x.what();
+    }
+    e.Bd.AfterStartTransaction = relogio;
+    ASSERT_TRUE(morto) << "the fiscal records were never read";
+    EXPECT_NE(falha.find(db::ConnectionLostText()), std::string::npos) << falha;
+    dm->Desistir();
+    ASSERT_TRUE(e.Reiniciar());
+    comecar();
+    EXPECT_TRUE(dm->Gravar());
+    EXPECT_EQ(e.Valor("select count(*) from COMPRAS C join SINTEGRA_R50M R on R.ID_R50M = C.ID_R50M where "
+                      "C.NOTAFISCAL = 4568"),
+              "1");
 }
 
 }  // namespace

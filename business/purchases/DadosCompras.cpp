@@ -443,6 +443,16 @@ void TDMCompras::AoAlterarBancoDados() {
 TDMSintegraR50& TDMCompras::SintegraR50() {
     if (!FSintegra) {
         FSintegra = new TDMSintegraR50(this, &TabelaDetalhe, &TabelaPrincipal);
+        // Whole or not at all: a set-up cut short (its settings and lists
+        // read on a connection just lost) is made again at the next use,
+        // never kept without its connection or transaction.
+        struct TInteiro {
+            TDMSintegraR50*& s;
+            bool feito = false;
+            ~TInteiro() {
+                if (!feito) ui::FreeAndNil(s);
+            }
+        } inteiro{FSintegra};
         FSintegra->AplicandoAtualizacoes = [this] { return FGravando; };
         FSintegra->AntesEditarItem = [this] { lembrarItem(); };
         FSintegra->SetBancoDados(FBancoDados ? FBancoDados : GetBancoDados());
@@ -451,6 +461,7 @@ TDMSintegraR50& TDMCompras::SintegraR50() {
             db::TField* entrada = TabelaPrincipal.FieldByName("DATAENTRADA");
             FSintegra->SetDataEntrada(entrada->IsNull() ? rtl::TDateTime(0) : entrada->AsDateTime());
         }
+        inteiro.feito = true;
     }
     return *FSintegra;
 }
