@@ -38,6 +38,7 @@
 #include "fiscal/nfe/testing/AutoridadeFalsa.h"
 #include "framework/VariantesTeste.h"
 #include "platform/devices/PosPrinter.h"
+#include "platform/db/RespostaCommit.h"
 #include "platform/db/SharedEngine.h"
 #include "platform/devices/testing/ImpressoraVirtual.h"
 #include "platform/net/testing/TestServer.h"
@@ -49,6 +50,7 @@
 #include "platform/report/Preview.h"
 #include "platform/rtl/testing/Amostras.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/FlagGuard.h"
 #include "platform/rtl/Strings.h"
 #include "common/Senhas.h"
 #include "pos/Acesso.h"
@@ -395,6 +397,54 @@ TEST_F(EmissaoNFCe, VendaAutorizadaRegistradaEnviadaAoCofreEImpressa) {
               "1");
     // Printed again, from the store.
     EXPECT_EQ(Erro([&] { m->ReemitirNFCe(numero + 1000); }), "NFC-e não foi gerada!");
+}
+
+// A sale whose commit's answer is lost (the connection dropped as the
+// server confirmed it): the next connection finds it kept and the operator
+// is told it is saved; its NFC-e then goes to the authority once, with the
+// number the cash had next, and the next sale's note takes the one after.
+TEST_F(EmissaoNFCe, AVendaCortadaNoCommitTemSuaNFCeEnviadaUmaVezComSeuNumero) {
+    Abrir();
+    for (const char* p : {"P1", "P2"}) Item(p, 1, Currency(10));
+    TelaPagamentoOK = [&] {
+        venda->CancelarPagamentosPendentes();
+        Pagamento(1, Currency(20));
+        return true;
+    };
+    ASSERT_TRUE(venda->FecharVenda());
+    const int numero = V("NUMERO").AsInteger();
+    const std::string n = std::to_string(numero);
+    bool cortado = false, dentro = false;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (cortado || dentro) return false;
+        rtl::TFlagGuard g(dentro);   // (the query's own commit)
+        if (ValorSQL("select count(*) from VENDAS where NUMERO = " + n) != "1") return false;
+        cortado = true;
+        return true;
+    };
+    bool gravada = false;
+    {
+        TDialogos d;
+        d.script.ExpectMessage("mas o servidor a guardou: a venda está gravada", ui::mrOk, ui::mtInformation);
+        gravada = venda->GravarVenda();
+    }
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ASSERT_TRUE(cortado) << "the sale's commit was never cut";
+    ASSERT_TRUE(gravada);
+    venda->LimparVenda();
+    Modulo()->EmitirNFCe(numero, &esc, {});
+    const std::string chave = Nota(numero, "NFE_CHAVE");
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(autoridade->ChavesRecebidas(), std::vector<std::string>{chave}) << "sent once";
+    EXPECT_EQ(autoridade->Requisicoes("NFeAutorizacao4"), 1);
+    EXPECT_EQ(Nota(numero, "NFE_PROTOCOLO_AUTORIZACAO"), autoridade->ProtocoloDe(chave));
+    EXPECT_EQ(Nota(numero, "count(*) || ':' || min(n.NUMERO)"), "1:1") << "one note, the cash's next number";
+    EXPECT_EQ(ValorSQL("select count(*) || ':' || min(TOTALGERAL) from VENDAS where NUMERO = " + n), "1:20.0000");
+    EXPECT_TRUE(impressora.EsperarCupons(1));
+    const int proxima = Vender({"P3"});
+    Modulo()->EmitirNFCe(proxima, &esc, {});
+    EXPECT_EQ(Nota(proxima, "n.NUMERO"), "2");
+    EXPECT_EQ(autoridade->ChavesRecebidas().size(), 2u);
 }
 
 // A scale label's item, whose quantity the counter takes from the label's
