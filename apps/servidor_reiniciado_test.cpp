@@ -14,8 +14,11 @@
 // (db::test::TServidorProprio), so that the others' tests never meet it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@
 #include "business/sales/FecharVendaForm.h"
 #include "business/sales/VendasDados.h"
 #include "business/sales/VendasForm.h"
+#include "framework/UnitPesquisar.h"
 #include "common/ContasIntegracao.h"
 #include "common/Parametro.h"
 #include "common/PastasTeste.h"
@@ -363,6 +367,60 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
                     "VENDAS V where V.OBS_CUPOM = 'ERP-CORTADA'"),
               "1:2")
         << "the window's sale cut at its commit, once, with its items";
+
+    // The server killed and started again between sales: each station's
+    // next sale, begun at once after the restart, is saved with its term
+    // (QUARVERP's sale window and search list a sale only with one), and
+    // the desk's sale search finds each.
+    ASSERT_TRUE(servidor.Matar());
+    ASSERT_TRUE(servidor.Reiniciar());
+    const auto reinicio = std::chrono::steady_clock::now();
+    // The first try on the dead connection tells it lost, as the program's
+    // loop shows what an event raised; the next reconnects.
+    const auto peloLaco = [](const std::function<void()>& acao) {
+        try {
+            acao();
+        } catch (const std::exception&) {
+            ui::Application().HandleException(std::current_exception());
+        }
+    };
+    for (int vez = 0; vez < 3 && venda->cdsItemVenda.RecordCount() == 0; ++vez) peloLaco([&] { digitar("P1"); });
+    ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1) << "the counter's next sale begun" << todas();
+    const int balcaoReinicio = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+    for (int vez = 0; vez < 3 && dm->TabelaPrincipal.State() != db::TDataSetState::dsInsert; ++vez)
+        peloLaco([&] { vendas->BtNovo->Click(); });
+    ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert) << todas();
+    const double abertas =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reinicio).count();
+    dm->TabelaPrincipal.FieldByName("CLIENTE")->SetAsInteger(201);
+    dm->TabelaPrincipal.FieldByName("PRAZO")->SetAsInteger(1);
+    dm->TabelaPrincipal.FieldByName("OBS_CUPOM")->SetAsString("ERP-REINICIO");
+    dm->TabelaDetalhe.Append();
+    dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P2");
+    dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
+    dm->TabelaDetalhe.Post();
+    std::printf("the next sales begun %.0f ms after the restart\n", abertas);
+    EXPECT_TRUE(fecharBalcao()) << todas();
+    EXPECT_TRUE(gravarErp()) << todas();
+    sql.Close();
+    sql.Open();
+    const int erpReinicio = dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
+    for (const int numero : {balcaoReinicio, erpReinicio})
+        EXPECT_EQ(valor("select count(*) from VENDAS V join PRAZOS P on P.CODIGO = V.PRAZO where V.NUMERO = " +
+                        std::to_string(numero)),
+                  "1")
+            << "sale " << numero << " saved with its term";
+    std::set<int> achadas;
+    usuario->Janelas["FormPesquisar"] = [&](ui::TCustomForm& form) {
+        auto& p = static_cast<TFormPesquisar&>(form);
+        p.Pesquisar();
+        db::TIBQuery& q = p.QyPesquisa();
+        for (q.First(); !q.Eof(); q.Next()) achadas.insert(q.FieldByName("NUMERO")->AsInteger());
+        form.SetModalResult(ui::mrCancel);
+    };
+    vendas->BtPesquisar->Click();
+    for (const int numero : {balcaoReinicio, erpReinicio})
+        EXPECT_TRUE(achadas.count(numero)) << "sale " << numero << " not found by QUARVERP's sale search";
 
     ui::Free(vendas);
     ui::Free(dm);
