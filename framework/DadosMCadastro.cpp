@@ -320,6 +320,11 @@ void TDMCadastro::Alterar() {
 }
 
 void TDMCadastro::Desistir(bool Manter) {
+    // The edit whose save went unanswered is given up: the next save is
+    // another's, never answered by that one's fate.
+    FLogNaoConfirmado = 0;
+    FMarcaNaoConfirmada = 0;
+    FChaveNaoConfirmada.clear();
     TADataSets sets;
     GetDataSets(sets);
     try {
@@ -483,7 +488,13 @@ bool TDMCadastro::Gravar() {
         return false;
     }
     // A save whose commit went unanswered is asked of the server first, so
-    // that what it kept is never written twice.
+    // that what it kept is never written twice: when this is that save again
+    // (its record, by its key); another record's save is not answered by it.
+    if (FLogNaoConfirmado > 0 && GetChavePrincipal() != FChaveNaoConfirmada) {
+        FLogNaoConfirmado = 0;
+        FMarcaNaoConfirmada = 0;
+        FChaveNaoConfirmada.clear();
+    }
     if (FLogNaoConfirmado > 0) {
         const std::optional<bool> guardada =
             GuardadaNoServidor(FBancoDados, auditoriaGuardada(FLogNaoConfirmado, FMarcaNaoConfirmada));
@@ -493,6 +504,7 @@ bool TDMCadastro::Gravar() {
         }
         FLogNaoConfirmado = 0;
         FMarcaNaoConfirmada = 0;
+        FChaveNaoConfirmada.clear();
         if (*guardada) return gravadaAposQueda(nullptr);
     }
     TDataSetState estado = TabelaPrincipal.State();
@@ -506,6 +518,7 @@ bool TDMCadastro::Gravar() {
     bool confirmando = false;
     int idLog = 0;   // this save's audit row
     const int64_t marca = MarcaDeGravacao();   // and its mark
+    std::string chaveGravada;   // the record's key as written (a new one's drawn by the save)
     // Until the rows are posted a failure is the register refusing what was
     // typed (a required field, a value out of its rules), which the user
     // corrects: not an error of the program.
@@ -537,6 +550,7 @@ bool TDMCadastro::Gravar() {
                 // Its audit row tells whether the server kept it only when
                 // both commit together.
                 if (LogEmOutroBanco()) idLog = 0;
+                chaveGravada = GetChavePrincipal();
                 AntesConfirmar();
                 break;
             } catch (const db::EIBError& e) {
@@ -582,6 +596,7 @@ bool TDMCadastro::Gravar() {
                 naoConfirmada = true;
                 FLogNaoConfirmado = idLog;
                 FMarcaNaoConfirmada = marca;
+                FChaveNaoConfirmada = chaveGravada;
             }
         }
         if (ponto) ponto->Undo();

@@ -274,9 +274,11 @@ private:
     TADataSets FAplicados;      // sets written by the save, cleared at the commit
     // The audit row of the save whose commit went unanswered (the
     // connection lost, the server unreachable): asked of the server before
-    // the next save writes anything, by its id and its mark. 0: none.
+    // the next save of its record (its key) writes anything, by its id and
+    // its mark; given up with its edit. 0: none.
     int FLogNaoConfirmado = 0;
     int64_t FMarcaNaoConfirmada = 0;
+    std::string FChaveNaoConfirmada;
     // A save the server kept though its commit's answer was lost: ended as
     // saved, the user told so.
     bool gravadaAposQueda(db::TIBSavepoint* Ponto);

@@ -699,6 +699,32 @@ TEST_F(Cadastro, UmaGravacaoCortadaNoCommitNaoTomaPorSuaALinhaDeOutraEstacaoComO
     EXPECT_TRUE(dialogs->Shown().empty());
 }
 
+// A save cut at its commit while the server cannot be reached to ask
+// (whether it kept it is not known), and that edit given up: the next
+// record's save is written, never answered by the earlier save's fate.
+TEST_F(Cadastro, OutraGravacaoDepoisDeUmaCortadaSemRespostaEGravadaEnaoTomadaPorEla) {
+    rtl::TFlagGuard sobDemanda(bd->ConectarSobDemanda);
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("DELTA");
+    // The save's commit and then the question that follows it cut.
+    int cortes = 0;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction& tr) {
+        if (cortes == 0 && &tr != &dm->TRLocal) return false;
+        return ++cortes <= 2;
+    };
+    dialogs->ExpectMessage("ainda não se sabe", ui::mrOk);
+    EXPECT_FALSE(dm->Gravar());
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    ASSERT_EQ(cortes, 2);
+    dm->Desistir();
+    dialogs->Clear();
+    dm->Novo();
+    dm->TabelaPrincipal.FieldByName("NOME")->SetAsString("EPSILON");
+    ASSERT_TRUE(dm->Gravar());
+    EXPECT_EQ(Valor(*bd, "select count(*) from CAD_TESTE where NOME = 'EPSILON'"), "1") << "told saved, not written";
+    EXPECT_TRUE(dialogs->Shown().empty()) << dialogs->Shown().front().Text;
+}
+
 // A row every station writes (the stock of a product all of them sell) met
 // at try after try, each time held by another station's short save that
 // then ends: every try could succeed, so the save goes on past the count of
