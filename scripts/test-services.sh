@@ -117,6 +117,18 @@ iniciar_servidor() {
   kill -KILL "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null || true
   return 1
 }
+# Whether the server on the port takes this run's password: asked for a
+# database that is not there, it answers "I/O error" once it has read its
+# security database, and an unknown login while it cannot (a server started
+# again that would refuse every station).
+aceita_senha() {
+  local saida
+  saida="$(printf 'quit;\n' | env -u FIREBIRD ISC_USER=SYSDBA \
+    ISC_PASSWORD="$(sed -n 's|^QUARV_FB_PASSWORD=||p' "$envfile")" \
+    "$isql" -q "127.0.0.1/$port:$dir/data/.conferencia-da-senha.fdb" 2>&1 || true)"
+  case "$saida" in *"user name and password"*) return 1 ;; esac
+  return 0
+}
 case "$acao" in
   matar)
     matar
@@ -133,9 +145,21 @@ case "$acao" in
     while :; do
       quem=""
       if command -v ss >/dev/null; then quem="$(ss -ltnpH "sport = :$port" 2>/dev/null)"; fi
+      # A lock folder of its own, new at each start: neither the caller's
+      # (which the caller's engines share) nor the one of the server killed.
+      export FIREBIRD_LOCK="$dir/lock-$(date +%s%N)"
+      mkdir -p "$FIREBIRD_LOCK"
       if [ -z "$quem" ] && iniciar_servidor; then
-        echo "test-services: Firebird server started again on 127.0.0.1:$port"
-        exit 0
+        ate=$(( $(date +%s) + 5 ))
+        while :; do
+          if aceita_senha; then
+            echo "test-services: Firebird server started again on 127.0.0.1:$port"
+            exit 0
+          fi
+          [ "$(date +%s)" -lt "$ate" ] || break
+          sleep 0.1
+        done
+        echo "test-services: the server started again on port $port refused its password for 5 s; started once more ($(tail -n 3 "$dir/server.log" 2>/dev/null | tr '\n' ' '))" >&2
       fi
       if [ "$(date +%s)" -ge "$fim" ]; then
         if [ -n "$quem" ]; then
