@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "business/boleto/Boleto.h"
 #include "business/boleto/BoletoDados.h"
@@ -113,6 +115,15 @@ bool LojasDaEntrada(const TFormatoCobranca& f, const ret::TBancoDaLoja*& loja, c
     return loja && impressa;
 }
 
+// The messages of an account's save, answered as the user's OK.
+struct TMensagensDaConta : ui::TSempreOk {
+    std::vector<std::string> textos;
+    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        textos.push_back(r.Text);
+        return ui::mrOk;
+    }
+};
+
 class ImpressaoDeCadaBanco : public teste::TesteFinanceiro {
 protected:
     void SetUp() override {
@@ -186,6 +197,41 @@ protected:
         }
         return dm->BoletosGerados();
     }
+    // The shop's account typed in the register of a new shop, whose
+    // remittances go to the folder given (emptied): whether it was saved,
+    // and the messages of its save.
+    bool GravarContaNova(const imp::TLoja& l, const std::string& pasta, std::shared_ptr<TMensagensDaConta>& mensagens) {
+        NovaLoja();
+        rtl::DeleteTree(pasta);
+        rtl::ForceDirectories(pasta);
+        Parametros().SetDiretorioRemessa(pasta);
+        Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
+                                   "matching (NUMBANCO)",
+                                   {l.banco, rtl::UpperCase(l.nome)})});
+        mensagens = std::make_shared<TMensagensDaConta>();
+        ui::Application().SetInteraction(mensagens);
+        const bool gravada = teste::RegistrarContaDigitada(
+            *bd, {rtl::Format("%.3d", {l.banco}), "CONTA MOVIMENTO", l.agencia, l.agenciaDigito, l.numero,
+                  l.numeroDigito, l.cedente, l.cedenteDigito, l.carteira, l.convenio, l.padrao, l.primeiro});
+        ui::Application().SetInteraction(dialogs);
+        return gravada;
+    }
+    // The boleto as the generation stored it, of the shop's receivable.
+    imp::TBoleto BoletoGravado(int id) {
+        imp::TBoleto b;
+        b.nossoNumero = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {id}));
+        auto dia = [&](const char* coluna) {
+            return std::stod(Texto(rtl::Format("select datediff(day from date '1899-12-30' to %s) from "
+                                               "BOLETOS_BANCARIOS where ID = %d",
+                                               {std::string(coluna), id})));
+        };
+        b.vencimento = dia("DATA_VENCIMENTO");
+        b.processamento = dia("DATA_PROCESSAMENTO");
+        b.documento = dia("DATA_DOCUMENTO");
+        b.centavos = 15075;
+        b.cnpj = "11222333000181";
+        return b;
+    }
     net::teste::TServidorSmtpTeste smtp;
     std::string destino;
 };
@@ -219,18 +265,7 @@ TEST_F(ImpressaoDeCadaBanco, CadaBancoEFormatoDaListaImprimeEEnviaOBoletoQueOBan
         const int conta = RegistrarConta(*l);
         const int id = Gerar(conta, *l);
         if (id == 0) continue;
-        imp::TBoleto b;
-        b.nossoNumero = Texto(rtl::Format("select NOSSO_NUMERO from BOLETOS_BANCARIOS where ID = %d", {id}));
-        auto dia = [&](const char* coluna) {
-            return std::stod(Texto(rtl::Format("select datediff(day from date '1899-12-30' to %s) from "
-                                               "BOLETOS_BANCARIOS where ID = %d",
-                                               {std::string(coluna), id})));
-        };
-        b.vencimento = dia("DATA_VENCIMENTO");
-        b.processamento = dia("DATA_PROCESSAMENTO");
-        b.documento = dia("DATA_DOCUMENTO");
-        b.centavos = 15075;
-        b.cnpj = "11222333000181";
+        const imp::TBoleto b = BoletoGravado(id);
         // A wallet whose bank numbers the titles: neither printed nor
         // attached to the note's mail before the bank gave the number.
         if (boleto::BancoNumeraOsTitulos({l->banco, l->agencia, l->agenciaDigito, l->numero, l->numeroDigito, "",
@@ -773,14 +808,6 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     LimparRegistrosMenu();
 }
 
-// The messages of an account's save, answered as the user's OK.
-struct TMensagensDaConta : ui::TSempreOk {
-    std::vector<std::string> textos;
-    ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
-        textos.push_back(r.Text);
-        return ui::mrOk;
-    }
-};
 
 // Every entry of the banks' list whose remittance the engine writes, its
 // shop's account typed without one of what an account may leave blank (the
@@ -815,19 +842,8 @@ TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
             const imp::TLoja l{f.Banco,        impressa->nome,    sem.agencia,   sem.agenciaDigito, sem.numero,
                                sem.numeroDigito, sem.cedente,     sem.cedenteDigito, sem.carteira,  sem.convenio,
                                sem.padrao,     1,                 impressa->bancoComDigito};
-            NovaLoja();
-            rtl::DeleteTree(pasta);
-            rtl::ForceDirectories(pasta);
-            Parametros().SetDiretorioRemessa(pasta);
-            Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
-                                       "matching (NUMBANCO)",
-                                       {l.banco, rtl::UpperCase(l.nome)})});
-            auto mensagens = std::make_shared<TMensagensDaConta>();
-            ui::Application().SetInteraction(mensagens);
-            const bool gravada = teste::RegistrarContaDigitada(
-                *bd, {rtl::Format("%.3d", {l.banco}), "CONTA MOVIMENTO", l.agencia, l.agenciaDigito, l.numero,
-                      l.numeroDigito, l.cedente, l.cedenteDigito, l.carteira, l.convenio, l.padrao, l.primeiro});
-            ui::Application().SetInteraction(dialogs);
+            std::shared_ptr<TMensagensDaConta> mensagens;
+            const bool gravada = GravarContaNova(l, pasta, mensagens);
             if (f.Banco == 336 && c.campo == &ret::TBancoDaLoja::agenciaDigito) {
                 EXPECT_TRUE(gravada) << "C6 prints no agency digit";
             }
@@ -868,6 +884,149 @@ TEST_F(ImpressaoDeCadaBanco, CadaContaQueOCadastroAceitaTemASuaRemessaGerada) {
     std::printf("%d contas recusadas ao gravar, %d com a remessa gerada\n", recusadas, geradas);
 }
 
+// A field of the account that a bank's remittance carries, where the bank's
+// layout puts it: the record (0 the file's header, 1 the first title's
+// detail), its first position and width.
+struct TCampoNoArquivo {
+    int registro, inicio, largura;
+    const char* imp::TLoja::*campo;
+};
+
+// The entries of the banks' list whose remittance and printed boleto carry
+// no agency digit, or take a missing one as none (Caixa's SIGCB and
+// Unibanco's files write "0" and BTG's and Safra's a blank in its place,
+// Citibank prints the digit only after the agency that has one), each with
+// a field of the account its remittance carries.
+const std::map<std::string, TCampoNoArquivo>& EntradasSemDigitoDaAgencia() {
+    using L = imp::TLoja;
+    static const std::map<std::string, TCampoNoArquivo> entradas = {
+        {"4/400", {0, 27, 4, &L::agencia}},     // Nordeste: the header's agency 027-030, no digit
+        {"25/400", {1, 25, 5, &L::agencia}},    // Alfa: the detail's agency 025-029, no digit
+        {"70/400", {0, 10, 3, &L::agencia}},    // BRB: the header's agency 010-012, the account at 013
+        {"104/240", {0, 53, 5, &L::agencia}},   // Caixa: 058 "0" when the agency has no digit
+        {"174/400", {0, 27, 12, &L::cedente}},  // Pefisa: the code alone
+        {"208/240", {0, 53, 5, &L::agencia}},   // BTG: 058 blank when the agency has no digit
+        {"218/400", {1, 71, 10, &L::cedente}},  // BS2: the code alone, no agency
+        {"224/400", {0, 27, 20, &L::cedente}},  // Fibra: the code alone
+        {"322/240", {0, 53, 5, &L::agencia}},   // Sulcredi: 058 and the segment P's 023 blank
+        {"336/400", {0, 27, 12, &L::cedente}},  // C6: the code alone
+        {"643/400", {0, 27, 20, &L::cedente}},  // Pine: the code, the agency inside the number's area
+        {"655/400", {1, 110, 5, &L::agencia}},  // Votorantim: the detail's agency 110-114, no digit
+        {"745/240", {0, 59, 12, &L::numero}},   // Citibank: 053-058 zeros and a blank
+        // (written by the legacy units)
+        {"104/400", {0, 27, 4, &L::agencia}},   // Caixa's SICOB: the header's agency 027-030
+        {"320/400", {0, 27, 10, &L::cedente}},  // Bicbanco: the code alone
+        {"394/400", {0, 27, 20, &L::cedente}},  // BMC: the code alone
+        {"409/400", {0, 31, 6, &L::numero}},    // Unibanco: 030 "0" when the agency has no digit
+        {"422/400", {1, 143, 4, &L::agencia}},  // Safra: 147 blank when the agency has no digit
+        {"479/400", {0, 30, 8, &L::cedente}},   // Bank Boston: the code alone
+        {"745/400", {0, 27, 20, &L::cedente}},  // Citibank: the code alone
+    };
+    return entradas;
+}
+
+// Every entry of the banks' list, its shop's account typed without the
+// agency digit: saved exactly where the bank's files and boleto carry none,
+// its boleto printed with the bar code the bank's rules give and its
+// remittance carrying the account where the bank reads it; refused at the
+// save naming the digit and the bank where a file or the boleto carries one.
+TEST_F(ImpressaoDeCadaBanco, ODigitoDaAgenciaSoEPedidoOndeOBancoOLe) {
+    const std::string pasta = db::test::TempFolder() + "/sem-digito-da-agencia/";
+    const std::string amostras = rtl::teste::PastaAmostras("boleto/sem-digito-da-agencia");
+    int recusadas = 0;
+    std::set<std::string> gravadas, semDigitoNaLoja;
+    for (const TFormatoCobranca& f : FormatosCobranca()) {
+        if (f.SoRetorno) continue;
+        const ret::TBancoDaLoja* daLoja = nullptr;
+        const imp::TLoja* impressa = nullptr;
+        if (!LojasDaEntrada(f, daLoja, impressa)) continue;
+        const std::string chave = ret::ChaveDaLoja(f);
+        if (!*impressa->agenciaDigito) {
+            semDigitoNaLoja.insert(chave);
+            continue;
+        }
+        SCOPED_TRACE(chave + " " + impressa->nome);
+        const auto semDigito = EntradasSemDigitoDaAgencia().find(chave);
+        imp::TLoja l = *impressa;
+        l.agenciaDigito = "";
+        std::shared_ptr<TMensagensDaConta> mensagens;
+        const bool gravada = GravarContaNova(l, pasta, mensagens);
+        const std::string primeira = mensagens->textos.empty() ? std::string("no message") : mensagens->textos.front();
+        if (semDigito == EntradasSemDigitoDaAgencia().end()) {
+            ++recusadas;
+            EXPECT_FALSE(gravada) << "the bank's files or boleto carry an agency digit";
+            const std::string banco = BancoComNome(f.Banco, l.padrao, l.carteira);
+            EXPECT_TRUE(std::any_of(mensagens->textos.begin(), mensagens->textos.end(), [&](const std::string& t) {
+                return t.find(banco) != std::string::npos && t.find("ígito da agência") != std::string::npos;
+            })) << "the refusal names the agency digit and " << banco << ": " << primeira;
+            continue;
+        }
+        gravadas.insert(chave);
+        EXPECT_TRUE(gravada) << primeira;
+        if (!gravada) continue;
+        EXPECT_EQ(mensagens->textos, std::vector<std::string>{});
+        const int conta = std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
+        const int id = Gerar(conta, l);
+        if (id == 0) continue;
+        // The boleto printed: its bar code the one the bank's rules give for
+        // the account as typed.
+        const imp::TBoleto b = BoletoGravado(id);
+        const std::string nome = rtl::Format("%.3d-%d", {f.Banco, f.Cnab}) +
+                                 (f.Carteira ? std::string("-c") + f.Carteira : "") +
+                                 (f.Padrao >= 0 ? "-p" + std::to_string(f.Padrao) : "");
+        destino = amostras + "/" + nome + ".pdf";
+        rtl::DeleteFile(destino);
+        TImpressaoBoletos p;
+        p.Formulario = fbBoleto;
+        p.Conta = conta;
+        try {
+            EXPECT_EQ(ImprimirBoletos(p, bd), 1);
+            const std::string codigo = imp::CodigoDaLoja(l, b);
+            EXPECT_NE(CodigosDoPdf(destino).find("I2/5:" + codigo), std::string::npos) << codigo;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        // The remittance, as the bank reads it.
+        auto r = teste::NovoModulo<TDMRemessa>(*bd);
+        r->NovaRemessa(conta, l.carteira);
+        r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(f.Cnab == 240 ? 1 : 2);
+        EXPECT_EQ(r->AdicionarBoletos({}), 1);
+        dialogs->ExpectMessage("Arquivo de remessa gerado", ui::mrOk, ui::mtInformation);
+        std::vector<std::string> registros;
+        try {
+            EXPECT_TRUE(r->Gravar());
+            rtl::TFindOptions o;
+            o.FullPaths = true;
+            const auto arquivos = rtl::FindFiles(pasta, "*", o);
+            if (arquivos.size() == 1) {
+                const std::string arquivo = rtl::ReadFileBytes(arquivos[0]);
+                registros = teste::Registros(arquivo);
+                rtl::teste::GuardarAmostraArquivo("boleto/sem-digito-da-agencia", nome + ".rem", arquivo);
+            } else {
+                ADD_FAILURE() << "no remittance written";
+            }
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        const TCampoNoArquivo& campo = semDigito->second;
+        if (registros.size() < 3) continue;
+        const std::string& registro = registros[campo.registro];
+        const std::string lido = rtl::Trim(registro.substr(campo.inicio - 1, campo.largura));
+        const std::string daConta = l.*campo.campo;
+        auto valor = [](const std::string& v) {
+            const std::string d = rtl::SomenteNumeros(v);
+            const size_t z = d.find_first_not_of('0');
+            return d.size() == v.size() && !d.empty() ? (z == std::string::npos ? "0" : d.substr(z)) : v;
+        };
+        EXPECT_EQ(valor(lido), valor(daConta)) << "at " << campo.inicio << ": " << registro;
+    }
+    // (every entry named above is on the list, its shop saved without the
+    // digit, or typing none as its bank prints it)
+    for (const auto& [chave, campo] : EntradasSemDigitoDaAgencia())
+        EXPECT_TRUE(gravadas.count(chave) || semDigitoNaLoja.count(chave)) << chave;
+    EXPECT_GT(recusadas, 0);
+}
+
 // Every entry of the banks' list whose remittance the engine writes, its
 // shop's beneficiary code typed with more digits than the bank gave (to
 // the register's twenty): the save refuses it naming the code where the
@@ -887,19 +1046,12 @@ TEST_F(ImpressaoDeCadaBanco, CodigoDoBeneficiarioQueORemessaCortariaRecusado) {
         const std::string longo = (std::string(loja.cedente) + std::string(20, '9')).substr(0, 20);
         for (const std::string& codigo : {std::string(loja.cedente), longo}) {
             SCOPED_TRACE(rtl::Format("%.3d CNAB%d %s, código %s", {f.Banco, f.Cnab, std::string(loja.nome), codigo}));
-            NovaLoja();
-            rtl::DeleteTree(pasta);
-            rtl::ForceDirectories(pasta);
-            Parametros().SetDiretorioRemessa(pasta);
-            Executar(*bd, {rtl::Format("update or insert into BANCOS (NUMBANCO, NOME) values ('%.3d', '%s') "
-                                       "matching (NUMBANCO)",
-                                       {f.Banco, rtl::UpperCase(impressa->nome)})});
-            auto mensagens = std::make_shared<TMensagensDaConta>();
-            ui::Application().SetInteraction(mensagens);
-            const bool gravada = teste::RegistrarContaDigitada(
-                *bd, {rtl::Format("%.3d", {f.Banco}), "CONTA MOVIMENTO", loja.agencia, loja.agenciaDigito, loja.numero,
-                      loja.numeroDigito, codigo, loja.cedenteDigito, loja.carteira, loja.convenio, loja.padrao, 1});
-            ui::Application().SetInteraction(dialogs);
+            const imp::TLoja l{f.Banco,          impressa->nome, loja.agencia,       loja.agenciaDigito,
+                               loja.numero,      loja.numeroDigito, codigo.c_str(), loja.cedenteDigito,
+                               loja.carteira,    loja.convenio,  loja.padrao,        1,
+                               impressa->bancoComDigito};
+            std::shared_ptr<TMensagensDaConta> mensagens;
+            const bool gravada = GravarContaNova(l, pasta, mensagens);
             if (codigo != longo) {
                 EXPECT_TRUE(gravada) << (mensagens->textos.empty() ? std::string() : mensagens->textos.front());
                 continue;
@@ -912,9 +1064,6 @@ TEST_F(ImpressaoDeCadaBanco, CodigoDoBeneficiarioQueORemessaCortariaRecusado) {
                 continue;
             }
             const int conta = std::stoi(Texto("select max(CODIGO) from CONTAS where CODIGO <> 99999"));
-            const imp::TLoja l{f.Banco,          impressa->nome, loja.agencia, loja.agenciaDigito, loja.numero,
-                               loja.numeroDigito, codigo.c_str(), loja.cedenteDigito, loja.carteira, loja.convenio,
-                               loja.padrao,      1,              impressa->bancoComDigito};
             if (GerarTodos(conta, l, 1).size() != 1) continue;
             auto r = teste::NovoModulo<TDMRemessa>(*bd);
             r->NovaRemessa(conta, loja.carteira);
@@ -939,3 +1088,4 @@ TEST_F(ImpressaoDeCadaBanco, CodigoDoBeneficiarioQueORemessaCortariaRecusado) {
 }
 
 }  // namespace
+

@@ -280,7 +280,8 @@ void TREZoBancoClass::ValidarAgencia() {
     if (Cedente().GetAgencia().empty()) throw EREZoBoleto("Agência não informada");
 }
 void TREZoBancoClass::ValidarDigitoAgencia() {
-    if (Cedente().AgenciaDigito.empty()) throw EREZoBoleto("Dígito da agência não informado");
+    if (Cedente().AgenciaDigito.empty() && !Cedente().DigitoAgenciaDispensado)
+        throw EREZoBoleto("Dígito da agência não informado");
 }
 void TREZoBancoClass::ValidarConta() {
     if (Cedente().GetConta().empty()) throw EREZoBoleto("Conta não informada");

@@ -490,6 +490,9 @@ public:
     TREZoCedenteWS CedenteWS;
     TREZoIdentDistribuicao IdentDistribuicao = tbClienteDistribui;
     std::string Operacao;
+    // The account's layout writes no agency digit in its files nor its
+    // boleto: an account without one is not refused for it.
+    bool DigitoAgenciaDispensado = false;
     TREZoBoletoChavePIX PIX;
     TREZoIntegradoraBoleto IntegradoraBoleto = tibNenhum;
     uint8_t TipoDocumento = 1;

@@ -1,6 +1,8 @@
 #include "payments/boleto/banks/ContaCobranca.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/RelogioBoleto.h"
@@ -51,6 +53,9 @@ bool PrepararConta(TREZoBoleto& b, const TContaCobranca& c) {
         ced.SetAgencia(c.Agencia);
         ced.AgenciaDigito = c.AgenciaDigito;
     }
+    // An agency digit is asked of the account only where its bank's files
+    // or boleto carry one.
+    ced.DigitoAgenciaDispensado = ced.AgenciaDigito.empty() && !EscreveDigitoDaAgencia(c);
     ced.SetConta(c.Conta);
     ced.ContaDigito = c.ContaDigito;
     ced.DigitoVerificadorAgenciaConta = c.AgenciaContaDigito;
@@ -329,6 +334,63 @@ bool LeiauteEscreve(const TContaCobranca& conta, int cnab, std::string TContaCob
 }
 
 }  // namespace
+
+// Whether the account's layout writes the agency digit: its remittance in a
+// format the banks' list offers the wallet in, or its printed boleto, differ
+// for two digits (a layout that refuses both tells nothing). Asked once for
+// each account's fields but the digit.
+bool EscreveDigitoDaAgencia(const TContaCobranca& conta) {
+    static std::mutex trava;
+    static std::map<std::string, bool> respostas;
+    const std::string chave = rtl::Format("%d|%s|%s|%s|%s|%s|%s|%s|%s|%d|%d",
+                                          {conta.Banco, conta.Agencia, conta.Conta, conta.ContaDigito,
+                                           conta.AgenciaContaDigito, conta.CodigoCedente, conta.CodigoCedenteDigito,
+                                           conta.Carteira, conta.Convenio, conta.Padrao, conta.Cnab});
+    {
+        const std::lock_guard<std::mutex> l(trava);
+        if (const auto r = respostas.find(chave); r != respostas.end()) return r->second;
+    }
+    // (a day the layouts take as any other: a weekday of a year to come)
+    const TRelogioBoleto relogio(rtl::EncodeDate(2029, 12, 3) + 0.5);
+    // (Sicredi's posto, the digit of its cooperative, is typed with it)
+    auto comDigito = [&](const char* d) {
+        TContaCobranca c = conta;
+        if (c.Banco == 748) c.Agencia = Digitos(c.Agencia).substr(0, 4) + "0" + d;
+        else c.AgenciaDigito = d;
+        return c;
+    };
+    const TContaCobranca um = comDigito("1"), outro = comDigito("2");
+    bool escreve = false;
+    for (const int cnab : {240, 400}) {
+        const TFormatoCobranca* f = FormatoCobranca(conta.Banco, cnab, conta.Padrao, conta.Carteira);
+        if (escreve || !f || f->SoRetorno) continue;
+        // (a format the legacy unit writes is taken to carry it, as HSBC's
+        // CNAB 240 does at 058: the engine cannot write it to tell)
+        if (EscritorDoPadrao(*f, conta.Padrao) != TPacoteCobranca::Motor) {
+            escreve = true;
+            continue;
+        }
+        // (the one digit's file written before and after the other's: a
+        // file that differs from both for the time it was written at does not)
+        std::string antes, deOutro, depois;
+        try {
+            escreve = RemessaDeUmTitulo(um, cnab, antes) && RemessaDeUmTitulo(outro, cnab, deOutro) &&
+                      RemessaDeUmTitulo(um, cnab, depois) && deOutro != antes && deOutro != depois;
+        } catch (const rtl::Exception&) {
+        }
+    }
+    if (!escreve) {
+        impboleto::TImpBoleto a, b;
+        const bool feitos = BoletoDaConta(um, "1", a).empty() && BoletoDaConta(outro, "1", b).empty();
+        const impboleto::TDadosGerados &da = a.DadosGerados(), &db = b.DadosGerados();
+        escreve = feitos && (da.AgenciaCodigoCedente != db.AgenciaCodigoCedente || da.CodigoBarras != db.CodigoBarras ||
+                             da.NumeroBancario != db.NumeroBancario || da.CarteiraImpressa != db.CarteiraImpressa);
+    }
+    const std::lock_guard<std::mutex> l(trava);
+    respostas[chave] = escreve;
+    return escreve;
+}
+
 
 std::string RecusaDaRemessa(const TContaCobranca& conta) {
     RegistrarLayoutsBoleto();

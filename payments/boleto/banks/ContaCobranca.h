@@ -67,6 +67,11 @@ void GerarImpressao(impboleto::TImpBoleto& b, const TContaCobranca& c);
 // or the layout's refusal of a boleto of it under the wallet's next nosso
 // número), empty when one can.
 std::string RecusaDaImpressao(const TContaCobranca& c, const std::string& nossoNumero);
+// Whether the account's bank carries an agency digit in the wallet's files
+// (its remittance in a format the banks' list offers the wallet in, the
+// engine's layout writing it) or its printed boleto: an account without one
+// is refused for it only there.
+bool EscreveDigitoDaAgencia(const TContaCobranca& c);
 // Why the account's layout cannot write the wallet's remittance, in a
 // format the banks' list offers it in (the layout's own refusal of a file
 // of one title, for a beneficiary and a payer given in full: an agency
