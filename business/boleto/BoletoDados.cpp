@@ -25,6 +25,7 @@
 #include "payments/boleto/ImpBoleto.h"
 #include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
+#include "payments/boleto/legacy/RemessaLegada.h"
 #include "payments/boleto/REZoBoleto.h"
 #include "payments/boleto/ImpressaoBoletoData.h"
 #include "business/boleto/RemessaDados.h"
@@ -684,7 +685,7 @@ static boleto::TContaCobranca contaDaCarteira(const TCarteiraBoleto& Carteira, d
     return conta;
 }
 
-static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db::TIBDatabase* bd) {
+static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, int64_t Primeiro, db::TIBDatabase* bd) {
     std::string numero;
     const boleto::TContaCobranca conta = contaDaCarteira(Carteira, bd, &numero);
     if (conta.Banco == 0) return;
@@ -696,7 +697,11 @@ static void conferirIdentificadoresDaRemessa(const TCarteiraBoleto& Carteira, db
                                          "banco o exige.",
                                          {falta, Carteira.Carteira, Carteira.Conta, numero,
                                           BancoComNome(conta.Banco, Carteira.Padrao, Carteira.Carteira)}));
-    if (const std::string recusa = boleto::RecusaDaRemessa(conta); !recusa.empty())
+    std::string recusa = boleto::RecusaDaRemessa(conta);
+    // (and the legacy unit's, for the formats it writes, under the run's first number)
+    if (recusa.empty())
+        recusa = legado::RecusaDaRemessaLegada(conta, std::to_string(std::max<int64_t>(Primeiro, 1)));
+    if (!recusa.empty())
         throw rtl::Exception(rtl::Format("A remessa da carteira %s da conta %d (%s, banco %s) não pode ser gerada: %s",
                                          {Carteira.Carteira, Carteira.Conta, numero,
                                           BancoComNome(conta.Banco, Carteira.Padrao, Carteira.Carteira), recusa}));
@@ -707,7 +712,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
                          std::string& Documentos) {
     db::TIBDatabase* bd = cobranca::Banco(FBancoDados);
     recusarCNPJAlfanumerico(Carteira);
-    conferirIdentificadoresDaRemessa(Carteira, bd);
+    conferirIdentificadoresDaRemessa(Carteira, Primeiro, bd);
     const rtl::TDateTime hoje = DiaLoja(bd);
     auto tr = NovaTransacao(bd);
     db::TTransactionGuard guarda(*tr);

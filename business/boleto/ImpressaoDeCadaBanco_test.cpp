@@ -1087,5 +1087,36 @@ TEST_F(ImpressaoDeCadaBanco, CodigoDoBeneficiarioQueORemessaCortariaRecusado) {
     std::printf("%d códigos longos recusados ao gravar, %d escritos inteiros\n", recusadas, inteiras);
 }
 
-}  // namespace
+// A wallet whose remittance a legacy unit writes, saved by an older release
+// with a next nosso número longer than the unit writes (Sicoob's CNAB 400,
+// seven digits for wallet 1): its generation is refused naming the bank
+// before any boleto exists, and the wallet at the unit's length generates.
+TEST_F(ImpressaoDeCadaBanco, CarteiraQueOLegadoNaoRemeteRecusadaNaGeracao) {
+    const imp::TLoja* sicoob = imp::Loja(756, nullptr, -1);
+    ASSERT_NE(sicoob, nullptr);
+    for (const char* proximo : {"12345678", "1234567"}) {
+        SCOPED_TRACE(proximo);
+        NovaLoja();
+        const int conta = RegistrarConta(*sicoob);
+        Executar(*bd, {rtl::Format("update CARTEIRAS_BANCARIAS set PROX_NOSSO_NUMERO = %s where CODIGO = %d",
+                                   {std::string(proximo), conta})});
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        EXPECT_EQ(dm->SelecionarTitulos({}), 1);
+        rtl::TStringList instrucoes;
+        const bool longo = std::string(proximo).size() > 7;
+        if (longo)
+            dialogs->ExpectMessage(rtl::Format("banco %s) não pode ser gerada: Nosso número deve ter no máximo 7 dígitos",
+                                               {BancoComNome(756, sicoob->padrao, sicoob->carteira)}),
+                                   ui::mrOk, ui::mtError);
+        try {
+            dm->GerarBoletos({conta, sicoob->carteira, sicoob->padrao, sicoob->convenio}, std::stoll(proximo),
+                             instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(Texto("select count(*) from BOLETOS_BANCARIOS"), longo ? "0" : "1");
+    }
+}
 
+}  // namespace

@@ -16,6 +16,7 @@
 #include "payments/boleto/banks/REZoBancoBrasil.h"
 #include "payments/boleto/legacy/LegCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
+#include "payments/boleto/legacy/RemessaLegada.h"
 #include "business/boleto/FuncoesCobranca.h"
 #include "business/boleto/TratarRetornoDados.h"
 #include "platform/net/Smtp.h"
@@ -1007,9 +1008,7 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
     for (int id : boletos) {
         const TTituloRemessa r = lerTitulo(bd, id);
         TLegTitulo t;
-        t.Cedente.CodigoCedente = r.CodCedente;
-        t.Cedente.DigitoCodigoCedente = r.CodCedenteDigito;
-        t.Cedente.CalculaDigitoNossoNumero = r.Padrao != 1;
+        PrepararContaLegada(t, contaCobranca(r, inteiroDeTexto(r.NumBanco, 0)), r.NossoNumero);
         const TBeneficiario ben = beneficiario(r);
         t.Cedente.NumeroCPFCGC = ben.Documento;
         t.Cedente.Nome = ben.Nome;
@@ -1022,13 +1021,7 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         t.Cedente.Endereco.SetCEP(ben.CEP);
         t.Cedente.TipoInscricao = ben.Documento.size() == 14 ? tiPessoaJuridica : tiPessoaFisica;
         TLegContaBancaria& cb = t.Cedente.ContaBancaria;
-        cb.Banco.SetCodigo(r.NumBanco);
-        cb.CodigoAgencia = r.Agencia;
-        cb.DigitoAgencia = r.AgenciaDigito;
-        cb.NumeroConta = r.NumeroConta;
-        cb.DigitoConta = r.NumeroDigito;
         cb.NomeCliente = Parametros().GetNome();
-        t.Cedente.Convenio = r.Convenio;
         t.Sacado.TipoInscricao = r.TipoPessoa == "J" ? tiPessoaJuridica : tiPessoaFisica;
         // The legacy units write the documents into fields of digits, as the
         // engine does: an alphanumeric CNPJ is refused by name, never
@@ -1047,8 +1040,6 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
         t.Sacado.Endereco.SetEstado(r.UF);
         const std::string codigo = cb.Banco.GetCodigo();
         t.LocalPagamento = r.LocalPagamento;
-        // (the number the printed boleto carries: HSBC's under its client code)
-        t.NossoNumero = boleto::NossoNumeroDoBanco(inteiroDeTexto(codigo, 0), r.Convenio, r.NossoNumero);
         // The file registers the number the client's boleto carries, where
         // the unit numbers by its own rule.
         if (const std::string doLegado =
@@ -1059,9 +1050,6 @@ void TDMRemessa::GerarRemessaCobranca(const std::string& Caminho) {
                                              {doLegado, r.NumeroDoBanco, r.ID, BancoComNome(inteiroDeTexto(codigo, 0))}));
         t.NumeroDocumento = semAsterisco(r.NumeroDocumento, codigo == "097" || codigo == "746" ? "0000000000" : "");
         t.SeuNumero = t.NumeroDocumento;
-        // (Caixa's SICOB wallet 8 goes in its files as the simple collection, 01)
-        t.Carteira = codigo == "104" && r.Carteira == "8" ? "01" : r.Carteira;
-        if (codigo == "001") t.Variacao = r.Padrao == 1 ? "019" : r.Padrao == 2 ? "027" : r.Padrao == 3 ? "035" : "";
         t.AceiteDocumento = adNao;
         t.EspecieDocumento = servicos ? edDuplicataServico : edDuplicataMercantil;
         t.DataProcessamento = r.Processamento;

@@ -17,6 +17,7 @@
 #include "framework/DadosMCadastroQUARV.h"
 #include "payments/boleto/banks/ContaCobranca.h"
 #include "payments/boleto/legacy/LegUnidade.h"
+#include "payments/boleto/legacy/RemessaLegada.h"
 #include "platform/db/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -546,8 +547,8 @@ void TDMContas::conferirCarteiras() {
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), convenio});
             continue;
         }
-        const std::string motivo =
-            boleto::RecusaDaImpressao(c, proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString());
+        const std::string numero = proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString();
+        const std::string motivo = boleto::RecusaDaImpressao(c, numero);
         if (!motivo.empty())
             recusa = rtl::Format("Carteira \"%s\" do banco %s: o boleto não pode ser impresso. %s",
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), motivo});
@@ -558,7 +559,9 @@ void TDMContas::conferirCarteiras() {
                                  "levam.",
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), falta});
         // (and what else its layout's files need of the account)
-        else if (const std::string remessa = boleto::RecusaDaRemessa(c); !remessa.empty())
+        // (by the engine's layout, or the legacy unit for the formats it writes)
+        else if (std::string remessa = boleto::RecusaDaRemessa(c);
+                 !remessa.empty() || !(remessa = legado::RecusaDaRemessaLegada(c, numero)).empty())
             recusa = rtl::Format("Carteira \"%s\" do banco %s: a remessa do banco não pode ser gerada. %s",
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), remessa});
     }
