@@ -1334,7 +1334,8 @@ inline TCampos400 CamposAilos() {
 
 // Citibank CNAB 400: per title the twelve-digit number at 065-076, the
 // wallet at 108, the settlement 21 at 109-110 and its date (the day of the
-// credit, the layout's only one) at 111-116.
+// credit, the layout's only one) at 111-116, the reasons of a refusal in
+// pairs at 302-321.
 inline TCampos400 CamposCitibank() {
     TCampos400 c("745", "CITIBANK");
     c.nosso = 65;
@@ -1344,7 +1345,9 @@ inline TCampos400 CamposCitibank() {
     c.cedente = 0;
     c.soOcorrencia = true;
     c.credito = 0;
-    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) { d.Em(109, Oc(t, "21")); };
+    c.detalhe = [](Linha& d, const TBeneficiarioBanco&, const TTituloBanco& t) {
+        d.Em(109, Oc(t, "21")).Em(302, Motivos(t, std::string(20, ' ')));
+    };
     return c;
 }
 

@@ -79,9 +79,11 @@ struct TOcorrenciasDoBanco {
     std::string baixa, recusa, motivos;
 };
 TOcorrenciasDoBanco OcorrenciasDoBanco(const TFormatoCobranca& f) {
-    // (BRB's layout reads neither; Unicred do Brasil's answers instructions,
-    // not entries; Citibank's legacy unit: not yet written)
-    if (f.Banco == 70 || f.Banco == 136 || (f.Banco == 745 && f.Cnab == 400)) return {};
+    // (BRB's return codes are 00, 02, 05, 06 and 09 alone; Unicred do
+    // Brasil's answer instructions, not entries)
+    if (f.Banco == 70 || f.Banco == 136) return {};
+    // Citibank's CNAB 400: 02 written off, 99 refused, reason 22 (the number)
+    if (f.Banco == 745 && f.Cnab == 400) return {"02", "99", "22"};
     if (f.Banco == 4) return {"09", "51", ""};   // Nordeste: 09 simple write-off, 51 entry refused
     if (f.Banco == 77) return {"07", "03", ""};   // Inter: 07 simple write-off
     if (f.Banco == 104 && f.Cnab == 400) return {"02", "99", "09"};   // SICOB: 02 written off, 99 refused
