@@ -526,9 +526,7 @@ inline TRetornoBanco Itau400De(const std::string& banco, const std::string& nome
         h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4)).Em(31, "00").Em(33, D(b.conta, 5)).Em(38, b.contaDigito)
             .Em(47, E(b.nome, 30)).Em(77, banco).Em(80, E(nomeBanco, 15)).Em(95, Credito6()).Em(109, "00001")
             .Em(395, Sequencia(1));
-        std::string r = h.s + "\r\n";
-        int seq = 1;
-        for (const auto& t : titulos) {
+        return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
             Linha d(400, '0');
             d.Em(1, "102").Em(4, b.cnpj).Em(18, D(b.agencia, 4)).Em(22, "00").Em(24, D(b.conta, 5))
                 .Em(29, b.contaDigito).Em(30, "        ").Em(38, E(t.documento, 25)).Em(63, D(t.nosso, 8))
@@ -537,11 +535,10 @@ inline TRetornoBanco Itau400De(const std::string& banco, const std::string& nome
                 .Em(135, std::string(12, ' ')).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "341")
                 .Em(169, "0000").Em(173, " ").Em(174, "01").Em(176, Cents(t.tarifa, 13))
                 .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago - t.juros, 13)).Em(267, Cents(t.juros, 13))
-                .Em(296, Credito6()).Em(325, E("PAGADOR", 30)).Em(395, Sequencia(++seq));
+                .Em(296, Credito6()).Em(325, E("PAGADOR", 30));
             if (codigoNoDetalhe) d.Em(18, E(b.codigo, 20));
-            r += d.s + "\r\n";
-        }
-        return r + Trailer400("9201" + banco, seq + 1);
+            return d;
+        }, "9201" + banco);
     };
 }
 inline const TRetornoBanco ArquivoItau400 = Itau400De("341", "BANCO ITAU SA");
@@ -609,9 +606,7 @@ inline std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::ve
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.agencia, 4) + "00" + D(b.conta, 7) + b.contaDigito)
         .Em(47, E(b.nome, 30)).Em(77, "004").Em(80, E("B. DO NORDESTE", 15)).Em(95, Credito6())
         .Em(109, "00001").Em(120, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         const std::string nn = D(t.nosso, 7);
         const int resto = Soma11(nn, 8) % 11;
         Linha d(400, '0');
@@ -621,11 +616,9 @@ inline std::string ArquivoNordeste400(const TBeneficiarioBanco& b, const std::ve
             .Em(117, E(t.documento, 10)).Em(127, E("", 20)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(166, "004").Em(169, "00000").Em(174, "01").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(280, std::string(77, '0')).Em(296, Credito6()).Em(357, std::string(38, ' '))
-            .Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9", seq + 1);
+            .Em(280, std::string(77, '0')).Em(296, Credito6()).Em(357, std::string(38, ' '));
+        return d;
+    }, "9");
 }
 
 // Ailos CNAB 240: the header's agreement (033-052), agency and account
@@ -735,21 +728,15 @@ inline std::string ArquivoSicredi400(const TBeneficiarioBanco& b, const std::vec
     Linha h(400);
     h.Em(1, "02RETORNO01COBRANCA").Em(27, D(b.codigo, 5)).Em(32, b.cnpj).Em(77, "748").Em(80, E("SICREDI", 15))
         .Em(95, rtl::FormatDateTime("yyyymmdd", Credito())).Em(111, "0000001").Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         Linha d(400, ' ');
         d.Em(1, "1").Em(14, "A").Em(15, "A").Em(16, "A").Em(48, NossoNumeroSicredi(b, t)).Em(109, Oc(t))
             .Em(111, Ocorrencia6()).Em(117, E(t.documento, 10)).Em(147, Vencimento6()).Em(153, Cents(t.valor, 13))
             .Em(175, "A").Em(176, Cents(t.tarifa, 13)).Em(189, Cents(0, 13)).Em(228, Cents(0, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(280, Cents(0, 13)).Em(319, "00").Em(329, rtl::FormatDateTime("yyyymmdd", Credito()))
-            .Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    Linha t(400, ' ');
-    t.Em(1, "92748").Em(6, D(b.codigo, 5)).Em(395, Sequencia(seq + 1));
-    return r + t.s + "\r\n";
+            .Em(280, Cents(0, 13)).Em(319, "00").Em(329, rtl::FormatDateTime("yyyymmdd", Credito()));
+        return d;
+    }, "92748" + D(b.codigo, 5));
 }
 
 // Sicredi CNAB 240: the header's beneficiary code 033-037, the cooperative
@@ -1175,9 +1162,7 @@ inline std::string ArquivoHSBC400(const TBeneficiarioBanco& b, const std::vector
     h.Em(1, "02RETORNO01COBRANCA").Em(28, D(b.agencia, 4)).Em(38, D(b.conta, 5)).Em(43, E(b.contaDigito, 2))
         .Em(47, E(b.nome, 30)).Em(77, "399").Em(80, E("HSBC", 15)).Em(95, Credito6()).Em(109, D(b.codigo, 11))
         .Em(120, Credito6()).Em(395, Sequencia(1));
-    std::string r = h.s + "\r\n";
-    int seq = 1;
-    for (const auto& t : titulos) {
+    return Arquivo400De(h, titulos, [&](const TTituloBanco& t) {
         const std::string v = D(b.convenio, 5) + D(t.nosso, 5);
         const int resto = Soma11(v, 7) % 11;
         Linha d(400, '0');
@@ -1186,10 +1171,9 @@ inline std::string ArquivoHSBC400(const TBeneficiarioBanco& b, const std::vector
             .Em(117, E(t.documento, 10)).Em(127, v + std::to_string(resto <= 1 ? 0 : 11 - resto))
             .Em(147, Vencimento6()).Em(153, Cents(t.valor, 13)).Em(166, "399").Em(176, Cents(t.tarifa, 13))
             .Em(241, Cents(t.desconto, 13)).Em(254, Cents(t.pago, 13)).Em(267, Cents(t.juros, 13))
-            .Em(319, "0000000000").Em(395, Sequencia(++seq));
-        r += d.s + "\r\n";
-    }
-    return r + Trailer400("9201399", seq + 1);
+            .Em(319, "0000000000");
+        return d;
+    }, "9201399");
 }
 
 // C6 CNAB 400: the beneficiary code at the header's 039-050; per title of
