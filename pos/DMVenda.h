@@ -471,8 +471,6 @@ private:
 
     // Recording.
     void GravarDadosVenda();
-    // The cheques of the sale's cash rows into the cheques register.
-    void GravarChequesRecebidos(db::TIBTransaction& Transacao, int Numero);
     void GravarDadosNFCe(db::TIBTransaction& tr, int numero);
     void AtualizarParcelamento(const struct TVendaGravada& venda, db::TIBTransaction& tr);
 

@@ -204,7 +204,6 @@ void TDMVenda::GravarDadosVenda() {
         else qa.ParamByName("CENTRO_CUSTO")->SetAsString(ccusto);
         qa.ExecQuery();
     }
-    GravarChequesRecebidos(tr, numero);
 }
 
 bool TDMVenda::GravarVenda() {

@@ -322,25 +322,6 @@ void TDMVenda::ValidarContaPagamento() {
     throw rtl::Exception(texto);
 }
 
-void TDMVenda::GravarChequesRecebidos(TIBTransaction& Transacao, int Numero) {
-    // A cheque (the method's fiscal means "02") received at the counter: the
-    // register holds it, on the row's account, for what was kept, until it
-    // is deposited or returned; its bank and number are typed there.
-    TIBSQL c(&BD(), &Transacao);
-    c.SQL().SetText(
-        "insert into CHEQUES (NUMLANCTO, TIPO, SITUACAO, DATAEMISSAO, DATAENTRADA, DATAVENCTO, CLIENTE, CONTA, VALOR,\n"
-        "  JUROS, DESCONTO, NUMVENDA, AVISTA_ITEM, OBSERVACOES)\n"
-        "select gen_id(GEN_CHEQUES_NUMLANCTO, 1), 'R', 0, V.DATA, V.DATA, V.DATA, V.CLIENTE, A.CONTA,\n"
-        "  coalesce(A.VALOR_RECEBIDO, 0) - coalesce(A.VALOR_TROCO, 0), 0, 0, A.NUMERO, A.ITEM,\n"
-        "  'Venda ' || lpad(A.NUMERO, 7, '0')\n"
-        "from VENDA_AVISTA A join VENDAS V on V.NUMERO = A.NUMERO\n"
-        "join FORMA_PAGAMENTO F on F.CODIGO = A.FORMA_PAGAMENTO\n"
-        "where A.NUMERO = :NUMERO and F.TIPO_NFCE = '02' and A.CONTA is not null\n"
-        "order by A.ITEM");
-    c.ParamByName("NUMERO")->SetAsInteger(Numero);
-    c.ExecQuery();
-}
-
 void TDMVenda::cdsPagamentoBeforePost() {
     // Before any card is charged: a row that can pay into no account.
     ValidarContaPagamento();

@@ -450,6 +450,55 @@ TEST_F(Vendas, CashSaleChangeAndInstalmentsRemoved) {
     EXPECT_THROW(TDMVendas::VerificarParcelamento(Cab("NUMERO").AsInteger(), bd), rtl::Exception);
 }
 
+// A cheque taken at the desk is in the cheques register on its row's account
+// for what it paid (the change comes from the cash), as at the counter: it
+// follows the row while in hand, and goes when the row is no cheque.
+TEST_F(Vendas, ADeskChequeIsInTheChequesRegisterForWhatItPaid) {
+    teste::Executar(*bd, {"update PARAMETROS set LANCCOMPAG = 'N' where EMPRESA = 1", "delete from CHEQUES"});
+    NovaVenda(201, 1);
+    NovoItem("P2", 2);   // 100.00
+    auto linha = [&](int forma, double valor) {
+        dm->AVista("FORMA_PAGAMENTO").SetAsInteger(forma);
+        dm->AVista("CONTA").SetAsInteger(99999);
+        dm->AVista("VALOR_RECEBIDO").SetAsCurrency(Reais(valor));
+        dm->dstAVista.Post();
+    };
+    dm->dstAVista.Append();
+    linha(2, 70);
+    dm->dstAVista.Append();
+    linha(1, 40);
+    ASSERT_TRUE(dm->Gravar());
+    const std::string n = std::to_string(Cab("NUMERO").AsInteger());
+    auto cheques = [&] {
+        return Texto("select list(CH.TIPO || ':' || CH.SITUACAO || ':' || CH.CLIENTE || ':' || CH.CONTA || ':' || "
+                     "cast(CH.VALOR as numeric(18,2)) || ':' || A.FORMA_PAGAMENTO, ' ') from CHEQUES CH "
+                     "join VENDA_AVISTA A on A.NUMERO = CH.NUMVENDA and A.ITEM = CH.AVISTA_ITEM where CH.NUMVENDA = " + n);
+    };
+    struct Passo {
+        const char* oque;
+        int forma;
+        double cheque, dinheiro;
+        const char* esperado;
+    } passos[] = {{"the cheque of 70,00 and 40,00 in cash, 10,00 change", 0, 0, 0, "R:0:201:99999:70.00:2"},
+                  {"its amount changed", 2, 60, 50, "R:0:201:99999:60.00:2"},
+                  {"the row made cash", 1, 60, 40, ""}};
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.oque);
+        if (p.forma != 0) {
+            dm->Alterar();
+            dm->dstAVista.First();
+            dm->dstAVista.Edit();
+            linha(p.forma, p.cheque);
+            dm->dstAVista.Next();
+            dm->dstAVista.Edit();
+            linha(1, p.dinheiro);
+            ASSERT_TRUE(dm->Gravar());
+        }
+        EXPECT_EQ(cheques(), p.esperado);
+    }
+    EXPECT_EQ(Texto("select count(*) from CHEQUES"), "0");
+}
+
 // A sale paid part in cash and part by PIX on the methods a new database
 // has (PIX without an account of its own): the PIX row is refused on the
 // cash desk its row started on, naming the form, until it names a bank

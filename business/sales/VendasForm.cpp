@@ -23,6 +23,7 @@
 #include "business/products/UnitProdutos.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
+#include "common/TransacaoPropria.h"
 #include "common/UnitDados.h"
 #include "common/MenuPrincipal.h"
 #include "common/Usuario.h"
@@ -33,6 +34,7 @@
 #include "registers/ContatosForm.h"
 #include "registers/UnitPrazos.h"
 #include "registers/UnitPrecos.h"
+#include "platform/db/IBSQL.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -686,12 +688,28 @@ void TFormVendas::RemoverItemPorCodigo() {
 }
 
 void LancarChequesDaVenda(TDMVendas& Venda) {
-    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, Venda.TabelaPrincipal.Database()));
-    dm->Novo();
-    db::TDataSet& t = dm->TabelaPrincipal;
-    t.FieldByName("TIPO")->SetAsString("R");
-    const db::TField* cliente = Venda.TabelaPrincipal.FindField("CLIENTE");
-    if (cliente && !cliente->IsNull()) t.FieldByName("CLIENTE")->SetAsInteger(cliente->AsInteger());
+    db::TIBDatabase* bd = Venda.TabelaPrincipal.Database();
+    auto dm = std::unique_ptr<TDMCheques>(ui::New<TDMCheques>(nullptr, bd));
+    // The sale's save put its cheques in the register: the first still in
+    // hand opens for its bank and number; a sale with none, a new cheque.
+    std::string lancamento;
+    if (Venda.NumeroPedido() > 0)
+        NaTransacaoPropria(bd, [&](db::TIBSQL& q) {
+            q.SQL().SetText("select first 1 NUMLANCTO from CHEQUES where NUMVENDA = :NUMERO and SITUACAO = 0 "
+                            "order by AVISTA_ITEM");
+            q.ParamByName("NUMERO")->SetAsInteger(Venda.NumeroPedido());
+            q.ExecQuery();
+            if (!q.Eof()) lancamento = q.Fields(0)->AsString();
+        });
+    if (!lancamento.empty() && dm->Localizar("NUMLANCTO", lancamento)) {
+        dm->Alterar();
+    } else {
+        dm->Novo();
+        db::TDataSet& t = dm->TabelaPrincipal;
+        t.FieldByName("TIPO")->SetAsString("R");
+        const db::TField* cliente = Venda.TabelaPrincipal.FindField("CLIENTE");
+        if (cliente && !cliente->IsNull()) t.FieldByName("CLIENTE")->SetAsInteger(cliente->AsInteger());
+    }
     AbrirCadastroModal("Cadastro1", *dm, false);
     if (dm->EmEdicao()) dm->Desistir();
 }
