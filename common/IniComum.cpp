@@ -113,23 +113,28 @@ void RegistrarChaveIgnorada(const std::string& secao, const std::string& chave, 
 
 }  // namespace
 
-TIniComum::TIniComum()
-    : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()), alteravel_(AlteravelPorOutros(FileName())) {}
+TIniComum::TIniComum() : rtl::TOverlayIniFile(ArquivoIniComum(), ArquivoIniComumUsuario()) {}
 TIniComum::TIniComum(std::string_view programa)
-    : rtl::TOverlayIniFile(ArquivoIniComumDe(programa), ArquivoIniComumUsuarioDe(programa)),
-      alteravel_(AlteravelPorOutros(FileName())) {}
+    : rtl::TOverlayIniFile(ArquivoIniComumDe(programa), ArquivoIniComumUsuarioDe(programa)) {}
 
+// The file is judged after it was read, as it is then: settings kept open
+// for a whole session (or opened while the file was not there) trust no
+// file another account made or changed meanwhile.
 bool TIniComum::readsShared(const std::string& secao, const std::string& chave) const {
-    if (alteravel_.empty() || !ChaveDeConfianca(secao, chave)) return true;
-    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel_, UserFileName());
+    if (!ChaveDeConfianca(secao, chave)) return true;
+    const std::string alteravel = AlteravelPorOutros(FileName());
+    if (alteravel.empty()) return true;
+    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel, UserFileName());
     return false;
 }
 
-TIniDaMaquina::TIniDaMaquina() : rtl::TIniFile(ArquivoIniComum()), alteravel_(AlteravelPorOutros(FileName())) {}
+TIniDaMaquina::TIniDaMaquina() : rtl::TIniFile(ArquivoIniComum()) {}
 
 bool TIniDaMaquina::readsKey(const std::string& secao, const std::string& chave) const {
     if (!ChaveDeConfianca(secao, chave)) return true;
-    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel_, ArquivoIniComumUsuario());
+    const std::string alteravel = AlteravelPorOutros(FileName());
+    if (alteravel.empty()) return true;
+    RegistrarChaveIgnorada(secao, chave, FileName(), alteravel, ArquivoIniComumUsuario());
     return false;
 }
 
@@ -187,7 +192,14 @@ bool ChaveDeConfianca(std::string_view secao, std::string_view chave) {
 
 std::string AlteravelPorOutros(const std::string& arquivo) {
     char real[PATH_MAX];
-    if (::realpath(rtl::ToNativePath(arquivo).c_str(), real) == nullptr) return {};
+    // A file not there is judged by the nearest folder of its path that is,
+    // as the file itself would be: there, a name no file holds is free to
+    // whoever writes the folder, sticky or not.
+    for (std::string p = rtl::ToNativePath(arquivo); ::realpath(p.c_str(), real) == nullptr;) {
+        const std::string acima = rtl::ExtractFileDir(p);
+        if (acima.empty() || acima == p) return {};
+        p = acima;
+    }
     const uid_t eu = ::geteuid();
     bool primeiro = true;
     for (std::string p = real;; p = rtl::ExtractFileDir(p)) {

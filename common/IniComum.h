@@ -24,11 +24,9 @@ public:
 
 protected:
     // A key of ChavesDeConfianca is read from the machine-wide file only
-    // while no account but root (or this one) can change that file.
+    // while no account but root (or this one) can change that file, as it
+    // is at each read.
     bool readsShared(const std::string& secao, const std::string& chave) const override;
-
-private:
-    std::string alteravel_;   // why the machine-wide file is not trusted
 };
 
 // The machine-wide file alone, as the window of the station's settings
@@ -41,11 +39,8 @@ public:
     TIniDaMaquina();
 
 protected:
-    bool filtersKeys() const override { return !alteravel_.empty(); }
+    bool filtersKeys() const override { return true; }
     bool readsKey(const std::string& secao, const std::string& chave) const override;
-
-private:
-    std::string alteravel_;
 };
 
 // What a key of the machine-wide settings names.
@@ -62,7 +57,10 @@ bool ChaveDeConfianca(std::string_view secao, std::string_view chave);
 
 // Why another account than root and this one can change the file (its own
 // mode or owner, or a folder on its path that it may rename): a text naming
-// the file or folder, its account, group and mode; empty when none can.
+// the file or folder, its account, group and mode; empty when none can. A
+// file not there (or a link to nothing) is judged by the folder it would be
+// made in: one another account may write, sticky or not, lets it make the
+// file.
 std::string AlteravelPorOutros(const std::string& arquivo);
 
 // A key of ChavesDeConfianca in the machine-wide file alone (the

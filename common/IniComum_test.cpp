@@ -96,3 +96,46 @@ TEST_F(ChavesDaMaquina, OCatalogoNaoLeEnderecoNemPastaDeArquivoQueOGrupoAltera) 
     }
     EXPECT_GE(achadas, 3) << "the receipt printer's address and the backup's folder, at both its places";
 }
+
+// A machine-wide file that is not there yet when the settings are opened (a
+// new station, a program's whole session) and is made afterwards is judged
+// as it is when read: in the group's folder a trusted key it holds reads as
+// absent, through the settings already open as through new ones; a file of
+// root's or this account's in a folder only they write, or in a sticky one,
+// is read. While it is not there, a folder another account may write (sticky
+// or not) lets that account make it.
+TEST_F(ChavesDaMaquina, ArquivoFeitoDepoisDeAbertasAsConfiguracoes) {
+    const std::string arquivo = ArquivoIniComum();
+    const std::string pasta = rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFileDir(arquivo));
+    struct TCaso {
+        unsigned modoPasta;
+        bool livreAntes, lido;
+    } casos[] = {
+        {0755, true, true},     // only its owner writes the folder
+        {02775, false, false},  // the group's folder
+        {03775, false, true},   // the group's sticky folder: its file stays root's
+        {01777, false, true},   // everyone's sticky folder
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(testing::Message() << std::oct << k.modoPasta);
+        vigia::ComoAdministrador([&] {
+            ASSERT_TRUE(rtl::ForceDirectories(pasta));
+            (void)::unlink(arquivo.c_str());
+        });
+        Modo(pasta, k.modoPasta);
+        EXPECT_EQ(AlteravelPorOutros(arquivo).empty(), k.livreAntes) << AlteravelPorOutros(arquivo);
+        EXPECT_EQ(AlteravelPorOutros(arquivo + ".d/sub/QUARVERP.ini").empty(), k.livreAntes);
+        const TIniComum aberto;
+        vigia::TIniAdministrador(arquivo).WriteString("Programas", ProgramaCalculadora, "/plantada");
+        vigia::TIniAdministrador(arquivo).WriteString("Configurações", "PermitirMultiplasInstancias", "0");
+        Modo(arquivo, 0644);
+        const std::string esperado = k.lido ? "/plantada" : "padrão";
+        EXPECT_EQ(aberto.ReadString("Programas", ProgramaCalculadora, "padrão"), esperado);
+        EXPECT_EQ(TIniComum().ReadString("Programas", ProgramaCalculadora, "padrão"), esperado);
+        EXPECT_EQ(ValorDaMaquina("Programas", ProgramaCalculadora), k.lido ? "/plantada" : "");
+        // A harmless key is read either way.
+        EXPECT_FALSE(aberto.ReadBool("Configurações", "PermitirMultiplasInstancias", true));
+        vigia::ComoAdministrador([&] { (void)::unlink(arquivo.c_str()); });
+        Modo(pasta, 0755);
+    }
+}
