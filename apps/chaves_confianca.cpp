@@ -10,7 +10,7 @@ int main() {
     using enum quarv::TTipoChaveConfianca;
     for (const auto& c : quarv::ChavesDeConfianca()) {
         const char* tipo = c.Tipo == Programa ? "programa" : c.Tipo == Endereco ? "endereco"
-                           : c.Tipo == Autoridades ? "autoridades" : "pasta";
+                           : c.Tipo == Autoridades ? "autoridades" : c.Tipo == Pasta ? "pasta" : "porta";
         std::printf("%.*s\t%.*s\t%s\n", static_cast<int>(c.Secao.size()), c.Secao.data(),
                     static_cast<int>(c.Chave.size()), c.Chave.data(), tipo);
     }

@@ -453,6 +453,7 @@ while IFS=$'\t' read -r secao chave tipo; do
     endereco) valor="http://127.0.0.1:9/$chave" ;;
     autoridades) valor="$raiz/autoridade/ca-bia.pem" ;;
     pasta) valor="$pasta_bia/" ;;
+    porta) valor="tcp:127.0.0.1:9" ;;
     *) falha "a trusted key of an unknown kind: $secao $chave $tipo" ;;
   esac
   printf '%s\t%s\t%s\n' "$secao" "$chave" "$valor" >> "$plantio"

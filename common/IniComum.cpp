@@ -120,8 +120,8 @@ TIniComum::TIniComum(std::string_view programa)
 // The file is judged after it was read, as it is then: settings kept open
 // for a whole session (or opened while the file was not there) trust no
 // file another account made or changed meanwhile.
-bool TIniComum::readsShared(const std::string& secao, const std::string& chave) const {
-    if (!ChaveDeConfianca(secao, chave)) return true;
+bool TIniComum::readsShared(const std::string& secao, const std::string& chave, const std::string& valor) const {
+    if (!ValorDeConfianca(secao, chave, valor)) return true;
     const std::string alteravel = AlteravelPorOutros(FileName());
     if (alteravel.empty()) return true;
     RegistrarChaveIgnorada(secao, chave, FileName(), alteravel, UserFileName());
@@ -130,8 +130,8 @@ bool TIniComum::readsShared(const std::string& secao, const std::string& chave) 
 
 TIniDaMaquina::TIniDaMaquina() : rtl::TIniFile(ArquivoIniComum()) {}
 
-bool TIniDaMaquina::readsKey(const std::string& secao, const std::string& chave) const {
-    if (!ChaveDeConfianca(secao, chave)) return true;
+bool TIniDaMaquina::readsKey(const std::string& secao, const std::string& chave, const std::string& valor) const {
+    if (!ValorDeConfianca(secao, chave, valor)) return true;
     const std::string alteravel = AlteravelPorOutros(FileName());
     if (alteravel.empty()) return true;
     RegistrarChaveIgnorada(secao, chave, FileName(), alteravel, ArquivoIniComumUsuario());
@@ -158,6 +158,15 @@ const std::vector<TChaveConfianca>& ChavesDeConfianca() {
         // to, by bank, and the authorities trusted for them.
         {"BoletoOnline", "Autoridades", Autoridades},
         {"BoletoOnline", "*", Endereco},
+        // The devices' ports: the printers' (the receipt printer's, the
+        // cheques'), the scale's, the cheque reader's, and the device each
+        // "COMn" stands for at the point of sale.
+        {"INF", "Porta", Porta},
+        {"INF", "DriverUSB", Porta},
+        {"CHQ", "Porta", Porta},
+        {"Balanca", "Porta", Porta},
+        {"Configurações", "PortaLeitoraCheques", Porta},
+        {"Portas", "*", Porta},
     };
     // The settings catalogue's machine-wide keys that name an address or a
     // folder, at each of their places; a section named after the database
@@ -182,12 +191,24 @@ const std::vector<TChaveConfianca>& ChavesDeConfianca() {
     return todas;
 }
 
-bool ChaveDeConfianca(std::string_view secao, std::string_view chave) {
+namespace {
+const TChaveConfianca* AchaChave(std::string_view secao, std::string_view chave) {
     for (const auto& c : ChavesDeConfianca())
         if ((c.Secao == "*" || rtl::SameText(rtl::Trim(secao), c.Secao)) &&
             (c.Chave == "*" || rtl::SameText(rtl::Trim(chave), c.Chave)))
-            return true;
-    return false;
+            return &c;
+    return nullptr;
+}
+}  // namespace
+
+bool ChaveDeConfianca(std::string_view secao, std::string_view chave) { return AchaChave(secao, chave) != nullptr; }
+
+bool ValorDeConfianca(std::string_view secao, std::string_view chave, std::string_view valor) {
+    const TChaveConfianca* c = AchaChave(secao, chave);
+    if (c == nullptr) return false;
+    if (c->Tipo != TTipoChaveConfianca::Porta) return true;
+    const std::string v = rtl::Trim(valor);
+    return rtl::StartsText("tcp:", v) || v.find('/') != std::string::npos;
 }
 
 std::string AlteravelPorOutros(const std::string& arquivo) {
@@ -227,7 +248,8 @@ std::string ValorDaMaquina(std::string_view secao, std::string_view chave) {
 
 std::string AvisoChaveIgnorada(std::string_view secao, std::string_view chave) {
     const std::string arquivo = ArquivoIniComum();
-    if (!ChaveDeConfianca(secao, chave) || !rtl::TIniFile(arquivo).ValueExists(secao, chave)) return {};
+    const rtl::TIniFile ini(arquivo);
+    if (!ini.ValueExists(secao, chave) || !ValorDeConfianca(secao, chave, ini.ReadString(secao, chave, ""))) return {};
     const std::string motivo = AlteravelPorOutros(arquivo);
     if (motivo.empty()) return {};
     return TextoChaveIgnorada(secao, chave, arquivo, motivo, ArquivoIniComumUsuario());

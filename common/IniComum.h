@@ -26,7 +26,7 @@ protected:
     // A key of ChavesDeConfianca is read from the machine-wide file only
     // while no account but root (or this one) can change that file, as it
     // is at each read.
-    bool readsShared(const std::string& secao, const std::string& chave) const override;
+    bool readsShared(const std::string& secao, const std::string& chave, const std::string& valor) const override;
 };
 
 // The machine-wide file alone, as the window of the station's settings
@@ -40,11 +40,15 @@ public:
 
 protected:
     bool filtersKeys() const override { return true; }
-    bool readsKey(const std::string& secao, const std::string& chave) const override;
+    bool readsKey(const std::string& secao, const std::string& chave, const std::string& valor) const override;
 };
 
-// What a key of the machine-wide settings names.
-enum class TTipoChaveConfianca { Programa, Endereco, Autoridades, Pasta };
+// What a key of the machine-wide settings names. A device's port (Porta)
+// names a device of this machine ("COM1", "USB", "USB:lp0", a print queue)
+// or, in its other forms, an address ("tcp:<host>:<port>") or a file the
+// program opens and writes into (a path): those forms only are trusted
+// from a file no other account changes.
+enum class TTipoChaveConfianca { Programa, Endereco, Autoridades, Pasta, Porta };
 struct TChaveConfianca {
     std::string_view Secao, Chave;   // Secao "*": the key in any section; Chave "*": any key of it
     TTipoChaveConfianca Tipo;
@@ -54,6 +58,10 @@ struct TChaveConfianca {
 // root can change.
 const std::vector<TChaveConfianca>& ChavesDeConfianca();
 bool ChaveDeConfianca(std::string_view secao, std::string_view chave);
+// Whether the key, holding that value, is read only from a file no other
+// account changes: every value of a key of ChavesDeConfianca but a port's
+// that names a device of this machine.
+bool ValorDeConfianca(std::string_view secao, std::string_view chave, std::string_view valor);
 
 // Why another account than root and this one can change the file (its own
 // mode or owner, or a folder on its path that it may rename): a text naming

@@ -139,3 +139,49 @@ TEST_F(ChavesDaMaquina, ArquivoFeitoDepoisDeAbertasAsConfiguracoes) {
         Modo(pasta, 0755);
     }
 }
+
+// A device's port in a machine-wide file the group writes: a device of this
+// machine is read, whoever wrote it; an address or a file the program would
+// open and write into (the receipts, the cheques, the scale's readings) is
+// not, for every port key of the list; the printer's port QUARVERP opens
+// reads as its default.
+TEST_F(ChavesDaMaquina, PortaDeDispositivoSoComoDispositivoDaMaquinaDeArquivoQueOGrupoAltera) {
+    const std::string arquivo = ArquivoIniComum();
+    struct TValor {
+        const char* valor;
+        bool lido;
+    } valores[] = {
+        {"COM3", true},
+        {"USB", true},
+        {"USB:lp1", true},
+        {"RAW:Bematech", true},
+        {"tcp:127.0.0.1:9100", false},
+        {"TCP:impressora.da-bia:9100", false},
+        {"  tcp:[::1]:9100", false},
+        {"USB:/tmp/recibos-da-bia", false},
+        {"/dev/pts/7", false},
+        {"USB:../../tmp/x", false},
+    };
+    int portas = 0;
+    for (const auto& c : ChavesDeConfianca()) {
+        if (c.Tipo != TTipoChaveConfianca::Porta) continue;
+        ++portas;
+        const std::string secao(c.Secao), chave = c.Chave == "*" ? "COM1" : std::string(c.Chave);
+        for (const auto& v : valores) {
+            SCOPED_TRACE(secao + "/" + chave + "=" + v.valor);
+            vigia::TIniAdministrador(arquivo).WriteString(secao, chave, v.valor);
+            Modo(arquivo, 0664);
+            EXPECT_EQ(TIniComum().ReadString(secao, chave, "padrão"), v.lido ? v.valor : "padrão");
+            EXPECT_EQ(TParametros(nullptr).Terminal().ReadString(secao, chave, "padrão"), v.lido ? v.valor : "padrão");
+            EXPECT_EQ(AvisoChaveIgnorada(secao, chave).empty(), v.lido);
+            if (secao == "INF" && chave == "Porta") {
+                EXPECT_EQ(TParametros(nullptr).GetPortaINFPosPrinter(), v.lido ? v.valor : "COM1");
+            }
+            // Only its owner writes it: read as it is.
+            Modo(arquivo, 0644);
+            EXPECT_EQ(TIniComum().ReadString(secao, chave, "padrão"), rtl::Trim(v.valor));
+            vigia::TIniAdministrador(arquivo).DeleteKey(secao, chave);
+        }
+    }
+    EXPECT_GE(portas, 6);
+}

@@ -479,7 +479,7 @@ void TIniFile::readDocument(const std::function<void(const IniDocument&)>& f) co
     if (!filtersKeys()) return f(doc);
     IniDocument lidas(false, true);
     doc.ForEach([&](const std::string& s, const std::string& k, const std::string& v) {
-        if (readsKey(s, k)) lidas.Set(s, k, v);
+        if (readsKey(s, k, v)) lidas.Set(s, k, v);
     });
     f(lidas);
 }
@@ -509,7 +509,7 @@ void TOverlayIniFile::readDocument(const std::function<void(const IniDocument&)>
     } catch (const EInOutError&) {
     }
     shared.ForEach([&](const std::string& s, const std::string& k, const std::string& v) {
-        if (readsShared(s, k)) doc.Set(s, k, v);
+        if (readsShared(s, k, v)) doc.Set(s, k, v);
     });
     try {
         user.Parse(readIniText(userFileName_, encoding_));

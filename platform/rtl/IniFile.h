@@ -114,11 +114,13 @@ protected:
     void readDocument(const std::function<void(const IniDocument&)>& f) const override;
     void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
     // A file of which some keys are not read: filtersKeys says so, readsKey
-    // which (a key left out reads as absent; a change still keeps it).
+    // which, by its value too (a key left out reads as absent; a change still
+    // keeps it).
     virtual bool filtersKeys() const { return false; }
-    virtual bool readsKey(const std::string& section, const std::string& key) const {
+    virtual bool readsKey(const std::string& section, const std::string& key, const std::string& value) const {
         (void)section;
         (void)key;
+        (void)value;
         return true;
     }
 
@@ -162,11 +164,12 @@ public:
 protected:
     void readDocument(const std::function<void(const IniDocument&)>& f) const override;
     void changeDocument(bool creates, const std::function<bool(IniDocument&)>& f) override;
-    // Whether a key of the shared file is read; one left out reads as the
-    // user's value, or as absent.
-    virtual bool readsShared(const std::string& section, const std::string& key) const {
+    // Whether a key of the shared file, of that value, is read; one left out
+    // reads as the user's value, or as absent.
+    virtual bool readsShared(const std::string& section, const std::string& key, const std::string& value) const {
         (void)section;
         (void)key;
+        (void)value;
         return true;
     }
 
