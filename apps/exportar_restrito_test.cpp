@@ -10,7 +10,8 @@
 // in each format its dialog offers. Each file is read back by a reader of
 // its own: it holds every row the grid shows, and each column the grid
 // masks holds the mask alone; a field masked in one search is masked in
-// every search that shows it. The files and the list of the searches
+// every search that shows it; no masked column is a field to search by, nor
+// orders the rows when its title is clicked. The files and the list of the searches
 // ("pesquisas.txt": where each opened, its rows and masked columns) stay in
 // build/test-output/exportar-restrito.
 #include <gtest/gtest.h>
@@ -236,6 +237,23 @@ private:
         }
         Mascaradas[onde].insert(mascarados.begin(), mascarados.end());
         Mostradas[onde].insert(campos.begin(), campos.end());
+        // A masked column neither searches nor orders: the seller's rows
+        // would tell or rank what it hides.
+        auto ordem = [&] {
+            auto& sql = p.QyPesquisa().SQL();
+            return sql.Count() ? sql[sql.Count() - 1] : std::string();
+        };
+        for (int i = 0; i < p.GrdPesquisa->Columns().Count(); ++i) {
+            ui::TColumn* c = p.GrdPesquisa->Columns()[i];
+            if (!c->Visible() || !c->Field() || !c->Field()->ValueHidden()) continue;
+            for (int k = 0; k < p.CBCampoPesq->Items().Count(); ++k)
+                if (p.CBCampoPesq->Items()[k] == c->Field()->DisplayLabel())
+                    Falhas.push_back(onde + ": \"Campo a pesquisar\" offers " + c->FieldName() + ", which the grid masks");
+            const std::string antes = ordem(), campo = c->FieldName();
+            p.GrdPesquisa->TitleClick(i);
+            ui::Application().ProcessMessages();
+            if (ordem() != antes) Falhas.push_back(onde + ": the title of " + campo + ", masked, orders the rows: " + ordem());
+        }
         Lista << onde << ": " << linhas << " linhas;";
         for (const std::string& m : mascarados) Lista << " " << m;
         Lista << "\n";

@@ -111,9 +111,12 @@ TFormFiltrar::TFormFiltrar(ui::TComponent* owner, TDMCadastro* dm) : ui::TForm(o
     btnCancelar->Cancel = true;
     btnCancelar->ModalResult = ui::mrCancel;
 
+    // A field the user's rights mask is no field to filter by: its rows
+    // would tell the value the grid hides.
     if (dm_)
         for (db::TField* f : dm_->TabelaPrincipal.Fields())
-            if (f->FieldKind() == db::TFieldKind::fkData || f->FieldKind() == db::TFieldKind::fkInternalCalc) {
+            if ((f->FieldKind() == db::TFieldKind::fkData || f->FieldKind() == db::TFieldKind::fkInternalCalc) &&
+                !f->ValueHidden()) {
                 campos_.push_back(f);
                 CBCampo->Items().Add(f->DisplayLabel());
             }

@@ -167,6 +167,30 @@ TEST_F(Filtro, AdicionarSemCampoOuCondicaoEhRecusado) {
     ui::Free(f);
 }
 
+// A field the user's rights mask is not offered to filter by (its rows
+// would tell the value the grid hides, by "maior que" and halving); every
+// other field is, and still filters.
+TEST_F(Filtro, CampoMascaradoNaoEhOferecido) {
+    db::TField* valor = dm->TabelaPrincipal.FieldByName("VALOR");
+    const std::string rotulo = valor->DisplayLabel();
+    valor->DisplayFormat = "*****;*****";
+    auto* f = ui::New<TFormFiltrar>(nullptr, dm.get());
+    dialogs->ExpectModal("FormFiltrar", [&](ui::TCustomForm&) {
+        int nome = -1;
+        for (int i = 0; i < f->CBCampo->Items().Count(); ++i) {
+            EXPECT_NE(f->CBCampo->Items()[i], rotulo);
+            if (f->CBCampo->Items()[i] == dm->TabelaPrincipal.FieldByName("NOME")->DisplayLabel()) nome = i;
+        }
+        ASSERT_GE(nome, 0);
+        Linha(*f, nome, 0, "BE");
+        f->btnOK->Click();
+    });
+    EXPECT_EQ(f->ShowModal(), ui::mrOk);
+    ui::Free(f);
+    dm->AplicarFiltro();
+    EXPECT_EQ(Codigos(), (std::vector<int>{2}));
+}
+
 #ifdef QUARV_TESTE_QT
 // The window with two lines, as a real window (screenshot kept for the reviewer).
 TEST_F(Filtro, JanelaEmQt) {

@@ -290,13 +290,15 @@ void TFormPesquisar::Configurar(db::TDataSet* tabela, const std::string& sqlPesq
     qy_->Close();
     qy_->SQL().SetText(sqlPesquisa);
 
-    // The fields a search can use, in field order.
+    // The fields a search can use, in field order; not one the user's rights
+    // mask, whose rows would tell the value the grid hides.
     campos_.clear();
     CBCampoPesq->Items().Clear();
     int largura = 0;
     if (tabela)
         for (db::TField* f : tabela->Fields())
-            if (f->FieldKind() == db::TFieldKind::fkData || f->FieldKind() == db::TFieldKind::fkInternalCalc) {
+            if ((f->FieldKind() == db::TFieldKind::fkData || f->FieldKind() == db::TFieldKind::fkInternalCalc) &&
+                !f->ValueHidden()) {
                 campos_.push_back(f);
                 CBCampoPesq->Items().Add(f->DisplayLabel());
                 largura = std::max(largura, LarguraTexto(f->DisplayLabel()));
@@ -488,7 +490,12 @@ void TFormPesquisar::posicionarRegistroLembrado() {
 }
 
 void TFormPesquisar::aposAbrir() {
-    for (db::TField* origem : campos_) {
+    // Every field of the register, those the search list leaves out
+    // included: the grid shows each as the register does, masks and all.
+    for (int i = 0; tabela_ && i < tabela_->FieldCount(); ++i) {
+        db::TField* origem = tabela_->Fields()[i];
+        if (origem->FieldKind() != db::TFieldKind::fkData && origem->FieldKind() != db::TFieldKind::fkInternalCalc)
+            continue;
         db::TField* f = qy_->FindField(origem->FieldName());
         if (!f) continue;
         f->SetDisplayLabel(origem->DisplayLabel());
@@ -656,7 +663,9 @@ void TFormPesquisar::montarCamposDestacados() {
 void TFormPesquisar::TituloClicado(int coluna) {
     if (coluna < 0 || coluna >= GrdPesquisa->Columns().Count() || !qy_->Active()) return;
     db::TField* f = GrdPesquisa->Columns()[coluna]->Field();
-    if (!f) return;
+    // A masked column does not order the rows: their order would rank the
+    // values it hides.
+    if (!f || f->ValueHidden()) return;
     const std::string ordem = ExpressaoOrdem(*f);
     ordemDesc_ = ordem == ordemColuna_ && !ordemDesc_;
     ordemColuna_ = ordem;

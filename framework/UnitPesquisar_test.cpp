@@ -250,6 +250,39 @@ TEST_F(Pesquisa, OrdemFixadaPelaPrimeiraPesquisaEOrdenacaoPorTitulo) {
     ui::Free(f);
 }
 
+// A field the user's rights mask (a balance, a cost) is no field to search
+// by, and its column's title orders nothing: the rows would tell or rank the
+// values the grid hides. The other fields still search and order.
+TEST_F(Pesquisa, CampoMascaradoNaoPesquisaNemOrdena) {
+    reg.tabela.FieldByName("VALOR")->DisplayFormat = "*****;*****";
+    auto* f = Novo();
+    for (int i = 0; i < f->CBCampoPesq->Items().Count(); ++i)
+        EXPECT_NE(f->CBCampoPesq->Items()[i], "Valor");
+    EXPECT_EQ(f->CBCampoPesq->Items().Count(), reg.tabela.FieldCount() - 1);
+    Buscar(*f, "CODIGO", "");
+    auto ultimaLinha = [&] {
+        auto& sql = f->QyPesquisa().SQL();
+        return sql[sql.Count() - 1];
+    };
+    int valor = -1, nome = -1;
+    for (int i = 0; i < f->GrdPesquisa->Columns().Count(); ++i) {
+        if (f->GrdPesquisa->Columns()[i]->FieldName() == "VALOR") valor = i;
+        if (f->GrdPesquisa->Columns()[i]->FieldName() == "NOME") nome = i;
+    }
+    ASSERT_GE(valor, 0);
+    ASSERT_TRUE(f->GrdPesquisa->Columns()[valor]->Field()->ValueHidden());
+    const std::string antes = ultimaLinha();
+    const std::vector<int> codigos = Codigos(*f);
+    for (int vez = 0; vez < 2; ++vez) {
+        f->GrdPesquisa->TitleClick(valor);
+        EXPECT_EQ(ultimaLinha(), antes);
+        EXPECT_EQ(Codigos(*f), codigos);
+    }
+    f->GrdPesquisa->TitleClick(nome);
+    EXPECT_EQ(ultimaLinha(), "order by T.NOME");
+    ui::Free(f);
+}
+
 TEST_F(Pesquisa, OrdemDaConsultaDoCadastroDaLugarAOrdemDaJanela) {
     auto* f = ui::New<TFormPesquisar>(nullptr, "base", &BasePesquisa());
     f->Configurar(&reg.tabela,
