@@ -413,9 +413,12 @@ void TDMBackup::RetomarInterrompido(int item, const std::string& pasta, const st
                                                                : valores.ValueFromIndex(i)) == arquivo;
             if (registrado) continue;
             // A file of the run written whole under a temporary name beside
-            // its own (".<name>.XXXXXX") when the run was killed writing it.
-            for (const std::string& t : FindFiles(ExtractFilePath(arquivo), "." + ExtractFileName(arquivo) + ".??????"))
-                DeleteFile(IncludeTrailingPathDelimiter(ExtractFilePath(arquivo)) + t);
+            // its own (".<name>.XXXXXX") when the run was killed writing it:
+            // only in the entry's folder under its backup name, whatever the
+            // schedule (the group's to write) says the run was.
+            if (BackupDaEntrada(arquivo, pasta, nomes))
+                for (const std::string& t : FindFiles(ExtractFilePath(arquivo), "." + ExtractFileName(arquivo) + ".??????"))
+                    DeleteFile(IncludeTrailingPathDelimiter(ExtractFilePath(arquivo)) + t);
             if (!FileExists(arquivo)) continue;
             if (const int outra = EntradaQueRegistra(item, arquivo))
                 GravarLogPrograma(Format("Backup %d: %s é um backup da entrada %d: não foi excluído", {item, arquivo, outra}));

@@ -222,7 +222,7 @@ TEST_F(Arquivex, ARunKilledWritingItsLogLeavesNothingForTheNext) {
     ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
     const std::string gravado = ini->ReadString("1", "PathBackup_1", "");
     ASSERT_FALSE(gravado.empty());
-    const std::string andamento = ChangeFileExt(gravado, "") + "x";
+    const std::string andamento = ChangeFileExt(gravado, "") + "_9";
     const std::string temporario = ExtractFilePath(andamento) + "." + ExtractFileName(andamento) + ".log.k3Zq9w";
     WriteFileBytes(temporario, "half a log");
     ini->WriteString("1", "BackupEmAndamento", andamento);
@@ -231,6 +231,39 @@ TEST_F(Arquivex, ARunKilledWritingItsLogLeavesNothingForTheNext) {
     ASSERT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
     EXPECT_FALSE(FileExists(temporario));
     EXPECT_TRUE(FileExists(gravado)) << "the recorded generation stays";
+}
+
+// The schedule is the group's to write: a run begun, as another account
+// may record it there, names a temporary of a run's files only in the
+// entry's folder under the entry's backup name; one elsewhere, or of
+// another name, stays.
+TEST_F(Arquivex, ARunBegunElsewhereAsTheScheduleNamesItRemovesNothingThere) {
+    dm->Add(*banco1, destino1, "SYSDBA", "masterkey", 2, false);
+    ForceDirectories(raiz + "/dados");
+    const struct {
+        const char* caso;
+        std::string andamento;
+    } casos[] = {
+        {"another folder", raiz + "/dados/empresa_20240301_230509_sex"},
+        {"out of the folder through ..", destino1 + "/../dados/empresa_20240301_230509_sex"},
+        {"the entry's folder, another name", destino1 + "/relatorio"},
+        {"a pattern", destino1 + "/*"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<std::string> temporarios;
+        for (const char* ext : {".fbk", ".zip", ".log"}) {
+            const std::string nome = c.andamento.back() == '*' ? "relatorio" : ExtractFileName(c.andamento);
+            temporarios.push_back(ExtractFilePath(c.andamento) + "." + nome + ext + ".k3Zq9w");
+            WriteFileBytes(temporarios.back(), "a file of the account's own");
+        }
+        ini->WriteString("1", "BackupEmAndamento", c.andamento);
+        ini->UpdateFile();
+        Avancar(60);
+        EXPECT_EQ(dm->DataModuleCreate({"/EXECUTAR"}), 0);
+        for (const std::string& t : temporarios) EXPECT_TRUE(FileExists(t)) << t << " was deleted";
+        EXPECT_EQ(ini->ReadString("1", "BackupEmAndamento", ""), "");
+    }
 }
 
 // Two shops' databases of one file name backed up into one folder (the
