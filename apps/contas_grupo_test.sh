@@ -52,6 +52,9 @@ set -u
 autoridade_falsa="$3"
 chaves_confianca="$4"
 iniciar_contas contas-grupo "$@"
+# The machine's engine configuration, which no account's steps may change.
+conf_do_motor() { find -L /usr/lib/x86_64-linux-gnu/firebird/3.0 -maxdepth 1 -name '*.conf' -exec md5sum {} + | sort; }
+conf_do_motor_antes="$(conf_do_motor)"
 grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
 pid=""
 pid_autoridade=""
@@ -189,6 +192,12 @@ conferir_plantados() {
 espia="$raiz/casa-$bia/espia"
 mkdir -p "$espia" && cp -r /usr/lib/x86_64-linux-gnu/firebird/3.0 "$espia/motor" ||
   falha "bia could not copy the system's engine"
+# The system's engine folder links its configuration to the machine's own
+# file: her copy gets a file of its own, so that what she adds to it never
+# reaches the machine's.
+rm -f "$espia/motor/firebird.conf" &&
+  cp -L /usr/lib/x86_64-linux-gnu/firebird/3.0/firebird.conf "$espia/motor/firebird.conf" ||
+  falha "bia could not copy the system's engine configuration"
 printf '\nServerMode = SuperClassic\n' >> "$espia/motor/firebird.conf"
 printf 'database\n{\n  enabled = true\n  log_connections = true\n  log_statement_finish = true\n  time_threshold = 0\n}\n' \
   > "$espia/rastreio.conf"
@@ -534,5 +543,7 @@ erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da cont
   "Falha no backup [0-9]+ \\(.*\\): O backup de .* não é feito pela conta [a-z0-9]+: não foi possível ver de quem é o banco de dados .* \\(permissão negada\\)")
 for u in "$ana" "$bia" "$caio"; do conferir_logs "$raiz/casa-$u"; done
 conferir_privados "$raiz"/casa-* "$pasta" "$copias" "$comum"
+[ "$(conf_do_motor)" = "$conf_do_motor_antes" ] ||
+  falha "the machine's engine configuration changed during the accounts' steps: $(diff <(printf '%s\n' "$conf_do_motor_antes") <(conf_do_motor))"
 guardar
 echo "ok"
