@@ -16,8 +16,6 @@
 #     the group's folder as files bia cannot read, refuses the entry into
 #     bia's folder naming the database, the folder and their accounts, and
 #     fails (the scheduler is told);
-#   - a trace session bia starts in the station's lock folder meanwhile is
-#     handed nothing of what ana's engine does on her private database;
 #   - root's unattended run writes nothing anywhere: the group's folder is
 #     one other accounts change, bia's folder is bia's; each refusal names
 #     both, and neither file nor link changed;
@@ -59,10 +57,8 @@ grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
 pid=""
 pid_autoridade=""
 pid_troca=""
-pid_rastreio=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-  [ -n "$pid_rastreio" ] && kill -9 "$pid_rastreio" 2>/dev/null
   [ -n "$pid_troca" ] && kill -9 "$pid_troca" 2>/dev/null
   [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
   remover_contas "$ana" "$bia" "$caio"
@@ -186,38 +182,9 @@ conferir_plantados() {
   [ -z "$(ls -A "$dela")" ] || falha "$1 wrote into bia's folder: $(ls -l "$dela")"
 }
 
-# bia's trace session in the station's lock folder, through an engine of her
-# own making (the system's, several processes to a file), during ana's run:
-# it is handed nothing of what ana's engine does on her private database.
-espia="$raiz/casa-$bia/espia"
-mkdir -p "$espia" && cp -r /usr/lib/x86_64-linux-gnu/firebird/3.0 "$espia/motor" ||
-  falha "bia could not copy the system's engine"
-# The system's engine folder links its configuration to the machine's own
-# file: her copy gets a file of its own, so that what she adds to it never
-# reaches the machine's.
-rm -f "$espia/motor/firebird.conf" &&
-  cp -L /usr/lib/x86_64-linux-gnu/firebird/3.0/firebird.conf "$espia/motor/firebird.conf" ||
-  falha "bia could not copy the system's engine configuration"
-printf '\nServerMode = SuperClassic\n' >> "$espia/motor/firebird.conf"
-printf 'database\n{\n  enabled = true\n  log_connections = true\n  log_statement_finish = true\n  time_threshold = 0\n}\n' \
-  > "$espia/rastreio.conf"
-chown -R "$bia" "$espia"
-COMO_EXEC=1 como "$bia" env FIREBIRD="$espia/motor" FIREBIRD_LOCK="$pasta/travas" \
-  fbtracemgr -se service_mgr -user SYSDBA -start -name espia -config "$espia/rastreio.conf" >"$raiz/rastreio-bia.saida" 2>&1 &
-pid_rastreio=$!
-for _ in $(seq 300); do grep -q "^Trace session ID .* started" "$raiz/rastreio-bia.saida" && break; sleep 0.1; done
-grep -q "^Trace session ID .* started" "$raiz/rastreio-bia.saida" ||
-  falha "bia's trace session did not start: $(cat "$raiz/rastreio-bia.saida")"
 # ana's run: her entry backed up under a name of its own, bia's refused.
 como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-ana.saida" 2>&1 &&
   falha "ana's run ended well though it refused bia's entries"
-kill "$pid_rastreio" 2>/dev/null
-wait "$pid_rastreio" 2>/dev/null
-pid_rastreio=""
-cp "$raiz/rastreio-bia.saida" "$raiz/rastreio-bia.log"
-rm -rf "$espia"
-grep -qF "$banco" "$raiz/rastreio-bia.saida" &&
-  falha "bia's trace session was handed what ana's engine did on her private database: $(grep -F "$banco" "$raiz/rastreio-bia.saida" | head -3)"
 conferir_plantados "ana's run"
 recusa_dela="O backup de $banco (da conta $ana) em $dela (da conta $bia) não é feito: o destino é de outra conta"
 grep -qF "$recusa_dela" "$raiz/executar-ana.saida" ||

@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const NomeRaiz = "firebird-compartilhado";
-// No trace: the lock folder is the station's, shared by the accounts of its
-// group, and a trace session another account starts there would be handed
-// what this account's engines do, on its private databases too.
-const char* const ServerMode =
-    "\n# Several processes may open one local database file.\nServerMode = SuperClassic\n"
-    "# No trace session of another account of the station's lock folder sees this engine.\nTracePlugin =\n";
+const char* const ServerMode = "\n# Several processes may open one local database file.\nServerMode = SuperClassic\n";
 
 std::string Raiz() { return os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/" + NomeRaiz; }
 
