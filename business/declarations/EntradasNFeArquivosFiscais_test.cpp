@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1273,6 +1276,430 @@ TEST_F(DadosFiscaisDaEntrada, WhatTheRecordCopiesOfTheEntryFollowsItAtEachSave) 
         }
     }
     EXPECT_EQ(c100, 1);
+    LimparRegistrosMenu();
+}
+
+// ---- A month of purchases worked out by hand ----
+// Suppliers' notes written element by element from the NF-e layout by this
+// builder alone (none of the program's NF-e classes), each judged by xmllint
+// against the official schema and signed by its supplier's certificate; the
+// values every file must carry were worked out by hand, note by note.
+
+// An item as the supplier's program writes it: the texts of its fields,
+// empty where the note leaves the element out.
+struct TItemAMao {
+    const TProdutoLoja* Produto;
+    const char* CFOP;
+    const char* Unidade;
+    const char* qCom;
+    const char* vUnCom;
+    const char* vProd;
+    const char* vFrete = "";
+    const char* vDesc = "";
+    const char* CST = "00";  // 00, 10 or 40
+    const char* vBC = "";
+    const char* pICMS = "";
+    const char* vICMS = "";
+    const char* pMVAST = "";
+    const char* vBCST = "";
+    const char* pICMSST = "";
+    const char* vICMSST = "";
+    const char* vICMSDeson = "";
+    const char* indDeduzDeson = "";  // "1": the relief taken off the price
+    const char* pIPI = "";           // an industry's IPI on the item's value
+    const char* vIPI = "";
+};
+struct TNotaAMao {
+    const TFornecedor* Fornecedor;
+    int Numero;
+    const char* modFrete;
+    std::vector<TItemAMao> Itens;
+};
+
+long long CentavosDoTexto(const std::string& v) { return v.empty() ? 0 : std::llround(std::stod(v) * 100); }
+std::string ReaisDoXML(long long c) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%lld.%02lld", c / 100, c % 100);
+    return s;
+}
+
+// The access key of the layout: state, year and month, issuer, model,
+// series, number, form of issue and code, and the check digit of the
+// weights 2 to 9 from the right.
+std::string ChaveDoLeiaute(const std::string& cUF, const std::string& cnpj, int numero, int codigo) {
+    char k[64];
+    std::snprintf(k, sizeof k, "%s%s%s55001%09d1%08d", cUF.c_str(), rtl::FormatDateTime("yymm", rtl::Date()).c_str(),
+                  cnpj.c_str(), numero, codigo);
+    int soma = 0, peso = 2;
+    for (int i = static_cast<int>(std::strlen(k)) - 1; i >= 0; --i) {
+        soma += (k[i] - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int dv = 11 - soma % 11;
+    return std::string(k) + static_cast<char>('0' + (dv >= 10 ? 0 : dv));
+}
+
+std::string Elemento(const std::string& nome, const std::string& valor) {
+    return valor.empty() ? std::string() : "<" + nome + ">" + valor + "</" + nome + ">";
+}
+
+// The nfeProc of the note: the NF-e as the layout orders its groups, with the
+// authority's protocol.
+std::string NotaDoLeiaute(const TNotaAMao& n) {
+    const TFornecedor& f = *n.Fornecedor;
+    const bool interna = std::string(f.UF) == "DF";
+    const std::string cUF = interna ? "53" : "35";
+    const std::string chave = ChaveDoLeiaute(cUF, f.CNPJ, n.Numero, 20000000 + n.Numero);
+    const std::string hoje = rtl::FormatDateTime("yyyy-mm-dd", rtl::Date());
+    std::string x = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + chave +
+                    "\"><ide>" + Elemento("cUF", cUF) + Elemento("cNF", std::to_string(20000000 + n.Numero)) +
+                    "<natOp>VENDA DE MERCADORIAS</natOp><mod>55</mod><serie>1</serie>" +
+                    Elemento("nNF", std::to_string(n.Numero)) + Elemento("dhEmi", hoje + "T08:00:00-03:00") +
+                    "<tpNF>1</tpNF>" + Elemento("idDest", interna ? "1" : "2") +
+                    Elemento("cMunFG", std::to_string(f.cMun)) + "<tpImp>1</tpImp><tpEmis>1</tpEmis>" +
+                    Elemento("cDV", chave.substr(43)) +
+                    "<tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>9</indPres><procEmi>0</procEmi>"
+                    "<verProc>FATURADOR 7.2</verProc></ide><emit>" +
+                    Elemento("CNPJ", f.CNPJ) + Elemento("xNome", f.Nome) +
+                    "<enderEmit><xLgr>RUA DO COMERCIO</xLgr><nro>100</nro><xBairro>CENTRO</xBairro>" +
+                    Elemento("cMun", std::to_string(f.cMun)) + Elemento("xMun", f.xMun) + Elemento("UF", f.UF) +
+                    Elemento("CEP", interna ? "70040010" : "01310100") +
+                    "<cPais>1058</cPais><xPais>BRASIL</xPais></enderEmit>" + Elemento("IE", f.IE) +
+                    "<CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ><xNome>EMPRESA DEMONSTRACAO LTDA</xNome>"
+                    "<enderDest><xLgr>SETOR COMERCIAL SUL</xLgr><nro>1</nro><xBairro>ASA SUL</xBairro><cMun>5300108"
+                    "</cMun><xMun>Brasília</xMun><UF>DF</UF><CEP>70000000</CEP><cPais>1058</cPais><xPais>BRASIL</xPais>"
+                    "</enderDest><indIEDest>1</indIEDest><IE>0741234500168</IE></dest>";
+    long long vBC = 0, vICMS = 0, vDeson = 0, vBCST = 0, vST = 0, vProd = 0, vFrete = 0, vDesc = 0, vIPI = 0,
+              deduzido = 0;
+    int k = 0;
+    for (const TItemAMao& i : n.Itens) {
+        const TProdutoLoja& p = *i.Produto;
+        x += "<det nItem=\"" + std::to_string(++k) + "\"><prod>" + Elemento("cProd", std::string("F-") + p.Codigo) +
+             Elemento("cEAN", p.GTIN) + Elemento("xProd", p.Descricao) + Elemento("NCM", p.NCM) +
+             Elemento("CFOP", i.CFOP) + Elemento("uCom", i.Unidade) + Elemento("qCom", i.qCom) +
+             Elemento("vUnCom", i.vUnCom) + Elemento("vProd", i.vProd) + Elemento("cEANTrib", p.GTIN) +
+             Elemento("uTrib", i.Unidade) + Elemento("qTrib", i.qCom) + Elemento("vUnTrib", i.vUnCom) +
+             Elemento("vFrete", i.vFrete) + Elemento("vDesc", i.vDesc) + "<indTot>1</indTot></prod><imposto><ICMS>";
+        const std::string cst = i.CST;
+        x += "<ICMS" + cst + "><orig>0</orig>" + Elemento("CST", cst);
+        if (cst != "40")
+            x += "<modBC>3</modBC>" + Elemento("vBC", i.vBC) + Elemento("pICMS", i.pICMS) + Elemento("vICMS", i.vICMS);
+        if (cst == "10")
+            x += "<modBCST>4</modBCST>" + Elemento("pMVAST", i.pMVAST) + Elemento("vBCST", i.vBCST) +
+                 Elemento("pICMSST", i.pICMSST) + Elemento("vICMSST", i.vICMSST);
+        if (cst == "40")
+            x += Elemento("vICMSDeson", i.vICMSDeson) + "<motDesICMS>9</motDesICMS>" +
+                 Elemento("indDeduzDeson", i.indDeduzDeson);
+        x += "</ICMS" + cst + "></ICMS>";
+        // A distributor's note carries no IPI group; an industry's, its tax.
+        if (*i.vIPI)
+            x += "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST>" + Elemento("vBC", i.vProd) + Elemento("pIPI", i.pIPI) +
+                 Elemento("vIPI", i.vIPI) + "</IPITrib></IPI>";
+        x += "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS></imposto>"
+             "</det>";
+        vBC += CentavosDoTexto(i.vBC);
+        vICMS += CentavosDoTexto(i.vICMS);
+        vDeson += CentavosDoTexto(i.vICMSDeson);
+        if (std::string(i.indDeduzDeson) == "1") deduzido += CentavosDoTexto(i.vICMSDeson);
+        vBCST += CentavosDoTexto(i.vBCST);
+        vST += CentavosDoTexto(i.vICMSST);
+        vProd += CentavosDoTexto(i.vProd);
+        vFrete += CentavosDoTexto(i.vFrete);
+        vDesc += CentavosDoTexto(i.vDesc);
+        vIPI += CentavosDoTexto(i.vIPI);
+    }
+    const long long vNF = vProd + vFrete - vDesc + vST + vIPI - deduzido;
+    const std::string zero = "0.00";
+    x += "<total><ICMSTot>" + Elemento("vBC", ReaisDoXML(vBC)) + Elemento("vICMS", ReaisDoXML(vICMS)) +
+         Elemento("vICMSDeson", ReaisDoXML(vDeson)) + Elemento("vFCP", zero) + Elemento("vBCST", ReaisDoXML(vBCST)) +
+         Elemento("vST", ReaisDoXML(vST)) + Elemento("vFCPST", zero) + Elemento("vFCPSTRet", zero) +
+         Elemento("vProd", ReaisDoXML(vProd)) + Elemento("vFrete", ReaisDoXML(vFrete)) + Elemento("vSeg", zero) +
+         Elemento("vDesc", ReaisDoXML(vDesc)) + Elemento("vII", zero) + Elemento("vIPI", ReaisDoXML(vIPI)) +
+         Elemento("vIPIDevol", zero) + Elemento("vPIS", zero) + Elemento("vCOFINS", zero) + Elemento("vOutro", zero) +
+         Elemento("vNF", ReaisDoXML(vNF)) + "</ICMSTot></total><transp>" + Elemento("modFrete", n.modFrete);
+    if (std::string(n.modFrete) == "0")
+        x += "<transporta><CNPJ>99000723000158</CNPJ><xNome>TRANSPORTES BRASILIA LTDA</xNome><IE>0750000006140</IE>"
+             "<xEnder>SIA TRECHO 3</xEnder><xMun>Brasília</xMun><UF>DF</UF></transporta>";
+    x += "</transp><cobr><fat><nFat>" + std::to_string(n.Numero) + "</nFat>" + Elemento("vOrig", ReaisDoXML(vNF)) +
+         "<vDesc>0.00</vDesc>" + Elemento("vLiq", ReaisDoXML(vNF)) + "</fat><dup><nDup>001</nDup>" +
+         Elemento("dVenc", rtl::FormatDateTime("yyyy-mm-dd", rtl::IncDay(rtl::Date(), 30))) +
+         Elemento("vDup", ReaisDoXML(vNF)) + "</dup></cobr><pag><detPag><tPag>15</tPag>" +
+         Elemento("vPag", ReaisDoXML(vNF)) + "</detPag></pag></infNFe></NFe>";
+    return "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + x +
+           "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>DF_NFE_4.00</verAplic>" +
+           Elemento("chNFe", chave) + Elemento("dhRecbto", hoje + "T08:05:00-03:00") +
+           "<nProt>353260000000001</nProt><digVal>x</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e"
+           "</xMotivo></infProt></protNFe></nfeProc>";
+}
+
+// xmllint's words on the text against the official schema of nfeProc
+// ("" where it validates).
+std::string RecusaDoEsquema(const std::string& pasta, const std::string& texto) {
+    const std::string arquivo = pasta + "/esquema.xml", saida = pasta + "/esquema.txt";
+    rtl::WriteFileBytes(arquivo, texto);
+    const std::string comando = "xmllint --noout --schema '" + std::string(QUARV_DATA_DIR) +
+                                "/schemas/nfe/PL_010b_V1.30/procNFe_v4.00.xsd' '" + arquivo + "' > '" + saida +
+                                "' 2>&1";
+    return std::system(comando.c_str()) == 0 ? std::string() : rtl::ReadFileBytes(saida);
+}
+
+// A SPED value or a Sintegra field as its cents, written back with two
+// decimals.
+std::string Reais(long long c) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%lld,%02lld", c / 100, c % 100);
+    return s;
+}
+std::string ReaisDoSPED(const std::string& v) { return Reais(CentavosSPED(v)); }
+std::string ReaisFixos(const std::string& linha, size_t inicio, size_t tamanho) {
+    return Reais(Fixo(linha, inicio, tamanho));
+}
+
+class ComprasDoMes : public EntradasNFe {
+protected:
+    std::string ArquivoBase() const override { return "compras-do-mes.fdb"; }
+};
+
+// Seven purchases of a shop of commerce in Brasília that credits its ICMS,
+// imported through the entry window from the menu and saved; the month's
+// Sintegra and SPED Fiscal made in the fiscal-files dialog. By hand:
+// - 7301, relief deducted: 10 oils at 102,00, exempt, 183,60 of relieved
+//   ICMS off the price: the note is 836,40, and so is its record 50 and its
+//   C190 (C170 keeps 1.020,00 with its VL_ABAT_NT); a unit costs 83,64.
+// - 7302, relief kept in the price: 4 sugars at 255,00 with 61,20 relieved,
+//   not deducted: 1.020,00 everywhere, no abatement; a unit costs 255,00.
+// - 7303, ST from São Paulo: 10 coffees at 20,00, own ICMS 12 % (24,00), ST
+//   18 % of 280,00 less it (26,40): 226,40, CST 060 and CFOP 2403, nothing
+//   credited (C170 and C190 keep the note's own rate, 12, without a base);
+//   a unit costs 22,64.
+// - 7304, an industry's IPI: 100 screws at 1,35, ICMS 18 % (24,30), IPI
+//   10 % (13,50): 148,50; the ICMS credited, the IPI a retailer does not
+//   recover kept in the cost: (135,00 + 13,50 - 24,30) / 100 = 1,242.
+// - 7305, a discount on one item: 20 beans at 7,90 less 16,00 (ICMS 18 % of
+//   142,00, 25,56) and 10 milks at 4,60 (ICMS 8,28): 188,00; the beans cost
+//   (142,00 - 25,56) / 20 = 5,822, the milks (46,00 - 8,28) / 10 = 3,772.
+// - 7306, freight by the issuer (mode 0): 16 rices at 25,50 and 32,00 of
+//   freight, ICMS 18 % of 440,00 (79,20): 440,00, IND_FRT 0, the freight
+//   in a record 54 of its own (item 991); a unit costs (440,00 - 79,20) /
+//   16 = 22,55.
+// - 7307, a supplier registered before without an address: 40 metres of
+//   cloth at 12,25, ICMS 18 % (88,20), entered at 1102 as its note is of
+//   Brasília: both files refuse the month naming it, and once its address
+//   is completed its records are written; a metre costs (490,00 - 88,20) /
+//   40 = 10,045.
+// The month's ICMS credits: 24,30 + 25,56 + 8,28 + 79,20 + 88,20 = 225,54.
+TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand) {
+    Loja();
+    const TFornecedor &f1 = fornecedores[0], &f2 = fornecedores[1], &f3 = fornecedores[2], &f5 = fornecedores[4],
+                      &sp = fornecedores[5];
+    const std::vector<TNotaAMao> notas = {
+        {&f2, 7301, "9",
+         {{.Produto = &produtos[2], .CFOP = "5102", .Unidade = "UN", .qCom = "10.0000", .vUnCom = "102.00",
+           .vProd = "1020.00", .CST = "40", .vICMSDeson = "183.60", .indDeduzDeson = "1"}}},
+        {&f1, 7302, "9",
+         {{.Produto = &produtos[7], .CFOP = "5102", .Unidade = "UN", .qCom = "4.0000", .vUnCom = "255.00",
+           .vProd = "1020.00", .CST = "40", .vICMSDeson = "61.20", .indDeduzDeson = "0"}}},
+        {&sp, 7303, "9",
+         {{.Produto = &produtos[6], .CFOP = "6403", .Unidade = "UN", .qCom = "10.0000", .vUnCom = "20.00",
+           .vProd = "200.00", .CST = "10", .vBC = "200.00", .pICMS = "12.00", .vICMS = "24.00", .pMVAST = "40.00",
+           .vBCST = "280.00", .pICMSST = "18.00", .vICMSST = "26.40"}}},
+        {&f5, 7304, "9",
+         {{.Produto = &produtos[5], .CFOP = "5101", .Unidade = "UN", .qCom = "100.0000", .vUnCom = "1.35",
+           .vProd = "135.00", .vBC = "135.00", .pICMS = "18.00", .vICMS = "24.30", .pIPI = "10.00", .vIPI = "13.50"}}},
+        {&f2, 7305, "9",
+         {{.Produto = &produtos[1], .CFOP = "5102", .Unidade = "UN", .qCom = "20.0000", .vUnCom = "7.90",
+           .vProd = "158.00", .vDesc = "16.00", .vBC = "142.00", .pICMS = "18.00", .vICMS = "25.56"},
+          {.Produto = &produtos[9], .CFOP = "5102", .Unidade = "UN", .qCom = "10.0000", .vUnCom = "4.60",
+           .vProd = "46.00", .vBC = "46.00", .pICMS = "18.00", .vICMS = "8.28"}}},
+        {&f1, 7306, "0",
+         {{.Produto = &produtos[0], .CFOP = "5102", .Unidade = "UN", .qCom = "16.0000", .vUnCom = "25.50",
+           .vProd = "408.00", .vFrete = "32.00", .vBC = "440.00", .pICMS = "18.00", .vICMS = "79.20"}}},
+        {&f3, 7307, "9",
+         {{.Produto = &produtos[8], .CFOP = "5102", .Unidade = "MT", .qCom = "40.0000", .vUnCom = "12.25",
+           .vProd = "490.00", .vBC = "490.00", .pICMS = "18.00", .vICMS = "88.20"}}},
+    };
+    // What each file must carry of each note, by hand (values in reais):
+    // record 50 by CFOP: total, base, ICMS, exempt, other; each record 54:
+    // CFOP, CST, value, discount, ICMS base, ST base, IPI; C100: VL_DOC,
+    // VL_DESC, VL_ABAT_NT, IND_FRT, VL_FRT, VL_BC_ICMS, VL_ICMS, VL_IPI; each C170:
+    // CST, CFOP, VL_ITEM, VL_DESC, VL_BC_ICMS, ALIQ_ICMS, VL_ICMS,
+    // VL_BC_ICMS_ST, ALIQ_ST, VL_ICMS_ST, VL_IPI, VL_ABAT_NT; each C190: CST,
+    // CFOP, rate, VL_OPR, VL_BC_ICMS, VL_ICMS, VL_BC_ICMS_ST, VL_ICMS_ST,
+    // VL_IPI; each product's cost (PCUSTOR).
+    struct TEsperado {
+        std::vector<std::string> R50, R54;
+        std::string C100;
+        std::vector<std::string> C170, C190;
+        std::vector<std::pair<const char*, const char*>> Custos;
+    };
+    const std::vector<TEsperado> esperados = {
+        {{"1102 836,40 0,00 0,00 836,40 0,00"},
+         {"1102 040 1020,00 183,60 0,00 0,00 0,00"},
+         "836,40 0,00 183,60 9 0,00 0,00 0,00 0,00",
+         {"040 1102 1020,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 183,60"},
+         {"040 1102 0,00 836,40 0,00 0,00 0,00 0,00 0,00"},
+         {{"E03", "83.64"}}},
+        {{"1102 1020,00 0,00 0,00 1020,00 0,00"},
+         {"1102 040 1020,00 0,00 0,00 0,00 0,00"},
+         "1020,00 0,00 0,00 9 0,00 0,00 0,00 0,00",
+         {"040 1102 1020,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00"},
+         {"040 1102 0,00 1020,00 0,00 0,00 0,00 0,00 0,00"},
+         {{"E08", "255"}}},
+        {{"2403 226,40 0,00 0,00 0,00 226,40"},
+         {"2403 060 200,00 0,00 0,00 280,00 0,00"},
+         "226,40 0,00 0,00 9 0,00 0,00 0,00 0,00",
+         {"060 2403 200,00 0,00 0,00 12,00 0,00 280,00 18,00 26,40 0,00 0,00"},
+         {"060 2403 12,00 226,40 0,00 0,00 280,00 26,40 0,00"},
+         {{"E07", "22.64"}}},
+        {{"1102 148,50 135,00 24,30 0,00 13,50"},
+         {"1102 000 135,00 0,00 135,00 0,00 13,50"},
+         "148,50 0,00 0,00 9 0,00 135,00 24,30 13,50",
+         {"000 1102 135,00 0,00 135,00 18,00 24,30 0,00 0,00 0,00 13,50 0,00"},
+         {"000 1102 18,00 148,50 135,00 24,30 0,00 0,00 13,50"},
+         {{"E06", "1.242"}}},
+        {{"1102 188,00 188,00 33,84 0,00 0,00"},
+         {"1102 000 158,00 16,00 142,00 0,00 0,00", "1102 000 46,00 0,00 46,00 0,00 0,00"},
+         "188,00 16,00 0,00 9 0,00 188,00 33,84 0,00",
+         {"000 1102 158,00 16,00 142,00 18,00 25,56 0,00 0,00 0,00 0,00 0,00",
+          "000 1102 46,00 0,00 46,00 18,00 8,28 0,00 0,00 0,00 0,00 0,00"},
+         {"000 1102 18,00 188,00 188,00 33,84 0,00 0,00 0,00"},
+         {{"E02", "5.822"}, {"E10", "3.772"}}},
+        {{"1102 440,00 440,00 79,20 0,00 0,00"},
+         {"1102 000 408,00 0,00 440,00 0,00 0,00", "0000 000 32,00 0,00 0,00 0,00 0,00"},
+         "440,00 0,00 0,00 0 32,00 440,00 79,20 0,00",
+         {"000 1102 408,00 0,00 440,00 18,00 79,20 0,00 0,00 0,00 0,00 0,00"},
+         {"000 1102 18,00 440,00 440,00 79,20 0,00 0,00 0,00"},
+         {{"E01", "22.55"}}},
+        {{"1102 490,00 490,00 88,20 0,00 0,00"},
+         {"1102 000 490,00 0,00 490,00 0,00 0,00"},
+         "490,00 0,00 0,00 9 0,00 490,00 88,20 0,00",
+         {"000 1102 490,00 0,00 490,00 18,00 88,20 0,00 0,00 0,00 0,00 0,00"},
+         {"000 1102 18,00 490,00 490,00 88,20 0,00 0,00 0,00"},
+         {{"E09", "10.045"}}},
+    };
+    // Debits, credits, balance to carry (E110), by hand.
+    const std::string e110 = "0,00 225,54 0,00 0,00 225,54";
+    ASSERT_EQ(notas.size(), esperados.size());
+
+    // The supplier of cloth, registered by the clerk before with its name and
+    // CNPJ alone.
+    Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SITUACAO) values (9002, '" +
+                       std::string(f3.Nome) + "', '" + FormatarCPFCNPJ(f3.CNPJ) + "', '" + f3.IE +
+                       "', 0) matching (CODIGO)",
+                   "update or insert into FORNECEDORES (CODIGO) values (9002) matching (CODIGO)"});
+    auto* f = JanelaEntradas();
+    ASSERT_NE(f, nullptr);
+    for (const TNotaAMao& n : notas) {
+        TForma forma;
+        forma.Arquivo = "";
+        std::string proc = NotaDoLeiaute(n);
+        proc = teste::Reassinar(proc, Certificado(*n.Fornecedor));
+        if (proc.rfind("<?xml", 0) == 0) proc = proc.substr(proc.find("?>") + 2);
+        ASSERT_EQ(RecusaDoEsquema(pasta, proc), "") << n.Numero;
+        const std::string arquivo = "nota-" + std::to_string(n.Numero) + ".xml";
+        forma.Arquivo = arquivo.c_str();
+        forma.Texto = proc;
+        for (const TItemAMao& i : n.Itens) {
+            forma.Produto.push_back(i.Produto->Codigo);
+            forma.Fator.push_back(0);
+        }
+        rtl::teste::GuardarAmostra("compras-do-mes", arquivo, proc);
+        Importar(*f, forma);
+    }
+    ASSERT_EQ(numeros.size(), notas.size());
+    ui::Free(f);
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    if (ano > 2026)
+        GravarConfiguracao("efd_icms_ipi.versao_leiaute." + std::to_string(ano), TipoConfigTexto,
+                           rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+
+    // The supplier without an address: each file stops naming it.
+    const std::string falta = "Participante 9002 - " + std::string(f3.Nome) + " (nota fiscal 7307, modelo 55, série 1)"
+                              ": falta o endereço com a UF, que o registro 50 do Sintegra exige de um participante.";
+    EXPECT_NE(Gerar(0, [] {}).find(falta), std::string::npos);
+    const std::string sintegra =
+        pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", rtl::Date()) + ".txt";
+    EXPECT_FALSE(rtl::FileExists(sintegra));
+    const std::string erroSPED = Gerar(1, [&] {
+        if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+    });
+    EXPECT_NE(erroSPED.find("Participante 9002 - " + std::string(f3.Nome)), std::string::npos) << erroSPED;
+    EXPECT_NE(erroSPED.find("o endereço com o município"), std::string::npos) << erroSPED;
+    // Its address completed, the files are written.
+    Executar(*bd, {"update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
+                   "'QUADRA 5', '10', 'CENTRO', '70.040-010', (select first 1 CODIGO from CIDADES where IBGE = 5300108)) "
+                   "matching (ID)",
+                   "update PESSOAS set ENDERECO = 9002 where CODIGO = 9002"});
+    EXPECT_EQ(Gerar(0, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
+              "");
+    ASSERT_TRUE(rtl::FileExists(sintegra));
+    const std::string bytesSintegra = rtl::ReadFileBytes(sintegra);
+    rtl::teste::GuardarAmostra("sintegra", "compras-do-mes-" + rtl::ExtractFileName(sintegra), bytesSintegra);
+    int codigo = 0;
+    const std::string saida = teste::VerificarSintegra(sintegra, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    const std::vector<std::string> linhasSintegra = LinhasTexto(bytesSintegra);
+    const std::vector<std::string> linhasSPED = LinhasTexto(SPEDDoMes());
+
+    for (size_t e = 0; e < notas.size(); ++e) {
+        const TNotaAMao& n = notas[e];
+        const TEsperado& x = esperados[e];
+        SCOPED_TRACE(n.Numero);
+        char numero6[8];
+        std::snprintf(numero6, sizeof numero6, "%06d", n.Numero);
+        std::vector<std::string> r50, r54;
+        for (const std::string& l : linhasSintegra) {
+            if (l.rfind("50", 0) == 0 && l.compare(2, 14, n.Fornecedor->CNPJ) == 0 && l.compare(45, 6, numero6) == 0)
+                r50.push_back(l.substr(51, 4) + " " + ReaisFixos(l, 57, 13) + " " + ReaisFixos(l, 70, 13) + " " +
+                              ReaisFixos(l, 83, 13) + " " + ReaisFixos(l, 96, 13) + " " + ReaisFixos(l, 109, 13));
+            if (l.rfind("54", 0) == 0 && l.compare(2, 14, n.Fornecedor->CNPJ) == 0 && l.compare(21, 6, numero6) == 0)
+                r54.push_back(l.substr(27, 4) + " " + l.substr(31, 3) + " " + ReaisFixos(l, 63, 12) + " " +
+                              ReaisFixos(l, 75, 12) + " " + ReaisFixos(l, 87, 12) + " " + ReaisFixos(l, 99, 12) + " " +
+                              ReaisFixos(l, 111, 12));
+        }
+        EXPECT_EQ(r50, x.R50);
+        EXPECT_EQ(r54, x.R54);
+        std::string c100;
+        std::vector<std::string> c170, c190;
+        bool dela = false;
+        for (const std::string& l : linhasSPED) {
+            const std::vector<std::string> d = Campos(l);
+            if (d[0] == "C100") {
+                dela = d.size() > 8 && d[1] == "0" && std::stoll(d[7]) == n.Numero && d[8].substr(6, 14) == n.Fornecedor->CNPJ;
+                if (dela)
+                    c100 = ReaisDoSPED(d[11]) + " " + ReaisDoSPED(d[13]) + " " + ReaisDoSPED(d[14]) + " " + d[16] + " " + ReaisDoSPED(d[17]) +
+                           " " + ReaisDoSPED(d[20]) + " " + ReaisDoSPED(d[21]) + " " + ReaisDoSPED(d[24]);
+            } else if (dela && d[0] == "C170") {
+                c170.push_back(d[9] + " " + d[10] + " " + ReaisDoSPED(d[6]) + " " + ReaisDoSPED(d[7]) + " " +
+                               ReaisDoSPED(d[12]) + " " + ReaisDoSPED(d[13]) + " " + ReaisDoSPED(d[14]) + " " +
+                               ReaisDoSPED(d[15]) + " " + ReaisDoSPED(d[16]) + " " + ReaisDoSPED(d[17]) + " " +
+                               ReaisDoSPED(d[23]) + " " + ReaisDoSPED(d.size() > 37 ? d[37] : ""));
+            } else if (dela && d[0] == "C190") {
+                c190.push_back(d[1] + " " + d[2] + " " + ReaisDoSPED(d[3]) + " " + ReaisDoSPED(d[4]) + " " +
+                               ReaisDoSPED(d[5]) + " " + ReaisDoSPED(d[6]) + " " + ReaisDoSPED(d[7]) + " " +
+                               ReaisDoSPED(d[8]) + " " + ReaisDoSPED(d[10]));
+            } else if (d[0] != "C110" && d[0] != "C113" && d[0] != "C195" && d[0] != "C197") {
+                dela = false;
+            }
+        }
+        EXPECT_EQ(c100, x.C100);
+        EXPECT_EQ(c170, x.C170);
+        EXPECT_EQ(c190, x.C190);
+        for (const auto& [produto, custo] : x.Custos)
+            EXPECT_EQ(Valor(*bd, std::string("select cast(PCUSTOR as numeric(18,4)) from PRODUTOS where CODIGO = '") +
+                                     produto + "'"),
+                      rtl::StringReplace(custo, ".", ",", rtl::rfReplaceAll))
+                << produto;
+    }
+    std::string apuracao;
+    for (const std::string& l : linhasSPED)
+        if (const std::vector<std::string> d = Campos(l); d[0] == "E110")
+            apuracao = ReaisDoSPED(d[1]) + " " + ReaisDoSPED(d[5]) + " " + ReaisDoSPED(d[9]) + " " +
+                       ReaisDoSPED(d[12]) + " " + ReaisDoSPED(d[13]);
+    EXPECT_EQ(apuracao, e110) << "VL_TOT_DEBITOS, VL_TOT_CREDITOS, VL_SLD_CREDOR_ANT, VL_ICMS_RECOLHER, "
+                                 "VL_SLD_CREDOR_TRANSPORTAR";
     LimparRegistrosMenu();
 }
 

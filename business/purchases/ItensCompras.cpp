@@ -16,6 +16,7 @@
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "common/TransacaoPropria.h"
+#include "fiscal/dfe/pcnConversao.h"
 #include "fiscal/nfe/REZoNFe.h"
 #include "fiscal/nfe/REZoNFeNotasFiscais.h"
 #include "framework/CadastrosBasicos.h"
@@ -651,6 +652,13 @@ int TDMCompras::SugerirCFOP() {
         "inner join CIDADES CI on (CI.CODIGO = EN.CIDADE) where PE.CODIGO = :CODIGO",
         [&](db::TIBSQL& q) { q.ParamByName("CODIGO")->SetAsInteger(TabelaPrincipal.FieldByName("FORNECEDOR")->AsInteger()); },
         [&](db::TIBSQL& q) { ufRemetente = q.Fields(0)->AsString(); }, FBancoDados);
+    // A supplier registered without its state: the state its note was
+    // issued in, which the access key opens with.
+    if (aparar(ufRemetente).empty()) {
+        const std::string chave = aparar(TabelaPrincipal.FieldByName("CHAVE_DFE")->AsString());
+        if (chave.size() == 44 && std::all_of(chave.begin(), chave.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            ufRemetente = CodigoUFParaUF(std::stoi(chave.substr(0, 2)));
+    }
     s.Interestadual = !iguaisSemCaixa(ufRemetente, FParametros->GetUF());
     s.SubstituicaoTributaria = CSTSubstituicao(TabelaDetalhe.FieldByName("CST_ICMS")->AsString());
     s.RamoAtividade = RamoAtividadeCFOP(FParametros->GetParametro("RAMOCOML"));

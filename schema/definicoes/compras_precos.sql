@@ -93,9 +93,10 @@ create or alter procedure SP_COMPRAS_ATUPRECOS (NUMPEDIDO integer) as
   declare variable DESCONTAR smallint;
   declare variable FISCAL integer;
   declare variable CST_ICMS varchar(3);
+  declare variable DESON_DEDUZIDA char(1);
 begin
-  select TIPO, FORNECEDOR, DATAENTRADA from COMPRAS where NUMPEDIDO = :NUMPEDIDO
-    into :TIPO, :FORNECEDOR, :DATAENTRADA;
+  select TIPO, FORNECEDOR, DATAENTRADA, AD_DESON_ICMS_TNOTA from COMPRAS where NUMPEDIDO = :NUMPEDIDO
+    into :TIPO, :FORNECEDOR, :DATAENTRADA, :DESON_DEDUZIDA;
   if (TIPO is null or TIPO not in ('CP', 'CM', 'CC')) then exit;
   DETALHAR = iif(coalesce((select trim(VALOR) from CONFIGURACAO
                            where NOME = 'parametros.atualizar_precos_entrada_det_custos'), '1') in ('0', ''), 0, 1);
@@ -133,6 +134,9 @@ begin
       if (CRED_IPI < 0) then CRED_IPI = -CRED_IPI * BRUTO;
       if (CRED_PIS < 0) then CRED_PIS = -CRED_PIS * BRUTO;
       if (CRED_COFINS < 0) then CRED_COFINS = -CRED_COFINS * BRUTO;
+      /* A relieved ICMS lowers the cost only where the supplier took it
+         off the note's total; kept in the price, the shop paid it. */
+      if (DESON_DEDUZIDA is distinct from 'S') then DESON = 0;
       /* The ICMS the files credit; the IPI only where the shop pays it. */
       CRED_ICMS = CREDITO_ICMS_ENTRADA(CST_ICMS, FISCAL, CRED_ICMS);
       CRED_IPI = CREDITO_IPI_ENTRADA(CRED_IPI);
