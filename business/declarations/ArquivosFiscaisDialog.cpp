@@ -374,6 +374,11 @@ void TdlgArquivosFiscais::GerarSintegra(TDateTime DataInicial, TDateTime DataFin
     dm.DataInicial = DataInicial;
     dm.DataFinal = DataFinal;
     dm.NomeArquivo = NomeArquivoFiscal(layoutSintegra, pasta(), Parametros().GetCNPJCPF(), DataInicial);
+    // The inventory the shop declares in the month, as SPED Fiscal's options
+    // give it.
+    const TFrameSPEDFiscal0000& f = *FrameSPEDFiscal0000;
+    dm.Inventario = {f.GetGerarInventario(), f.GetTipoInventario(), f.GetMotivoInventario(), f.GetSelecaoInventario(),
+                     f.ItensInventario};
     dm.Gerar();
 }
 

@@ -420,6 +420,77 @@ private:
     std::vector<TProduto75> FLista;
 };
 
+// The inventories SPED Fiscal's block H declares in the same month, valued as
+// it values them: 31 December's in February, and the period's inventory the
+// shop chose (dated the month's last day, or 31 December for an annual one
+// outside February), each of its lines above zero a record 74 with its
+// holder or owner, and each product its record 75.
+void GravarInventarios(TDeclaracaoSintegra& d, TProdutos75& produtos, const TInventarioSintegra& Inventario,
+                       TDateTime DataInicial, TDateTime DataFinal, db::TIBDatabase* Banco, db::TIBTransaction& tr,
+                       const std::string& UF, std::unique_ptr<db::TIBSQL>& qyProduto75) {
+    int ano, mes, dia;
+    DecodeDate(DataInicial, ano, mes, dia);
+    const bool fevereiro = mes == 2;
+    const bool doPeriodo = Inventario.Gerar && (Inventario.Tipo == 0 || !fevereiro);
+    if (!fevereiro && !doPeriodo) return;
+    TDMSPED estoque(nullptr, Banco);
+    estoque.SetDataInicial(DataInicial);
+    estoque.SetDataFinal(DataFinal);
+    estoque.SetGerarInventario(doPeriodo);
+    estoque.SetTipoInventario(Inventario.Tipo);
+    estoque.SetMotivoInventario(Inventario.Motivo);
+    estoque.SetSelecaoInventario(Inventario.Selecao);
+    estoque.SetItensInventario(Inventario.Itens);
+    estoque.AtualizarInventario();
+    const TDateTime anual = DataInventarioAnual(DataFinal);
+    std::vector<std::pair<db::TClientDataSet*, TDateTime>> inventarios;
+    if (fevereiro) inventarios.emplace_back(&estoque.RegistroH010_Balanco, anual);
+    if (doPeriodo) inventarios.emplace_back(&estoque.RegistroH010_Periodo, Inventario.Tipo == 0 ? DataFinal : anual);
+    auto qyPossuidor = std::make_unique<db::TIBSQL>(Banco ? Banco : GetBancoDados(), &tr);
+    qyPossuidor->SQL().SetText(SQLPossuidor74);
+    for (const auto& [tabela, data] : inventarios) {
+        db::TClientDataSet& h = *tabela;
+        // A period inventory of no value is not declared (block H leaves it out).
+        Currency total;
+        for (h.First(); !h.Eof(); h.Next()) total += h.FieldByName("TOTAL")->AsCurrency();
+        if (tabela == &estoque.RegistroH010_Periodo && total <= Currency()) continue;
+        for (h.First(); !h.Eof(); h.Next()) {
+            if (h.FieldByName("ESTOQUE")->AsFloat() <= 0) continue;
+            const std::string codigo = h.FieldByName("CODIGO")->AsString();
+            TRegistro74 r = d.NovoRegistro74();
+            r.SetDataInventario(data);
+            r.SetCodigoProduto(codigo);
+            r.SetQuantidade(h.FieldByName("ESTOQUE")->AsFloat());
+            r.SetValorProduto(h.FieldByName("TOTAL")->AsCurrency());
+            PosseDoRegistro74(r, h.FieldByName("POSSE")->AsInteger(), h.FieldByName("PESSOA")->AsInteger(),
+                              "inventário de " + FormatDateTime("dd/mm/yyyy", data) + ", produto " + Trim(codigo), UF,
+                              *qyPossuidor);
+            r.Gravar();
+            if (!qyProduto75) {
+                qyProduto75 = std::make_unique<db::TIBSQL>(Banco ? Banco : GetBancoDados(), &tr);
+                qyProduto75->SQL().SetText(
+                    "select P.DESCRICAO, P.UNIDADE, cast(P.NCM as varchar(8)) NCM, cast(coalesce(P.IPI, 0) as "
+                    "numeric(9,4)) IPI, cast(case when T.INCIDENCIA = '1' then coalesce(T.ALIQUOTA, 0) else 0 end "
+                    "as numeric(9,4)) ICMS from PRODUTOS P left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = "
+                    "P.CODIGO and PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA where "
+                    "P.CODIGO = :CODIGO");
+            }
+            db::TIBSQL& q = *qyProduto75;
+            q.Close();
+            q.ParamByName("UF")->SetAsString(UF);
+            q.ParamByName("CODIGO")->SetAsString(codigo);
+            q.ExecQuery();
+            if (!q.Eof()) {
+                const TCampos c{q};
+                produtos.Acrescentar(0, codigo,
+                                     {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Trim(c.Texto("NCM")), c.Moeda("IPI"),
+                                      c.Moeda("ICMS")});
+            }
+            q.Close();
+        }
+    }
+}
+
 }  // namespace
 
 const char* sintegra::SQLRegistro50E() { return sqlRegistro50E; }
@@ -672,55 +743,9 @@ void TDMSintegra::Gerar() {
             r.Gravar();
         }
 
-        // The year's inventory (31 December) in the February file, valued as
-        // block H values it; each product also gets its record 75.
-        int ano, mes, dia;
-        DecodeDate(DataInicial, ano, mes, dia);
-        if (mes == 2) {
-            registro = "74";
-            TDMSPED estoque(nullptr, FBanco);
-            estoque.SetDataInicial(DataInicial);
-            estoque.SetDataFinal(DataFinal);
-            estoque.SetGerarInventario(false);
-            estoque.AtualizarInventario();
-            const TDateTime data = DataInventarioAnual(DataFinal);
-            db::TClientDataSet& h = estoque.RegistroH010_Balanco;
-            auto qyPossuidor = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
-            qyPossuidor->SQL().SetText(SQLPossuidor74);
-            for (h.First(); !h.Eof(); h.Next()) {
-                const std::string codigo = h.FieldByName("CODIGO")->AsString();
-                TRegistro74 r = d.NovoRegistro74();
-                r.SetDataInventario(data);
-                r.SetCodigoProduto(codigo);
-                r.SetQuantidade(h.FieldByName("ESTOQUE")->AsFloat());
-                r.SetValorProduto(h.FieldByName("TOTAL")->AsCurrency());
-                PosseDoRegistro74(r, h.FieldByName("POSSE")->AsInteger(), h.FieldByName("PESSOA")->AsInteger(),
-                                  "inventário de " + FormatDateTime("dd/mm/yyyy", data) + ", produto " + Trim(codigo),
-                                  p.GetUF(), *qyPossuidor);
-                r.Gravar();
-                if (!qyProduto75) {
-                    qyProduto75 = std::make_unique<db::TIBSQL>(FBanco ? FBanco : GetBancoDados(), trLocal.get());
-                    qyProduto75->SQL().SetText(
-                        "select P.DESCRICAO, P.UNIDADE, cast(P.NCM as varchar(8)) NCM, cast(coalesce(P.IPI, 0) as "
-                        "numeric(9,4)) IPI, cast(case when T.INCIDENCIA = '1' then coalesce(T.ALIQUOTA, 0) else 0 end "
-                        "as numeric(9,4)) ICMS from PRODUTOS P left join PRODUTOS_TRIBUTACOES PT on (PT.PRODUTO = "
-                        "P.CODIGO and PT.UF = :UF) left join TRIBUTACOES T on T.CODIGO = PT.TRIB_SAIDA where "
-                        "P.CODIGO = :CODIGO");
-                }
-                db::TIBSQL& q = *qyProduto75;
-                q.Close();
-                q.ParamByName("UF")->SetAsString(p.GetUF());
-                q.ParamByName("CODIGO")->SetAsString(codigo);
-                q.ExecQuery();
-                if (!q.Eof()) {
-                    const TCampos c{q};
-                    produtos.Acrescentar(0, codigo,
-                                         {{}, c.Texto("DESCRICAO"), c.Texto("UNIDADE"), Trim(c.Texto("NCM")),
-                                          c.Moeda("IPI"), c.Moeda("ICMS")});
-                }
-                q.Close();
-            }
-        }
+        // The inventories of the month, each line a record 74.
+        registro = "74";
+        GravarInventarios(d, produtos, Inventario, DataInicial, DataFinal, FBanco, *trLocal, p.GetUF(), qyProduto75);
 
         registro = "75";
         for (const TProduto75& p75 : produtos.Lista()) {

@@ -5,9 +5,9 @@
 // NF-e included, and of the issued notes (grouped by CST, rate and CFOP);
 // records 54 of the items of both, of the models with items of goods, with the
 // freight, insurance and other expenses of a note as items 991, 992 and 999;
-// records 70 of the transport documents bought; in February, records 74 of the
-// inventory of 31 December (the stock SPED Fiscal's block H declares in the
-// same month); one record 75 per product met in the records 54 and 74, with
+// records 70 of the transport documents bought; records 74 of the inventories
+// SPED Fiscal's block H declares in the same month (31 December's in
+// February, and the period's inventory the shop chose); one record 75 per product met in the records 54 and 74, with
 // its NCM; the records 90. Records are written by ascending type, as the
 // layout asks: 50, 54, 70, 74, 75.
 //
@@ -17,6 +17,7 @@
 // the file is saved.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Component.h"
@@ -42,6 +43,18 @@ const char* SQLRegistro70E();
 const char* SQLRegistro70S();
 }  // namespace sintegra
 
+// The period's inventory the shop declares, as SPED Fiscal's options give it
+// (TDMSPED's SetGerarInventario and kin): whether there is one, its kind (0
+// the month's last day, 1 the year's end), its reason, its selection (0
+// automatic, 1 manual) and the products chosen (none: all).
+struct TInventarioSintegra {
+    bool Gerar = false;
+    int Tipo = 0;
+    std::string Motivo = "01";
+    int Selecao = 1;
+    std::vector<std::string> Itens;
+};
+
 class TDMSintegra : public ui::TComponent {
 public:
     // Reads through BancoDados, or the main connection when null.
@@ -51,6 +64,7 @@ public:
     rtl::TDateTime DataInicial = 0, DataFinal = 0;
     std::string CodNaturezaOperacao = "3", CodFinalidadeArquivo = "1";
     std::string NomeArquivo;
+    TInventarioSintegra Inventario;
 
     void Gerar();
 

@@ -19,6 +19,7 @@
 #include "business/declarations/ExportarDados.h"
 #include "business/declarations/ArquivosFiscaisDialog.h"
 #include "business/declarations/MesFiscalTeste.h"
+#include "business/declarations/SPEDFiscal0000Frame.h"
 #include "business/declarations/Sintegra10Frame.h"
 #include "business/declarations/DadosSPED.h"
 #include "business/invoices/NotaFiscalDados.h"
@@ -636,7 +637,9 @@ protected:
     // A file of the month made from the menu: the layout, the current month,
     // the folder; the answers after "Gerar"; the error it stops with, if any
     // (the program shows it in its error box).
-    std::string Gerar(int Layout, const std::function<void()>& Respostas, rtl::TDateTime Dia = rtl::Date()) {
+    // `Opcoes` chooses the file's options in the dialog, when given.
+    std::string Gerar(int Layout, const std::function<void()>& Respostas, rtl::TDateTime Dia = rtl::Date(),
+                      const std::function<void(TdlgArquivosFiscais&)>& Opcoes = {}) {
         std::string erro;
         dialogs->ExpectModal("dlgArquivosFiscais", [&](ui::TCustomForm& f) {
             auto& d = dynamic_cast<TdlgArquivosFiscais&>(f);
@@ -647,6 +650,7 @@ protected:
             d.cbMes->SetItemIndex(mes - 1);
             d.seAno->SetValue(ano);
             d.edDestino->SetText(pasta);
+            if (Opcoes) Opcoes(d);
             dialogs->ExpectMessage("Confirma a geração do arquivo?", ui::mrYes);
             Respostas();
             try {
@@ -1455,7 +1459,29 @@ std::string ReaisFixos(const std::string& linha, size_t inicio, size_t tamanho) 
     return Reais(Fixo(linha, inicio, tamanho));
 }
 
-class ComprasDoMes : public EntradasNFe {
+// Notes of the layout imported through the entry window.
+class ComprasDoLeiaute : public EntradasNFe {
+protected:
+    // The note written, judged by xmllint, signed by its supplier, kept as a
+    // sample and imported.
+    void ImportarDoLeiaute(TFormCompras& f, const TNotaAMao& n) {
+        SCOPED_TRACE(n.Numero);
+        TForma forma;
+        forma.Texto = teste::Reassinar(NotaDoLeiaute(n), Certificado(*n.Fornecedor));
+        if (forma.Texto.rfind("<?xml", 0) == 0) forma.Texto = forma.Texto.substr(forma.Texto.find("?>") + 2);
+        ASSERT_EQ(RecusaDoEsquema(pasta, forma.Texto), "");
+        const std::string arquivo = "nota-" + std::to_string(n.Numero) + ".xml";
+        forma.Arquivo = arquivo.c_str();
+        for (const TItemAMao& i : n.Itens) {
+            forma.Produto.push_back(i.Produto->Codigo);
+            forma.Fator.push_back(0);
+        }
+        rtl::teste::GuardarAmostra("compras-do-leiaute", ArquivoBase() + "-" + arquivo, forma.Texto);
+        Importar(f, forma);
+    }
+};
+
+class ComprasDoMes : public ComprasDoLeiaute {
 protected:
     std::string ArquivoBase() const override { return "compras-do-mes.fdb"; }
 };
@@ -1589,23 +1615,7 @@ TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand)
                    "update or insert into FORNECEDORES (CODIGO) values (9002) matching (CODIGO)"});
     auto* f = JanelaEntradas();
     ASSERT_NE(f, nullptr);
-    for (const TNotaAMao& n : notas) {
-        TForma forma;
-        forma.Arquivo = "";
-        std::string proc = NotaDoLeiaute(n);
-        proc = teste::Reassinar(proc, Certificado(*n.Fornecedor));
-        if (proc.rfind("<?xml", 0) == 0) proc = proc.substr(proc.find("?>") + 2);
-        ASSERT_EQ(RecusaDoEsquema(pasta, proc), "") << n.Numero;
-        const std::string arquivo = "nota-" + std::to_string(n.Numero) + ".xml";
-        forma.Arquivo = arquivo.c_str();
-        forma.Texto = proc;
-        for (const TItemAMao& i : n.Itens) {
-            forma.Produto.push_back(i.Produto->Codigo);
-            forma.Fator.push_back(0);
-        }
-        rtl::teste::GuardarAmostra("compras-do-mes", arquivo, proc);
-        Importar(*f, forma);
-    }
+    for (const TNotaAMao& n : notas) ImportarDoLeiaute(*f, n);
     ASSERT_EQ(numeros.size(), notas.size());
     ui::Free(f);
     int ano, mes, dia;
@@ -1700,6 +1710,109 @@ TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand)
                        ReaisDoSPED(d[12]) + " " + ReaisDoSPED(d[13]);
     EXPECT_EQ(apuracao, e110) << "VL_TOT_DEBITOS, VL_TOT_CREDITOS, VL_SLD_CREDOR_ANT, VL_ICMS_RECOLHER, "
                                  "VL_SLD_CREDOR_TRANSPORTAR";
+    LimparRegistrosMenu();
+}
+
+class InventarioDoMes : public ComprasDoLeiaute {
+protected:
+    std::string ArquivoBase() const override { return "inventario-do-mes.fdb"; }
+};
+
+// A monthly inventory outside February, chosen in the SPED Fiscal page of the
+// fiscal-files dialog: this month's (March's when this is February), dated
+// its last day. Two purchases imported through the entry window: 10 rices
+// at 25,50 with ICMS 18 % (45,90), costing 20,91 (209,10 in all), and 100
+// screws at 1,35 with ICMS 24,30 and IPI 13,50, costing 1,242 (124,20): the
+// month's SPED Fiscal declares them in its block H (333,30), and its Sintegra
+// in records 74 of that date, line by line as block H, each with its record
+// 75.
+TEST_F(InventarioDoMes, AMonthlyInventoryOutsideFebruaryIsInSintegrasRecords74AsInBlockH) {
+    Loja();
+    const TFornecedor &f1 = fornecedores[0], &f5 = fornecedores[4];
+    const std::vector<TNotaAMao> notas = {
+        {&f1, 7401, "9",
+         {{.Produto = &produtos[0], .CFOP = "5102", .Unidade = "UN", .qCom = "10.0000", .vUnCom = "25.50",
+           .vProd = "255.00", .vBC = "255.00", .pICMS = "18.00", .vICMS = "45.90"}}},
+        {&f5, 7402, "9",
+         {{.Produto = &produtos[5], .CFOP = "5101", .Unidade = "UN", .qCom = "100.0000", .vUnCom = "1.35",
+           .vProd = "135.00", .vBC = "135.00", .pICMS = "18.00", .vICMS = "24.30", .pIPI = "10.00", .vIPI = "13.50"}}},
+    };
+    auto* f = JanelaEntradas();
+    ASSERT_NE(f, nullptr);
+    for (const TNotaAMao& n : notas) ImportarDoLeiaute(*f, n);
+    ASSERT_EQ(numeros.size(), notas.size());
+    ui::Free(f);
+
+    // The month, from the test's own clock.
+    int ano, mes, dia;
+    rtl::DecodeDate(rtl::Date(), ano, mes, dia);
+    const rtl::TDateTime primeiro = rtl::IncMonth(rtl::EncodeDate(ano, mes, 1), mes == 2 ? 1 : 0);
+    const rtl::TDateTime ultimo = rtl::IncMonth(primeiro, 1) - 1;
+    rtl::DecodeDate(primeiro, ano, mes, dia);
+    ASSERT_NE(mes, 2);
+    teste::ApuracaoICMSDoMes(*bd, ano, mes);
+    if (ano > 2026)
+        GravarConfiguracao("efd_icms_ipi.versao_leiaute." + std::to_string(ano), TipoConfigTexto,
+                           rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
+    auto sucesso = [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); };
+    ASSERT_EQ(Gerar(1,
+                    [&] {
+                        dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
+                        sucesso();
+                    },
+                    primeiro,
+                    [](TdlgArquivosFiscais& d) {
+                        TFrameSPEDFiscal0000& s = *d.FrameSPEDFiscal0000;
+                        s.chkInventario->SetChecked(true);
+                        s.cbTipoInventario->UserSelect(0);
+                        ASSERT_EQ(s.GetTipoInventario(), 0) << "Mensal";
+                        ASSERT_EQ(s.GetMotivoInventario(), "01");
+                    }),
+              "");
+    const std::string sped = pasta + "/SPEDFISCAL_11222333000181_" + rtl::FormatDateTime("yyyymm", primeiro) + ".txt";
+    const std::string bytesSPED = rtl::ReadFileBytes(sped);
+    rtl::teste::GuardarAmostra("sped", "inventario-mensal-" + rtl::ExtractFileName(sped), bytesSPED);
+    int codigo = 0;
+    std::string saida = teste::VerificarSPED(sped, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+    // The Sintegra of the month, the dialog's inventory as the SPED Fiscal
+    // page keeps it.
+    ASSERT_EQ(Gerar(0, sucesso, primeiro), "");
+    const std::string sintegra = pasta + "/SINTEGRA_11222333000181_" + rtl::FormatDateTime("mmyyyy", primeiro) + ".txt";
+    const std::string bytesSintegra = rtl::ReadFileBytes(sintegra);
+    rtl::teste::GuardarAmostra("sintegra", "inventario-mensal-" + rtl::ExtractFileName(sintegra), bytesSintegra);
+    saida = teste::VerificarSintegra(sintegra, codigo);
+    EXPECT_EQ(codigo, 0) << saida;
+
+    // Block H: one inventory, of the month's last day, at the end of the
+    // period; its lines by hand.
+    std::vector<std::string> h005, h010;
+    for (const std::string& l : LinhasTexto(bytesSPED)) {
+        const std::vector<std::string> c = Campos(l);
+        if (c[0] == "H005") h005.push_back(c[1] + " " + ReaisDoSPED(c[2]) + " " + c[3]);
+        if (c[0] == "H010")
+            h010.push_back(c[1] + " " + std::to_string(std::llround(std::stod(rtl::StringReplace(c[3], ",", ".",
+                                                                                                 rtl::rfReplaceAll)) *
+                                                                    1000)) +
+                           " " + ReaisDoSPED(c[5]) + " " + c[6] + " " + c[7]);
+    }
+    EXPECT_EQ(h005, std::vector<std::string>{rtl::FormatDateTime("ddmmyyyy", ultimo) + " 333,30 01"});
+    EXPECT_EQ(h010, (std::vector<std::string>{"E01 10000 209,10 0 ", "E06 100000 124,20 0 "}));
+    // Records 74, of that date, line by line as block H: the product, the
+    // quantity, the value, the shop's own in its hands (possession 1, no
+    // other party, the company's state).
+    std::vector<std::string> r74;
+    std::set<std::string> produtos75;
+    for (const std::string& l : LinhasTexto(bytesSintegra)) {
+        if (l.rfind("75", 0) == 0) produtos75.insert(rtl::Trim(l.substr(18, 14)));
+        if (l.rfind("74", 0) != 0) continue;
+        EXPECT_EQ(l.substr(2, 8), rtl::FormatDateTime("yyyymmdd", ultimo)) << l;
+        EXPECT_EQ(l.substr(50, 1) + l.substr(51, 14) + l.substr(79, 2), "100000000000000DF") << l;
+        r74.push_back(rtl::Trim(l.substr(10, 14)) + " " + std::to_string(std::stoll(l.substr(24, 13))) + " " +
+                      ReaisFixos(l, 38, 13) + " 0 ");
+    }
+    EXPECT_EQ(r74, h010);
+    for (const char* p : {"E01", "E06"}) EXPECT_TRUE(produtos75.count(p)) << p << ": its record 75";
     LimparRegistrosMenu();
 }
 
