@@ -55,6 +55,8 @@
 #include "platform/ui/Spin.h"
 #include "platform/ui/UiTest.h"
 #include "platform/xml/Xml.h"
+#include "registers/CidadesDados.h"
+#include "registers/ContatosDados.h"
 #include "registers/ContatosForm.h"
 #include "registers/ServicosPessoas.h"
 #include "schema/Esquema.h"
@@ -1607,14 +1609,16 @@ TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand)
     const std::string e110 = "0,00 225,54 0,00 0,00 225,54";
     ASSERT_EQ(notas.size(), esperados.size());
 
-    // The supplier of cloth, registered by the clerk before with its name and
-    // CNPJ alone.
+    auto* f = JanelaEntradas();
+    ASSERT_NE(f, nullptr);
+    // The supplier of cloth, registered without an address by an older
+    // version (the people window asks for one): its name, CNPJ and state
+    // registration alone.
+    const std::string fornecedorSemEndereco = "9002";
     Executar(*bd, {"update or insert into PESSOAS (CODIGO, NOME_RAZAOSOCIAL, CPF_CNPJ, RG_IE, SITUACAO) values (9002, '" +
                        std::string(f3.Nome) + "', '" + FormatarCPFCNPJ(f3.CNPJ) + "', '" + f3.IE +
                        "', 0) matching (CODIGO)",
                    "update or insert into FORNECEDORES (CODIGO) values (9002) matching (CODIGO)"});
-    auto* f = JanelaEntradas();
-    ASSERT_NE(f, nullptr);
     for (const TNotaAMao& n : notas) ImportarDoLeiaute(*f, n);
     ASSERT_EQ(numeros.size(), notas.size());
     ui::Free(f);
@@ -1626,7 +1630,7 @@ TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand)
                            rtl::Variant(std::string("0") + std::to_string(ano - 2006)), bd);
 
     // The supplier without an address: each file stops naming it.
-    const std::string falta = "Participante 9002 - " + std::string(f3.Nome) + " (nota fiscal 7307, modelo 55, série 1)"
+    const std::string falta = "Participante " + fornecedorSemEndereco + " - " + std::string(f3.Nome) + " (nota fiscal 7307, modelo 55, série 1)"
                               ": falta o endereço com a UF, que o registro 50 do Sintegra exige de um participante.";
     EXPECT_NE(Gerar(0, [] {}).find(falta), std::string::npos);
     const std::string sintegra =
@@ -1635,13 +1639,31 @@ TEST_F(ComprasDoMes, EachPurchaseOfTheMonthIsDeclaredAndCostedAsWorkedOutByHand)
     const std::string erroSPED = Gerar(1, [&] {
         if (mes == 2) dialogs->ExpectMessage("passou a considerar os itens inativos no inventário", ui::mrOk);
     });
-    EXPECT_NE(erroSPED.find("Participante 9002 - " + std::string(f3.Nome)), std::string::npos) << erroSPED;
+    EXPECT_NE(erroSPED.find("Participante " + fornecedorSemEndereco + " - " + std::string(f3.Nome)), std::string::npos)
+        << erroSPED;
     EXPECT_NE(erroSPED.find("o endereço com o município"), std::string::npos) << erroSPED;
-    // Its address completed, the files are written.
-    Executar(*bd, {"update or insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9002, "
-                   "'QUADRA 5', '10', 'CENTRO', '70.040-010', (select first 1 CODIGO from CIDADES where IBGE = 5300108)) "
-                   "matching (ID)",
-                   "update PESSOAS set ENDERECO = 9002 where CODIGO = 9002"});
+    // Its address completed in the people window, the files are written.
+    menu->Executar("Pessoas1");
+    ui::Application().ProcessMessages();
+    {
+        auto* p = ui::Screen().FindForm<TFormContatos>();
+        ASSERT_NE(p, nullptr);
+        TDMContatos& pessoas = p->DM();
+        ASSERT_TRUE(pessoas.Localizar("CODIGO", fornecedorSemEndereco));
+        p->BtAlterar->Click();
+        db::TDataSet& endereco = pessoas.dstPessoaEndereco;
+        if (!db::InEditModes(endereco.State())) endereco.Append();
+        endereco.FieldByName("LOGRADOURO")->SetAsString("QUADRA 5");
+        endereco.FieldByName("NUMERO")->SetAsString("10");
+        endereco.FieldByName("BAIRRO")->SetAsString("CENTRO");
+        endereco.FieldByName("CEP")->SetAsString("70.040-010");
+        endereco.FieldByName("CIDADE")->SetAsInteger(CodigoCidade("Brasília", "DF", bd));
+        p->BtGravar->Click();
+        ASSERT_EQ(pessoas.TabelaPrincipal.State(), db::TDataSetState::dsBrowse) << dialogs->Shown().back().Text;
+        ui::Free(p);
+    }
+    ASSERT_EQ(Valor(*bd, "select count(*) from PESSOAS P join ENDERECOS E on E.ID = P.ENDERECO where P.CODIGO = 9002"),
+              "1");
     EXPECT_EQ(Gerar(0, [&] { dialogs->ExpectMessage("Arquivo fiscal gerado com sucesso!", ui::mrOk, ui::mtInformation); }),
               "");
     ASSERT_TRUE(rtl::FileExists(sintegra));
