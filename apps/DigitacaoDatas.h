@@ -12,7 +12,10 @@
 // money ("Parcelar", which books instalments, "Zerar estoque", the cash
 // day's closing) is pressed with each form typed and pasted into that date.
 // After the walk nothing of the database may be dated before 1900 or in
-// 2001 (ConferirDatasGravadas). The outcomes are listed in "datas.txt".
+// 2001 (ConferirDatasGravadas). A purchase on term is then made and saved
+// as a clerk does, each form typed and pasted into its instalments' due
+// dates (Compra), and what the database holds of them checked. The
+// outcomes are listed in "datas.txt".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +29,10 @@
 
 #include "apps/DigitacaoValores.h"
 #include "apps/RoteiroJanelas.h"
+#include "business/finance/ParcelarDialog.h"
+#include "business/purchases/DadosCompras.h"
+#include "business/purchases/UnitCompras.h"
+#include "common/MenuPrincipal.h"
 #include "framework/EdicaoData.h"
 #include "framework/UnitMCadastro.h"
 #include "framework/UnitMDialogo.h"
@@ -151,6 +158,208 @@ public:
         return falhas;
     }
 
+    // A purchase on term of the shop's supplier and product (the first
+    // registered through their windows) saved as a clerk saves it, from the
+    // menu's window: its first due date typed and pasted into "Parcelar"
+    // (two instalments, thirty days apart), then into each instalment's own
+    // "Vencimento", the instalment chosen in its grid; the purchase saved
+    // after each form. Its instalments and payables as the database holds
+    // them must then fall on the days the forms taken name, unchanged by a
+    // form refused, and nothing of the database before 1900 or in 2001. The
+    // failures, each named.
+    std::vector<std::string> Compra(TMenuPrincipal& menu) {
+        std::vector<std::string> falhas;
+        db::TIBDatabase* bd = banco_();
+        if (!bd) return {"no database"};
+        std::string fornecedor, produto;
+        try {
+            produto = db::test::FirstValue(
+                *bd, "select min(CODIGO) from PRODUTOS where FORNECEDOR_CUSTO in (select CODIGO from FORNECEDORES)");
+            if (!produto.empty())
+                fornecedor = db::test::FirstValue(
+                    *bd, "select FORNECEDOR_CUSTO from PRODUTOS where CODIGO = '" + produto + "'");
+        } catch (const std::exception& e) {
+            return {std::string("the supplier and product: ") + e.what()};
+        }
+        if (fornecedor.empty()) return {"no supplier with a product registered"};
+        roteiro_.Origem = "(compra a prazo)";
+        std::set<ui::TCustomForm*> antes;
+        for (int i = 0; i < ui::Screen().FormCount(); ++i) antes.insert(ui::Screen().Forms(i));
+        try {
+            menu.Executar("EntradasCompras1");
+        } catch (const std::exception& e) {
+            return {std::string("EntradasCompras1: ") + e.what()};
+        }
+        ui::Application().ProcessMessages();
+        TFormCompras* f = nullptr;
+        for (int i = 0; i < ui::Screen().FormCount() && !f; ++i)
+            if (!antes.count(ui::Screen().Forms(i))) f = dynamic_cast<TFormCompras*>(ui::Screen().Forms(i));
+        if (!f) return {"EntradasCompras1: no purchase window opened"};
+        form_ = f;
+        try {
+            compra(*f, fornecedor, produto, falhas);
+        } catch (const std::exception& e) {
+            falhas.push_back(std::string("the purchase: ") + e.what());
+        }
+        try {
+            if (f->GetDM()->EmEdicao()) f->BtDesistir->Click();
+        } catch (const std::exception& e) {
+            falhas.push_back(std::string("the purchase given up: ") + e.what());
+        }
+        ui::Free(f);
+        ui::Application().ProcessMessages();
+        for (const std::string& s : ConferirDatasGravadas()) falhas.push_back(s);
+        return falhas;
+    }
+
+private:
+    void compra(TFormCompras& janela, const std::string& fornecedor, const std::string& produto,
+                std::vector<std::string>& falhas) {
+        TFormCompras* f = &janela;
+        db::TIBDatabase* bd = banco_();
+        TDMCompras& dm = *f->DMCompras();
+        db::TDataSet& compra = dm.TabelaPrincipal;
+        db::TDataSet& parcelas = dm.dstParcelamento;
+        auto* vencimento = f->Find<ui::TDBEdit>("edDataVencto");
+        const auto mensagens = [&](size_t desde) {
+            std::string t;
+            for (size_t m = desde; m < roteiro_.Mensagens.size(); ++m) t += " | " + roteiro_.Mensagens[m];
+            return t;
+        };
+        try {
+            f->BtNovo->Click();
+            ui::Application().ProcessMessages();
+            compra.FieldByName("FORNECEDOR")->SetAsString(fornecedor);
+            compra.FieldByName("NOTAFISCAL")->SetAsInteger(1);
+            f->cbModalidadeFrete->UserSelect(f->cbModalidadeFrete->Values().IndexOf("9"));
+            dm.TabelaDetalhe.Append();
+            dm.TabelaDetalhe.FieldByName("PRODUTO")->SetAsString(produto);
+            dm.TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(2);
+            dm.TabelaDetalhe.FieldByName("VALORUNIT")->SetAsCurrency(rtl::Currency(10));
+            dm.TabelaDetalhe.Post();
+        } catch (const std::exception& e) {
+            falhas.push_back(std::string("the purchase's header or item: ") + e.what());
+        }
+        f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
+        ui::Application().ProcessMessages();
+        // The days the instalments were last saved on.
+        std::vector<rtl::TDateTime> esperados;
+        const auto datas = [](const std::vector<rtl::TDateTime>& ds) {
+            std::string t;
+            for (rtl::TDateTime d : ds) t += (t.empty() ? "" : ";") + rtl::FormatDateTime("yyyy-mm-dd", d);
+            return t;
+        };
+        // Saved, and the rows stored held to the days expected.
+        const auto gravar = [&](const std::string& passo) {
+            const size_t desde = roteiro_.Mensagens.size();
+            try {
+                f->BtGravar->Click();
+            } catch (const std::exception& e) {
+                roteiro_.Mensagens.push_back(roteiro_.Origem + ": " + e.what());
+            }
+            ui::Application().ProcessMessages();
+            if (dm.EmEdicao()) {
+                falhas.push_back(passo + ": not saved" + mensagens(desde));
+                f->BtDesistir->Click();
+                ui::Application().ProcessMessages();
+                return false;
+            }
+            Gravadas.insert(f->Name() + " (" + roteiro_.Origem + ")");
+            const std::string numero = compra.FieldByName("NUMPEDIDO")->AsString();
+            const std::string nasParcelas = db::test::FirstValue(
+                *bd, "select list(DATAVENCTO, ';') from (select DATAVENCTO from PCCOMPRA where NUMPEDIDO = " + numero +
+                         " order by PARCELA)");
+            const std::string aPagar = db::test::FirstValue(
+                *bd, "select list(DATAVENCTO, ';') from (select DATAVENCTO from PAGAR where COMPRA = " + numero +
+                         " order by PARCELA)");
+            if (nasParcelas != datas(esperados))
+                falhas.push_back(passo + ": instalments stored due " + nasParcelas + ", not " + datas(esperados));
+            if (aPagar != datas(esperados))
+                falhas.push_back(passo + ": payables stored due " + aPagar + ", not " + datas(esperados));
+            linhas_.push_back("  " + passo + ": gravada, vencimentos " + nasParcelas);
+            return true;
+        };
+        const auto editar = [&] {
+            if (!dm.EmEdicao()) f->BtAlterar->Click();
+            ui::Application().ProcessMessages();
+            return dm.EmEdicao();
+        };
+        linhas_.push_back(nome(*f->btnParcelar) + " e " + (vencimento ? nome(*vencimento) : "edDataVencto") + " (" +
+                          roteiro_.Origem + ")");
+        for (const TForma& x : Formas())
+            for (bool colado : {false, true}) {
+                const std::string forma = "'" + x.Texto + "'" + (colado ? " colado" : " digitado");
+                // "Parcelar": the first due date.
+                if (!editar()) {
+                    falhas.push_back(forma + ": the purchase not in edit");
+                    break;
+                }
+                bool aberto = false, aceito = false;
+                std::string erro;
+                dialogo_ = [&](ui::TCustomForm& d) {
+                    auto* p = dynamic_cast<TdlgParcelar*>(&d);
+                    if (!p) return false;
+                    aberto = true;
+                    p->edQtdParcelas->SetValue(2);
+                    ui::teste::Digitar(p->edData1Vencimento, x.Texto, colado);
+                    try {
+                        p->btnOk->Click();
+                    } catch (const std::exception& e) {
+                        erro = e.what();
+                    }
+                    aceito = d.ModalResult() == ui::mrOk;
+                    if (aceito) responder_ = ui::mrYes;   // the instalments replaced
+                    else d.SetModalResult(ui::mrCancel);
+                    return true;
+                };
+                try {
+                    f->btnParcelar->Click();
+                } catch (const std::exception& e) {
+                    erro = e.what();
+                }
+                ui::Application().ProcessMessages();
+                dialogo_ = nullptr;
+                responder_.reset();
+                if (!aberto) falhas.push_back("Parcelar " + forma + ": no dialog opened " + erro);
+                else if (aceito != (x.Dia > 0))
+                    falhas.push_back("Parcelar " + forma + (aceito ? ": taken" : ": refused: " + erro));
+                if (aceito && x.Dia > 0) esperados = {x.Dia, x.Dia + 30};
+                if (!gravar("Parcelar " + forma)) continue;
+                // Each instalment's own "Vencimento", the instalment chosen in the grid.
+                if (!editar() || !vencimento) {
+                    falhas.push_back(forma + ": the purchase not in edit, or no 'Vencimento'");
+                    break;
+                }
+                f->PCEdicao->SetActivePage(f->TSPrincipal);
+                f->tsItensParcelamento->SetActivePage(f->tsParcelamento);
+                ui::Application().ProcessMessages();
+                for (int i = 0; i < static_cast<int>(esperados.size()); ++i) {
+                    if (i == 0) parcelas.First();
+                    else if (FocarControle(*f, *f->grdParcelamento)) ui::SendKey(f->grdParcelamento, ui::VK_DOWN);
+                    ui::Application().ProcessMessages();
+                    if (parcelas.RecNo() != i + 1 || !FocarControle(*f, *vencimento)) {
+                        falhas.push_back(forma + ": instalment " + std::to_string(i + 1) + " not reached in its grid (at " +
+                                         std::to_string(parcelas.RecNo()) + " of " +
+                                         std::to_string(parcelas.RecordCount()) +
+                                         (vencimento->Showing() ? "" : ", 'Vencimento' not shown") +
+                                         (vencimento->EffectivelyEnabled() ? "" : ", 'Vencimento' disabled") + ")");
+                        break;
+                    }
+                    ui::teste::Digitar(vencimento, x.Texto, colado);
+                    const std::string recusa = DeixarEdicao(*f, *vencimento);
+                    if (recusa.empty() != (x.Dia > 0))
+                        falhas.push_back("Vencimento " + forma + (recusa.empty() ? ": taken" : ": refused: " + recusa));
+                    if (recusa.empty() && x.Dia > 0) esperados[static_cast<size_t>(i)] = x.Dia;
+                    if (!recusa.empty()) {
+                        vencimento->DataLink().Reset();
+                        sair();
+                    }
+                }
+                gravar("Vencimento " + forma);
+            }
+    }
+
+public:
     void Escrever(const std::string& arquivo) const {
         std::ofstream f(arquivo);
         for (const std::string& l : linhas_) f << l << "\n";

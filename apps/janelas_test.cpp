@@ -844,6 +844,7 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
         TNotaEmEdicao nota(*menu, *interacao, roteiro, interior);
         nota.Fazer();
         for (const std::string& f : nota.Falhas) ADD_FAILURE() << "the note in edit: " << f;
+        for (const std::string& f : datas.Compra(*menu)) ADD_FAILURE() << "the purchase on term: " << f;
         roteiro.Origem = "(saída)";
         principal->Close();
     });

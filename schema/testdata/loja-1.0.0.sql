@@ -185,5 +185,6 @@ begin
   N = gen_id(GEN_PESSOAS_CODIGO, 20 - gen_id(GEN_PESSOAS_CODIGO, 0));
   N = gen_id(GEN_VENDAS_NUMERO, 4 - gen_id(GEN_VENDAS_NUMERO, 0));
   N = gen_id(GEN_COMPRA_NUMPEDIDO, 4 - gen_id(GEN_COMPRA_NUMPEDIDO, 0));
+  N = gen_id(GEN_PAGAR_ID, 30 - gen_id(GEN_PAGAR_ID, 0));
 end^
 set term ; ^
