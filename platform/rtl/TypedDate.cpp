@@ -8,6 +8,9 @@ namespace rtl {
 
 namespace {
 
+// The last year a two-digit year reads as.
+constexpr int kUltimoAnoDeDuasCifras = 2099;
+
 bool Digito(char c) { return c >= '0' && c <= '9'; }
 
 int Numero(std::string_view s) {
@@ -22,6 +25,10 @@ int CenturyYear(int doisDigitos, TDateTime hoje, const TFormatSettings& fs) {
     const int base = YearOf(hoje) - fs.TwoDigitYearCenturyWindow;
     int ano = doisDigitos + base / 100 * 100;
     if (fs.TwoDigitYearCenturyWindow > 0 && ano < base) ano += 100;
+    // Not past the dates of money's last year (from 2050 on the window
+    // would reach it): "27" typed in 2078 is read as the 2027 the money
+    // windows and the schema take, not as a 2127 they refuse.
+    if (ano > kUltimoAnoDeDuasCifras) ano -= 100;
     return ano;
 }
 

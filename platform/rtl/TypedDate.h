@@ -24,7 +24,10 @@ namespace rtl {
 //  4. A two-digit year is the one of the century rule: the year ending in
 //     those digits within TwoDigitYearCenturyWindow years before the
 //     current year and less than 100 after that ("27" in 2027 is 2027, "99"
-//     is 1999; with a window of 0, the current century).
+//     is 1999; with a window of 0, the current century), but never one
+//     past 2099, the last year the system takes a date of money in: a
+//     window reaching past it ends there ("27" in 2078 is 2027, not 2127,
+//     and "99" is 2099).
 //  5. The day must be one of its month in that year ("31/2/2027", "29/2/2027",
 //     "0/0/0" refused).
 // False for a text it refuses.

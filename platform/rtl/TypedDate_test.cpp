@@ -93,4 +93,21 @@ TEST(TypedDate, TheCenturyRuleCountsFromTheCurrentYear) {
     EXPECT_EQ(CenturyYear(99, hoje, fs), 2099);
 }
 
+// From 2050 the window would reach past 2099, where no date of money is
+// taken: the years it would read there are those of the century before, so
+// that a short year typed into a money window is one the window takes. The
+// generated forms are held to the same rule in those years.
+TEST(TypedDate, ATwoDigitYearIsNeverReadPast2099) {
+    struct Caso {
+        int atual, digitos, ano;
+    } const casos[] = {
+        {2049, 98, 2098}, {2049, 99, 1999}, {2050, 99, 2099}, {2050, 0, 2000},  {2078, 27, 2027},
+        {2078, 28, 2028}, {2078, 99, 2099}, {2078, 0, 2000},  {2099, 27, 2027}, {2099, 49, 2049},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(CenturyYear(c.digitos, EncodeDate(c.atual, 6, 1)), c.ano) << c.atual << " " << c.digitos;
+        EXPECT_EQ(teste::AnoDoSeculo(c.digitos, c.atual), c.ano) << c.atual << " " << c.digitos;
+    }
+}
+
 }  // namespace

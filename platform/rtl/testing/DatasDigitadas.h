@@ -15,10 +15,12 @@ namespace rtl::teste {
 // The year two digits name in the year `atual` (by default the run's, on
 // its clock), as the century rule states it: the one ending in them within
 // the window's years before the current year and less than a hundred after
-// that ("27" is 2027 until 2077, 2127 from 2078).
+// that, and never past 2099 ("27" is 2027 in 2027 and in 2078, "77" is
+// 1977 in 2027).
 inline int AnoDoSeculo(int digitos, int atual = YearOf(Date())) {
     int ano = atual - FormatSettings().TwoDigitYearCenturyWindow;
     while (ano % 100 != digitos) ++ano;
+    while (ano > 2099) ano -= 100;
     return ano;
 }
 
