@@ -48,21 +48,31 @@ port_taken() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
   command -v ss >/dev/null && [ -n "$(ss -tanH "sport = :$1" 2>/dev/null)" ]
 }
+# The folder's server process, when the id its pid file names is still a
+# server's: an id is handed out again within seconds on a busy machine (32768
+# of them, a thousand new processes a second under a suite's load), and a
+# server killed before must not make the next kill another's.
+pid_do_servidor() {
+  local pid
+  pid="$(cat "$dir/pid" 2>/dev/null)" || return 1
+  [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = firebird ] && echo "$pid"
+}
 # Stops this folder's server at once (it does not always stop on TERM), and
 # its watch with it (the watch's shell and its sleep).
 matar() {
   local vigia
   if [ -f "$dir/vigia" ]; then
     vigia="$(cat "$dir/vigia")"
-    kill $(ps -o pid= --ppid "$vigia" 2>/dev/null) "$vigia" 2>/dev/null || true
+    # (The watch is a shell of this script while it lives: its id too may be another's.)
+    tr '\0' ' ' 2>/dev/null <"/proc/$vigia/cmdline" | grep -q "test-services\.sh" &&
+      kill $(ps -o pid= --ppid "$vigia" 2>/dev/null) "$vigia" 2>/dev/null || true
     rm -f "$dir/vigia"
   fi
-  [ -f "$dir/pid" ] || return 0
   local old
-  old="$(cat "$dir/pid")"
+  old="$(pid_do_servidor)" || { rm -f "$dir/pid"; return 0; }
   kill -KILL "$old" 2>/dev/null || true
   for _ in $(seq 1 50); do
-    kill -0 "$old" 2>/dev/null || return 0
+    kill -0 "$old" 2>/dev/null || { rm -f "$dir/pid"; return 0; }
     sleep 0.1
   done
 }
@@ -114,7 +124,7 @@ iniciar_servidor() {
     sleep 0.1
   done
   echo "test-services: the Firebird server did not start (see $dir/server.log)" >&2
-  kill -KILL "$(cat "$dir/pid" 2>/dev/null)" 2>/dev/null || true
+  matar
   return 1
 }
 # Whether the server on the port takes this run's password: asked for a

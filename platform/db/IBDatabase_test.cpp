@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -154,6 +158,39 @@ TEST(ConexaoPerdida, OServidorMortoVoltaNaSuaPortaQuandoOutroALarga) {
     bd.Open();
     EXPECT_EQ(test::FirstValue(bd, "select count(*) from RDB$DATABASE"), "1");
     bd.DropDatabase();
+}
+
+// A server killed is killed once. Its process id is handed out again within
+// seconds on a busy machine (32768 ids, a thousand new processes a second
+// under the suite's load), so when the script is told again to kill it (a
+// second "matar", the "reiniciar" that kills first, the end of the test)
+// the process then holding that id lives on, and the server still starts
+// again.
+TEST(ConexaoPerdida, AServerKilledTwiceKillsNoProcessThatTookItsId) {
+    test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::filesystem::path pid =
+        std::filesystem::path(servidor.ArquivoAmbiente()).parent_path() / "firebird-server" / "pid";
+    ASSERT_TRUE(servidor.Matar()) << servidor.Relato();
+    // Another process with the dead server's id, as the machine hands it out.
+    const pid_t outro = ::fork();
+    if (outro == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(outro, 0);
+    const auto vivo = [outro] {
+        int st = 0;
+        return ::waitpid(outro, &st, WNOHANG) == 0;
+    };
+    std::ofstream(pid) << outro << "\n";
+    EXPECT_TRUE(servidor.Matar()) << servidor.Relato();
+    EXPECT_TRUE(vivo()) << "killed by a second \"matar\"";
+    std::ofstream(pid) << outro << "\n";
+    EXPECT_TRUE(servidor.Reiniciar()) << servidor.Relato();
+    EXPECT_TRUE(vivo()) << "killed by \"reiniciar\"";
+    ::kill(outro, SIGKILL);
+    ::waitpid(outro, nullptr, 0);
 }
 
 }  // namespace
