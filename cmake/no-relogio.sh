@@ -45,14 +45,17 @@ for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
   fi
 done
 # A private server of the multi-station tests on this clock, when the run
-# has one (scripts/test-services.sh): the run's own is on another clock, and
-# a station a day off its server books no money. Made in the test's own
-# temporary folder, named to the tests by QUARV_FB_ENV, ended with the run.
-if [ -f "${QUARV_TEST_OUTPUT_DIR:-}/firebird-server.env" ]; then
+# has one (scripts/test-services.sh; a run that names its own by
+# QUARV_FB_ENV, as the calendar's, has that one): the run's own is on
+# another clock, and a station a day off its server books no money. Made in
+# the test's own temporary folder, named to the tests by QUARV_FB_ENV, ended
+# with the run.
+servidor_da_execucao="${QUARV_FB_ENV:-${QUARV_TEST_OUTPUT_DIR:-}/firebird-server.env}"
+if [ -f "$servidor_da_execucao" ]; then
   servidor="$(mktemp -d "${TMPDIR:-/tmp}/quarv-servidor-XXXXXX")"
   # One at a time per run: two servers starting together would take one port.
   if QUARV_TEST_OUTPUT_DIR="$servidor" QUARV_FB_TEST_SECONDS=7200 \
-      flock "$QUARV_TEST_OUTPUT_DIR/firebird-server.env" \
+      flock "$servidor_da_execucao" \
       faketime "$1" "$(dirname "${BASH_SOURCE[0]}")/../scripts/test-services.sh" >"$servidor/inicio.log" 2>&1; then
     export QUARV_FB_ENV="$servidor/firebird-server.env"
   else
