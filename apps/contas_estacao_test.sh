@@ -33,7 +33,7 @@ iniciar_contas contas-estacao "$@"
 grupo="qcg$sufixo" ana="qca$sufixo" bia="qcb$sufixo"
 pids=()
 limpar() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+  matar_filhos "${pids[@]}"
   remover_contas "$ana" "$bia"
 }
 trap limpar EXIT

@@ -17,7 +17,7 @@ estacoes=6
 raiz="$(mktemp -d)"
 chmod 755 "$raiz"
 pids=()
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+trap 'matar_filhos "${pids[@]}"; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 saida="${QUARV_TEST_OUTPUT_DIR:-$raiz}/estacoes-inicio"
 falha() {
   echo "FALHA: $*"

@@ -193,12 +193,25 @@ esperar_passos() {
   done
   grep -q "^ok fim$" "$log" || falha "${nome}the steps did not end within three minutes"
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
+  matar_filhos "$pid"
   wait "$pid" 2>/dev/null
   pid=""
   local vazadas
   vazadas="$(senhas_nos_passos "$log")"
   [ -z "$vazadas" ] || falha "${nome}the step log holds a password its steps typed:"$'\n'"$vazadas"
+  return 0
+}
+
+# matar_filhos PID...: SIGKILL to each of the processes named that is still a
+# child of this shell. Bash reaps a program started in the background as soon
+# as it ends, and its number soon names another process of anyone on the
+# machine (on a busy one the numbers wrap within two minutes, and the tests
+# run as root): a number kept after its program ended is no one's to kill.
+matar_filhos() {
+  local p
+  for p; do
+    [ "$(ps -o ppid= -p "$p" 2>/dev/null | tr -d ' ')" = "$$" ] && kill -9 "$p" 2>/dev/null
+  done
   return 0
 }
 

@@ -18,7 +18,7 @@ esquema="$instalado/quarv-schema"
 raiz="$(mktemp -d)"
 chmod 755 "$raiz"
 pids=()
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+trap 'matar_filhos "${pids[@]}"; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 export XDG_CONFIG_DIRS="$raiz/m"
 # The user's: the shared database's folder and the pictures' folders.
 u="$raiz/usuario"

@@ -15,7 +15,7 @@ chmod 755 "$raiz"
 pids=()
 # The instances started here are stopped outright: the database engine they
 # carry holds on to SIGTERM.
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+trap 'matar_filhos "${pids[@]}"; wait 2>/dev/null; rm -rf "$raiz"' EXIT
 export XDG_CONFIG_DIRS="$raiz/m"
 log() { cat "$XDG_DATA_HOME"/*/*/Log/*.log 2>/dev/null; }   # the user's data folder of each program
 iniciar() { "${como[@]}" "$1" >/dev/null 2>&1 & pids+=($!); }
