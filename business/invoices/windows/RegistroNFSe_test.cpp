@@ -5,6 +5,8 @@
 // mails it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "business/invoices/windows/NotasFiscais.h"
@@ -13,7 +15,13 @@
 #include "common/MenuPrincipal.h"
 #include "fiscal/nfse/REZoNFSeXServicos.h"
 #include "business/invoices/issuing/RepositorioXMLDados.h"
+#include "business/invoices/issuing/ServicosFiscaisParametros.h"
+#include "registers/parameters/EnderecosNFSeDialog.h"
+#include "registers/parameters/ParametrosDados.h"
+#include "registers/parameters/UnitParametros.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/testing/Amostras.h"
+#include "platform/xml/Xml.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -135,6 +143,298 @@ TEST_F(RegistroNFSe, AnNFSeFileImportsFromTheRegistersMenu) {
     form->MenuImportarXML->Items().Items(1)->Click();
     EXPECT_EQ(Valor(bd, "select MODELO || '/' || NUMERO from NOTASFISCAIS"), "3E/77");
     ui::Free(form);
+}
+
+// ---- The members of the shipped city table -------------------------------------------------
+
+// Each member the program's own city table names, with the first city of
+// its rows (its IBGE code and name): read from the table's text as it ships.
+struct TCidadeDoMembro {
+    std::string Ibge, Nome;
+};
+std::map<std::string, TCidadeDoMembro> MembrosDaTabela() {
+    std::map<std::string, TCidadeDoMembro> r;
+    rtl::TStringList linhas;
+    linhas.SetText(std::string(nfse::TextoServicosNFSe()));
+    std::string secao, nome;
+    for (int i = 0; i < linhas.Count(); ++i) {
+        std::string l = linhas[i];
+        while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+        if (l.size() > 2 && l.front() == '[' && l.back() == ']') {
+            secao = l.substr(1, l.size() - 2);
+            nome.clear();
+        } else if (l.rfind("Nome=", 0) == 0) {
+            nome = l.substr(5);
+        } else if (l.rfind("Provedor=", 0) == 0 && !secao.empty() &&
+                   secao.find_first_not_of("0123456789") == std::string::npos && l.size() > 9) {
+            r.emplace(l.substr(9), TCidadeDoMembro{secao, nome});
+        }
+    }
+    return r;
+}
+
+// The text of the first element `nome` of the document ("" absent).
+std::string Texto(const std::string& doc, const std::string& nome, size_t desde = 0) {
+    for (size_t a = doc.find("<" + nome, desde); a != std::string::npos; a = doc.find("<" + nome, a + 1)) {
+        const char c = doc[a + 1 + nome.size()];
+        if (c != '>' && c != ' ') continue;
+        const size_t dentro = doc.find('>', a) + 1;
+        const size_t b = doc.find("</" + nome + ">", dentro);
+        return b == std::string::npos ? std::string() : doc.substr(dentro, b - dentro);
+    }
+    return {};
+}
+
+const std::string NsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
+const std::string AssinaturaDaCidade =
+    "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
+    "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
+    "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#nfse\"><DigestMethod "
+    "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AAAA</DigestValue></Reference></SignedInfo>"
+    "<SignatureValue>AAAA</SignatureValue></Signature>";
+
+// A city of an ABRASF 2.01 member taking the batch at once
+// (EnviarLoteRpsSincronoEnvio), written from the member's shipped schema
+// alone: the message is held to the schema (xmllint) before anything else,
+// and the answer too before it goes. Taking it, the city gives NFS-e 700
+// of the RPS, its declaration the one the RPS carried; refusing, its
+// message list (E160).
+struct TCidadeABRASF2 {
+    std::string Esquema;          // the schema file, as shipped
+    // The answer as the document itself in the SOAP body (the member's
+    // document/literal service), not as the text of its outputXML.
+    bool Cru = false;
+    bool Recusar = false;
+    std::vector<std::string> Falhas;   // what the city found wrong
+    std::vector<std::string> Mensagens;
+
+    net::teste::TRespostaTeste Responder(const nfse::teste::TRequisicaoTeste& q) {
+        using nfse::teste::TServidorCidade;
+        const std::string corpo = nfse::teste::DesescaparXml(q.Corpo);
+        const std::string raiz = "EnviarLoteRpsSincronoEnvio";
+        const size_t a = corpo.find("<" + raiz), b = corpo.find("</" + raiz + ">");
+        if (a == std::string::npos || b == std::string::npos) {
+            Falhas.push_back("no " + raiz + ": " + corpo.substr(0, 400));
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem desconhecida");
+        }
+        const std::string mensagem = corpo.substr(a, b + raiz.size() + 3 - a);
+        Mensagens.push_back(mensagem);
+        const std::string nome = std::to_string(Mensagens.size());
+        if (!Valido(mensagem, "mensagem-" + nome + ".xml"))
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem fora do leiaute");
+        std::string resposta;
+        if (Recusar) {
+            resposta = "<EnviarLoteRpsSincronoResposta xmlns=\"" + NsAbrasf + "\"><NumeroLote>" +
+                       Texto(mensagem, "NumeroLote") +
+                       "</NumeroLote><ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>"
+                       "Inscricao municipal do prestador nao encontrada</Mensagem><Correcao>Informe a inscricao "
+                       "do cadastro da prefeitura</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+                       "</EnviarLoteRpsSincronoResposta>";
+        } else {
+            // (the RPS holds an element Rps of its own: the list's whole one)
+            const std::string lista = Texto(mensagem, "ListaRps");
+            const size_t abre = lista.find('>', lista.find("<Rps")) + 1, fecha = lista.rfind("</Rps>");
+            const std::string rps = lista.substr(abre, fecha - abre);
+            const std::string inf = Texto(rps, "InfDeclaracaoPrestacaoServico");
+            const std::string valor = Texto(inf, "ValorServicos");
+            const std::string data = Texto(Texto(inf, "Rps"), "DataEmissao");
+            const std::string prestador = Texto(inf, "Prestador");
+            resposta =
+                "<EnviarLoteRpsSincronoResposta xmlns=\"" + NsAbrasf + "\"><NumeroLote>" +
+                Texto(mensagem, "NumeroLote") + "</NumeroLote><DataRecebimento>" + data +
+                "T10:31:00</DataRecebimento><Protocolo>PV700</Protocolo><ListaNfse><CompNfse><Nfse versao=\"2.01\">"
+                "<InfNfse Id=\"nfse\"><Numero>700</Numero><CodigoVerificacao>CV700</CodigoVerificacao><DataEmissao>" +
+                data + "T10:31:00</DataEmissao><ValoresNfse><BaseCalculo>" + valor + "</BaseCalculo><ValorLiquidoNfse>" +
+                valor + "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><IdentificacaoPrestador>" + prestador +
+                "</IdentificacaoPrestador><RazaoSocial>EMPRESA</RazaoSocial><Endereco><Endereco>RUA</Endereco>"
+                "<Numero>1</Numero><Bairro>CENTRO</Bairro><CodigoMunicipio>" + Texto(inf, "MunicipioIncidencia") +
+                "</CodigoMunicipio><Cep>76801000</Cep></Endereco></PrestadorServico><OrgaoGerador><CodigoMunicipio>" +
+                Texto(inf, "MunicipioIncidencia") + "</CodigoMunicipio><Uf>RO</Uf></OrgaoGerador>"
+                "<DeclaracaoPrestacaoServico>" + rps + "</DeclaracaoPrestacaoServico></InfNfse>" +
+                AssinaturaDaCidade + "</Nfse></CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>";
+        }
+        if (!Valido(resposta, "resposta-" + nome + ".xml"))
+            return TServidorCidade::FalhaSoap11("soap:Server", "Resposta fora do leiaute");
+        if (Cru) return TServidorCidade::Soap11(resposta);
+        return TServidorCidade::Soap11("<EnviarLoteRpsSincronoResponse xmlns=\"http://nfse.abrasf.org.br\">"
+                                       "<outputXML>" + xml::EscapeText(resposta) +
+                                       "</outputXML></EnviarLoteRpsSincronoResponse>");
+    }
+    bool Valido(const std::string& doc, const std::string& nome) {
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/membros", Esquema.substr(0, Esquema.find('/')) +
+                                                                                   "-" + nome, doc);
+        if (nfse::teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + Esquema))
+            return true;
+        Falhas.push_back(nome + " fora de " + Esquema + " (" + arquivo + ")");
+        return false;
+    }
+};
+
+// How each member of the shipped table is held to its city: by a note of
+// this register sent to its fake here (its shipped schema), by a test of
+// the installed program through its windows (apps/), or not yet.
+enum class TComo { Aqui, NoPrograma, AindaNao };
+struct TMembroCoberto {
+    const char* Membro;
+    TComo Como;
+    const char* Onde;   // Aqui: the schema as shipped; NoPrograma: the test of apps/
+};
+const TMembroCoberto Cobertura[] = {
+    {"PadraoNacional", TComo::Aqui, "nfse-nacional/v1.00/DPS_v1.00.xsd"},
+    {"ISSPortoVelho", TComo::Aqui, "ISSPortoVelho/2.00/nfse_v201.xsd"},
+    {"Fiorilli", TComo::Aqui, "Fiorilli/2.01/nfse_v201.xsd"},
+    {"BHISS", TComo::NoPrograma, "nfse_belo_horizonte_test.sh"},
+    {"ISSSaoPaulo", TComo::NoPrograma, "nfse_saopaulo_test.sh"},
+    {"ISSCamacari", TComo::NoPrograma, "nfse_camacari_test.sh"},
+    {"ISSJoinville", TComo::NoPrograma, "pastas_usuario_test.sh"},
+    // Not yet sent whole from the register to a fake of their own; none of
+    // them has the schema of its row's version shipped (Cruzeiro do Sul's
+    // Betha row is of the 1.00 layout, the 2.02 schema alone is shipped).
+    {"Betha", TComo::AindaNao, ""},          {"Contass", TComo::AindaNao, ""},
+    {"Governa", TComo::AindaNao, ""},        {"ISSBarueri", TComo::AindaNao, ""},
+    {"ISSCambe", TComo::AindaNao, ""},       {"ISSCampinas", TComo::AindaNao, ""},
+    {"ISSCuritiba", TComo::AindaNao, ""},    {"ISSFortaleza", TComo::AindaNao, ""},
+    {"ISSGoiania", TComo::AindaNao, ""},     {"ISSLencois", TComo::AindaNao, ""},
+    {"ISSNatal", TComo::AindaNao, ""},       {"ISSRecife", TComo::AindaNao, ""},
+    {"ISSRio", TComo::AindaNao, ""},         {"ISSSJP", TComo::AindaNao, ""},
+    {"ISSSalvador", TComo::AindaNao, ""},    {"ISSVitoria", TComo::AindaNao, ""},
+    {"Kalana", TComo::AindaNao, ""},         {"Lexsom", TComo::AindaNao, ""},
+    {"NFEletronica", TComo::AindaNao, ""},   {"SisPMJP", TComo::AindaNao, ""},
+};
+
+// For each member the shipped city table names (the table read, not a
+// list), a shop in that member's first city issues the note of a sale from
+// the note register opened through the menu ("Imprimir"), the member's user
+// and password typed in Parâmetros' NFS-e page and its city's address in
+// its "Endereços...": the note is sent
+// whole to a fake of the member written from its shipped schema, which
+// holds the message to it, takes it once (the note becomes the city's
+// NFS-e) and refuses it once (its message shown, the note left an RPS).
+TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
+    const std::map<std::string, TCidadeDoMembro> membros = MembrosDaTabela();
+    ASSERT_GT(membros.size(), 20u);
+    std::map<std::string, const TMembroCoberto*> cobertos;
+    for (const TMembroCoberto& c : Cobertura) {
+        cobertos[c.Membro] = &c;
+        EXPECT_TRUE(membros.count(c.Membro)) << c.Membro << " is no member of the shipped table";
+    }
+    int venda = 9731;
+    for (const auto& [membro, cidadeDoMembro] : membros) {
+        SCOPED_TRACE(membro + " in " + cidadeDoMembro.Nome + " (" + cidadeDoMembro.Ibge + ")");
+        const auto coberto = cobertos.find(membro);
+        ASSERT_NE(coberto, cobertos.end()) << "a member of the shipped table no test sends a note to";
+        const TMembroCoberto& c = *coberto->second;
+        if (c.Como == TComo::AindaNao) continue;
+        if (c.Como == TComo::NoPrograma) {
+            const std::string roteiro = rtl::ReadFileBytes(std::string(QUARV_SOURCE_DIR) + "/apps/" + c.Onde);
+            EXPECT_NE(roteiro.find(cidadeDoMembro.Nome), std::string::npos) << c.Onde;
+            continue;
+        }
+        // The company in the member's city; the city's service at the fake.
+        const std::string& ibge = cidadeDoMembro.Ibge;
+        Executar(bd, {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = " + ibge +
+                      ") where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
+        const bool nacional = membro == "PadraoNacional";
+        TCidadeABRASF2 abrasf;
+        abrasf.Esquema = c.Onde;
+        abrasf.Cru = membro == "Fiorilli";
+        std::vector<std::string> dpsInvalidas;
+        bool recusar = false;
+        if (nacional) {
+            cidade.Rota("POST", "/SefinNacional/nfse", [&](const TRequisicaoTeste& q) {
+                dpsRecebida = TPacote::Desempacotar(json::ParseJSON(q.Corpo).AsObject().GetString("dpsXmlGZipB64"));
+                const std::string arquivo = rtl::teste::GuardarAmostra("nfse/membros", "PadraoNacional-dps.xml", dpsRecebida);
+                if (!nfse::teste::XmlValidoNoSchema(arquivo, pastas.raiz + "/Schemas/PadraoNacional/1.00/DPS_v1.00.xsd"))
+                    dpsInvalidas.push_back(arquivo);
+                if (recusar)
+                    return TServidorCidade::Json(
+                        "{\"tipoAmbiente\":2,\"erros\":[{\"codigo\":\"E0160\",\"descricao\":\"Inscricao municipal "
+                        "do prestador nao encontrada\"}]}", 400);
+                return TServidorCidade::Json("{\"tipoAmbiente\":2,\"chaveAcesso\":\"" + chaveNFSe +
+                                                 "\",\"nfseXmlGZipB64\":\"" + TPacote::Empacotar(nfseAutorizada()) + "\"}",
+                                             201);
+            });
+        } else {
+            const std::string pasta = std::string(c.Onde).substr(0, std::string(c.Onde).find('/'));
+            const std::string versao = nfse::TIniCidades(nfse::TextoServicosNFSe()).ReadString(ibge, "Versao");
+            std::filesystem::create_directories(pastas.raiz + "/Schemas/" + pasta + "/" + versao);
+            std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/" +
+                                      std::string(c.Onde).substr(0, std::string(c.Onde).rfind('/')),
+                                  pastas.raiz + "/Schemas/" + pasta + "/" + versao,
+                                  std::filesystem::copy_options::overwrite_existing |
+                                      std::filesystem::copy_options::recursive);
+            // The member's user and password on the NFS-e page of Parâmetros,
+            // the city's address and namespace typed in its "Endereços...".
+            TServicosFiscaisParametros servicos(&bd);
+            RegistrarServicosFiscaisParametros(&servicos);
+            auto* dmp = ui::New<TDMParametros>(nullptr, &bd);
+            auto* parametros = ui::New<TFormParametros>(nullptr, dmp, false);
+            parametros->SetFecharAoGravar(false);
+            parametros->Show();
+            parametros->PCEdicao->SetActivePageIndex(7);
+            parametros->pcFiscal->SetActivePageIndex(2);
+            for (const auto& [opcao, valor] : {std::pair{"nfse.usuario_ws", "loja"}, std::pair{"nfse.senha_ws", "senha-1"}}) {
+                auto* edit = dynamic_cast<ui::TEdit*>(parametros->ControleOpcao(opcao));
+                ASSERT_NE(edit, nullptr) << opcao;
+                edit->SetText("");
+                ui::TypeText(edit, valor);
+            }
+            dialogs->ExpectModal("dlgEnderecosNFSe", [&](ui::TCustomForm& f) {
+                auto& d = static_cast<TdlgEnderecosNFSe&>(f);
+                for (ui::TEdit* e : {d.edtProducao, d.edtHomologacao}) {
+                    e->SetText("");
+                    ui::TypeText(e, cidade.Url("/membro"));
+                }
+                if (d.edtNameSpace->Enabled() && d.edtNameSpace->Text().empty())
+                    ui::TypeText(d.edtNameSpace, "http://nfse.abrasf.org.br");
+                d.btnOk->Click();
+            });
+            parametros->btnEnderecosNFSe->Click();
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+            parametros->BtGravar->Click();
+            ui::Free(parametros);
+            ui::Free(dmp);
+            RegistrarServicosFiscaisParametros(nullptr);
+            cidade.Rota("POST", "/membro", [&](const TRequisicaoTeste& q) { return abrasf.Responder(q); });
+        }
+        for (const bool recusada : {false, true}) {
+            SCOPED_TRACE(recusada ? "refused" : "taken");
+            recusar = abrasf.Recusar = recusada;
+            id = notaServico(venda++, 81);
+            TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+            ASSERT_NE(form, nullptr);
+            TDMNotasFiscais& m = form->DMNotas();
+            ApontarCidadeFalsa(m);
+            EXPECT_EQ(m.NFSe().Configuracoes().Geral().xProvedor(), nacional ? "PadraoNacional" : membro);
+            ASSERT_TRUE(m.Localizar("ID_NOTAFISCAL", std::to_string(id)));
+            dialogs->ExpectMessage("NFS-e gerada e pronta para o envio.", ui::mrYes);
+            if (recusada)
+                dialogs->ExpectMessage("Inscricao municipal do prestador nao encontrada", ui::mrOk);
+            else
+                dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
+            const size_t antes = nacional ? 0 : abrasf.Mensagens.size();
+            dpsRecebida.clear();
+            form->btnImprimir->Click();
+            EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+            if (nacional)
+                EXPECT_FALSE(dpsRecebida.empty()) << "nothing reached the national service";
+            else
+                EXPECT_EQ(abrasf.Mensagens.size(), antes + 1) << "the note did not reach the city";
+            EXPECT_EQ(nota(id, "MODELO"), "3E");
+            EXPECT_EQ(nota(id, "NUMERO"), recusada ? "81" : nacional ? numeroNFSe : "700");
+            if (!recusada && !nacional) {
+                EXPECT_EQ(nota(id, "NFSE_PROVEDOR"), membro);
+            }
+            ui::Free(form);
+            for (int i = ui::Screen().FormCount() - 1; i >= 0; --i)
+                if (ui::Screen().Forms(i)->Name() == "FormPrincipal") ui::Free(ui::Screen().Forms(i));
+            Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
+        }
+        EXPECT_EQ(abrasf.Falhas, std::vector<std::string>{});
+        EXPECT_EQ(dpsInvalidas, std::vector<std::string>{});
+        if (nacional) rotaEmissao();   // (the route above held this round's own)
+    }
+    Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.usuario_ws', 'nfse.senha_ws')"});
 }
 
 }  // namespace
