@@ -18,7 +18,9 @@
 // purchase's "Parcelar" among them; a register of money then saved, and
 // nothing of the database left dated before 1900 or in 2001. The note
 // window is walked again with a note in edit, the shop's first, made through
-// the windows from a sale (TNotaEmEdicao), so that its searches are reached.
+// the windows from a sale (TNotaEmEdicao), so that its searches are reached,
+// and the sale window with the sale of a service in edit, its commission by
+// product, so that the item's executor and commission keys are.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -40,6 +42,7 @@
 #include "business/invoices/windows/NotasFiscais.h"
 #include "business/products/ProdutosDados.h"
 #include "business/products/filtroProdutos.h"
+#include "business/sales/VendasForm.h"
 #include "business/sales/filtroPedido.h"
 #include "framework/DadosMCadastro1xN.h"
 #include "framework/EdicaoNumero.h"
@@ -491,7 +494,30 @@ public:
             d.Post();
         });
         if (!venda.empty()) nota(venda, pessoa);
-        comissaoEExecutores();
+        if (!comissaoEExecutores()) return;
+        const std::string servico = cadastrar("ProdutosServios1", "CODIGO", [&](TDMCadastro& dm) {
+            campo(dm, "DESCRICAO", "INSTALACAO DE PORTAO");
+            campo(dm, "TIPO", "9");   // a service
+            campo(dm, "SECAO", secao);
+            campo(dm, "UNIDADE", unidade);
+            campo(dm, "FORNECEDOR_CUSTO", pessoa);
+            campo(dm, "PVISTA", "80");
+            auto& p = dynamic_cast<TDMProdutos&>(dm);
+            p.PrepararTributacaoEstado();
+            p.dstTributacaoEstado.FieldByName("TRIB_SAIDA")->SetAsString(tributacao);
+        });
+        if (servico.empty()) return;
+        const std::string vendaServico = cadastrar("SadasVendas1", "NUMERO", [&](TDMCadastro& dm) {
+            campo(dm, "CLIENTE", pessoa);
+            campo(dm, "FUNCIONARIO", pessoa);
+            campo(dm, "PRAZO", Consulta("select min(CODIGO) from PRAZOS"));
+            db::TDataSet& d = dynamic_cast<TDMCadastro1xN&>(dm).TabelaDetalhe;
+            d.Append();
+            d.FieldByName("PRODUTO")->SetAsString(servico);
+            d.FieldByName("QUANT")->SetAsString("1");
+            d.Post();
+        });
+        if (!vendaServico.empty()) vendaEmEdicao(vendaServico);
     }
 
 private:
@@ -602,7 +628,7 @@ private:
     // services chosen in Parâmetros and saved, as a shop paying them does:
     // the sale window opened next is walked as the menu's, with their
     // columns and keys.
-    void comissaoEExecutores() {
+    bool comissaoEExecutores() {
         const size_t desde = roteiro_.Mensagens.size();
         bool salvo = false;
         std::set<std::string> feitas;
@@ -637,10 +663,49 @@ private:
         if (feitas.size() != 3) Falhas.push_back("Parmetros1: the commission's options not found");
         if (!salvo) {
             Falhas.push_back("Parmetros1: not saved" + mensagens(desde));
-            return;
+            return false;
         }
         roteiro_.Passo("SadasVendas1 (comissão por valor, executores)", [&] { menu_.Executar("SadasVendas1"); });
         roteiro_.Origem = "(nota em edição)";
+        return true;
+    }
+
+    // The sale of a service put in edit from the sale window ("Alterar"),
+    // its commission changed to "Por Produto" in its box as a clerk paying
+    // by item does, and the window walked: its item, a service, takes an
+    // executor (F5 on the executor's columns) and a commission in money (F4,
+    // the percentage), which a new sale's empty grid, or a product's item,
+    // or a commission by sale (the item's read-only), never offer.
+    void vendaEmEdicao(const std::string& venda) {
+        const size_t desde = roteiro_.Mensagens.size();
+        auto* janela = dynamic_cast<TFormVendas*>(abrir("SadasVendas1"));
+        if (!janela) {
+            Falhas.push_back("SadasVendas1: no sale window opened" + mensagens(desde));
+            return;
+        }
+        TDMCadastro& dm = *janela->GetDM();
+        try {
+            if (!dm.Localizar("NUMERO", venda)) Falhas.push_back("SadasVendas1: the sale " + venda + " not found");
+            janela->BtAlterar->Click();
+            ui::Application().ProcessMessages();
+            const int porProduto = janela->cbTipoComissao->Items().IndexOf("Por Produto");
+            if (porProduto >= 0 && janela->cbTipoComissao->Enabled()) janela->cbTipoComissao->UserSelect(porProduto);
+            if (dm.TabelaPrincipal.FieldByName("TIPOCOM")->AsString() != "P")
+                Falhas.push_back("SadasVendas1: \"Por Produto\" not chosen in the commission's box");
+            ui::Application().ProcessMessages();
+        } catch (const std::exception& e) {
+            roteiro_.Mensagens.push_back(std::string("SadasVendas1: ") + e.what());
+        }
+        if (dm.TabelaPrincipal.State() != db::TDataSetState::dsEdit) {
+            Falhas.push_back("SadasVendas1: the sale is not in edit after \"Alterar\"" + mensagens(desde));
+            fechar(janela);
+            return;
+        }
+        roteiro_.Origem = "(venda de serviço em edição)";
+        roteiro_.Registrar(*janela);
+        interior_.JanelaComAbas(*janela);
+        roteiro_.Origem = "(nota em edição)";
+        fechar(janela);
     }
 
     // The sale's note from the note window, in edit, walked.
