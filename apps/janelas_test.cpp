@@ -24,6 +24,7 @@
 // note then in edit too, for the service's city.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -978,4 +979,33 @@ TEST(JanelasQUARVERP, CadaJanelaDoMenuComSuasPaginasPassaNaVerificacao) {
     EXPECT_GE(filtros.Janelas.size(), 12u) << "the windows with a product filter the walk typed into";
     if (anterior)
         for (const std::string& f : teste::ConferirLojaAtualizada(baseAnterior)) ADD_FAILURE() << f;
+}
+
+// The keys the key tables give the windows walked one level down
+// (apps/teclas-pedidas.txt): each is a line of the walk's table, saying what
+// it opens, or is named there as not reached yet, with its reason, and is
+// then in no line of the table.
+TEST(JanelasQUARVERP, CadaTeclaDasTabelasDasJanelasPercorridasEstaNaTabelaDoPercurso) {
+    std::set<std::string> tabela;
+    std::ifstream teclas(QUARV_TECLAS_DAS_JANELAS);
+    for (std::string linha; std::getline(teclas, linha);)
+        if (const size_t seta = linha.find(" -> "); !linha.empty() && linha[0] != '#' && seta != std::string::npos)
+            tabela.insert(linha.substr(0, seta));
+    ASSERT_GE(tabela.size(), 20u) << "apps/teclas-das-janelas.txt not read";
+    std::ifstream pedidas(std::filesystem::path(QUARV_TECLAS_DAS_JANELAS).parent_path() / "teclas-pedidas.txt");
+    static const std::regex forma("Form[A-Za-z]+\\.[A-Za-z0-9]+(\\.[A-Z_0-9]+)? F[0-9]+");
+    int lidas = 0;
+    for (std::string linha; std::getline(pedidas, linha);) {
+        if (linha.empty() || linha[0] == '#') continue;
+        ++lidas;
+        const size_t motivo = linha.find(" -- ");
+        const std::string tecla = linha.substr(0, motivo);
+        EXPECT_TRUE(std::regex_match(tecla, forma)) << "not a window, a control and a key: " << linha;
+        if (motivo == std::string::npos)
+            EXPECT_TRUE(tabela.count(tecla)) << tecla << ": in no line of the walk's table";
+        else
+            EXPECT_FALSE(tabela.count(tecla)) << tecla << " is in the walk's table: \"" << linha.substr(motivo + 4)
+                                              << "\" no longer holds";
+    }
+    EXPECT_GE(lidas, 30) << "apps/teclas-pedidas.txt not read";
 }
