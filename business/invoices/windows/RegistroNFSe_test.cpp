@@ -200,10 +200,14 @@ const std::string AssinaturaDaCidade =
 // of the RPS, its declaration the one the RPS carried; refusing, its
 // message list (E160).
 struct TCidadeABRASF2 {
+    std::string Membro;           // (its samples' names)
     std::string Esquema;          // the schema file, as shipped
     // The answer as the document itself in the SOAP body (the member's
     // document/literal service), not as the text of its outputXML.
     bool Cru = false;
+    // The answer as the text of the operation's result (the member's
+    // service of operations named by the action).
+    bool Resultado = false;
     bool Recusar = false;
     std::vector<std::string> Falhas;   // what the city found wrong
     std::vector<std::string> Mensagens;
@@ -256,13 +260,20 @@ struct TCidadeABRASF2 {
         if (!Valido(resposta, "resposta-" + nome + ".xml"))
             return TServidorCidade::FalhaSoap11("soap:Server", "Resposta fora do leiaute");
         if (Cru) return TServidorCidade::Soap11(resposta);
+        if (Resultado) {
+            // (the operation named by the request's action, its result the answer's text)
+            std::string acao = TServidorCidade::AcaoDe(q);
+            acao = acao.substr(acao.rfind('/') + 1);
+            return TServidorCidade::Soap11("<" + acao + "Response xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><" + acao +
+                                           "Result>" + xml::EscapeText(resposta) + "</" + acao + "Result></" + acao +
+                                           "Response>");
+        }
         return TServidorCidade::Soap11("<EnviarLoteRpsSincronoResponse xmlns=\"http://nfse.abrasf.org.br\">"
                                        "<outputXML>" + xml::EscapeText(resposta) +
                                        "</outputXML></EnviarLoteRpsSincronoResponse>");
     }
     bool Valido(const std::string& doc, const std::string& nome) {
-        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/membros", Esquema.substr(0, Esquema.find('/')) +
-                                                                                   "-" + nome, doc);
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/membros", Membro + "-" + nome, doc);
         if (nfse::teste::XmlValidoNoSchema(arquivo, std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + Esquema))
             return true;
         Falhas.push_back(nome + " fora de " + Esquema + " (" + arquivo + ")");
@@ -278,11 +289,15 @@ struct TMembroCoberto {
     const char* Membro;
     TComo Como;
     const char* Onde;   // Aqui: the schema as shipped; NoPrograma: the test of apps/
+    const char* Instalada = "";   // Aqui: its folder among the installation's schemas
 };
 const TMembroCoberto Cobertura[] = {
-    {"PadraoNacional", TComo::Aqui, "nfse-nacional/v1.00/DPS_v1.00.xsd"},
-    {"ISSPortoVelho", TComo::Aqui, "ISSPortoVelho/2.00/nfse_v201.xsd"},
-    {"Fiorilli", TComo::Aqui, "Fiorilli/2.01/nfse_v201.xsd"},
+    {"PadraoNacional", TComo::Aqui, "nfse-nacional/v1.00/DPS_v1.00.xsd", "PadraoNacional/1.00"},
+    {"ISSPortoVelho", TComo::Aqui, "ISSPortoVelho/2.00/nfse_v201.xsd", "ISSPortoVelho/2.00"},
+    {"Fiorilli", TComo::Aqui, "Fiorilli/2.01/nfse_v201.xsd", "Fiorilli/2.00"},
+    // (their layouts are ABRASF's, of the row's data version)
+    {"ISSVitoria", TComo::Aqui, "ABRASF/2.01/nfse_v201.xsd", "ABRASF/2.01"},
+    {"SisPMJP", TComo::Aqui, "ABRASF/2.02/nfse_v202.xsd", "ABRASF/2.02"},
     {"BHISS", TComo::NoPrograma, "nfse_belo_horizonte_test.sh"},
     {"ISSSaoPaulo", TComo::NoPrograma, "nfse_saopaulo_test.sh"},
     {"ISSCamacari", TComo::NoPrograma, "nfse_camacari_test.sh"},
@@ -297,9 +312,9 @@ const TMembroCoberto Cobertura[] = {
     {"ISSGoiania", TComo::AindaNao, ""},     {"ISSLencois", TComo::AindaNao, ""},
     {"ISSNatal", TComo::AindaNao, ""},       {"ISSRecife", TComo::AindaNao, ""},
     {"ISSRio", TComo::AindaNao, ""},         {"ISSSJP", TComo::AindaNao, ""},
-    {"ISSSalvador", TComo::AindaNao, ""},    {"ISSVitoria", TComo::AindaNao, ""},
+    {"ISSSalvador", TComo::AindaNao, ""},
     {"Kalana", TComo::AindaNao, ""},         {"Lexsom", TComo::AindaNao, ""},
-    {"NFEletronica", TComo::AindaNao, ""},   {"SisPMJP", TComo::AindaNao, ""},
+    {"NFEletronica", TComo::AindaNao, ""},
 };
 
 // For each member the shipped city table names (the table read, not a
@@ -336,8 +351,10 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
                       ") where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
         const bool nacional = membro == "PadraoNacional";
         TCidadeABRASF2 abrasf;
+        abrasf.Membro = membro;
         abrasf.Esquema = c.Onde;
         abrasf.Cru = membro == "Fiorilli";
+        abrasf.Resultado = membro == "ISSVitoria";
         std::vector<std::string> dpsInvalidas;
         bool recusar = false;
         if (nacional) {
@@ -355,12 +372,11 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
                                              201);
             });
         } else {
-            const std::string pasta = std::string(c.Onde).substr(0, std::string(c.Onde).find('/'));
-            const std::string versao = nfse::TIniCidades(nfse::TextoServicosNFSe()).ReadString(ibge, "Versao");
-            std::filesystem::create_directories(pastas.raiz + "/Schemas/" + pasta + "/" + versao);
+            // The member's schemas where the installation puts them.
+            std::filesystem::create_directories(pastas.raiz + "/Schemas/" + c.Instalada);
             std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/" +
                                       std::string(c.Onde).substr(0, std::string(c.Onde).rfind('/')),
-                                  pastas.raiz + "/Schemas/" + pasta + "/" + versao,
+                                  pastas.raiz + "/Schemas/" + c.Instalada,
                                   std::filesystem::copy_options::overwrite_existing |
                                       std::filesystem::copy_options::recursive);
             // The member's user and password on the NFS-e page of Parâmetros,
