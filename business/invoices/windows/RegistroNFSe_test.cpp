@@ -333,6 +333,8 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         cobertos[c.Membro] = &c;
         EXPECT_TRUE(membros.count(c.Membro)) << c.Membro << " is no member of the shipped table";
     }
+    const std::string cidadeDaEmpresa =
+        Valor(bd, "select CIDADE from ENDERECOS where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)");
     int venda = 9731;
     for (const auto& [membro, cidadeDoMembro] : membros) {
         SCOPED_TRACE(membro + " in " + cidadeDoMembro.Nome + " (" + cidadeDoMembro.Ibge + ")");
@@ -450,7 +452,10 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         EXPECT_EQ(dpsInvalidas, std::vector<std::string>{});
         if (nacional) rotaEmissao();   // (the route above held this round's own)
     }
-    Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.usuario_ws', 'nfse.senha_ws')"});
+    // The company back where the other tests of the database have it.
+    Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.usuario_ws', 'nfse.senha_ws')",
+                  "update ENDERECOS set CIDADE = " + cidadeDaEmpresa +
+                      " where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
 }
 
 }  // namespace
