@@ -302,9 +302,11 @@ const TMembroCoberto Cobertura[] = {
     {"ISSSaoPaulo", TComo::NoPrograma, "nfse_saopaulo_test.sh"},
     {"ISSCamacari", TComo::NoPrograma, "nfse_camacari_test.sh"},
     {"ISSJoinville", TComo::NoPrograma, "pastas_usuario_test.sh"},
-    // Not yet sent whole from the register to a fake of their own; none of
-    // them has the schema of its row's version shipped (Cruzeiro do Sul's
-    // Betha row is of the 1.00 layout, the 2.02 schema alone is shipped).
+    // Not yet sent whole from the register to a fake of their own: their
+    // fakes are still to be written, from the schemas shipped for some of
+    // them (the ABRASF 1.00 members', Curitiba's) and from their layouts for
+    // the others (Cruzeiro do Sul's Betha row is of the 1.00 layout, whose
+    // schema is not shipped: the 2.02 one alone is).
     {"Betha", TComo::AindaNao, ""},          {"Contass", TComo::AindaNao, ""},
     {"Governa", TComo::AindaNao, ""},        {"ISSBarueri", TComo::AindaNao, ""},
     {"ISSCambe", TComo::AindaNao, ""},       {"ISSCampinas", TComo::AindaNao, ""},
