@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/rtl/Files.h"
 
@@ -93,7 +94,12 @@ std::string ProgramFileName() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
-    return std::string(buf, static_cast<size_t>(n));
+    std::string nome(buf, static_cast<size_t>(n));
+    // The kernel marks a file replaced (an update) while the program runs;
+    // the program keeps the name it was started by.
+    static constexpr std::string_view apagado = " (deleted)";
+    if (nome.ends_with(apagado) && ::access(nome.c_str(), F_OK) != 0) nome.resize(nome.size() - apagado.size());
+    return nome;
 }
 
 std::string GetSpecialFolder(TSpecialFolder folder, bool create) {

@@ -1,6 +1,7 @@
 #include "platform/os/Folders.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +107,31 @@ TEST_F(Folders, PrivateTempFolderOfTheProcessAndWhatAKilledRunLeft) {
         rtl::WriteFileBytes(arquivo, "x");
     }
     EXPECT_FALSE(rtl::DirectoryExists(pasta));
+}
+
+// A program whose file an update replaced while it runs keeps its name (its
+// settings and logs are found under it): run on a copy that deletes itself.
+TEST_F(Folders, ProgramFileNameOnceItsFileIsReplaced) {
+    if (const char* copia = std::getenv("QUARV_TESTE_PROGRAMA_APAGADO")) {
+        ASSERT_EQ(ProgramFileName(), copia);
+        ASSERT_EQ(::unlink(copia), 0);
+        EXPECT_EQ(ProgramFileName(), copia);
+        return;
+    }
+    const std::string copia = dir_ + "/QUARVERP";
+    rtl::WriteFileBytes(copia, rtl::ReadFileBytes(ProgramFileName()));
+    ASSERT_EQ(::chmod(copia.c_str(), 0755), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::setenv("QUARV_TESTE_PROGRAMA_APAGADO", copia.c_str(), 1);
+        ::execl(copia.c_str(), copia.c_str(), "--gtest_filter=Folders.ProgramFileNameOnceItsFileIsReplaced",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(filho, 0);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the copy's run failed: " << estado;
 }
 
 TEST(Version, FromTheBuild) {
