@@ -20,6 +20,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "business/banking/QuitacaoPagarDados.h"
@@ -43,6 +44,7 @@
 #include "common/Usuario.h"
 #include "framework/TentativasConflito.h"
 #include "framework/VariantesTeste.h"
+#include "platform/db/IBSQL.h"
 #include "platform/db/RespostaCommit.h"
 #include "platform/db/TestDatabase.h"
 #include "platform/rtl/FlagGuard.h"
@@ -783,6 +785,46 @@ TEST(ServidorReiniciado, AsQuitacoesCortadasNoCommitSaoGravadasUmaVezEDitasGrava
     ui::Application().SetInteraction(nullptr);
 }
 
+// The server killed before the next commit on a connection whose own
+// transaction reads Esperado from Consulta (what it wrote, which no other
+// connection sees yet): the server never keeps it, and the station cannot
+// ask it. The connection's own hook before each commit runs first, and is
+// its only one again once disarmed.
+class TMorteAntesDoCommit {
+public:
+    void Armar(db::TIBDatabase& Bd, db::test::TServidorProprio& Servidor, const std::string& Consulta,
+               const std::string& Esperado) {
+        Desarmar();
+        bd_ = &Bd;
+        morto_ = false;
+        anterior_ = Bd.BeforeCommit;
+        Bd.BeforeCommit = [this, &Bd, &Servidor, Consulta, Esperado](db::TIBTransaction& tr) {
+            if (anterior_) anterior_(tr);
+            if (morto_ || dentro_) return;
+            rtl::TFlagGuard g(dentro_);
+            db::TIBSQL q(&Bd, &tr);
+            q.SQL().SetText(Consulta);
+            q.ExecQuery();
+            const std::string lido = q.Fields(0)->AsString();
+            q.Close();
+            if (lido == Esperado) morto_ = Servidor.Matar();
+        };
+    }
+    // Whether it killed the server.
+    bool Desarmar() {
+        if (bd_) bd_->BeforeCommit = anterior_;
+        bd_ = nullptr;
+        anterior_ = nullptr;
+        return std::exchange(morto_, false);
+    }
+    ~TMorteAntesDoCommit() { Desarmar(); }
+
+private:
+    db::TIBDatabase* bd_ = nullptr;
+    std::function<void(db::TIBTransaction&)> anterior_;
+    bool morto_ = false, dentro_ = false;
+};
+
 // A station (the desk or a counter) on a new database of the test's own
 // server: the test's connection Sql, the station's Bd (made again on the
 // next use once lost, told the shop's clock), the user reading every
@@ -807,6 +849,7 @@ public:
     }
     ~TEstacaoNoServidor() {
         db::teste::RespostaDoCommitPerdida() = nullptr;
+        antes_.Desarmar();
         if (!Servidor.Iniciado()) return;
         RegistrarBancoPrincipal({});
         LiberarParametros();
@@ -832,10 +875,17 @@ public:
             return !Matar || Servidor.Matar();
         };
     }
+    // The commit of Consulta's rows cut: after the server kept it (Guardada)
+    // or before it was sent, the server killed either way.
+    void CortarComOServidorMorto(const std::string& Consulta, const std::string& Esperado, bool Guardada) {
+        cortado_ = false;
+        if (Guardada) CortarCommit(Consulta, Esperado, true);
+        else antes_.Armar(Bd, Servidor, Consulta, Esperado);
+    }
     // Whether the commit was cut (and the cut disarmed).
     bool Cortado() {
         db::teste::RespostaDoCommitPerdida() = nullptr;
-        return cortado_;
+        return antes_.Desarmar() || cortado_;
     }
     // The server started again, the test's connection opened on it again.
     bool Reiniciar() {
@@ -853,17 +903,12 @@ public:
 private:
     std::shared_ptr<TUsuarioDosDois> Usuario_ = std::make_shared<TUsuarioDosDois>();
     bool cortado_ = false, dentro_ = false;
+    TMorteAntesDoCommit antes_;
 };
 
-// A generation of boletos cut at its commit (the server kept them and took
-// their numbers, the desk never heard): with the server killed there, the
-// user is told it is not yet known, and once it is back the next generation
-// finds them kept and says so; with the connection back at once, the same
-// generation says so. Each title has one boleto, each nosso número is given
-// once, and the next generation numbers after them.
-TEST(ServidorReiniciado, OsBoletosCortadosNoCommitSaoGeradosUmaVezEDitosGravados) {
-    TEstacaoNoServidor e("boletos.fdb");
-    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+// The payer 501 with its address, and wallet 17 of account 10 (Banco do
+// Brasil) numbering from 1: the boletos' registers.
+void CarteiraDeCobranca(TEstacaoNoServidor& e) {
     e.Executar("update or insert into CIDADES (CODIGO, CIDADE, UF, IBGE) values (9001, 'FLORIANOPOLIS', 'SC', "
                "4205407) matching (CODIGO)");
     e.Executar("insert into ENDERECOS (ID, LOGRADOURO, NUMERO, BAIRRO, CEP, CIDADE) values (9001, 'RUA A', '10', "
@@ -875,6 +920,18 @@ TEST(ServidorReiniciado, OsBoletosCortadosNoCommitSaoGeradosUmaVezEDitosGravados
                "'1234567', 'BB') matching (CODIGO)");
     e.Executar("insert into CARTEIRAS_BANCARIAS (CODIGO, CARTEIRA, PADRAO, CONVENIO, PROX_NOSSO_NUMERO, "
                "MAX_NOSSO_NUMERO) values (10, '17', 1, '1234567', 1, 0)");
+}
+
+// A generation of boletos cut at its commit (the server kept them and took
+// their numbers, the desk never heard): with the server killed there, the
+// user is told it is not yet known, and once it is back the next generation
+// finds them kept and says so; with the connection back at once, the same
+// generation says so. Each title has one boleto, each nosso número is given
+// once, and the next generation numbers after them.
+TEST(ServidorReiniciado, OsBoletosCortadosNoCommitSaoGeradosUmaVezEDitosGravados) {
+    TEstacaoNoServidor e("boletos.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    CarteiraDeCobranca(e);
     const rtl::TDateTime hoje = DiaLoja(&e.Bd);
     int titulos = 0;
     const auto titulo = [&] {
@@ -930,6 +987,163 @@ TEST(ServidorReiniciado, OsBoletosCortadosNoCommitSaoGeradosUmaVezEDitosGravados
     ditas.clear();
     EXPECT_EQ(gerar(), boletos + 1);
     EXPECT_TRUE(ditas.empty()) << ditas.front();
+}
+
+// A run over a selection of titles cut at its commit with the server killed
+// (after the server kept it, or before it was sent), the server started
+// again, and the next run of another selection (other titles, or the same
+// title with another amount): the user is told the earlier run's fate, as
+// the server kept it, and the new selection is then made, or refused by its
+// own rule; never told saved for what was not written. For the generation
+// of boletos and the settlements of receivables and of payables.
+TEST(ServidorReiniciado, OutraSelecaoDepoisDeUmaCortadaNoCommitEFeitaEACortadaDitaAParte) {
+    TEstacaoNoServidor e("selecoes.fdb");
+    if (!e.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    CarteiraDeCobranca(e);
+    const rtl::TDateTime hoje = DiaLoja(&e.Bd);
+    const auto dia = [&](int dias) { return "'" + rtl::FormatDateTime("yyyy-mm-dd", hoje + dias) + "'"; };
+    int titulos = 0;
+    // A receivable of 80 due in some days; its number.
+    const auto titulo = [&] {
+        const std::string numdoc = "T-" + std::to_string(++titulos);
+        e.Executar("insert into RECEBER (NUMDOC, DATAEMISSAO, SITUACAO, CLIENTE, DATAVENCTO, VALOR, FORMAPAGTO) "
+                   "values ('" + numdoc + "', " + dia(0) + ", 0, 501, " + dia(20 + titulos) + ", 80, 5)");
+        return numdoc;
+    };
+    const auto contar = [&](const std::string& tabela, const std::string& onde) {
+        return e.Valor("select count(*) from " + tabela + " where " + onde);
+    };
+    std::vector<std::string>& ditas = e.Mensagens();
+    const std::string naoSeSabe = "ainda não se sabe";
+    for (const bool guardada : {true, false}) {
+        SCOPED_TRACE(guardada ? "the earlier run kept by the server" : "the earlier run not kept");
+
+        // Boletos: two titles cut; then the list as the window shows it again.
+        {
+            auto dm = teste::NovoModulo<TDMBoleto>(e.Bd);
+            const TCarteiraBoleto carteira{10, "17", 1, "1234567"};
+            rtl::TStringList instrucoes;
+            const auto gerar = [&] { return dm->GerarBoletos(carteira, 1, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0,
+                                                             "DM"); };
+            const std::string a = titulo(), b = titulo();
+            dm->AbrirSelecao();
+            ASSERT_EQ(dm->SelecionarTitulos({}), 2);
+            const std::string antes = contar("BOLETOS_BANCARIOS", "1 = 1");
+            ditas.clear();
+            e.CortarComOServidorMorto("select count(*) from BOLETOS_BANCARIOS", std::to_string(std::stoi(antes) + 2),
+                                      guardada);
+            EXPECT_EQ(gerar(), 0);
+            EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_EQ(ditas.back(), TDMBoleto::TextoBoletosNaoConfirmados());
+            ASSERT_TRUE(e.Reiniciar());
+            const std::string c = titulo();
+            dm->AbrirSelecao();
+            ASSERT_EQ(dm->SelecionarTitulos({}), guardada ? 1 : 3) << "the titles without a boleto";
+            ditas.clear();
+            EXPECT_GT(gerar(), 0);
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_EQ(ditas.back(), TDMBoleto::TextoBoletosAnteriores(a + ", " + b, guardada));
+            for (const std::string& t : {a, b, c})
+                EXPECT_EQ(contar("BOLETOS_RECEBER", "RECEBER_NUMDOC = '" + t + "'"), "1") << t;
+            // (kept: the earlier two opened and registered with this one)
+            EXPECT_EQ(dm->BoletosGerados().size(), 3u);
+        }
+
+        // Receivables: one title cut; then another title, and (kept) the
+        // same title with another amount, refused as settled.
+        {
+            TDMQuitacaoReceber receber(nullptr, &e.Bd);
+            const auto quitar = [&]() -> std::string {
+                try {
+                    receber.Executar(1, 99999, 1, "", false, false);
+                    return "";
+                } catch (const std::exception& ex) {
+                    return ex.what();
+                }
+            };
+            const std::string a = titulo(), b = titulo();
+            receber.NovaQuitacao();
+            receber.ValidarDataQuitacao(hoje);
+            receber.AdicionarTitulo(a);
+            ditas.clear();
+            e.CortarComOServidorMorto("select count(*) from RECEBIMENTOS where NUMDOC = '" + a + "'", "1", guardada);
+            EXPECT_EQ(quitar(), TDMQuitacaoReceber::TextoQuitacaoNaoConfirmada());
+            EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+            ASSERT_TRUE(e.Reiniciar());
+            receber.NovaQuitacao();
+            receber.ValidarDataQuitacao(hoje);
+            receber.AdicionarTitulo(b);
+            EXPECT_EQ(quitar(), "");
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_EQ(ditas.back(), TDMQuitacaoReceber::TextoQuitacaoAnterior(a, guardada));
+            EXPECT_EQ(contar("RECEBIMENTOS", "NUMDOC = '" + a + "'"), guardada ? "1" : "0");
+            EXPECT_EQ(e.Valor("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS where NUMDOC = '" + b + "'"),
+                      "1:80.0000");
+            // Kept: the same title again, with 50 received of it.
+            if (guardada) {
+                const std::string d = titulo();
+                receber.NovaQuitacao();
+                receber.ValidarDataQuitacao(hoje);
+                receber.AdicionarTitulo(d);
+                ditas.clear();
+                e.CortarComOServidorMorto("select count(*) from RECEBIMENTOS where NUMDOC = '" + d + "'", "1", true);
+                EXPECT_EQ(quitar(), TDMQuitacaoReceber::TextoQuitacaoNaoConfirmada());
+                EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+                ASSERT_TRUE(e.Reiniciar());
+                receber.cdsSelecao.Edit();
+                receber.cdsSelecao.FieldByName("VALOR_RECEBIDO")->SetAsCurrency(Currency(50));
+                receber.cdsSelecao.Post();
+                const std::string erro = quitar();
+                ASSERT_EQ(ditas.size(), 1u);
+                EXPECT_EQ(ditas.back(), TDMQuitacaoReceber::TextoQuitacaoAnterior(d, true));
+                EXPECT_NE(erro.find("foi quitado"), std::string::npos) << erro;
+                EXPECT_EQ(e.Valor("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS where NUMDOC = '" + d +
+                                  "'"),
+                          "1:80.0000");
+            }
+        }
+
+        // Payables: one payable cut; then another.
+        {
+            const int um = guardada ? 9001 : 9003, outro = um + 1;
+            for (const int id : {um, outro})
+                e.Executar("insert into PAGAR (ID, NUMERO_DOCUMENTO, DATAEMISSAO, DATALANCTO, DATAVENCTO, VALOR, "
+                           "NOME_CREDOR, QUITADO) values (" + std::to_string(id) + ", 'NF-" + std::to_string(id) +
+                           "', " + dia(0) + ", " + dia(0) + ", " + dia(id - 8991) + ", 60, 'FORNECEDOR UM', 'N')");
+            TDMQuitacaoPagar pagar(nullptr, &e.Bd);
+            const auto selecionar = [&](int id) {
+                pagar.SetDataQuitacao(hoje);
+                pagar.NovaQuitacao();
+                const rtl::TDateTime vencimento = hoje + (id - 8991);   // one payable a day
+                pagar.AdicionarContas("", "", true, true, 1, nullptr, nullptr, 0, Currency(), 0, "FORNECEDOR UM",
+                                      vencimento, vencimento);
+                ASSERT_EQ(pagar.cdsSelecao.RecordCount(), 1);
+                ASSERT_EQ(pagar.cdsSelecao.FieldByName("ID")->AsInteger(), id);
+            };
+            selecionar(um);
+            ditas.clear();
+            e.CortarComOServidorMorto("select count(*) from PAGAMENTOS where ID = " + std::to_string(um), "1",
+                                      guardada);
+            int cheque = 0;
+            EXPECT_FALSE(pagar.Quitar(nullptr, nullptr, false, cheque, false, 1, 99999));
+            EXPECT_TRUE(e.Cortado()) << "the commit was never cut";
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_NE(ditas.back().find(naoSeSabe), std::string::npos) << ditas.back();
+            ASSERT_TRUE(e.Reiniciar());
+            selecionar(outro);
+            ditas.clear();
+            EXPECT_TRUE(pagar.Quitar(nullptr, nullptr, false, cheque, false, 1, 99999));
+            ASSERT_EQ(ditas.size(), 1u);
+            EXPECT_EQ(ditas.back(), TDMQuitacaoReceber::TextoQuitacaoAnterior("NF-" + std::to_string(um), guardada));
+            ASSERT_EQ(pagar.ItensQuitados().size(), 1u);
+            EXPECT_EQ(pagar.ItensQuitados().front().Documento, std::to_string(outro));
+            EXPECT_EQ(contar("PAGAMENTOS", "ID = " + std::to_string(um)), guardada ? "1" : "0");
+            EXPECT_EQ(e.Valor("select count(*) || ':' || sum(VALORPAGO) from PAGAMENTOS where ID = " +
+                              std::to_string(outro)),
+                      "1:60.0000");
+        }
+    }
 }
 
 // The counter's note of a sale cut at its commit (the server kept it and

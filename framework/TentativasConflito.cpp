@@ -76,6 +76,38 @@ std::optional<bool> GuardadaNoServidor(db::TIBDatabase* Bd, const TGuardadaNoSer
     }
 }
 
+TSelecaoGravada& TSelecaoGravada::Titulo(const std::string& Documento, std::initializer_list<rtl::Currency> Valores) {
+    std::vector<int64_t> valores;
+    for (const rtl::Currency v : Valores) valores.push_back(v.Raw());
+    titulos_.emplace_back(Documento, std::move(valores));
+    return *this;
+}
+
+TSelecaoGravada& TSelecaoGravada::Valor(rtl::Currency Valor) {
+    if (titulos_.empty()) titulos_.emplace_back(std::string(), std::vector<int64_t>());
+    titulos_.back().second.push_back(Valor.Raw());
+    return *this;
+}
+
+TSelecaoGravada& TSelecaoGravada::Escolha(const std::string& Valor) {
+    escolhas_.push_back(Valor);
+    return *this;
+}
+
+std::string TSelecaoGravada::Documentos() const {
+    std::string texto;
+    for (const auto& t : titulos_) texto += (texto.empty() ? "" : ", ") + t.first;
+    return texto;
+}
+
+bool TSelecaoGravada::operator==(const TSelecaoGravada& Outra) const {
+    if (escolhas_ != Outra.escolhas_ || titulos_.size() != Outra.titulos_.size()) return false;
+    auto estes = titulos_, aqueles = Outra.titulos_;
+    std::sort(estes.begin(), estes.end());
+    std::sort(aqueles.begin(), aqueles.end());
+    return estes == aqueles;
+}
+
 TFimGravacao RepetirTransacaoEmConflito(db::TIBDatabase* Bd,
                                         const std::function<void(db::TIBTransaction&)>& Trabalho,
                                         const TGuardadaNoServidor& Guardada, const std::string& Texto) {

@@ -7,10 +7,15 @@
 // the same rows in opposite orders would wait for each other until both
 // gave up).
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/rtl/Currency.h"
 #include "platform/rtl/Exception.h"
 
 namespace db {
@@ -68,5 +73,29 @@ TFimGravacao RepetirTransacaoEmConflito(db::TIBDatabase* Bd,
 // own, the connection made again when lost); nothing when it cannot be
 // reached.
 std::optional<bool> GuardadaNoServidor(db::TIBDatabase* Bd, const TGuardadaNoServidor& Guardada);
+
+// What a run over a selection of titles writes (a settlement, a generation
+// of boletos): each title with its amounts, and the run's choices (the
+// account, the wallet, the form of payment). A run whose commit went
+// unanswered is answered by the server's check at the next run only when
+// that run is of the same selection; a run of another selection is told the
+// earlier one's fate apart and then made.
+class TSelecaoGravada {
+public:
+    // A title of the selection, with its amounts (in any order of titles).
+    TSelecaoGravada& Titulo(const std::string& Documento, std::initializer_list<rtl::Currency> Valores = {});
+    // One more amount of the last title (a payment line of a payable).
+    TSelecaoGravada& Valor(rtl::Currency Valor);
+    TSelecaoGravada& Escolha(const std::string& Valor);
+    TSelecaoGravada& Escolha(int64_t Valor) { return Escolha(std::to_string(Valor)); }
+    bool Vazia() const { return titulos_.empty() && escolhas_.empty(); }
+    // The titles' documents as the user selected them ("T-1, T-2").
+    std::string Documentos() const;
+    bool operator==(const TSelecaoGravada& Outra) const;
+
+private:
+    std::vector<std::pair<std::string, std::vector<int64_t>>> titulos_;
+    std::vector<std::string> escolhas_;
+};
 
 }  // namespace quarv

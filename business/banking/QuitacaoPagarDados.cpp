@@ -11,6 +11,7 @@
 #include "business/banking/ValoresBanco.h"
 #include "common/ErrosFirebird.h"
 #include "common/Funcoes.h"
+#include "common/Global.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
 #include "common/Usuario.h"
@@ -948,12 +949,42 @@ constexpr const char* TextoPagamentoGuardado =
     "quitação está gravada.";
 }  // namespace
 
+// What a settlement writes: each payable with what the list says is due
+// and its payment lines, and the settlement's choices.
+TSelecaoGravada TDMQuitacaoPagar::selecaoQuitada(bool PorCredor, bool EmitirCheques, int Responsavel, int Conta) {
+    TSelecaoGravada s;
+    if (cdsSelecao.Active()) {
+        TPreservarLinha linha(cdsSelecao);
+        for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next()) {
+            const int id = cdsSelecao.FieldByName("ID")->AsInteger();
+            s.Titulo(cdsSelecao.FieldByName("NUMERO_DOCUMENTO")->AsString(),
+                     {Currency(id), Moeda(*cdsSelecao.FieldByName("VALOR_DEVIDO"))});
+            if (!cdsPagamentos.Active()) continue;
+            TPreservarLinha pagamento(cdsPagamentos);
+            for (cdsPagamentos.First(); !cdsPagamentos.Eof(); cdsPagamentos.Next()) {
+                if (cdsPagamentos.FieldByName("ID")->AsInteger() != id) continue;
+                s.Valor(Moeda(*cdsPagamentos.FieldByName("VALOR_PAGO")))
+                    .Valor(Moeda(*cdsPagamentos.FieldByName("JUROS")))
+                    .Valor(Moeda(*cdsPagamentos.FieldByName("DESCONTO")))
+                    .Valor(Currency(cdsPagamentos.FieldByName("FORMA_PAGAMENTO")->AsInteger()));
+            }
+        }
+    }
+    s.Escolha(PorCredor).Escolha(EmitirCheques).Escolha(Responsavel).Escolha(Conta);
+    s.Escolha(rtl::FormatDateTime("yyyy-mm-dd", FDataQuitacao));
+    return s;
+}
+
 bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool PorCredor, int& Cheque,
                               bool EmitirCheques, int Responsavel, int Conta) {
     cdsSelecao.CheckBrowseMode();
     // The settlement whose commit went unanswered is asked first, so that
-    // what the server kept is never paid twice.
+    // what the server kept is never paid twice. Its answer ends this
+    // settlement only when this is that one again (the same payables,
+    // payments and choices); of another selection, the user is told what
+    // became of it and this one is made.
     if (!FNaoConfirmados.empty()) {
+        const bool mesma = FSelecaoNaoConfirmada == selecaoQuitada(PorCredor, EmitirCheques, Responsavel, Conta);
         const std::optional<bool> guardada =
             GuardadaNoServidor(FBancoDados,
                                pagamentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado, FMarcaNaoConfirmada));
@@ -963,7 +994,14 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
         }
         TItemDocumentoArray pendentes = std::move(FNaoConfirmados);
         FNaoConfirmados.clear();
-        if (*guardada) {
+        if (!mesma) {
+            const std::string documentos = FSelecaoNaoConfirmada.Documentos();
+            quarv::GravarLog(rtl::Format("%s.%s: quitação anterior (documento(s) %s) %s pelo servidor, a resposta da confirmação "
+                                  "perdida; quitando outra seleção",
+                                  {Name(), "Quitar", documentos, std::string(*guardada ? "gravada" : "não gravada")}));
+            ui::MessageDlg(TDMQuitacaoReceber::TextoQuitacaoAnterior(documentos, *guardada),
+                           *guardada ? ui::mtInformation : ui::mtWarning, ui::mbOK);
+        } else if (*guardada) {
             ui::MessageDlg(TextoPagamentoGuardado, ui::mtInformation, ui::mbOK);
             Cheque = FChequeNaoConfirmado;
             FSupervisor = 0;
@@ -1054,6 +1092,7 @@ bool TDMQuitacaoPagar::Quitar(ui::TProgressBar* Barra, ui::TLabel* Rotulo, bool 
         FNaoConfirmados = std::move(escritos);
         FResponsavelNaoConfirmado = Responsavel;
         FMarcaNaoConfirmada = FMarcaQuitacao;
+        FSelecaoNaoConfirmada = selecaoQuitada(PorCredor, EmitirCheques, Responsavel, Conta);
         FChequeNaoConfirmado = Cheque - 1;
         Cheque = chequeInicial;
         FCheques.clear();

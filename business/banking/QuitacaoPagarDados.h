@@ -161,6 +161,10 @@ private:
     TItemDocumentoArray FNaoConfirmados;
     int FResponsavelNaoConfirmado = 0, FChequeNaoConfirmado = 0;
     int64_t FMarcaNaoConfirmada = 0;
+    // What it was of: the server's answer ends only a settlement of the same
+    // payables, payments and choices.
+    TSelecaoGravada FSelecaoNaoConfirmada;
+    TSelecaoGravada selecaoQuitada(bool PorCredor, bool EmitirCheques, int Responsavel, int Conta);
     // The mark of the audit rows of the settlement being written (MarcaDeGravacao).
     int64_t FMarcaQuitacao = 0;
     std::vector<IObservadorQuitacao*> FObservadores;

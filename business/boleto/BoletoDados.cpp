@@ -597,17 +597,22 @@ int64_t TDMBoleto::GerarBoletos(const TCarteiraBoleto& Carteira, int64_t Primeir
     FGerados.clear();
     try {
         // A generation whose commit went unanswered: the server is asked
-        // first, so that what it kept is never generated twice.
+        // first, so that what it kept is never generated twice. Its answer
+        // ends this generation only when this is that one again (the same
+        // titles, amounts and wallet); of another selection, the user is
+        // told what became of it and this one is made.
         if (!FNaoConfirmados.empty()) {
             const std::vector<std::pair<int, int64_t>> cortados = FNaoConfirmados;
+            const bool mesma = FSelecaoNaoConfirmada == selecaoGerada(Carteira);
             const std::optional<bool> guardados = guardadosNoServidor(cortados, FMarcaNaoConfirmada);
             if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
             FNaoConfirmados.clear();
-            if (*guardados) {
+            if (*guardados && mesma) {
                 const int64_t ultimo = concluirGuardados(cortados, MaximoNossoNumero(Carteira));
                 FGerando = false;
                 return ultimo;
             }
+            if (!mesma) anterioresDeOutraSelecao(cortados, *guardados, Carteira);
         }
         const int64_t ultimo = gerar(Carteira, Primeiro, Instrucoes, LocalPagamento, OrigemDocumento, Especie, documentos);
         FGerando = false;
@@ -907,6 +912,8 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
                                      {Name(), "GerarBoletos", Documentos, e.Message()}));
         FNaoConfirmados = gerados;
         FMarcaNaoConfirmada = marca;
+        FSelecaoNaoConfirmada = selecaoGerada(Carteira);
+        FCarteiraNaoConfirmada = Carteira;
         const std::optional<bool> guardados = guardadosNoServidor(gerados, marca);
         if (!guardados) throw EGravacaoNaoConfirmada(TextoBoletosNaoConfirmados());
         FNaoConfirmados.clear();
@@ -929,6 +936,44 @@ std::string TDMBoleto::TextoBoletosNaoConfirmados() {
 std::string TDMBoleto::TextoBoletosGuardados() {
     return "A conexão com o servidor do banco de dados caiu no fim da gravação dos boletos, mas o servidor os "
            "guardou: os boletos estão gravados.";
+}
+
+std::string TDMBoleto::TextoBoletosAnteriores(const std::string& Documentos, bool Guardados) {
+    return Guardados ? "A conexão com o servidor do banco de dados caiu no fim da gravação dos boletos anteriores "
+                       "(documento(s) " + Documentos + "), mas o servidor os guardou: eles estão gravados. Os "
+                       "boletos dos títulos selecionados agora são gerados em seguida."
+                     : "A conexão com o servidor do banco de dados caiu durante a gravação dos boletos anteriores "
+                       "(documento(s) " + Documentos + "), e o servidor não os guardou: eles não foram gerados. Os "
+                       "boletos dos títulos selecionados agora são gerados em seguida.";
+}
+
+// What a generation writes: each title with its amounts, the wallet and
+// how the titles are grouped into boletos.
+TSelecaoGravada TDMBoleto::selecaoGerada(const TCarteiraBoleto& Carteira) const {
+    TSelecaoGravada s;
+    for (const TTituloSelecionado& t : FSelecao)
+        s.Titulo(t.NUMDOC, {t.VALOR_DEVIDO, t.MORA_DIARIA, t.VALOR_MULTA, t.VALOR_DESCONTO});
+    s.Escolha(Carteira.Conta).Escolha(Carteira.Carteira).Escolha(Carteira.Padrao).Escolha(Carteira.Convenio);
+    s.Escolha(FAgruparPorCliente).Escolha(FAgruparPorVencimento);
+    return s;
+}
+
+// The earlier generation, cut at its commit, was of other titles than this
+// one: the user is told whether the server kept it; its boletos kept on
+// this wallet are opened and registered with this generation's.
+void TDMBoleto::anterioresDeOutraSelecao(const std::vector<std::pair<int, int64_t>>& Boletos, bool Guardados,
+                                         const TCarteiraBoleto& Carteira) {
+    quarv::GravarLog(rtl::Format("%s.%s: boletos %d a %d (documento(s) %s) %s pelo servidor, a resposta da "
+                                 "confirmação perdida; gerando os de outra seleção",
+                                 {Name(), "GerarBoletos", Boletos.front().first, Boletos.back().first,
+                                  FSelecaoNaoConfirmada.Documentos(),
+                                  std::string(Guardados ? "gravados" : "não gravados")}));
+    ui::MessageDlg(TextoBoletosAnteriores(FSelecaoNaoConfirmada.Documentos(), Guardados),
+                   Guardados ? ui::mtInformation : ui::mtWarning, ui::mbOK);
+    const TCarteiraBoleto& c = FCarteiraNaoConfirmada;
+    if (Guardados && c.Conta == Carteira.Conta && c.Carteira == Carteira.Carteira && c.Padrao == Carteira.Padrao &&
+        c.Convenio == Carteira.Convenio)
+        for (const auto& b : Boletos) FGerados.push_back(b.first);
 }
 
 // Each boleto of a generation commits with its audit row: the last one's
@@ -955,7 +1000,7 @@ std::optional<bool> TDMBoleto::guardadosNoServidor(const std::vector<std::pair<i
 int64_t TDMBoleto::concluirGuardados(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Maximo) {
     quarv::GravarLog(rtl::Format("%s.%s: boletos %d a %d gravados pelo servidor, a resposta da confirmação perdida",
                                  {Name(), "GerarBoletos", Boletos.front().first, Boletos.back().first}));
-    FGerados.clear();
+    // (after an earlier generation's kept on the same wallet, if any)
     for (const auto& g : Boletos) FGerados.push_back(g.first);
     ui::MessageDlg(TextoBoletosGuardados(), ui::mtInformation, ui::mbOK);
     if (Maximo > 0 && Boletos.back().second + 1 == Maximo) ui::MessageDlg(MsgMaximoAtingido, ui::mtWarning, ui::mbOK);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/DadosMCadastro1xNQUARV.h"
+#include "framework/TentativasConflito.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/StringList.h"
@@ -166,6 +167,9 @@ public:
     // first. The message of each outcome.
     static std::string TextoBoletosNaoConfirmados();
     static std::string TextoBoletosGuardados();
+    // The earlier generation's fate, told before a generation of another
+    // selection is made (its documents, and whether the server kept it).
+    static std::string TextoBoletosAnteriores(const std::string& Documentos, bool Guardados);
     // Online registration when the wallet has a bank API, else a new
     // remittance batch of the boletos just generated (which writes its file).
     void RegistrarBoletos(const TCarteiraBoleto& Carteira);
@@ -250,6 +254,13 @@ private:
     // rows (MarcaDeGravacao).
     std::vector<std::pair<int, int64_t>> FNaoConfirmados;
     int64_t FMarcaNaoConfirmada = 0;
+    // What that generation was of, and its wallet: the server's answer
+    // ends only a generation of the same selection.
+    TSelecaoGravada FSelecaoNaoConfirmada;
+    TCarteiraBoleto FCarteiraNaoConfirmada;
+    TSelecaoGravada selecaoGerada(const TCarteiraBoleto& Carteira) const;
+    void anterioresDeOutraSelecao(const std::vector<std::pair<int, int64_t>>& Boletos, bool Guardados,
+                                  const TCarteiraBoleto& Carteira);
     std::optional<bool> guardadosNoServidor(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Marca);
     int64_t concluirGuardados(const std::vector<std::pair<int, int64_t>>& Boletos, int64_t Maximo);
     rtl::Currency FTotalAmortizacao;

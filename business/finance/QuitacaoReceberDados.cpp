@@ -978,19 +978,25 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
                                   bool ImprimirLista, bool ImprimirRecibo, ui::TProgressBar* Barra,
                                   ui::TLabel* Rotulo) {
     // The settlement whose commit went unanswered is asked first, so that
-    // what the server kept is never booked twice.
+    // what the server kept is never booked twice. Its answer ends this
+    // settlement only when this is that one again (the same titles, amounts
+    // and choices); of another selection, the user is told what became of
+    // it and this one is made.
     if (!FNaoConfirmados.empty()) {
+        cdsSelecao.CheckBrowseMode();
+        const bool mesma = FSelecaoNaoConfirmada == selecaoQuitada(FormaPagamento, Conta, Responsavel, Carteira);
         const std::optional<bool> guardada =
             GuardadaNoServidor(FBancoDados,
                                recebimentosGuardados(FNaoConfirmados, FResponsavelNaoConfirmado, FMarcaNaoConfirmada));
         if (!guardada) throw EGravacaoNaoConfirmada(TextoQuitacaoNaoConfirmada());
         std::vector<TRecebimentoLancado> pendentes = std::move(FNaoConfirmados);
         FNaoConfirmados.clear();
-        if (*guardada) {
+        if (*guardada && mesma) {
             FLancados = std::move(pendentes);
             guardadaAposQueda(ImprimirLista, ImprimirRecibo);
             return;
         }
+        if (!mesma) anteriorDeOutraSelecao(std::move(pendentes), *guardada, ImprimirRecibo);
     }
     const TFormaQuitacao forma = lerForma(FBancoDados, FormaPagamento);
     if (FDataQuitacao == 0) throw rtl::Exception("Data de quitação inválida");
@@ -1085,6 +1091,7 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
         FNaoConfirmados = std::move(FLancados);
         FResponsavelNaoConfirmado = Responsavel;
         FMarcaNaoConfirmada = marca;
+        FSelecaoNaoConfirmada = selecaoQuitada(FormaPagamento, Conta, Responsavel, Carteira);
         FLancados.clear();
         esconder();
         log(numdoc, e.Message());
@@ -1114,15 +1121,68 @@ void TDMQuitacaoReceber::Executar(int FormaPagamento, int Conta, int Responsavel
     else concluir(ImprimirLista, ImprimirRecibo);
 }
 
-void TDMQuitacaoReceber::concluir(bool ImprimirLista, bool ImprimirRecibo) {
-    // Posted with its charge: the charge is the settlement's now.
-    if (!rtl::Trim(FFluxoPIX.TxId).empty()) {
+std::string TDMQuitacaoReceber::TextoQuitacaoAnterior(const std::string& Documentos, bool Guardada) {
+    return Guardada ? "A conexão com o servidor do banco de dados caiu no fim da gravação da quitação anterior "
+                      "(documento(s) " + Documentos + "), mas o servidor a guardou: ela está gravada. A quitação dos "
+                      "títulos selecionados agora é feita em seguida."
+                    : "A conexão com o servidor do banco de dados caiu durante a gravação da quitação anterior "
+                      "(documento(s) " + Documentos + "), e o servidor não a guardou: ela não foi gravada. A "
+                      "quitação dos títulos selecionados agora é feita em seguida.";
+}
+
+TSelecaoGravada TDMQuitacaoReceber::selecaoQuitada(int FormaPagamento, int Conta, int Responsavel,
+                                                   const std::string& Carteira) {
+    TSelecaoGravada s;
+    if (cdsSelecao.Active()) {
+        TPreservarLinha linha(cdsSelecao);
+        auto f = [&](const char* c) { return moeda(*cdsSelecao.FieldByName(c)); };
+        for (cdsSelecao.First(); !cdsSelecao.Eof(); cdsSelecao.Next())
+            s.Titulo(cdsSelecao.FieldByName("NUMDOC")->AsString(),
+                     {f("VALOR_RECEBIDO"), f("JUROS"), f("DESCONTO"), f("VALOR_MULTA")});
+    }
+    s.Escolha(FormaPagamento).Escolha(Conta).Escolha(Responsavel).Escolha(rtl::Trim(Carteira));
+    s.Escolha(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", FDataQuitacao));
+    return s;
+}
+
+// The earlier settlement, cut at its commit, was of another selection than
+// this one: the user is told whether the server kept it; kept, its PIX
+// charge is its own and its receipts are printed.
+void TDMQuitacaoReceber::anteriorDeOutraSelecao(std::vector<TRecebimentoLancado> Lancados, bool Guardada,
+                                                bool ImprimirRecibo) {
+    const std::string documentos = FSelecaoNaoConfirmada.Documentos();
+    log("", rtl::Format("quitação anterior (documento(s) %s) %s pelo servidor, a resposta da confirmação perdida; "
+                        "quitando outra seleção",
+                        {documentos, std::string(Guardada ? "gravada" : "não gravada")}));
+    ui::MessageDlg(TextoQuitacaoAnterior(documentos, Guardada), Guardada ? ui::mtInformation : ui::mtWarning,
+                   ui::mbOK);
+    if (!Guardada) return;
+    FLancados = std::move(Lancados);
+    encerrarCobrancaPIX();
+    FFluxoPIX = TFluxoPIX();
+    if (ImprimirRecibo) {
         try {
-            EncerrarCobrancaPIXQuitacao(FBancoDados, FFluxoPIX.TxId);
-        } catch (const std::exception& e) {
-            log("", std::string("EncerrarCobrancaPIXQuitacao: ") + e.what());   // the list skips a posted charge
+            ImprimirRecibos();
+        } catch (const rtl::Exception& e) {
+            ui::MessageDlg("Ocorreu um erro na impressão do recibo\r\rMensagem: " + e.Message(), ui::mtError,
+                           ui::mbOK);
         }
     }
+    FLancados.clear();
+}
+
+// Posted with its charge: the charge is the settlement's now.
+void TDMQuitacaoReceber::encerrarCobrancaPIX() {
+    if (rtl::Trim(FFluxoPIX.TxId).empty()) return;
+    try {
+        EncerrarCobrancaPIXQuitacao(FBancoDados, FFluxoPIX.TxId);
+    } catch (const std::exception& e) {
+        log("", std::string("EncerrarCobrancaPIXQuitacao: ") + e.what());   // the list skips a posted charge
+    }
+}
+
+void TDMQuitacaoReceber::concluir(bool ImprimirLista, bool ImprimirRecibo) {
+    encerrarCobrancaPIX();
     if (ImprimirLista) ImprimirListagem();
     if (ImprimirRecibo) {
         try {

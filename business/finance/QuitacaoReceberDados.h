@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/TentativasConflito.h"
 #include "platform/db/DBClient.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/DateTime.h"
@@ -135,6 +136,10 @@ public:
                   bool ImprimirListagem, bool ImprimirRecibos, ui::TProgressBar* Barra = nullptr,
                   ui::TLabel* Rotulo = nullptr);
     static std::string TextoQuitacaoNaoConfirmada();
+    // The earlier settlement's fate, told before a settlement of another
+    // selection is made (its documents, and whether the server kept it);
+    // the payables' settlement says the same.
+    static std::string TextoQuitacaoAnterior(const std::string& Documentos, bool Guardada);
     bool ReceberPIX(int FormaPagamento, int Conta, rtl::Currency Valor);
     // Schedules the selection's titles for collection at the module's date
     // and time (none: unschedules them), each on its own savepoint; the
@@ -181,7 +186,12 @@ private:
     void log(const std::string& NumDoc, const std::string& Mensagem);
     // After the receipts are saved: the PIX charge closed, the prints.
     void concluir(bool ImprimirLista, bool ImprimirRecibo);
+    void encerrarCobrancaPIX();
     void guardadaAposQueda(bool ImprimirLista, bool ImprimirRecibo);
+    // What a settlement writes: the titles with their amounts, and its
+    // choices.
+    TSelecaoGravada selecaoQuitada(int FormaPagamento, int Conta, int Responsavel, const std::string& Carteira);
+    void anteriorDeOutraSelecao(std::vector<TRecebimentoLancado> Lancados, bool Guardada, bool ImprimirRecibo);
 
     db::TIBDatabase* FBancoDados;
     std::unique_ptr<db::TIBTransaction> TRLocal;
@@ -226,6 +236,8 @@ private:
     std::vector<TRecebimentoLancado> FNaoConfirmados;
     int FResponsavelNaoConfirmado = 0;
     int64_t FMarcaNaoConfirmada = 0;
+    // What it was of: the server's answer ends only a settlement of the same.
+    TSelecaoGravada FSelecaoNaoConfirmada;
 };
 
 }  // namespace quarv
