@@ -27,6 +27,8 @@
 #include "business/boleto/BoletoDados.h"
 #include "business/finance/QuitacaoReceberDados.h"
 #include "business/invoices/NotasTeste.h"
+#include "business/invoices/issuing/CofreSIEGFalso.h"
+#include "business/invoices/issuing/IntegracaoSIEG.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/purchases/DMSintegraR50.h"
 #include "business/purchases/DadosCompras.h"
@@ -72,6 +74,7 @@
 #include "pos/TesteVenda.h"
 #include "pos/uTEFClass.h"
 #include "pos/nfce/NFCeDados.h"
+#include "pos/nfce/NFCeTeste.h"
 #include "schema/Esquema.h"
 
 using namespace quarv;
@@ -85,8 +88,12 @@ class TUsuarioDosDois : public ui::IInteraction {
 public:
     std::vector<std::string> Mensagens;
     std::map<std::string, std::function<void(ui::TCustomForm&)>> Janelas;
+    // The questions answered No (by a part of their text); every other Yes.
+    std::vector<std::string> Nao;
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
         Mensagens.push_back(r.Text);
+        for (const std::string& n : Nao)
+            if (r.Buttons & ui::mbNo && r.Text.find(n) != std::string::npos) return ui::mrNo;
         return r.Buttons & ui::mbYes ? ui::mrYes : ui::mrOk;
     }
     bool Input(const ui::TInputRequest&, std::string& valor) override {
@@ -162,6 +169,23 @@ std::string BalcaoNoServidor(const db::test::TServidorProprio& Servidor, const s
         a.BTOKClick();
     };
     return c.GetStringConnection();
+}
+
+// The station's receipt printer: the virtual printer on this TCP port, or
+// (0) the serial one the station's settings start with.
+void ImpressoraDoBalcao(int PortaTcp) {
+    pdv::TConfiguracoes& c = pdv::Configuracoes();
+    if (PortaTcp > 0) {
+        c.INF_Modelo = dev::ppEscPosEpson;
+        c.INF_Tipo = pdv::tcTCP;
+        c.INF_EnderecoTcp = "127.0.0.1";
+        c.INF_PortaTcp = PortaTcp;
+    } else {
+        c.INF_Modelo = 1;
+        c.INF_Tipo = pdv::tcSerial;
+    }
+    c.Gravar();
+    pdv::LiberarConfiguracoes();
 }
 
 TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemSeremReiniciados) {
@@ -496,15 +520,7 @@ TEST(ServidorReiniciado, OCartaoEOPIXDaVendaCortadaNoCommitComOServidorMortoSaoC
     };
     dev::teste::TImpressoraVirtual impressora;
     impressora.Iniciar();
-    {
-        pdv::TConfiguracoes& c = pdv::Configuracoes();
-        c.INF_Modelo = dev::ppEscPosEpson;
-        c.INF_Tipo = pdv::tcTCP;
-        c.INF_EnderecoTcp = "127.0.0.1";
-        c.INF_PortaTcp = impressora.PortaTcp();
-        c.Gravar();
-    }
-    pdv::LiberarConfiguracoes();
+    ImpressoraDoBalcao(impressora.PortaTcp());
     auto usuario = std::make_shared<TUsuarioDosDois>();
     ui::Application().SetInteraction(usuario);
     // The station's settings name the shop's server.
@@ -643,13 +659,7 @@ TEST(ServidorReiniciado, OCartaoEOPIXDaVendaCortadaNoCommitComOServidorMortoSaoC
     quarv::vigia::ComoAdministrador([&] { rtl::DeleteFile(pdv::teste::Ambiente().programa + "CliSiTef32I.dll"); });
     ::unsetenv("QUARV_CLISITEF_REGISTRO");
     ::unsetenv("QUARV_CLISITEF_ROTEIRO");
-    {
-        pdv::TConfiguracoes& cf = pdv::Configuracoes();
-        cf.INF_Modelo = 1;
-        cf.INF_Tipo = pdv::tcSerial;
-        cf.Gravar();
-    }
-    pdv::LiberarConfiguracoes();
+    ImpressoraDoBalcao(0);
     impressora.Parar();
     TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
     ui::Application().SetInteraction(nullptr);
@@ -1144,6 +1154,160 @@ TEST(ServidorReiniciado, OutraSelecaoDepoisDeUmaCortadaNoCommitEFeitaEACortadaDi
                       "1:60.0000");
         }
     }
+}
+
+// The counter's NFC-e with the shop's server killed inside the commit of
+// its note, after the server kept it or before it was sent: the operator is
+// told it is not yet known, and the sale waits. Once the server is back the
+// next start finds what the server kept (the note with its number, or none)
+// and the note reaches the fake authority once, authorised and printed; no
+// sale has two notes, and the next sale's note takes the next number.
+TEST(ServidorReiniciado, ANFCeCortadaNoCommitComOServidorMortoEEnviadaUmaVezQuandoEleVolta) {
+    (void)pdv::teste::Ambiente();
+    db::test::TServidorProprio servidor;
+    if (!servidor.Iniciado()) GTEST_FAIL() << "no Firebird server of the test's own (scripts/test-services.sh)";
+    const std::string banco = servidor.Banco("nfce-autoridade.fdb");
+    db::TIBDatabase sql;   // the test's own connection
+    const TOpcoesBaseDados o = BaseNoServidor(servidor, banco, sql);
+    const auto executar = [&](const std::string& t) { db::test::ExecuteStatements(sql, {t}); };
+    const auto valor = [&](const std::string& t) { return db::test::FirstValue(sql, t); };
+    const std::string raiz = rtl::CreateTempDir({}, "quarv-nfce");
+    quarv::teste::TCofreSIEGFalso cofre;
+    quarv::teste::TAutoridadeFalsa autoridade(pdv::teste::SchemasNFCe());
+    pdv::teste::ArquivosDaAutoridade(raiz, autoridade);
+    dev::teste::TImpressoraVirtual impressora;
+    impressora.Iniciar();
+    ImpressoraDoBalcao(impressora.PortaTcp());
+    auto usuario = std::make_shared<TUsuarioDosDois>();
+    // With the server down the summary cannot be read for its print: the
+    // operator gives it up.
+    usuario->Nao.push_back("Tentar novamente?");
+    ui::Application().SetInteraction(usuario);
+    // The station's settings name the shop's server; the company and the
+    // station issue NFC-e.
+    ASSERT_EQ(BalcaoNoServidor(servidor, banco, o, sql, 713, "CAIXA3", *usuario), banco);
+    pdv::teste::CadastrosNFCe(executar);
+    pdv::teste::ConfigurarNFCe(executar, sql, raiz, cofre.URLBase());
+    LimparUsuario(Usuario);
+    LiberarParametros();
+    auto dados = std::make_unique<pdv::TDMDados>();
+    ASSERT_TRUE(dados->Conectado()) << dados->UltimoErro();
+    LiberarParametros();
+    quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
+    pdv::RegistrarEmissorNFCePDV([&raiz](pdv::TDMNFCe& m) { pdv::teste::ApontarParaFalsos(m, raiz); });
+    auto venda = std::make_unique<pdv::TDMVenda>(*dados);
+    auto* tela = ui::New<pdv::TFTelaPrinc>(&ui::Application());
+    tela->Venda = venda.get();
+    tela->ModoImpressaoCupom = pdv::micNFCe;
+    auto digitar = [tela](const std::string& texto) {
+        tela->EDProduto->SetText(texto);
+        char32_t enter = U'\r';
+        tela->EDProdutoKeyPress(enter);
+    };
+    usuario->Janelas["FFecharVenda"] = [&](ui::TCustomForm& f) {
+        pdv::teste::PagarNaJanela(*venda, static_cast<pdv::TFFecharVenda&>(f), 1, venda->TotalGeral());
+    };
+    const auto todas = [&] {
+        std::string t;
+        for (const std::string& m : usuario->Mensagens) t += "\n  " + m;
+        return t;
+    };
+    const auto notas = [&](int numero) {
+        return valor("select count(*) || ':' || coalesce(list(N.NUMERO), '-') || ':' || coalesce(list(N.SITUACAO), "
+                     "'-') from VENDAS_NOTASFISCAIS V join NOTASFISCAIS N on N.ID_NOTAFISCAL = V.ID_NOTAFISCAL where "
+                     "V.NUMERO = " + std::to_string(numero));
+    };
+    const auto chaveDa = [&](int numero) {
+        return valor("select N.NFE_CHAVE from VENDAS_NOTASFISCAIS V join NOTASFISCAIS N on N.ID_NOTAFISCAL = "
+                     "V.ID_NOTAFISCAL where V.NUMERO = " + std::to_string(numero));
+    };
+    // A sale of one item closed at the counter as its operator does.
+    const auto vender = [&](const std::string& produto) {
+        digitar(produto);
+        const int numero = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+        for (int vez = 0; vez < 3 && tela->EstadoVenda != pdv::evVendaFechada; ++vez) digitar("");
+        EXPECT_EQ(tela->EstadoVenda, pdv::evVendaFechada) << todas();
+        return numero;
+    };
+
+    int proximoNumero = 1;
+    bool armado = false, dentro = false;
+    int numero = 0;
+    db::teste::RespostaDoCommitPerdida() = [&](db::TIBTransaction&) {
+        if (!armado || dentro) return false;
+        rtl::TFlagGuard g(dentro);
+        if (valor("select count(*) from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(numero)) != "1")
+            return false;
+        armado = false;
+        return servidor.Matar();
+    };
+    TMorteAntesDoCommit antes;
+    for (const bool guardada : {true, false}) {
+        SCOPED_TRACE(guardada ? "the note kept by the server" : "the note not kept");
+        usuario->Mensagens.clear();
+        impressora.Limpar();
+        const int enviadas = autoridade.Requisicoes("NFeAutorizacao4");
+        // The next sale's number, as the screen opens it.
+        digitar("P1");
+        numero = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+        if (guardada)
+            armado = true;
+        else
+            antes.Armar(dados->ConexaoQUARV, servidor,
+                        "select count(*) from VENDAS_NOTASFISCAIS where NUMERO = " + std::to_string(numero), "1");
+        for (int vez = 0; vez < 3 && tela->EstadoVenda != pdv::evVendaFechada; ++vez) digitar("");
+        EXPECT_EQ(tela->EstadoVenda, pdv::evVendaFechada) << "the sale itself was saved" << todas();
+        EXPECT_TRUE(guardada ? !armado : antes.Desarmar()) << "the note's commit was never cut";
+        armado = false;
+        EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), enviadas) << "nothing sent while not known";
+        ASSERT_FALSE(usuario->Mensagens.empty());
+        EXPECT_EQ(usuario->Mensagens.front(), pdv::TDMNFCe::TextoNotaNaoConfirmada(numero)) << todas();
+        ASSERT_TRUE(servidor.Reiniciar()) << servidor.Relato();
+        sql.Close();
+        sql.Open();
+        EXPECT_EQ(notas(numero), guardada ? rtl::Format("1:%d:4", {proximoNumero}) : "0:-:-")
+            << "what the server kept";
+
+        // The next start.
+        const std::vector<std::string> linhas = pdv::EmissorNFCe()->RetomarVendas(tela->ImpressoraCaixa());
+        ASSERT_EQ(linhas.size(), 1u) << todas();
+        EXPECT_NE(linhas[0].find(rtl::Format("Venda %d: NFC-e", {numero})), std::string::npos) << linhas[0];
+        EXPECT_EQ(notas(numero), rtl::Format("1:%d:0", {proximoNumero})) << "authorised with the cash's number";
+        const std::string chave = chaveDa(numero);
+        ASSERT_EQ(chave.size(), 44u);
+        int vezes = 0;
+        for (const std::string& c : autoridade.ChavesRecebidas()) vezes += c == chave;
+        EXPECT_EQ(vezes, 1) << "sent once";
+        EXPECT_EQ(autoridade.Requisicoes("NFeAutorizacao4"), enviadas + 1);
+        EXPECT_EQ(valor("select NFE_PROTOCOLO_AUTORIZACAO from NOTASFISCAIS where NFE_CHAVE = '" + chave + "'"),
+                  autoridade.ProtocoloDe(chave));
+        EXPECT_TRUE(impressora.EsperarCupons(1)) << "its DANFCE printed: " << linhas[0] << todas();
+        EXPECT_TRUE(pdv::TDMNFCe::VendasPendentes(dados->ConexaoQUARV).empty());
+        for (const std::string& m : usuario->Mensagens)
+            EXPECT_EQ(m.find("não foi feita"), std::string::npos) << m;
+        ++proximoNumero;
+    }
+    db::teste::RespostaDoCommitPerdida() = nullptr;
+    // The next sale, without a word, with the next number.
+    usuario->Mensagens.clear();
+    const int seguinte = vender("P2");
+    EXPECT_EQ(notas(seguinte), rtl::Format("1:%d:0", {proximoNumero})) << todas();
+    EXPECT_TRUE(usuario->Mensagens.empty()) << todas();
+    EXPECT_EQ(valor("select count(*) || ':' || count(distinct NUMERO) from NOTASFISCAIS where MODELO = '65'"), "3:3");
+    for (const auto& e : autoridade.Erros()) ADD_FAILURE() << e;
+
+    pdv::RegistrarEmissorNFCe(nullptr);
+    TIntegracaoSIEG::SetDatabase(nullptr);
+    ui::Free(tela);
+    venda.reset();
+    dados.reset();
+    LimparUsuario(Usuario);
+    sql.Close();
+    ImpressoraDoBalcao(0);
+    impressora.Parar();
+    TConfiguracaoCaminhoBDIni().GravarBaseUsuario(pdv::teste::Ambiente().banco);
+    ui::Application().SetInteraction(nullptr);
+    rtl::DeleteTree(raiz);
 }
 
 // The counter's note of a sale cut at its commit (the server kept it and

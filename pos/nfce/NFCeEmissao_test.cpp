@@ -65,24 +65,19 @@
 #include "platform/db/IBSQL.h"
 #include "platform/ui/StdCtrls.h"
 #include "pos/nfce/NFCeDados.h"
+#include "pos/nfce/NFCeTeste.h"
 
 namespace quarv::pdv::teste {
 namespace {
 
 using rtl::Currency;
 
-const std::string Schemas = std::string(QUARV_DATA_DIR) + "/schemas/nfe/PL_010b_V1.30";
-
-const xml::teste::TCertificadoTeste& CertificadoEmpresa() {
-    static const auto c = net::teste::TServidorTeste::EmitirCertificadoCliente("EMPRESA DEMONSTRACAO:11222333000181");
-    return c;
-}
+const std::string Schemas = SchemasNFCe();
 
 int Executa(const std::string& comando) { return std::system((comando + " >/dev/null 2>&1").c_str()); }
 
 void Chave(const std::string& nome, const std::string& valor, int tipo = 4) {
-    ExecutarSQL("update or insert into CONFIGURACAO (NOME, TIPO, VALOR) values ('" + nome + "', " +
-                std::to_string(tipo) + ", '" + valor + "') matching (NOME)");
+    ChaveNFCe([](const std::string& t) { ExecutarSQL(t); }, nome, valor, tipo);
 }
 
 std::string Entre(const std::string& xml, const std::string& tag) {
@@ -158,30 +153,11 @@ TFilho RodarFilho(const std::vector<std::string>& ambiente, const std::string& t
     return f;
 }
 
-// A module pointed at the fakes whose files are in the folder.
-void ApontarParaFalsos(TDMNFCe& m, const std::string& raiz) {
-    TConfiguracoesNFe& c = m.NFE().Configuracoes();
-    c.Arquivos().SetIniServicos(raiz + "/servicos.ini");
-    c.Certificados().SetArquivoCA(raiz + "/ca.pem");
-    m.NFE().CarregarIniServicos(false);
-    m.NFE().WebServices().Retorno.Aguardar = [](unsigned) {};
-}
-
 class EmissaoNFCe : public VendaTeste {
 protected:
     static void SetUpTestSuite() {
         VendaTeste::SetUpTestSuite();
-        for (const char* s :
-             {"update ENDERECOS set CIDADE = (select first 1 CODIGO from CIDADES where IBGE = 5300108), LOGRADOURO = "
-              "'SCS QUADRA 1', NUMERO = '10', BAIRRO = 'ASA SUL', CEP = '70300-000' where ID = (select ENDERECO from "
-              "PARAMETROS where EMPRESA = 1)",
-              "update PARAMETROS set INSCEST = '0734567800120', RAZAOSOCIAL = 'EMPRESA DEMONSTRACAO LTDA', NOMEEMPRESA "
-              "= 'DEMONSTRACAO' where EMPRESA = 1",
-              "update TRIBUTACOES set INCIDENCIA = '1', ICMS_ORIGEM = '0', ICMS_TIPO = '00', ALIQUOTA = 18 where "
-              "CODIGO = 1",
-              "update PRODUTOS set NCM = '09012100', PIS_CST = '01', COFINS_CST = '01' where CODIGO in ('P1', 'P2', "
-              "'P3', 'P6')"})
-            ExecutarSQL(s);
+        CadastrosNFCe([](const std::string& t) { ExecutarSQL(t); });
     }
     void SetUp() override {
         VendaTeste::SetUp();
@@ -192,31 +168,10 @@ protected:
                               "starting with 'nfce.' or NOME starting with 'sieg.'",
                               "update PRODUTOS set CSOSN = null"})
             ExecutarSQL(s);
-        for (const auto& [chave, valor] : std::initializer_list<std::pair<const char*, std::string>>{
-                 {"nfe.arquivos.pathnfe", raiz + "/nfe"}, {"nfe.arquivos.pathinu", raiz + "/inu"},
-                 {"nfe.arquivos.pathevento", raiz + "/evento"}, {"nfe.arquivos.pathws", raiz + "/ws"},
-                 {"nfe.path_schemas", Schemas}, {"nfe.webservice.uf", "DF"}, {"sieg.url", cofre.URLBase()},
-                 {"sieg.path_log", raiz + "/sieg"}, {"nfce.idtoken", "1"}})
-            Chave(chave, valor);
-        Chave("nfe.ambiente", "2", 0);
-        Chave("impostos.origem_tributos", "1", 0);
-        Chave("parametros.biblioteca_dfe", "0", 0);
-        Chave("nfe.timeout", "3000", 0);
-        ExecutarSQL("delete from CONFIGURACAO where NOME in ('nfe.usar_modo_assincrono', "
-                    "'nfe.certificado_digital.validade')");
-        rtl::WriteFileBytes(raiz + "/certificado.pfx", CertificadoEmpresa().Pkcs12);
-        {
-            TParametros par(&dados->ConexaoQUARV);
-            par.SetArquivoCertificadoEstacao(raiz + "/certificado.pfx");
-            par.SetSenhaCertificado(CertificadoEmpresa().Senha);
-            par.SetNFCeCSC("0123456789ABCDEF");
-            par.SetChaveSIEG("token-do-cofre");
-            par.SetEmailSIEG("fiscal@empresa.com.br");
-        }
+        ConfigurarNFCe([](const std::string& t) { ExecutarSQL(t); }, dados->ConexaoQUARV, raiz, cofre.URLBase());
         LiberarParametros();
         autoridade.emplace(Schemas);
-        rtl::WriteFileBytes(raiz + "/ca.pem", quarv::teste::TAutoridadeFalsa::CertificadoAutoridadePem());
-        rtl::WriteFileBytes(raiz + "/servicos.ini", autoridade->IniServicos());
+        ArquivosDaAutoridade(raiz, *autoridade);
         quarv::teste::TCofreSIEGFalso::Preparar(&dados->ConexaoQUARV);
         impressora.Iniciar();
         pos.SetModelo(dev::TREZoPosPrinterModelo(1));
