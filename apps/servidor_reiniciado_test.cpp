@@ -394,13 +394,55 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
               "1:2")
         << "the window's sale cut at its commit, once, with its items";
 
+    // Two more counters of the shop, each on its connection of its own with
+    // the same operator logged in: their sale module as the screen drives
+    // it, paid in cash at the payment window.
+    struct TOutroBalcao {
+        std::unique_ptr<pdv::TDMDados> Dados;
+        std::unique_ptr<pdv::TDMVenda> Venda;
+    };
+    std::vector<TOutroBalcao> outros(2);
+    for (TOutroBalcao& b : outros) {
+        b.Dados = std::make_unique<pdv::TDMDados>();
+        ASSERT_TRUE(b.Dados->Conectado()) << b.Dados->UltimoErro();
+        b.Venda = std::make_unique<pdv::TDMVenda>(*b.Dados);
+        pdv::TDMVenda& v = *b.Venda;
+        v.MostrarTelaPagamento = [&v](bool) {
+            v.CancelarPagamentosPendentes();
+            v.NovoPagamento();
+            v.cdsPagamento.FieldByName("FORMA_PAGAMENTO")->SetAsInteger(1);
+            v.cdsPagamento.FieldByName("VALOR")->SetAsCurrency(v.TotalGeral());
+            v.ConfirmarPagamento();
+            return true;
+        };
+        v.Pausar = [](int) {};
+    }
+    // A sale of product P3 opened at one of them: its number (0: not opened).
+    const auto abrirNoOutro = [&](pdv::TDMVenda& v) {
+        if (!v.AbrirVenda(operador)) return 0;
+        db::TDataSet& i = v.cdsItemVenda;
+        i.Append();
+        i.FieldByName("PRODUTO")->SetAsString("P3");
+        i.FieldByName("QUANT")->SetAsFloat(1);
+        i.FieldByName("UNIDADE")->SetAsString("UN");
+        i.FieldByName("FATOR_UNIDADE")->SetAsFloat(1);
+        for (const char* c : {"VALORUNIT", "VALORNORMAL", "VALORAUT", "VALORORIG"})
+            i.FieldByName(c)->SetAsCurrency(Currency(10));
+        i.Post();
+        return v.cdsVenda.FieldByName("NUMERO")->AsInteger();
+    };
+
     // The server killed and started again between sales: each station's
-    // next sale, begun at once after the restart, is saved with its term
-    // (QUARVERP's sale window and search list a sale only with one), and
+    // next sale, begun at once after the restart (the three counters and
+    // the desk, none logged in again), is saved with its term and seller
+    // (QUARVERP's sale window and search list a sale only with a term), and
     // the desk's sale search finds each.
     ASSERT_TRUE(servidor.Matar());
     ASSERT_TRUE(servidor.Reiniciar());
     const auto reinicio = std::chrono::steady_clock::now();
+    const auto desde = [&reinicio] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reinicio).count();
+    };
     // The first try on the dead connection tells it lost, as the program's
     // loop shows what an event raised; the next reconnects.
     const auto peloLaco = [](const std::function<void()>& acao) {
@@ -413,6 +455,15 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     for (int vez = 0; vez < 3 && venda->cdsItemVenda.RecordCount() == 0; ++vez) peloLaco([&] { digitar("P1"); });
     ASSERT_EQ(venda->cdsItemVenda.RecordCount(), 1) << "the counter's next sale begun" << todas();
     const int balcaoReinicio = venda->cdsVenda.FieldByName("NUMERO")->AsInteger();
+    std::vector<int> dosOutros;
+    std::vector<double> quando = {desde()};
+    for (TOutroBalcao& b : outros) {
+        int numero = 0;
+        for (int vez = 0; vez < 3 && numero == 0; ++vez) peloLaco([&] { numero = abrirNoOutro(*b.Venda); });
+        ASSERT_GT(numero, 0) << "another counter's next sale begun" << todas();
+        quando.push_back(desde());
+        dosOutros.push_back(numero);
+    }
     for (int vez = 0; vez < 3 && dm->TabelaPrincipal.State() != db::TDataSetState::dsInsert; ++vez)
         peloLaco([&] { vendas->BtNovo->Click(); });
     ASSERT_EQ(dm->TabelaPrincipal.State(), db::TDataSetState::dsInsert) << todas();
@@ -425,17 +476,27 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
     dm->TabelaDetalhe.FieldByName("PRODUTO")->SetAsString("P2");
     dm->TabelaDetalhe.FieldByName("QUANT")->SetAsFloat(1);
     dm->TabelaDetalhe.Post();
-    std::printf("the next sales begun %.0f ms after the restart\n", abertas);
+    std::printf("the counters' next sales begun %.0f, %.0f and %.0f ms after the restart, the desk's at %.0f ms\n",
+                quando[0], quando[1], quando[2], abertas);
     EXPECT_TRUE(fecharBalcao()) << todas();
+    for (TOutroBalcao& b : outros) {
+        EXPECT_TRUE(b.Venda->FecharVenda()) << todas();
+        EXPECT_TRUE(b.Venda->GravarVenda()) << todas();
+        b.Venda->LimparVenda();
+    }
     EXPECT_TRUE(gravarErp()) << todas();
     sql.Close();
     sql.Open();
     const int erpReinicio = dm->TabelaPrincipal.FieldByName("NUMERO")->AsInteger();
-    for (const int numero : {balcaoReinicio, erpReinicio})
-        EXPECT_EQ(valor("select count(*) from VENDAS V join PRAZOS P on P.CODIGO = V.PRAZO where V.NUMERO = " +
-                        std::to_string(numero)),
-                  "1")
-            << "sale " << numero << " saved with its term";
+    const std::vector<int> reiniciadas = {balcaoReinicio, dosOutros[0], dosOutros[1], erpReinicio};
+    EXPECT_EQ(std::set<int>(reiniciadas.begin(), reiniciadas.end()).size(), 4u) << "no number given twice";
+    for (const int numero : reiniciadas)
+        EXPECT_EQ(valor("select count(*) || ':' || sum((select count(*) from ITVENDA I where I.NUMERO = V.NUMERO)) "
+                        "from VENDAS V join PRAZOS P on P.CODIGO = V.PRAZO join FUNCIONARIOS F on F.CODIGO = "
+                        "V.FUNCIONARIO where V.NUMERO = " + std::to_string(numero)),
+                  "1:1")
+            << "sale " << numero << " saved once with its term, its seller and its item";
+    EXPECT_EQ(valor("select count(*) from VENDAS where PRAZO is null or FUNCIONARIO is null"), "0");
     std::set<int> achadas;
     usuario->Janelas["FormPesquisar"] = [&](ui::TCustomForm& form) {
         auto& p = static_cast<TFormPesquisar&>(form);
@@ -445,8 +506,12 @@ TEST(ServidorReiniciado, OBalcaoEAJanelaDeVendasGravamAVendaEmCursoEAProximaSemS
         form.SetModalResult(ui::mrCancel);
     };
     vendas->BtPesquisar->Click();
-    for (const int numero : {balcaoReinicio, erpReinicio})
+    for (const int numero : reiniciadas)
         EXPECT_TRUE(achadas.count(numero)) << "sale " << numero << " not found by QUARVERP's sale search";
+    for (TOutroBalcao& b : outros) {
+        b.Venda.reset();
+        b.Dados.reset();
+    }
 
     ui::Free(vendas);
     ui::Free(dm);
