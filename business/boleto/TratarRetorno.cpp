@@ -70,10 +70,10 @@ TFormTratarRetorno::TFormTratarRetorno(ui::TComponent* AOwner)
     };
     static const TColunaGrade colunas[] = {
         {"ACAO", 17},           {"DOCUMENTO", 90},        {"NOSSO_NUMERO_FORMATADO", 110}, {"DATA_VENCTO", 70},
-        {"NOME_CLIENTE", 160},  {"DATA_OCORRENCIA", 70}, {"DATA_CREDITO", 70},            {"VALOR_DOCUMENTO", 80},
+        {"NOME_CLIENTE", 160},  {"DATA_OCORRENCIA", 70}, {"DATA_CREDITO", 70},            {"VALOR_DOCUMENTO", 90},
         {"VALOR_ACRESCIMOS", 70}, {"VALOR_ABATIMENTOS", 70}, {"VALOR_COBRADO", 104},       {"VALOR_PAGO", 90},
         {"TARIFA", 60},
-        {"CARTEIRA", 55},       {"DESCRICAO_OCORRENCIA", 220}, {"ACAO_TRATAMENTO", 200}};
+        {"CARTEIRA", 55},       {"DESCRICAO_OCORRENCIA", 360}, {"ACAO_TRATAMENTO", 200}};
     for (const auto& c : colunas) {
         ui::TColumn* col = grdTitulos->Columns().Add();
         col->SetFieldName(c.campo);
