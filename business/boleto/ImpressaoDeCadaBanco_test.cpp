@@ -737,11 +737,12 @@ TEST_F(ImpressaoDeCadaBanco, InterCarteira112SoSaiComONumeroQueOBancoDeu) {
     {
         teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 8) + 10.0 / 24);
         ret::TDiaDoBancoMovido diaDoBanco(rtl::EncodeDate(2025, 1, 8));
+        // (the bank's confirmation of NF1's entry: a boleto still to be paid)
         ret::TTituloBanco t;
         t.documento = "NF1";
         t.nosso = "31001";
-        t.valor = t.pago = 10000;
-        t.tarifa = 190;
+        t.valor = 10000;
+        t.ocorrencia = "02";
         ret::TBeneficiarioBanco ben = loja.beneficiario;
         ben.cnpj = "11222333000181";
         ben.nome = "COMERCIO AVILA LTDA";

@@ -723,4 +723,148 @@ TEST_F(NumeroDaLoja, OImpressoOCodigoARemessaEORetornoLevamOMesmoNumero) {
     rtl::WriteFileBytes(pasta + "/numero-de-cada-loja.txt", tabela);
 }
 
+// Inter's wallet 112, whose titles the bank numbers: no boleto printed
+// before the bank's number exists, the remittance sending none; the bank's
+// return confirming each entry under its number (one paid in the same file,
+// one written off in it, one refused) settles the paid one, tells the shop
+// which boletos to print and send now, and the boleto then prints the
+// bank's number in its text and in its bar code.
+TEST_F(NumeroDaLoja, InterCarteira112ImprimeSoONumeroQueOBancoDeu) {
+    const std::string pasta = rtl::teste::PastaAmostras("boleto/numero-de-cada-loja") + "/inter-112/";
+    rtl::DeleteTree(pasta);
+    rtl::ForceDirectories(pasta);
+    teste::TRelogioLojaMovido relogio(*bd, rtl::EncodeDate(2025, 1, 3) + 9.5 / 24);
+    auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
+    NovaLoja();
+    Parametros().SetDiretorioRemessa(pasta);
+    ASSERT_NE(Registrar({"077", "INTER 0001-9 98765432-1", "0001", "9", "987654321", "1", "", "", "112", "", 0, 1}), 0);
+    const int conta =
+        Registrar({"077", "INTER 0001-9 12345678-0", "0001", "9", "123456789", "0", "", "", "112", "", 0, 500});
+    ASSERT_NE(conta, 0);
+    {
+        auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+        dm->AbrirSelecao();
+        ASSERT_EQ(dm->SelecionarTitulos({}), kTitulos_n);
+        rtl::TStringList instrucoes;
+        dm->GerarBoletos({conta, "112", 0, ""}, 500, instrucoes, "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
+        ASSERT_EQ(dm->BoletosGerados().size(), static_cast<size_t>(kTitulos_n))
+            << rtl::JoinStrings(mensagens->textos, " | ");
+    }
+    auto imprimir = [&](const TTituloDaLoja& t, std::string& texto, std::string& codigo) {
+        destino = pasta + t.numdoc + ".pdf";
+        rtl::DeleteFile(destino);
+        TImpressaoBoletos p;
+        p.Conta = conta;
+        p.NumDoc = t.numdoc;
+        ImprimirBoletos(p, bd);
+        texto = teste::TextoDoPdf(destino);
+        codigo = teste::CodigosDoPdf(destino);
+    };
+    // Nothing printed before the bank's number.
+    for (const TTituloDaLoja& t : kTitulos) {
+        std::string texto, codigo;
+        try {
+            imprimir(t, texto, codigo);
+            ADD_FAILURE() << t.numdoc << " printed before the bank numbered it";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(t.numdoc), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(rtl::FileExists(destino)) << t.numdoc;
+    }
+    // The remittance: no number of the shop's own, the shop's reference at 38-62.
+    std::map<std::string, std::string> referencia;
+    {
+        auto r = teste::NovoModulo<TDMRemessa>(*bd);
+        r->NovaRemessa(conta, "112");
+        r->TabelaPrincipal.FieldByName("FORMATO_ARQUIVO")->SetAsInteger(2);
+        EXPECT_EQ(r->AdicionarBoletos({}), kTitulos_n);
+        try {
+            EXPECT_TRUE(r->Gravar());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        rtl::TFindOptions o;
+        o.FullPaths = true;
+        std::vector<std::string> registros;
+        for (const std::string& a : rtl::FindFiles(pasta, "*", o))
+            if (a.substr(a.size() - 4) != ".pdf") registros = Linhas(rtl::ReadFileBytes(a));
+        for (const TTituloDaLoja& t : kTitulos) {
+            const std::string d = Detalhe400(registros, t.numdoc);
+            EXPECT_EQ(Campo(d, 90, 100), "00000000000") << t.numdoc;
+            EXPECT_EQ(Campo(d, 21, 23), "112");
+            referencia[t.numdoc] = Campo(d, 38, 62);
+        }
+    }
+    // The bank's return: each entry confirmed under the bank's number; the
+    // first paid in the same file, the third written off, the fourth refused.
+    struct TLinhaInter {
+        int titulo;
+        const char *oc, *numero;
+    };
+    const TLinhaInter linhas[] = {{0, "02", "00987650013"}, {0, "06", "00987650013"}, {1, "02", "00987650021"},
+                                  {2, "02", "00987650030"}, {2, "07", "00987650030"}, {3, "03", "00000000000"}};
+    std::string f = TRegistro(400).Em(1, "02RETORNO01COBRANCA").Em(47, Brancos("COMERCIO AVILA LTDA", 30))
+                        .Em(77, "077INTER").Em(95, "080125").Em(395, "000001").s + "\r\n";
+    int seq = 1;
+    for (const TLinhaInter& l : linhas) {
+        const TTituloDaLoja& t = kTitulos[l.titulo];
+        const bool pago = std::string(l.oc) == "06";
+        f += TRegistro(400).Em(1, "1").Em(24, "0001").Em(28, "1234567890").Em(38, referencia[t.numdoc])
+                 .Em(71, l.numero).Em(87, "112").Em(90, l.oc).Em(92, "080125").Em(98, Brancos(t.numdoc, 10))
+                 .Em(119, Ddmmaa(t.diaVencto, t.mesVencto, 2025)).Em(125, Zeros(std::to_string(t.centavos), 13))
+                 .Em(160, Zeros(pago ? std::to_string(t.centavos) : "0", 13)).Em(173, pago ? "090125" : "000000")
+                 .Em(182, Brancos("CLIENTE DO TESTE", 40)).Em(227, "00000000000000")
+                 .Em(241, std::string(l.oc) == "03" ? Brancos("NOSSO NUMERO FORA DA FAIXA", 140) : std::string())
+                 .Em(395, Zeros(std::to_string(++seq), 6)).s + "\r\n";
+    }
+    f += TRegistro(400).Em(1, "9").Em(395, Zeros(std::to_string(++seq), 6)).s + "\r\n";
+    const std::string retorno = pasta + "retorno.ret";
+    rtl::WriteFileBytes(retorno, f);
+    int achada = -1;
+    mensagens->textos.clear();
+    mensagens->janela = [&](ui::TCustomForm& janela) {
+        auto& form = dynamic_cast<TFormTratarRetorno&>(janela);
+        form.edArquivoRetorno->SetText(retorno);
+        form.btnAbrir->Click();
+        teste::FotografarJanelaBoleto(form, "FormTratarRetorno-inter-112");
+        achada = form.frameFiltroConta->CodigoConta;
+        if (achada == conta) form.btnOK->Click();
+        form.btnFechar->Click();
+    };
+    {
+        teste::TRelogioLojaMovido depois(*bd, rtl::EncodeDate(2025, 1, 9) + 10.0 / 24);
+        menu->Item("ratarRetorno1")->Click();
+    }
+    mensagens->janela = nullptr;
+    EXPECT_EQ(achada, conta) << rtl::JoinStrings(mensagens->textos, " | ");
+    const std::string ditas = rtl::JoinStrings(mensagens->textos, " | ");
+    // Told which boletos to print and send now: the one confirmed and open.
+    EXPECT_NE(ditas.find("LJ-9002"), std::string::npos) << ditas;
+    for (const char* nenhum : {"LJ-9001", "LJ-9003", "LJ-9004"})
+        EXPECT_EQ(ditas.find(std::string(nenhum)), std::string::npos) << nenhum << " in " << ditas;
+    const std::string situacoes[] = {"4", "1", "5", "2"};
+    for (int i = 0; i < kTitulos_n; ++i) {
+        const TTituloDaLoja& t = kTitulos[i];
+        SCOPED_TRACE(t.numdoc);
+        EXPECT_EQ(Texto(rtl::Format("select B.SITUACAO from BOLETOS_BANCARIOS B join BOLETOS_RECEBER BR on "
+                                    "BR.BOLETOS_BANCARIOS_ID = B.ID where BR.RECEBER_NUMDOC = '%s'",
+                                    {std::string(t.numdoc)})),
+                  situacoes[i]);
+        EXPECT_EQ(Texto(rtl::Format("select R.SITUACAO || ':' || coalesce((select sum(RC.VALORREC) from RECEBIMENTOS "
+                                    "RC where RC.NUMDOC = R.NUMDOC), 0) from RECEBER R where R.NUMDOC = '%s'",
+                                    {std::string(t.numdoc)})),
+                  i == 0 ? "1:9999999.9900" : "0:0.0000");
+    }
+    // The confirmed boleto prints the bank's number, in its text and its bar code.
+    std::string texto, codigo;
+    try {
+        imprimir(kTitulos[1], texto, codigo);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_NE(texto.find("00019/112/0098765002-1"), std::string::npos) << texto;
+    const size_t i = codigo.find("I2/5:");
+    EXPECT_EQ(i == std::string::npos ? std::string("-") : codigo.substr(i + 5 + 19 + 14, 11), "00987650021") << codigo;
+}
+
 }  // namespace

@@ -804,8 +804,8 @@ void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
                       "40000000001 40000000002 40000000003")
                 << "known by the bank's numbers from the return on";
         }
-        // (and, where the bank numbers the titles, each boleto to print and
-        // send again under the bank's number, once)
+        // (and, where the bank numbers the titles, none to print and send
+        // again: each was paid, written off or refused in the same file)
         std::string reimprimir;
         for (auto a = avisos.begin(); a != avisos.end();)
             if (a->find("envie-o novamente") != std::string::npos) {
@@ -814,7 +814,7 @@ void RetornoComoOBancoEscreve::UmBanco(const TContaDaLoja& c) {
             } else {
                 ++a;
             }
-        EXPECT_EQ(reimprimir, c.documentoNaRemessa != 0 && leitura == 1 ? "Boleto NF1 Boleto NF2 Boleto NF3 Boleto NF4 Boleto NF5 " : "");
+        EXPECT_EQ(reimprimir, "");
         EXPECT_EQ(avisos.size(), leitura == 1 ? 1u : 0u) << (avisos.empty() ? "" : avisos.front());
     }
 }
@@ -926,15 +926,12 @@ TEST_F(RetornoComoOBancoEscreve, ConfirmacaoEPagamentoNoMesmoArquivoLiquidamOTit
     EXPECT_EQ(Texto("select R.SITUACAO || ':' || coalesce(RC.VALORREC, '-') from RECEBER R left join RECEBIMENTOS RC "
                     "on RC.NUMDOC = R.NUMDOC where R.NUMDOC = 'NF1'"),
               "1:100.0000");
-    // The shop told which boleto to print and send again.
-    ASSERT_EQ(avisos.size(), 1u);
-    EXPECT_NE(avisos[0].find("Boleto NF1"), std::string::npos) << avisos[0];
-    // (under the number as the boleto now prints it, the bank's within it)
+    // The boleto takes the number as it now prints, the bank's within it;
+    // paid in the same file, it is not to be sent to the payer again.
     const std::string impresso =
         Texto("select coalesce(NOSSO_NUMERO_BANCO, '-') from BOLETOS_BANCARIOS where NUMERO_DOCUMENTO = 'NF1'");
     EXPECT_TRUE(rtl::SomenteNumeros(impresso).ends_with(pago.nosso)) << impresso;
-    EXPECT_NE(avisos[0].find("o banco deu o nosso número " + impresso + " "), std::string::npos) << avisos[0];
-    EXPECT_NE(avisos[0].find("envie-o novamente"), std::string::npos) << avisos[0];
+    EXPECT_EQ(avisos, std::vector<std::string>{});
 }
 
 TEST_F(RetornoComoOBancoEscreve, Cnab240SemUmParDeSegmentosRecusadoPeloTrailer) {

@@ -347,12 +347,12 @@ void RetornoDeCadaBanco::UmBanco(const TFormatoCobranca& f, const TBancoDaLoja& 
         EXPECT_EQ(T("select list(NUMERO_DOCUMENTO || ':' || NOSSO_NUMERO || ':' || SITUACAO, ' ') from (select * from "
                     "BOLETOS_BANCARIOS order by ID)"),
                   rtl::StringReplace(nossos, " ", ":4 ", rtl::rfReplaceAll) + ":4");
-        // (beside each boleto the bank numbered, told to be printed and
-        // sent again under its number)
+        // (none told to be printed and sent again under the bank's number:
+        // the same file settled each)
         const size_t reimprimir = static_cast<size_t>(std::count_if(avisos.begin(), avisos.end(), [](const std::string& a) {
             return a.find("envie-o novamente") != std::string::npos;
         }));
-        EXPECT_EQ(reimprimir, b.numeroDoBanco ? 3u : 0u);
+        EXPECT_EQ(reimprimir, 0u);
         EXPECT_EQ(avisos.size() - reimprimir, 1u) << "the short payment told";
         EXPECT_EQ(Processar(caminho, conta, &avisos), achada);
         EXPECT_EQ(T("select count(*) || ':' || sum(VALORREC) from RECEBIMENTOS"),

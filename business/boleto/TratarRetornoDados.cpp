@@ -1546,6 +1546,7 @@ void TDMTratarRetorno::Processar(int Conta) {
     // The boletos a line of this file gave the bank's number: a later line
     // of the same boleto (its payment after its entry) finds it under it.
     std::map<int, std::pair<int64_t, int64_t>> renumerados;
+    std::vector<std::pair<int, std::string>> reimprimir;
     for (s.First(); !s.Eof(); s.Next()) {
         if (s.FieldByName("ACAO")->AsInteger() == 0 || s.FieldByName("DOCUMENTO")->AsString() == kLinhaTotal ||
             repetido(s))
@@ -1614,12 +1615,14 @@ void TDMTratarRetorno::Processar(int Conta) {
             if (q.RowsAffected() > 0) {
                 renumerados[id] = {s.FieldByName("NOSSO_NUMERO")->AsInt64(), doBanco};
                 // The boleto the client holds carries the shop's number, which
-                // the bank does not know: it must be printed and sent again.
-                FAvisosRun.push_back(rtl::Format(
-                    "Boleto %s: o banco deu o nosso número %s ao título enviado como %s; imprima o boleto e "
-                    "envie-o novamente ao pagador.",
-                    {s.FieldByName("DOCUMENTO")->AsString(), composto.empty() ? std::to_string(doBanco) : composto,
-                     s.FieldByName("NOSSO_NUMERO")->AsString()}));
+                // the bank does not know: it must be printed and sent again
+                // (told once the run is over, where it is still to be paid).
+                reimprimir.emplace_back(
+                    id, rtl::Format("Boleto %s: o banco deu o nosso número %s ao título enviado como %s; imprima o "
+                                    "boleto e envie-o novamente ao pagador.",
+                                    {s.FieldByName("DOCUMENTO")->AsString(),
+                                     composto.empty() ? std::to_string(doBanco) : composto,
+                                     s.FieldByName("NOSSO_NUMERO")->AsString()}));
             }
         }
         if (OnProgresso)
@@ -1628,6 +1631,17 @@ void TDMTratarRetorno::Processar(int Conta) {
                                                     s.FieldByName("NOSSO_NUMERO_FORMATADO")->AsString(),
                                                     s.FieldByName("DOCUMENTO")->AsString()}),
                         s.RecNo());
+    }
+    // A boleto the same file settled, wrote off or refused after giving its
+    // number is not sent to the payer again.
+    for (const auto& [id, aviso] : reimprimir) {
+        db::TIBSQL& q =
+            db::InstrucaoCacheada(*FBancoDados, *t, "select SITUACAO from BOLETOS_BANCARIOS where ID = :ID");
+        q.ParamByName("ID")->SetAsInteger(id);
+        q.ExecQuery();
+        const int situacao = q.Eof() || q.Fields(0)->IsNull() ? 0 : q.Fields(0)->AsInteger();
+        q.Close();
+        if (situacao == 0 || situacao == 1 || situacao == 3) FAvisosRun.push_back(aviso);
     }
     guarda.Commit();
     FAvisos = std::move(FAvisosRun);
