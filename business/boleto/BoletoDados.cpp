@@ -783,7 +783,7 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
     gen.SQL().SetText("select gen_id(GEN_BOLETO_ID, 1) from RDB$DATABASE");
 
     std::vector<std::pair<int, int64_t>> gerados;
-    size_t i = 0;
+    size_t i = 0, digitosConferidos = 0;
     const size_t n = FSelecao.size();
     // The titles of a boleto due before today, left out of the run alone.
     std::vector<std::string> vencidos;
@@ -873,6 +873,20 @@ int64_t TDMBoleto::gerar(const TCarteiraBoleto& Carteira, int64_t Primeiro, cons
         if (enderecoBoleto > 0) p("ENDERECO")->SetAsInteger(enderecoBoleto);
         else p("ENDERECO")->Clear();
         p("LOCAL_PAGAMENTO")->SetAsString(LocalPagamento);
+        // A number longer than the bank's boleto takes is refused here, not
+        // left to the printout and the remittance: it is looked at each time
+        // the run's numbers grow by a digit, where the boleto of the wallet's
+        // shortest number prints.
+        if (const std::string n = std::to_string(proximo); n.size() != digitosConferidos) {
+            digitosConferidos = n.size();
+            if (contaBoleto.Banco != 0 && !boleto::BancoNumeraOsTitulos(contaBoleto))
+                if (const std::string motivo = boleto::RecusaDaImpressao(contaBoleto, n);
+                    !motivo.empty() && boleto::RecusaDaImpressao(contaBoleto, "1").empty())
+                    throw rtl::Exception(rtl::Format(
+                        "O boleto de %s não pode ser gerado com o nosso número %s da carteira %s da conta %d: %s\r\n"
+                        "Nenhum boleto foi gerado.",
+                        {numero, n, Carteira.Carteira, Carteira.Conta, motivo}));
+        }
         // (a number the layout refuses is left to the printout, which
         // tells why)
         const std::string doBanco = ComporNumeroDoBanco(contaBoleto, std::to_string(proximo), primeiraEmissao, hoje,

@@ -867,4 +867,46 @@ TEST_F(NumeroDaLoja, InterCarteira112ImprimeSoONumeroQueOBancoDeu) {
     EXPECT_EQ(i == std::string::npos ? std::string("-") : codigo.substr(i + 5 + 19 + 14, 11), "00987650021") << codigo;
 }
 
+// A wallet whose numbers would outgrow what the bank's boleto takes within
+// a run (Sicredi's five-digit sequence, Banco do Nordeste's seven digits):
+// the run is refused at the generation naming the title and the number,
+// nothing stored, rather than boletos made that neither print nor remit;
+// the run whose last number is the bank's last is made whole.
+TEST_F(NumeroDaLoja, NumeroQueOBoletoDoBancoNaoLevaRecusadoNaGeracao) {
+    teste::TRelogioLojaMovido relogio(*bd, rtl::EncodeDate(2025, 1, 3) + 9.5 / 24);
+    const struct {
+        TLoja loja;
+        long long ultimoQueCabe;
+    } casos[] = {{Sicredi(), 99999}, {Nordeste(), 9999999}};
+    for (const auto& c : casos) {
+        for (const bool cabe : {true, false}) {
+            SCOPED_TRACE(std::string(c.loja.nome) + (cabe ? " cabe" : " não cabe"));
+            NovaLoja();
+            teste::TContaDigitada d = c.loja.conta;
+            d.primeiro = c.ultimoQueCabe - kTitulos_n + (cabe ? 1 : 2);
+            const int conta = Registrar(d);
+            ASSERT_NE(conta, 0);
+            auto dm = teste::NovoModulo<TDMBoleto>(*bd);
+            dm->AbrirSelecao();
+            ASSERT_EQ(dm->SelecionarTitulos({}), kTitulos_n);
+            rtl::TStringList instrucoes;
+            mensagens->textos.clear();
+            dm->GerarBoletos({conta, d.carteira, d.padrao, d.convenio}, d.primeiro, instrucoes,
+                             "PAGÁVEL EM QUALQUER BANCO", 0, "DM");
+            EXPECT_EQ(Texto("select count(*) from BOLETOS_BANCARIOS"), cabe ? "4" : "0");
+            EXPECT_EQ(Texto("select PROX_NOSSO_NUMERO from CARTEIRAS_BANCARIAS"),
+                      std::to_string(cabe ? c.ultimoQueCabe + 1 : d.primeiro));
+            const std::string ditas = rtl::JoinStrings(mensagens->textos, " | ");
+            if (cabe) {
+                EXPECT_EQ(ditas.find("não pode ser gerado"), std::string::npos) << ditas;
+            } else {
+                EXPECT_NE(ditas.find("O boleto de LJ-9004 não pode ser gerado com o nosso número " +
+                                     std::to_string(c.ultimoQueCabe + 1)),
+                          std::string::npos)
+                    << ditas;
+            }
+        }
+    }
+}
+
 }  // namespace
