@@ -737,9 +737,10 @@ TEST_F(NumeroDaLoja, InterCarteira112ImprimeSoONumeroQueOBancoDeu) {
     auto* menu = teste::NovoMenuPrincipal([] { RegistrarTelasBoleto(); });
     NovaLoja();
     Parametros().SetDiretorioRemessa(pasta);
-    ASSERT_NE(Registrar({"077", "INTER 0001-9 98765432-1", "0001", "9", "987654321", "1", "", "", "112", "", 0, 1}), 0);
+    ASSERT_NE(Registrar({"077", "INTER 0001-9 98765432-1", "0001", "9", "987654321", "1", "1234567", "", "112", "", 0, 1}),
+              0);
     const int conta =
-        Registrar({"077", "INTER 0001-9 12345678-0", "0001", "9", "123456789", "0", "", "", "112", "", 0, 500});
+        Registrar({"077", "INTER 0001-9 12345678-0", "0001", "9", "123456789", "0", "7654321", "", "112", "", 0, 500});
     ASSERT_NE(conta, 0);
     {
         auto dm = teste::NovoModulo<TDMBoleto>(*bd);
@@ -904,6 +905,47 @@ TEST_F(NumeroDaLoja, NumeroQueOBoletoDoBancoNaoLevaRecusadoNaGeracao) {
                                      std::to_string(c.ultimoQueCabe + 1)),
                           std::string::npos)
                     << ditas;
+            }
+        }
+    }
+}
+
+// A wallet saved without what its bank's boleto carries is refused
+// at the save, naming the field and the bank: the agreement of Banco do
+// Brasil's, Sulcredi's, Ailos' and Daycoval's wallets, the beneficiary code
+// of Sicredi's, Sicoob's and C6's; the same account with it is saved.
+TEST_F(NumeroDaLoja, CarteiraSemOQueOBancoLevaRecusadaAoGravar) {
+    const struct {
+        teste::TContaDigitada conta;
+        std::string qual, valor, banco, campo;   // qual: "convenio" or "cedente", typed as valor
+    } casos[] = {
+        {{"001", "BB", "1234", "5", "98765", "0", "1234567", "", "17", "", 0, 1}, "convenio", "1234567",
+         "001 - Banco do Brasil", "convênio"},
+        {{"322", "SULCREDI", "0101", "1", "12345", "6", "123456", "", "1", "", 0, 1}, "convenio", "1234567",
+         "322 - Sulcredi", "convênio"},
+        {{"085", "AILOS", "0101", "5", "1234567", "8", "1234567", "", "1", "", 0, 1}, "convenio", "123456",
+         "085 - Ailos", "convênio"},
+        {{"707", "DAYCOVAL", "0001", "9", "1234567", "8", "1234567", "", "3", "", 0, 1}, "convenio", "1234567",
+         "707 - Banco Daycoval", "convênio"},
+        {{"748", "SICREDI", "071008", "", "54321", "0", "", "", "1", "", 0, 1}, "cedente", "12345",
+         "748 - Sicredi", "código do beneficiário"},
+        {{"756", "SICOOB", "4327", "5", "1234567", "8", "", "7", "1", "", 0, 1}, "cedente", "123456",
+         "756 - Sicoob", "código do beneficiário"},
+        {{"336", "C6", "0001", "", "123456789", "0", "", "", "20", "", 0, 1}, "cedente", "000123456789",
+         "336 - C6 Bank", "código do beneficiário"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.banco);
+        for (const bool com : {false, true}) {
+            NovaLoja();
+            teste::TContaDigitada conta = c.conta;
+            if (com) (c.qual == "convenio" ? conta.convenio : conta.cedente) = c.valor;
+            mensagens->textos.clear();
+            const bool gravada = teste::RegistrarContaDigitada(*bd, conta);
+            const std::string ditas = rtl::JoinStrings(mensagens->textos, " / ");
+            EXPECT_EQ(gravada, com) << ditas;
+            if (!com) {
+                EXPECT_NE(ditas.find("do banco " + c.banco + ": Informe o " + c.campo), std::string::npos) << ditas;
             }
         }
     }

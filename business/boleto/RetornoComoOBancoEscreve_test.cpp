@@ -862,7 +862,8 @@ const std::vector<TContaDaLoja>& ContasDaLoja() {
         {"sicoob-400-carteira-1", "756", "SICOOB", "4321", "9", "12345", "6", "123456", "7", "1", "", 1, 2,
          {.agencia = "4321", .agenciaDv = "9", .conta = "12345", .contaDv = "6", .codigo = "1234567"}, Sicoob400, 0,
          0, true},
-        {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "", "", "112", "", 0, 0,
+        // (with the beneficiary code its bar code carries)
+        {"inter-400-carteira-112", "077", "BANCO INTER", "0001", "9", "12345678", "9", "7654321", "", "112", "", 0, 0,
          {.agencia = "0001", .agenciaDv = "9", .conta = "12345678", .contaDv = "9"}, Inter400, 111, 38},
     };
     return c;

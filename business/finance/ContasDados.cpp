@@ -547,6 +547,12 @@ void TDMContas::conferirCarteiras() {
                                  {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), convenio});
             continue;
         }
+        // (and so the beneficiary code its boleto or files carry)
+        if (const std::string codigo = boleto::RecusaDoCodigoDoBeneficiario(c); !codigo.empty()) {
+            recusa = rtl::Format("Carteira \"%s\" do banco %s: %s",
+                                 {c.Carteira, BancoComNome(c.Banco, c.Padrao, c.Carteira), codigo});
+            continue;
+        }
         const std::string numero = proximo.IsNull() || proximo.AsLargeInt() < 1 ? "1" : proximo.AsString();
         const std::string motivo = boleto::RecusaDaImpressao(c, numero);
         if (!motivo.empty())

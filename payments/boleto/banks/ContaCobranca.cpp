@@ -242,6 +242,21 @@ std::string CodigoDeBarrasDaConta(const TContaCobranca& c) {
     return BoletoDaConta(c, "1", b).empty() ? b.DadosGerados().CodigoBarras : std::string();
 }
 
+// Whether the boleto's bar code rests on the account's field: two values of
+// it (of the lengths banks give, each a layout may take alone) give two bar
+// codes.
+bool CodigoDeBarrasLeva(const TContaCobranca& c, std::string TContaCobranca::*campo,
+                        std::initializer_list<std::pair<const char*, const char*>> valores) {
+    for (const auto& [um, outro] : valores) {
+        TContaCobranca a = c, b = c;
+        a.*campo = um;
+        b.*campo = outro;
+        const std::string deUm = CodigoDeBarrasDaConta(a), deOutro = CodigoDeBarrasDaConta(b);
+        if (!deUm.empty() && !deOutro.empty() && deUm != deOutro) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string RecusaDoConvenio(const TContaCobranca& c) {
@@ -249,16 +264,9 @@ std::string RecusaDoConvenio(const TContaCobranca& c) {
     // The boleto's number or bar code rests on the wallet's agreement where
     // two agreements give two bar codes: without one the client would pay a
     // title the bank never registered.
-    // (agreements of the lengths banks give, each a layout may take alone)
-    for (const auto& [um, outro] : {std::pair{"1234567", "7654321"}, std::pair{"123456", "654321"},
-                                    std::pair{"12345", "54321"}}) {
-        TContaCobranca a = c, b = c;
-        a.Convenio = um;
-        b.Convenio = outro;
-        const std::string deUm = CodigoDeBarrasDaConta(a), deOutro = CodigoDeBarrasDaConta(b);
-        if (!deUm.empty() && !deOutro.empty() && deUm != deOutro)
-            return "Informe o convênio da carteira: o nosso número e o código de barras do boleto do banco o levam.";
-    }
+    if (CodigoDeBarrasLeva(c, &TContaCobranca::Convenio,
+                           {{"1234567", "7654321"}, {"123456", "654321"}, {"12345", "54321"}}))
+        return "Informe o convênio da carteira: o nosso número e o código de barras do boleto do banco o levam.";
     return {};
 }
 
@@ -427,6 +435,15 @@ std::string RecusaDaRemessa(const TContaCobranca& conta) {
                                    {codigo, cnab});
         }
     }
+    return {};
+}
+
+std::string RecusaDoCodigoDoBeneficiario(const TContaCobranca& conta) {
+    if (!rtl::Trim(conta.CodigoCedente).empty()) return {};
+    RegistrarLayoutsBoleto();
+    if (CodigoDeBarrasLeva(conta, &TContaCobranca::CodigoCedente,
+                           {{"123456789012", "210987654321"}, {"1234567", "7654321"}, {"12345", "54321"}}))
+        return "Informe o código do beneficiário da conta: o código de barras do boleto do banco o leva.";
     return {};
 }
 

@@ -82,6 +82,9 @@ std::string RecusaDaRemessa(const TContaCobranca& c);
 // Why the wallet cannot do without the agreement it leaves blank: its
 // boleto's number or bar code carries one; empty when it can.
 std::string RecusaDoConvenio(const TContaCobranca& c);
+// Why the account cannot do without the beneficiary code it leaves blank:
+// its boleto's bar code carries one; empty when it can.
+std::string RecusaDoCodigoDoBeneficiario(const TContaCobranca& c);
 // Whether the account's layout leaves the numbering of the wallet's titles
 // to the bank (Inter's wallet 112): their boletos wait for the bank's number.
 bool BancoNumeraOsTitulos(const TContaCobranca& c);
