@@ -17,7 +17,11 @@
 // certificate of the supplier from the same authority. On SIGTERM or SIGINT it writes "autorizadas.txt" (each key and
 // its protocol, one a line), "<key>-nfe.xml" (each document it authorised,
 // as it received it) and "erros.txt" (every problem it found in a request
-// or in its own answers, one a line; empty when none) and ends.
+// or in its own answers, one a line; empty when none) and ends. Before it,
+// "recebidas.txt": each key received for authorisation and how many
+// requests carried it. SIGUSR1 makes it unreachable (every connection
+// dropped in its handshake, as a link down), SIGUSR2 reachable again.
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -104,6 +108,9 @@ int main(int argc, char** argv) {
     }
     const std::string pasta = argv[1];
     sigset_t sinais = quarv::teste::BloquearSinaisDeFim();
+    sigaddset(&sinais, SIGUSR1);
+    sigaddset(&sinais, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
     try {
         quarv::teste::TAutoridadeFalsa autoridade(argv[2]);
         xml::teste::TOpcoesCertificadoTeste o;
@@ -123,8 +130,12 @@ int main(int argc, char** argv) {
         }
         quarv::teste::GravarArquivoFalso(pasta + "/pronto", autoridade.Url("") + "\n");
         int sinal = 0;
-        sigwait(&sinais, &sinal);
-        std::string autorizadas, erros;
+        while (sigwait(&sinais, &sinal) == 0 && (sinal == SIGUSR1 || sinal == SIGUSR2))
+            autoridade.FecharAntesDoPedido(sinal == SIGUSR1 ? INT_MAX : 0);
+        std::string autorizadas, erros, recebidas;
+        for (const std::string& chave : autoridade.ChavesRecebidas())
+            recebidas += chave + " " + std::to_string(autoridade.VezesRecebida(chave)) + "\n";
+        quarv::teste::GravarArquivoFalso(pasta + "/recebidas.txt", recebidas);
         for (const auto& [chave, protocolo] : autoridade.Autorizadas()) {
             autorizadas += chave + " " + protocolo + "\n";
             quarv::teste::GravarArquivoFalso(pasta + "/" + chave + "-nfe.xml", autoridade.DocumentoDe(chave));

@@ -598,6 +598,13 @@ texto edDescricao UNIDADE
 texto edFator 1
 clique BtGravar
 espera 800
+PASSOS
+  passos_tributacao
+}
+# passos_tributacao: the tax rule 1 (ICMS 18 %), from the main window, left
+# in the tax rules' window.
+passos_tributacao() {
+  cat <<'PASSOS'
 janela FormPrincipal
 menu Tributaes1
 janela FormTributacoes
@@ -610,6 +617,28 @@ linha cbTipo 1
 texto edAliquota 18
 clique BtGravar
 espera 800
+PASSOS
+}
+# passos_dados_fiscais: from the main window, the parameters window given
+# the company's state registration, the A1 certificate of the fake
+# authority's folder (@RAIZ@/autoridade) with its password, the authorities'
+# chain the station trusts and the counter's CSC and its number (not saved).
+passos_dados_fiscais() {
+  cat <<'PASSOS'
+janela FormPrincipal
+menu Parmetros1
+janela FormParametros
+espera 500
+texto edInscEst 0730000000147
+aba PCEdicao 8
+arquivo @RAIZ@/autoridade/certificado.pfx
+entrada C3rt1f1c4d0-A1
+resposta Sim Confirma o carregamento
+clique btnCertificado
+espera 500
+texto edArquivoCA @RAIZ@/autoridade/ca.pem
+texto edCSC 0123456789ABCDEF
+texto edIdCSC 1
 PASSOS
 }
 # passos_cliente: the client ANA CLIENTE DA SILVA (CPF, an address in

@@ -124,6 +124,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
     // The documents received (key and digest -> the NFe as sent), and the
     // key authorised for each number (issuer, model, series and number).
     std::map<std::string, std::string> recebidas;
+    std::map<std::string, int> vezesRecebida;   // key -> requests for authorisation that carried it
     std::map<std::string, std::string> chavePorNumero;
     static std::string Numero(const std::string& chave) { return chave.size() == 44 ? chave.substr(6, 28) : chave; }
     std::map<std::string, int> inutilizadas;   // Id -> times asked
@@ -400,6 +401,7 @@ struct TAutoridadeFalsa::Impl : TServidorFiscalFalso {
                     AplicarRegras(id.substr(3) + "|" + digVal, corpo.substr(a, b + 6 - a), caminho);
                     p = b;
                 }
+                ++vezesRecebida[id.substr(3)];
                 notas.emplace_back(id.substr(3), digVal);
             }
             const bool sincrono = raiz.ChildText("indSinc") == "1";
@@ -785,6 +787,12 @@ std::string TAutoridadeFalsa::CertificadoAutoridadePem() { return net::teste::TS
 std::vector<std::string> TAutoridadeFalsa::Erros() const { return impl_->Erros(); }
 
 int TAutoridadeFalsa::Requisicoes(const std::string& servico) const { return impl_->Requisicoes(servico); }
+
+int TAutoridadeFalsa::VezesRecebida(const std::string& chave) const {
+    std::lock_guard l(impl_->trava);
+    const auto it = impl_->vezesRecebida.find(chave);
+    return it == impl_->vezesRecebida.end() ? 0 : it->second;
+}
 
 std::vector<std::string> TAutoridadeFalsa::ChavesRecebidas() const {
     std::lock_guard l(impl_->trava);

@@ -110,6 +110,8 @@ public:
     std::map<std::string, std::string> Autorizadas() const;
     // The keys of every document received for authorisation, once each.
     std::vector<std::string> ChavesRecebidas() const;
+    // How many requests for authorisation carried the key.
+    int VezesRecebida(const std::string& chave) const;
     // How many notes got an answer code.
     int Respostas(int cStat) const;
 
