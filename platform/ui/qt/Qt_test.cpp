@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/Exception.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -623,3 +626,70 @@ TEST_F(QtBackendTest, SecondXScreenIsAMonitorToTheRight) {
 }
 
 }  // namespace
+
+// A code whose exit check refuses it (a register's code not found), left by
+// Tab and by a click on the next box, in real windows with the real message
+// box (the X11 run: quarv_ui_qt_xvfb; the offscreen platform gives the
+// window no focus back when the box closes): the user is told once each
+// time, and the focus stays on the code, in the model and in the window.
+TEST_F(QtBackendTest, ARefusedCodeTellsOnceAndKeepsTheFocus) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs a window system (cmake/xvfb-teste.sh)";
+    Application().SetInteraction(qt::MakeQtInteraction());
+    db::TDataSet ds;
+    ds.AddField("FORNECEDOR", db::TFieldType::ftInteger);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName("FORNECEDOR")->OnValidate = [](db::TField& f) {
+        throw rtl::Exception("Código do fornecedor '" + f.AsString() + "' não encontrado.");
+    };
+    db::TDataSource src;
+    src.SetDataSet(&ds);
+    auto* f = New<TForm>(&Application());
+    f->SetName("FormCodigo");
+    f->SetClientWidth(300);
+    f->SetClientHeight(120);
+    auto* codigo = new TDBEdit(f);
+    codigo->SetBounds(10, 10, 100, 24);
+    codigo->SetParent(f);
+    codigo->SetDataSource(&src);
+    codigo->SetDataField("FORNECEDOR");
+    auto* preco = new TEdit(f);
+    preco->SetBounds(10, 50, 100, 24);
+    preco->SetParent(f);
+    f->Show();
+    Application().ProcessMessages();
+    int mensagens = 0;
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, [&] {
+        if (QWidget* dlg = QApplication::activeModalWidget())
+            for (auto* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == "OK") {
+                    ++mensagens;
+                    b->click();
+                    return;
+                }
+    });
+    ok.start(30);
+    auto rodar = [] {
+        for (int i = 0; i < 40; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(25);
+        }
+    };
+    ASSERT_TRUE(qt::ClickWithMouse(*codigo));
+    rodar();
+    sendKey(QApplication::focusWidget(), Qt::Key_4, "4");
+    sendKey(QApplication::focusWidget(), Qt::Key_Tab);
+    rodar();
+    EXPECT_EQ(mensagens, 1) << "Tab";
+    EXPECT_EQ(f->ActiveControl(), codigo);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf<QLineEdit>(codigo));
+    mensagens = 0;
+    qt::ClickWithMouse(*preco);
+    rodar();
+    EXPECT_EQ(mensagens, 1) << "click";
+    EXPECT_EQ(f->ActiveControl(), codigo);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf<QLineEdit>(codigo));
+    ok.stop();
+    ds.Cancel();
+}
