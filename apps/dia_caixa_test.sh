@@ -355,20 +355,7 @@ $(passos_conta_da_forma PIX 88001)
 foto 1-cadastros.png
 aguarda 1-cadastros.ok
 # The company's state registration, its certificate and CSC.
-janela FormPrincipal
-menu Parmetros1
-janela FormParametros
-espera 500
-texto edInscEst 0730000000147
-aba PCEdicao 8
-arquivo @RAIZ@/autoridade/certificado.pfx
-entrada C3rt1f1c4d0-A1
-resposta Sim Confirma o carregamento
-clique btnCertificado
-espera 500
-texto edArquivoCA @RAIZ@/autoridade/ca.pem
-texto edCSC 0123456789ABCDEF
-texto edIdCSC 1
+$(passos_dados_fiscais)
 clique BtGravar
 espera 1000
 janela FormPrincipal

@@ -399,20 +399,9 @@ aguarda 12-danfe-salvo.ok
 # summary confirmed; the authorities' chain the station trusts (the
 # homologation authority's); the environment left as a new company has it
 # (homologation); the counter's CSC and its number; the parameters saved.
-janela FormPrincipal
-menu Parmetros1
-janela FormParametros
-espera 500
-texto edInscEst 0730000000147
-aba PCEdicao 8
-arquivo @RAIZ@/autoridade/certificado.pfx
-entrada C3rt1f1c4d0-A1
-resposta Sim Confirma o carregamento
-clique btnCertificado
-espera 500
-texto edArquivoCA @RAIZ@/autoridade/ca.pem
-texto edCSC 0123456789ABCDEF
-texto edIdCSC 1
+PASSOS
+  passos_dados_fiscais
+  cat <<'PASSOS'
 foto 20-certificado.png
 # Saved, the window closes.
 clique BtGravar
