@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     // What it writes is the owner's and the group's only.
     quarv::ArquivosDoDonoEDoGrupo();
     db::PrepararMotorEmbarcado(quarv::PastaTravasEstacao());
+    // The terminal's own database opens beside the shop's: both on the
+    // station's locks.
+    db::TravasDaEstacaoParaTodosOsArquivos();
     quarv::RegistrarPDVQUARV();
     return quarv::pdv::ExecutarPDVQUARV([&] {
         ui::qt::InstallQtBackend(argc, argv);

@@ -16,6 +16,10 @@
 #     the group's folder as files bia cannot read, refuses the entry into
 #     bia's folder naming the database, the folder and their accounts, and
 #     fails (the scheduler is told);
+#   - a trace session bia starts in the station's lock folder meanwhile is
+#     handed nothing of what ana's engine does on her private database (its
+#     lock folder ana's own, private), though it is handed a database the
+#     group shares, made meanwhile; ana's program ends as it should;
 #   - root's unattended run writes nothing anywhere: the group's folder is
 #     one other accounts change, bia's folder is bia's; each refusal names
 #     both, and neither file nor link changed;
@@ -40,7 +44,9 @@
 #     root's sessions use none, each naming the file, and F10 runs nothing;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails; so is it started
-#     from the menu entry, the link or the program with no XDG_CONFIG_DIRS.
+#     from the menu entry, the link or the program with no XDG_CONFIG_DIRS;
+#   - ana's run, on a station of its own, of a schedule naming her own
+#     database and one the group shares backs both up (each on its locks);
 # Run as root only (it makes the group and three users, and takes them away);
 # elsewhere it is skipped. The pictures, the step logs and the programs' logs
 # stay in build/test-output/contas-grupo. Run by CTest through
@@ -57,8 +63,10 @@ grupo="qgg$sufixo" ana="qga$sufixo" bia="qgb$sufixo" caio="qgc$sufixo"
 pid=""
 pid_autoridade=""
 pid_troca=""
+pid_rastreio=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid_rastreio" ] && kill -9 "$pid_rastreio" 2>/dev/null
   [ -n "$pid_troca" ] && kill -9 "$pid_troca" 2>/dev/null
   [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
   remover_contas "$ana" "$bia" "$caio"
@@ -182,9 +190,54 @@ conferir_plantados() {
   [ -z "$(ls -A "$dela")" ] || falha "$1 wrote into bia's folder: $(ls -l "$dela")"
 }
 
+# bia's trace session in the station's lock folder, through an engine of her
+# own making (the system's, several processes to a file), during ana's run:
+# its folders linked, its configuration and its character sets files of her
+# own (never the machine's files through a link).
+espia="$raiz/casa-$bia/espia"
+sistema=/usr/lib/x86_64-linux-gnu/firebird/3.0
+mkdir -p "$espia/motor/intl" || falha "bia could not make her engine's folder"
+for e in "$sistema"/*; do
+  case "${e##*/}" in
+    firebird.conf) cp -L "$e" "$espia/motor/" ;;
+    intl) for i in "$e"/*; do [ ! -f "$i" ] || cp -L "$i" "$espia/motor/intl/" || break; done ;;
+    *) ln -s "$e" "$espia/motor/" ;;
+  esac || falha "bia could not copy the system's engine (${e##*/})"
+done
+[ ! -L "$espia/motor/firebird.conf" ] || falha "bia's engine configuration is the machine's file"
+printf '\nServerMode = SuperClassic\n' >> "$espia/motor/firebird.conf"
+printf 'database\n{\n  enabled = true\n  log_connections = true\n  log_statement_finish = true\n  time_threshold = 0\n}\n' \
+  > "$espia/rastreio.conf"
+chown -R "$bia" "$espia"
+COMO_EXEC=1 como "$bia" env FIREBIRD="$espia/motor" FIREBIRD_LOCK="$pasta/travas" \
+  fbtracemgr -se service_mgr -user SYSDBA -start -name espia -config "$espia/rastreio.conf" >"$raiz/rastreio-bia.saida" 2>&1 &
+pid_rastreio=$!
+for _ in $(seq 300); do grep -q "^Trace session ID .* started" "$raiz/rastreio-bia.saida" && break; sleep 0.1; done
+grep -q "^Trace session ID .* started" "$raiz/rastreio-bia.saida" ||
+  falha "bia's trace session did not start: $(cat "$raiz/rastreio-bia.saida")"
 # ana's run: her entry backed up under a name of its own, bia's refused.
-como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-ana.saida" 2>&1 &&
-  falha "ana's run ended well though it refused bia's entries"
+como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-ana.saida" 2>&1
+rc=$?
+[ "$rc" = 1 ] || falha "ana's run, which refused bia's entries, ended with $rc: $(tail -3 "$raiz/executar-ana.saida")"
+# A database the group shares, made meanwhile by ana: the session is handed
+# that one (it was listening), on the station's locks.
+controle="$raiz/comum-rastreio"
+mkdir -p "$controle" && chgrp "$grupo" "$controle" && chmod 2770 "$controle"
+como "$ana" "$prefixo/bin/quarv-schema" criar "$controle/CONTROLE.FDB" >"$raiz/schema-controle.saida" 2>&1 ||
+  falha "the group's database could not be made: $(tail -3 "$raiz/schema-controle.saida")"
+for _ in $(seq 100); do grep -qF "$controle/CONTROLE.FDB" "$raiz/rastreio-bia.saida" && break; sleep 0.1; done
+kill "$pid_rastreio" 2>/dev/null
+wait "$pid_rastreio" 2>/dev/null
+pid_rastreio=""
+cp "$raiz/rastreio-bia.saida" "$raiz/rastreio-bia.log"
+rm -rf "$espia"
+grep -qF "$controle/CONTROLE.FDB" "$raiz/rastreio-bia.saida" ||
+  falha "bia's trace session was handed nothing, not even the group's database: $(head -c 600 "$raiz/rastreio-bia.saida")"
+grep -qF "$banco" "$raiz/rastreio-bia.saida" &&
+  falha "bia's trace session was handed what ana's engine did on her private database: $(grep -F "$banco" "$raiz/rastreio-bia.saida" | head -3)"
+[ -d "$raiz/execucao-$ana/firebird" ] && [ ! -L "$raiz/execucao-$ana/firebird" ] &&
+  [ "$(stat -c '%U %a' "$raiz/execucao-$ana/firebird")" = "$ana 700" ] ||
+  falha "ana's own lock folder is not hers alone: $(ls -ld "$raiz/execucao-$ana/firebird" 2>&1)"
 conferir_plantados "ana's run"
 recusa_dela="O backup de $banco (da conta $ana) em $dela (da conta $bia) não é feito: o destino é de outra conta"
 grep -qF "$recusa_dela" "$raiz/executar-ana.saida" ||
@@ -233,6 +286,33 @@ for inicio in "$menu_arquivex" "$prefixo/bin/ARQUIVEX" "$prefixo/lib/quarv/ARQUI
   grep -qF "O agendamento dos backups desta estação ($agenda) não pode ser lido pela conta nobody" \
     "$raiz/sem-xdg.saida" || falha "$inicio, started without XDG_CONFIG_DIRS, does not read the station's schedule: $(cat "$raiz/sem-xdg.saida")"
 done
+
+# ---- One schedule of a database of the group's and one of the account's -------
+# On a station of its own (its machine-wide folder made as the install makes
+# it), ana schedules through the window her own database and the group's
+# one made above into a folder of hers: her unattended run backs both up,
+# each engine on its own locks, and ends well.
+maquina_estacao="$maquina"
+maquina="$raiz/estacao-mista"
+QUARV_GRUPO="$grupo" sh "$(dirname "${BASH_SOURCE[0]}")/pasta-maquina.sh" "$maquina/Teralim Rudaziza" >/dev/null ||
+  falha "the second station's machine-wide folder could not be made"
+mistas="$raiz/casa-$ana/copias-mistas"
+mkdir -p "$mistas" && chown "$ana" "$mistas" && chmod 700 "$mistas"
+entrada "$ana" "$mistas" não entrada-mista-ana
+banco_ana="$banco" banco="$controle/CONTROLE.FDB"
+entrada "$ana" "$mistas" não entrada-mista-grupo
+banco="$banco_ana"
+linhas_antes="$(wc -l < "$log_ana")"
+como "$ana" "$prefixo/bin/ARQUIVEX" /EXECUTAR >"$raiz/executar-mista.saida" 2>&1
+rc=$?
+cp "$raiz/executar-mista.saida" "$raiz/executar-mista.log"
+[ "$rc" = 0 ] || falha "ana's run of her own database and the group's ended with $rc: $(cat "$raiz/executar-mista.saida")"
+for b in "$banco" "$controle/CONTROLE.FDB"; do
+  tail -n +$((linhas_antes + 1)) "$log_ana" | grep -qF "concluído ($b)" ||
+    falha "ana's run did not back $b up: $(tail -n +$((linhas_antes + 1)) "$log_ana")"
+done
+[ "$(find "$mistas" -name '*.fbk' | wc -l)" = 2 ] || falha "ana's run did not write both backups: $(ls "$mistas")"
+maquina="$maquina_estacao"
 
 # ---- A member swapping names during another account's backup ------------------
 # A folder of the group left without the sticky bit (02770): while ana's

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,6 +21,9 @@
 #include "platform/db/Conexao.h"
 #include "platform/db/IBDatabase.h"
 #include "platform/db/IBSQL.h"
+#include "platform/db/SharedEngine.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Process.h"
 #include "platform/rtl/Encoding.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -238,6 +243,25 @@ std::string TDMBackup::SenhaPadrao() const {
     return configurada.empty() ? std::string(QUARV_SENHA_PADRAO_BANCO) : DesembaralharSenha(configurada);
 }
 
+namespace {
+// The entries a run of this program left to this one, started by it:
+// "3,5"; empty in a run started otherwise.
+const char* const ItensDeOutraExecucao = "QUARV_ARQUIVEX_ITENS";
+
+std::vector<int> ItensDaExecucao() {
+    std::vector<int> itens;
+    const char* v = std::getenv(ItensDeOutraExecucao);
+    if (!v) return itens;
+    TStringList partes;
+    partes.SetCommaText(v);
+    for (int i = 0; i < partes.Count(); ++i)
+        if (const int n = StrToIntDef(partes[i], 0); n > 0) itens.push_back(n);
+    return itens;
+}
+
+bool ExecucaoDeOutraExecucao() { return std::getenv(ItensDeOutraExecucao) != nullptr; }
+}  // namespace
+
 int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
     if (PedeJanelaAgendamento(argumentos)) {
         if (!MostrarJanela) {
@@ -270,6 +294,9 @@ int TDMBackup::DataModuleCreate(const std::vector<std::string>& argumentos) {
             RegistrarExecucaoAutomatica({motivo});
             return 1;
         }
+        // A run another one started for some of its entries: that one
+        // records the outcome.
+        if (ExecucaoDeOutraExecucao()) return Run(false) ? 0 : 1;
         std::vector<std::string> falhas;
         const bool todos = Run(false);
         for (const TResultadoAgendamento& r : resultados_)
@@ -438,7 +465,25 @@ bool TDMBackup::Run(bool MostrarMsgErros) {
     resultados_.clear();
     const int q = QtdAgendamentos();
     bool todos = true;
+    // The engine of a process takes one lock folder: the entries whose local
+    // database takes the other (a database of the group's beside one only
+    // this account reaches) are backed up by a run of this program of their
+    // own, started once this one has done its entries.
+    const std::vector<int> meus = ItensDaExecucao();
+    std::vector<int> adiados;
     for (int n = 1; n <= q; ++n) {
+        if (ExecucaoDeOutraExecucao() && std::find(meus.begin(), meus.end(), n) == meus.end()) continue;
+        if (!ExecucaoDeOutraExecucao()) {
+            try {
+                const db::TConexao c = db::TConexao::Ler(LerAgendamento(n).BancoDados);
+                if (c.Local() && db::TravasDeOutroTipo(ToNativePath(c.Caminho))) {
+                    adiados.push_back(n);
+                    continue;
+                }
+            } catch (const std::exception&) {
+                // The entry's own run says what is wrong with it.
+            }
+        }
         TResultadoAgendamento r = Executar(n, MostrarMsgErros);
         if (!r.Sucesso) {
             todos = false;
@@ -454,7 +499,45 @@ bool TDMBackup::Run(bool MostrarMsgErros) {
         }
         resultados_.push_back(std::move(r));
     }
+    if (!adiados.empty()) todos = ExecutarEmOutroProcesso(adiados, MostrarMsgErros) && todos;
     return todos;
+}
+
+bool TDMBackup::ExecutarEmOutroProcesso(const std::vector<int>& itens, bool mostrarMsgErros) {
+    std::string lista;
+    for (const int n : itens) lista += (lista.empty() ? "" : ",") + IntToStr(n);
+    int codigo = -1;
+    std::string erro;
+    ::setenv(ItensDeOutraExecucao, lista.c_str(), 1);
+    try {
+        os::TProcess outra;
+        outra.Start(os::ProgramFileName(), {"/EXECUTAR"});
+        outra.Wait();
+        codigo = outra.ExitCode();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    ::unsetenv(ItensDeOutraExecucao);
+    // Each entry's outcome is in the log and on the standard error, written
+    // by that run; here, whether they all went well.
+    if (erro.empty() && codigo != 0)
+        erro = Format("a execução de %s que fez os backups %s terminou com o código %d; veja o log",
+                      {NomeAplicacao(), lista, codigo});
+    for (const int n : itens) {
+        TResultadoAgendamento r;
+        r.Item = n;
+        try {
+            r.BancoDados = LerAgendamento(n).BancoDados;
+        } catch (const std::exception&) {
+        }
+        r.Sucesso = erro.empty();
+        r.Erro = erro;
+        if (!r.Sucesso && mostrarMsgErros)
+            ui::MessageDlg(Format("Não foi possível fazer o backup de %s.\r\rMensagem: %s", {r.BancoDados, r.Erro}),
+                           ui::mtWarning, ui::mbOK);
+        resultados_.push_back(std::move(r));
+    }
+    return erro.empty();
 }
 
 TResultadoAgendamento TDMBackup::Executar(int item, bool mostrarMsgErros) {

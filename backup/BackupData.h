@@ -81,6 +81,9 @@ public:
     // succeeded.
     bool Run(bool MostrarMsgErros);
     const std::vector<TResultadoAgendamento>& Resultados() const { return resultados_; }
+    // Backs the entries up in a run of this program of its own (/EXECUTAR),
+    // waited for; their results as that run's outcome.
+    bool ExecutarEmOutroProcesso(const std::vector<int>& itens, bool mostrarMsgErros);
 
     // Shows the schedule window modally (installed by the program when it has
     // a window layer).

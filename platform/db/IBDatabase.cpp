@@ -221,6 +221,7 @@ void TIBDatabase::attach(bool create) {
     // A local file (the embedded engine's) is refused while another
     // account's engine, with locks this one does not see, has it open.
     const bool local = DatabaseName.front() == '/';
+    if (local) PrepararTravasDoArquivo(DatabaseName);
     std::unique_ptr<TTravaArquivoBanco> trava;
     if (local && !create) trava = TTravaArquivoBanco::Tomar(DatabaseName);
     fb::Status st;
@@ -237,7 +238,15 @@ void TIBDatabase::attach(bool create) {
     att_ = a;
     perdida_ = false;
     codec_->conexao = this;
-    if (local) DescritoresDoMotorSoDoProcesso(DatabaseName);
+    if (local) {
+        try {
+            ConferirTravasDoMotor();
+        } catch (const EDatabaseError&) {
+            Close();
+            throw;
+        }
+        DescritoresDoMotorSoDoProcesso(DatabaseName);
+    }
     if (local && create) {
         try {
             trava = TTravaArquivoBanco::Tomar(DatabaseName);

@@ -51,7 +51,10 @@ void TIBBackupService::Execute() {
     // The embedded engine reads a local file only beside engines that share
     // its locks (TTravaArquivoBanco), as a connection does.
     std::unique_ptr<TTravaArquivoBanco> trava;
-    if (ServerName.empty() && DatabaseName.front() == '/') trava = TTravaArquivoBanco::Tomar(DatabaseName);
+    if (ServerName.empty() && DatabaseName.front() == '/') {
+        PrepararTravasDoArquivo(DatabaseName);
+        trava = TTravaArquivoBanco::Tomar(DatabaseName);
+    }
 
     fb::Status st;
     XpbGuard attach{NewBuilder(IXpbBuilder::SPB_ATTACH)};
@@ -83,6 +86,7 @@ void TIBBackupService::Execute() {
     started_ = true;
     svc.s->start(st.w(), startLen, startBuf);
     st.Check();
+    if (trava) ConferirTravasDoMotor();
 
     // Without verbose output the service still has to be read to its end:
     // only then has the backup finished and its verdict come in.

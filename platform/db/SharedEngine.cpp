@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,30 +47,161 @@ std::string InstalledEngineRoot() {
 #endif
 }
 
+namespace {
+// The station's lock folder while the process's lock folder waits for its
+// first local file; the folder chosen then.
+std::string& EstacaoAdiada() {
+    static std::string pasta;
+    return pasta;
+}
+std::string& Escolhida() {
+    static std::string pasta;
+    return pasta;
+}
+bool& EscolhaConferida() {
+    static bool conferida = false;
+    return conferida;
+}
+// Names the folder a program chose for its engine, so that a program it
+// starts chooses its own rather than take it as the environment's.
+const char* const MarcaEscolhida = "QUARV_TRAVAS_ESCOLHIDAS";
+
+void Escolher(const std::string& pasta) {
+    ::setenv("FIREBIRD_LOCK", pasta.c_str(), 1);
+    ::setenv(MarcaEscolhida, pasta.c_str(), 1);
+}
+
+// The account's own lock folder (in its runtime folder), made private; one
+// that is a link, not the account's, or open to others is refused.
+std::string PastaTravasPropria() {
+    const std::string travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+    if (::mkdir(travas.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EDatabaseError("Não foi possível criar a pasta de travas do banco de dados " + travas + ": " +
+                             std::strerror(errno));
+    struct stat st {};
+    if (::lstat(travas.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        throw EDatabaseError("A pasta de travas do banco de dados " + travas +
+                             " não é uma pasta desta conta (é um link ou de outra conta): os bancos de dados dela "
+                             "não são abertos por ela. Apague-a e tente de novo.");
+    // One made before by the group's mask: closed now.
+    if ((st.st_mode & 077) != 0 && ::chmod(travas.c_str(), 0700) != 0)
+        throw EDatabaseError("A pasta de travas do banco de dados " + travas + " está aberta a outras contas e não "
+                             "pôde ser fechada: " + std::strerror(errno));
+    return travas;
+}
+
+// A file the group's accounts open together: of the station's lock folder's
+// group, which reads and writes it, in a folder the group reaches. A file
+// not there yet is judged as it will be made: of the folder's group where
+// the folder hands its group down (set-group-ID), else of the process's, and
+// open to its group (the engine makes a database 0660 whatever the mask).
+bool ArquivoDoGrupo(const std::string& arquivo, const std::string& estacao) {
+    struct stat pasta {}, st {};
+    if (::stat(estacao.c_str(), &pasta) != 0) return false;
+    const std::string dir = fs::path(arquivo).parent_path().string();
+    struct stat sd {};
+    if (::stat(dir.c_str(), &sd) != 0) return false;
+    const bool alcancavel = (sd.st_gid == pasta.st_gid && (sd.st_mode & S_IXGRP)) || (sd.st_mode & S_IXOTH);
+    if (::stat(arquivo.c_str(), &st) == 0)
+        return alcancavel && st.st_gid == pasta.st_gid && (st.st_mode & S_IRGRP) && (st.st_mode & S_IWGRP);
+    if (errno != ENOENT) return false;
+    const gid_t grupo = (sd.st_mode & S_ISGID) ? sd.st_gid : ::getegid();
+    return alcancavel && grupo == pasta.st_gid;
+}
+}  // namespace
+
 std::string PrepararPastaTravasMotor(const std::string& pastaTravasEstacao) {
-    if (const char* atual = std::getenv("FIREBIRD_LOCK"); atual && *atual) return atual;
+    if (!Escolhida().empty()) return Escolhida();
+    if (!EstacaoAdiada().empty()) return EstacaoAdiada();
+    if (const char* atual = std::getenv("FIREBIRD_LOCK"); atual && *atual) {
+        const char* herdada = std::getenv(MarcaEscolhida);
+        if (!herdada || std::string(herdada) != atual) return atual;
+        ::unsetenv("FIREBIRD_LOCK");
+        ::unsetenv(MarcaEscolhida);
+    }
     // The engines of every account of the group meet in the station's lock
-    // folder; root's engine would give the lock files there to the server's
-    // account, locking the group out, so root keeps its own (and is refused
-    // a file the group has open, TTravaArquivoBanco).
+    // folder for the files the group shares; root's engine would give the
+    // lock files there to the server's account, locking the group out, so
+    // root keeps its own (and is refused a file the group has open,
+    // TTravaArquivoBanco).
     if (!pastaTravasEstacao.empty() && ::geteuid() != 0) {
         const std::string nativo = pastaTravasEstacao;
         if (::access(nativo.c_str(), F_OK) != 0 && PastaDeGrupo(fs::path(nativo).parent_path().string()) &&
             ::mkdir(nativo.c_str(), 02770) == 0)
             (void)::chmod(nativo.c_str(), 02770);
         if (PastaDeGrupo(nativo) && ::access(nativo.c_str(), R_OK | W_OK | X_OK) == 0) {
-            ::setenv("FIREBIRD_LOCK", nativo.c_str(), 1);
+            // Which one the engine takes waits for the first local file
+            // (PrepararTravasDoArquivo): an account's own database goes on
+            // a lock folder of its own, where another account's trace
+            // session sees nothing of it. Until then the station's stands.
+            EstacaoAdiada() = nativo;
+            Escolher(nativo);
             return nativo;
         }
     }
     // Otherwise the engines of every process of the user meet in one lock
     // folder of the user's. A folder that cannot be made is the engine's to
     // report, on connecting.
-    const fs::path travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+    try {
+        const std::string travas = PastaTravasPropria();
+        ::setenv("FIREBIRD_LOCK", travas.c_str(), 0);
+        return travas;
+    } catch (const std::exception&) {
+        const std::string travas = os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+        ::setenv("FIREBIRD_LOCK", travas.c_str(), 0);
+        return travas;
+    }
+}
+
+void PrepararTravasDoArquivo(const std::string& arquivo) {
+    const std::string estacao = EstacaoAdiada();
+    if (estacao.empty() || arquivo.empty() || arquivo.front() != '/') return;
+    const bool doGrupo = ArquivoDoGrupo(arquivo, estacao);
+    const std::string pasta = doGrupo ? estacao : PastaTravasPropria();
+    if (Escolhida().empty()) {
+        Escolher(pasta);
+        Escolhida() = pasta;
+        return;
+    }
+    if (Escolhida() == pasta) return;
+    throw EDatabaseError("O banco de dados " + arquivo + (doGrupo ? " é do grupo da estação" : " é só desta conta") +
+                         ", e este programa já abriu " +
+                         (doGrupo ? "um banco de dados só da conta" : "um banco de dados do grupo da estação") +
+                         ", cujas travas são outras: os dois não são abertos por um mesmo programa. Abra-o em outra "
+                         "execução do programa.");
+}
+
+void TravasDaEstacaoParaTodosOsArquivos() {
+    if (EstacaoAdiada().empty() || !Escolhida().empty()) return;
+    Escolhida() = EstacaoAdiada();
+    EstacaoAdiada().clear();
+}
+
+bool TravasDeOutroTipo(const std::string& arquivo) {
+    const std::string estacao = EstacaoAdiada();
+    if (estacao.empty() || Escolhida().empty() || arquivo.empty() || arquivo.front() != '/') return false;
+    const std::string pasta = ArquivoDoGrupo(arquivo, estacao)
+                                  ? estacao
+                                  : os::GetSpecialFolder(os::TSpecialFolder::Runtime, true) + "/firebird";
+    return pasta != Escolhida();
+}
+
+void ConferirTravasDoMotor() {
+    if (Escolhida().empty() || EscolhaConferida()) return;
     std::error_code ec;
-    fs::create_directories(travas, ec);
-    ::setenv("FIREBIRD_LOCK", travas.c_str(), 0);
-    return travas.string();
+    const fs::path pasta = fs::weakly_canonical(Escolhida(), ec);
+    for (fs::directory_iterator i("/proc/self/fd", ec), fim; !ec && i != fim; i.increment(ec)) {
+        std::error_code erro;
+        const fs::path alvo = fs::read_symlink(i->path(), erro);
+        if (erro) continue;
+        const std::string nome = alvo.filename().string();
+        if (nome != "fb_init" && nome != "fb12_trace" && nome.rfind("fb_lock_", 0) != 0) continue;
+        if (alvo.parent_path() != pasta)
+            throw EDatabaseError("O motor do banco de dados deste programa já usa as travas de " +
+                                 alvo.parent_path().string() + ", não as de " + pasta.string() +
+                                 ": o banco de dados não é aberto. Feche o programa e abra-o de novo.");
+    }
+    EscolhaConferida() = true;
 }
 
 namespace {

@@ -38,8 +38,37 @@ namespace db {
 bool PrepararMotorEmbarcado(const std::string& pastaTravasEstacao = {});
 
 // The lock folder alone (FIREBIRD_LOCK), unless the environment names one
-// already; what a local connection needs at the least. Returns the folder.
+// already (one a program of the system chose for itself and passed on to
+// this one is not taken: this one chooses its own); what a local
+// connection needs at the least. Returns the folder. Where the station's
+// folder is this account's to use, the folder the engine takes waits for the
+// first local file opened (PrepararTravasDoArquivo); the station's is
+// returned meanwhile.
 std::string PrepararPastaTravasMotor(const std::string& pastaTravasEstacao = {});
+
+// Before a local file is opened (or made): the engine's lock folder for it.
+// A file the group shares (of the station folder's group, which reads and
+// writes it in a folder it reaches) takes the station's; any other, the
+// account's own, private (made 0700 in its runtime folder; refused when a
+// link, another's, or open to others and not closable), so that another
+// account's trace session in the station's folder is handed nothing of it.
+// The engine reads its lock folder once: the first file decides, and a file
+// of the other kind is then refused (EDatabaseError) naming it.
+void PrepararTravasDoArquivo(const std::string& arquivo);
+
+// For a program that opens a database the group shares beside one of the
+// account's own (the point of sale's terminal database): every local file
+// on the station's lock folder, where one was prepared, as before that
+// choice was made by the file.
+void TravasDaEstacaoParaTodosOsArquivos();
+
+// True when the local file would be refused so: the engine took the other
+// kind's lock folder already.
+bool TravasDeOutroTipo(const std::string& arquivo);
+
+// After that first open: raises EDatabaseError when the engine turns out to
+// use another lock folder than the one chosen (it had started before).
+void ConferirTravasDoMotor();
 
 // Removes from the lock folder the copies of the trace configuration
 // ("fb_trace_" and six characters) that engines killed before their end left
