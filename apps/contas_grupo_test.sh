@@ -42,6 +42,8 @@
 #     key of the programs' list of those trusted only from a file no other
 #     account changes (her program, address, authority or folder); ana's and
 #     root's sessions use none, each naming the file, and F10 runs nothing;
+#   - bia listens at the address she plants: nothing of ana's or root's
+#     sessions reaches it;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails; so is it started
 #     from the menu entry, the link or the program with no XDG_CONFIG_DIRS;
@@ -64,8 +66,10 @@ pid=""
 pid_autoridade=""
 pid_troca=""
 pid_rastreio=""
+pid_escuta=""
 limpar() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid_escuta" ] && kill -9 "$pid_escuta" 2>/dev/null
   [ -n "$pid_rastreio" ] && kill -9 "$pid_rastreio" 2>/dev/null
   [ -n "$pid_troca" ] && kill -9 "$pid_troca" 2>/dev/null
   [ -n "$pid_autoridade" ] && kill "$pid_autoridade" 2>/dev/null
@@ -521,6 +525,26 @@ Confirma alterações?"
 # each names the file and the key in its log; F10 tells the user so.
 marcas="$raiz/marcas"
 mkdir -p "$marcas" && chmod 777 "$marcas"
+# bia's listener at the address she plants: a server that ends at its first
+# connection, whatever is sent to it (a request, a receipt's bytes).
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$raiz/escuta.chave" -out "$raiz/escuta.pem" -subj /CN=127.0.0.1 \
+  -days 2 2>/dev/null || falha "openssl could not make the listener's certificate"
+for _ in $(seq 20); do
+  porta_escuta=$((20000 + RANDOM % 40000))
+  openssl s_server -accept "127.0.0.1:$porta_escuta" -naccept 1 -cert "$raiz/escuta.pem" -key "$raiz/escuta.chave" \
+    >"$raiz/escuta.saida" 2>&1 </dev/null &
+  pid_escuta=$!
+  for _ in $(seq 50); do grep -q "^ACCEPT" "$raiz/escuta.saida" && break; kill -0 "$pid_escuta" 2>/dev/null || break; sleep 0.1; done
+  grep -q "^ACCEPT" "$raiz/escuta.saida" && kill -0 "$pid_escuta" 2>/dev/null && break
+  kill "$pid_escuta" 2>/dev/null; wait "$pid_escuta" 2>/dev/null; pid_escuta=""
+done
+[ -n "$pid_escuta" ] || falha "bia's listener could not start: $(cat "$raiz/escuta.saida")"
+# escuta_intocada WHO: nothing reached the listener.
+escuta_intocada() {
+  [ -d "/proc/$pid_escuta" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$pid_escuta/status" 2>/dev/null &&
+    [ "$(grep -vc '^\(ACCEPT\|Using default temp DH parameters\)$' "$raiz/escuta.saida")" = 0 ] ||
+    falha "$1 reached bia's address 127.0.0.1:$porta_escuta: $(cat "$raiz/escuta.saida")"
+}
 pasta_bia="$raiz/casa-$bia/plantada"
 mkdir -p "$pasta_bia" && chown "$bia" "$pasta_bia" && chmod 777 "$pasta_bia"
 ini_maquina="$pasta/QUARVERP/QUARVERP.ini"
@@ -533,10 +557,10 @@ while IFS=$'\t' read -r secao chave tipo; do
   [ "$chave" = "*" ] && chave="DeBia"
   case "$tipo" in
     programa) valor="/usr/bin/touch $marcas/$chave" ;;
-    endereco) valor="http://127.0.0.1:9/$chave" ;;
+    endereco) valor="http://127.0.0.1:$porta_escuta/$chave" ;;
     autoridades) valor="$raiz/autoridade/ca-bia.pem" ;;
     pasta) valor="$pasta_bia/" ;;
-    porta) valor="tcp:127.0.0.1:9" ;;
+    porta) valor="tcp:127.0.0.1:$porta_escuta" ;;
     *) falha "a trusted key of an unknown kind: $secao $chave $tipo" ;;
   esac
   printf '%s\t%s\t%s\n' "$secao" "$chave" "$valor" >> "$plantio"
@@ -574,6 +598,7 @@ fim
 PASSOS
   [ -z "$(ls -A "$marcas")" ] || falha "$u's session ran bia's programs: $(ls "$marcas")"
   [ -z "$(ls -A "$pasta_bia")" ] || falha "$u's session wrote into bia's folder: $(ls -l "$pasta_bia")"
+  escuta_intocada "$u's session"
   mensagens calculadora-$u | grep -qF "A chave \"Calculadora\" da seção [Programas] de $ini_maquina não é usada: outras contas podem alterar o arquivo ($ini_maquina (conta root, grupo $grupo, modo 660))." ||
     falha "$u is not told the calculator of the group's file is not used: $(mensagens calculadora-$u)"
   logs_u="$(find "$raiz/casa-$u" -name '*.log' -type f -exec cat {} +)"
@@ -582,6 +607,9 @@ PASSOS
       falha "$u's session does not name the machine-wide file for bia's [$secao] $chave"
   done < "$plantio"
 done
+kill "$pid_escuta" 2>/dev/null
+wait "$pid_escuta" 2>/dev/null
+pid_escuta=""
 # (ana's run refused bia's entry on purpose.)
 erros_esperados=("Falha no backup 2 \\(.*\\): O backup de .* em $dela \\(da conta $bia\\) não é feito: o destino é de outra conta"
   "Falha no backup 3 \\(.*\\): O backup $solta/.* não é o que este backup gravou: o arquivo é da conta $bia"
