@@ -43,7 +43,8 @@
 #     account changes (her program, address, authority or folder); ana's and
 #     root's sessions use none, each naming the file, and F10 runs nothing;
 #   - bia listens at the address she plants: nothing of ana's or root's
-#     sessions reaches it;
+#     sessions reaches it, nor of ana's point of sale, whose machine-wide
+#     file bia plants alike;
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails; so is it started
 #     from the menu entry, the link or the program with no XDG_CONFIG_DIRS;
@@ -607,6 +608,47 @@ PASSOS
       falha "$u's session does not name the machine-wide file for bia's [$secao] $chave"
   done < "$plantio"
 done
+# The point of sale on the shop's database, its machine-wide file planted
+# alike by bia: ana registers a seller, who logs into ana's point of sale;
+# the session runs nothing of bia's, writes nothing into her folder and
+# reaches nothing of her address.
+janela "$ana" QUARVERP vendedor-ana <<PASSOS
+janela FormAcesso
+texto edMatricula ADMIN
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+$(passos_funcionario | sed 's/^marca chkFuncionario sim$/&\nmarca chkUsuario sim/')
+janela FormPrincipal
+fim
+PASSOS
+matricula_vendedor="$(printf 'set list on;\nselect F.MATRICULA from FUNCIONARIOS F join PESSOAS P on P.CODIGO = F.CODIGO where P.NOME_RAZAOSOCIAL = %s;\n' "'JOSE DA SILVA VENDEDOR'" |
+  como "$ana" FIREBIRD="$raiz/execucao-$ana/firebird-compartilhado" FIREBIRD_LOCK="$pasta/travas" \
+    isql-fb -q -user SYSDBA "$comum/LOJA.FDB" 2>&1 | awk '$1 == "MATRICULA" { print $2; exit }')"
+senha_vendedor="$(grep -o "Senha inicial: [^ ]*" "$raiz/execucao-$ana/vendedor-ana.senhas" 2>/dev/null | head -1 | cut -d' ' -f3)"
+[ -n "$matricula_vendedor" ] && [ -n "$senha_vendedor" ] ||
+  falha "the seller or his password are missing: $(cat "$raiz/vendedor-ana.log")"
+ini_pdv="$pasta/PDVQUARV/PDVQUARV.ini"
+mkdir -p "$pasta/PDVQUARV"
+printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$comum/LOJA.FDB" > "$ini_pdv"
+chgrp "$grupo" "$ini_pdv" && chmod 660 "$ini_pdv"
+como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
+  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
+  plantar "$plantio" "$ini_pdv" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" ||
+  falha "bia could not plant her values for the point of sale"
+janela "$ana" PDVQUARV pdv-ana <<PASSOS
+janela FAcesso
+texto edMatricula $matricula_vendedor
+texto edSenha $senha_vendedor
+clique BTOK
+janela FTelaPrinc
+espera 1000
+foto pdv-ana.png
+fim
+PASSOS
+[ -z "$(ls -A "$marcas")" ] || falha "ana's point of sale ran bia's programs: $(ls "$marcas")"
+[ -z "$(ls -A "$pasta_bia")" ] || falha "ana's point of sale wrote into bia's folder: $(ls -l "$pasta_bia")"
+escuta_intocada "ana's point of sale"
 kill "$pid_escuta" 2>/dev/null
 wait "$pid_escuta" 2>/dev/null
 pid_escuta=""
