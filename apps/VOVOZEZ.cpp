@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     // What it writes is the owner's and the group's only.
     quarv::ArquivosDoDonoEDoGrupo();
     db::PrepararMotorEmbarcado(quarv::PastaTravasEstacao());
+    // Its own database opens beside the business database: both on the
+    // station's locks.
+    db::TravasDaEstacaoParaTodosOsArquivos();
     return quarv::vovozez::ExecutarVOVOZEZ([&] {
         ui::qt::InstallQtBackend(argc, argv);
         quarv::RegistrarCapturaTelaPorArquivo(ui::qt::SaveWindowPicture);

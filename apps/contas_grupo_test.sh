@@ -43,8 +43,9 @@
 #     account changes (her program, address, authority or folder); ana's and
 #     root's sessions use none, each naming the file, and F10 runs nothing;
 #   - bia listens at the address she plants: nothing of ana's or root's
-#     sessions reaches it, nor of ana's point of sale, whose machine-wide
-#     file bia plants alike;
+#     sessions reaches it, nor of ana's point of sale and ore intake, whose
+#     machine-wide files bia plants alike (the ore intake opening its own
+#     database, ana's alone, beside the shop's);
 #   - an account outside the group (nobody) running ARQUIVEX /EXECUTAR is
 #     told, by name, which file it cannot read, and fails; so is it started
 #     from the menu entry, the link or the program with no XDG_CONFIG_DIRS;
@@ -649,6 +650,32 @@ PASSOS
 [ -z "$(ls -A "$marcas")" ] || falha "ana's point of sale ran bia's programs: $(ls "$marcas")"
 [ -z "$(ls -A "$pasta_bia")" ] || falha "ana's point of sale wrote into bia's folder: $(ls -l "$pasta_bia")"
 escuta_intocada "ana's point of sale"
+# The ore intake alike: its own database (made at its first start, in
+# ana's data folder, hers alone) opened beside the shop's, its
+# machine-wide file planted by bia; ana's session reaches its main window.
+ini_vz="$pasta/VOVOZEZ/VOVOZEZ.ini"
+mkdir -p "$pasta/VOVOZEZ"
+: > "$ini_vz"
+chgrp "$grupo" "$ini_vz" && chmod 660 "$ini_vz"
+como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
+  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
+  plantar "$plantio" "$ini_vz" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" ||
+  falha "bia could not plant her values for the ore intake"
+janela "$ana" VOVOZEZ vovozez-ana <<PASSOS
+janela FormAcesso
+texto edMatricula ADMIN
+texto edSenha $senha
+clique BtOK
+janela FormPrincipal
+espera 1000
+foto vovozez-ana.png
+fim
+PASSOS
+[ -f "$raiz/casa-$ana/.local/share/Teralim Rudaziza/VOVOZEZ/DADOS/VOVOZEZ.FDB" ] ||
+  falha "the ore intake made no database of its own: $(cat "$raiz/vovozez-ana.log")"
+[ -z "$(ls -A "$marcas")" ] || falha "ana's ore intake ran bia's programs: $(ls "$marcas")"
+[ -z "$(ls -A "$pasta_bia")" ] || falha "ana's ore intake wrote into bia's folder: $(ls -l "$pasta_bia")"
+escuta_intocada "ana's ore intake"
 kill "$pid_escuta" 2>/dev/null
 wait "$pid_escuta" 2>/dev/null
 pid_escuta=""
