@@ -644,7 +644,6 @@ texto edSenha $senha_vendedor
 clique BTOK
 janela FTelaPrinc
 espera 1000
-foto pdv-ana.png
 fim
 PASSOS
 [ -z "$(ls -A "$marcas")" ] || falha "ana's point of sale ran bia's programs: $(ls "$marcas")"
