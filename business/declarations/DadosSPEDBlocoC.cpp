@@ -285,7 +285,9 @@ bool TDMSPED::GravarRegistroC100Compra(TDeclaracaoSPED& Declaracao, const TCompr
     r.SetTipoFrete(modalidade);
     r.SetValorFrete(se("AD_FRT_TNOTA", "FRETE"));
     r.SetValorSeguro(se("AD_SEG_TNOTA", "SEGURO"));
-    r.SetValorOutrasDespesas(se("AD_OUT_TNOTA", "OUTROS"));
+    // Every other charge the note adds to its value: its other expenses
+    // (vOutro) and what else makes it up (the import tax, a returned IPI).
+    r.SetValorOutrasDespesas(se("AD_OUT_TNOTA", "OUTROS") + se("AD_DSP_TNOTA", "DESPESAS"));
     r.SetBaseCalcICMS(Moeda(c, "R50_BASECALC_ICMS"));
     r.SetValorICMS(Moeda(c, "R50_VALOR_ICMS"));
     r.SetBaseCalcICMSSubst(Moeda(c, "R50_BASECALC_ICMS_ST"));

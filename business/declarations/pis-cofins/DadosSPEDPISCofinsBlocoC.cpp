@@ -79,6 +79,7 @@ std::string efdpc::SQLCompras(const std::string& condicao) {
     ", (select sum(S.BASECALC_PIS) from SINTEGRA_R54 S where S.ID_R50M = R.ID_R50M) R54_BASECALC_PIS"
     ", (select sum(S.BASECALC_COFINS) from SINTEGRA_R54 S where S.ID_R50M = R.ID_R50M) R54_BASECALC_COFINS"
     ", (select max(PC.TIPO) from PCCOMPRA PC where PC.NUMPEDIDO = CP.NUMPEDIDO) TIPO_PAGAMENTO"
+    ", (select sum(I.VDESCONTO) from ITCOMPRA I where I.NUMPEDIDO = CP.NUMPEDIDO) DESCONTO_ITENS"
     ", DI.TIPO DI_TIPO, DI.NUMERO DI_NUMERO, DI.VALOR_PIS DI_VALOR_PIS, DI.VALOR_COFINS DI_VALOR_COFINS, "
     "DI.NUM_ACDRAW DI_NUM_ACDRAW, RT.VALOR_PIS RET_VALOR_PIS, RT.VALOR_COFINS RET_VALOR_COFINS, EF.NATUREZA_FRETE"
     " from COMPRAS CP join SINTEGRA_R50M R on R.ID_R50M = CP.ID_R50M left join DOC_IMPORTACAO DI on DI.NUMPEDIDO = "
@@ -293,6 +294,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         const Currency subtotal = MoedaC(c, "SUBTOTAL");
         const Currency desconto = MoedaC(c, "DESCONTO");
         const bool descontoNaNota = SimC(c, "AD_DSC_TNOTA");
+        const Currency descontoDosItens = Centavos(MoedaC(c, "DESCONTO_ITENS"));
         auto se = [&](const char* flag, const char* campo) { return SimC(c, flag) ? MoedaC(c, campo) : Currency(); };
         r->DT_DOC = DataC(c, "DATAFATURA");
         r->DT_E_S = DataC(c, "DATAENTRADA");
@@ -312,7 +314,10 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
         if (modalidadeValida) r->IND_FRT = static_cast<uint8_t>(modalidade == "9" ? 5 : modalidade[0] - '0');
         r->VL_FRT = se("AD_FRT_TNOTA", "FRETE");
         r->VL_SEG = se("AD_SEG_TNOTA", "SEGURO");
-        r->VL_OUT_DA = se("AD_OUT_TNOTA", "OUTROS");
+        // As SPED Fiscal's C100: the note's other expenses with what else
+        // makes up its value, and the relieved ICMS it deducted.
+        r->VL_OUT_DA = se("AD_OUT_TNOTA", "OUTROS") + se("AD_DSP_TNOTA", "DESPESAS");
+        r->VL_ABAT_NT = se("AD_DESON_ICMS_TNOTA", "DESON_ICMS");
         r->VL_BC_ICMS = MoedaC(c, "R50_BASECALC_ICMS");
         r->VL_ICMS = MoedaC(c, "R50_VALOR_ICMS");
         r->VL_BC_ICMS_ST = MoedaC(c, "R50_BASECALC_ICMS_ST");
@@ -335,7 +340,11 @@ void TDMSPEDPISCofins::GerarRegistrosC100Compras(TRegistroC001& C001, TRegistroC
             i->QTD = Variant(NumeroC(itens, "QUANT"));
             i->UNID = TextoC(itens, "UNIDADE");
             i->VL_ITEM = valor;
-            if (!subtotal.IsZero() && descontoNaNota) i->VL_DESC = Centavos(valor * desconto / subtotal);
+            // The note's discount as its items carry it; spread by value only
+            // where the items' own do not make it up (an entry typed by hand).
+            if (!subtotal.IsZero() && descontoNaNota)
+                i->VL_DESC = descontoDosItens == Centavos(desconto) ? MoedaC(itens, "VDESCONTO")
+                                                                    : Centavos(valor * desconto / subtotal);
             i->IND_MOV = 0;
             i->CST_ICMS = TextoParaCstIcms(Trim(TextoC(itens, "CST_ICMS")));
             i->CFOP = IntToStr(cfop);
