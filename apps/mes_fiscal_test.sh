@@ -259,5 +259,16 @@ for n in 7101 7102; do
   soma="$(awk -v n="$n" '/^50/ && substr($0, 46, 6) + 0 == n { t += substr($0, 57, 13) / 100 } END { printf "%.2f", t }' "$sintegra")"
   [ "$soma" = "$vnf" ] || erro "Sintegra: note $n's records 50 total $soma for its vNF $vnf"
 done
+# Each product's replacement cost as the notes make it, for a shop that
+# credits the ICMS its files take (E110) and recovers no IPI (no E500):
+# (250,00 - 10,00 + 20,00 + 13,00 - 46,80) / 20 = 11,31; the ST item, no
+# credit, (80,00 + 10,00 + 4,50 + 7,61) / 10 = 10,211; the relieved drills,
+# (400,00 - 72,00 + 5,00 + 3,00) / 4 = 84,00.
+custos="$(sql "select P.CODIGO, cast(P.PCUSTOR as numeric(18,4)) CUSTO from PRODUTOS P order by P.CODIGO;" |
+  awk '$1 == "CODIGO" {c = $2} $1 == "CUSTO" {print c, $2}')"
+[ "$custos" = "1 11.3100
+2 10.2110
+3 84.0000" ] || erro "the products' costs are not the notes': $(echo $custos)"
+grep -q '^|E500|' "$sped" && erro "SPED Fiscal declares an IPI assessment for a shop that pays no IPI"
 [ -z "$erros" ] || falha "the month's files are not its notes':"$'\n'"$erros"
 echo "the month's three files agree with its notes"
