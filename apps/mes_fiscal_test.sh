@@ -22,7 +22,9 @@ set -u
 saida="${QUARV_TEST_OUTPUT_DIR:-/nonexistent}/mes-fiscal"
 raiz="$(mktemp -d /tmp/quarv-mes-fiscal.XXXXXX)" || exit 1
 pid=""
-trap '[ -n "$pid" ] && matar_filhos "$pid"; wait 2>/dev/null; rm -rf "$raiz"' EXIT
+pid_autoridade=""
+trap '[ -n "$pid" ] && matar_filhos "$pid"; [ -n "$pid_autoridade" ] && matar_filhos "$pid_autoridade"
+  wait 2>/dev/null; remover_copia_da_instalacao "$raiz/prefixo"; rm -rf "$raiz"' EXIT
 guardar() {
   [ -n "${QUARV_TEST_OUTPUT_DIR:-}" ] || return 0
   rm -rf "$saida"
@@ -38,6 +40,10 @@ mkdir -p "$raiz"/{casa,execucao,temp,fotos,arquivos,arquivos/fiscais,maquina,for
 usuario_da_instalacao "$1"
 pasta_maquina_do_grupo "$raiz/maquina"
 maquina="$raiz/maquina"
+# The tax authority the shop's note goes to (the tests' fake one, its
+# services table put beside the programs by the administrator).
+iniciar_autoridade_falsa "$2" "$raiz/autoridade" "$prefixo_instalado/lib/quarv/Schemas/NFe"
+copia_da_instalacao "$raiz/prefixo" "$raiz/autoridade/REZoNFeServicos.ini"
 prefixo="$prefixo_instalado"
 sessao_do_usuario "$raiz"
 banco="$raiz/casa/.local/share/Teralim Rudaziza/QUARVERP/DADOS/QUARV.FDB"
@@ -142,9 +148,24 @@ apuracao() {   # the month's assessment of $1 ("PIS" or "COFINS"), calculated an
     "texto edCBCPF 12345678909" "texto edCBCRC DF012345O" "texto edCBTelefone 6133334444" \
     "texto edCBEmail marta@contabil.com.br" "texto edCBLogradouro SCS QUADRA 2" "texto edCBNumero 10" \
     "texto edCBBairro ASA SUL" "texto edCBCidade Brasília" "texto edCBUF DF" "texto edCBCEP 70302000" \
-    "clique BtGravar" "espera 1000" "janela FormPrincipal"
+    "aba PCEdicao 8" "arquivo @RAIZ@/autoridade/certificado.pfx" "entrada C3rt1f1c4d0-A1" \
+    "resposta Sim Confirma o carregamento" "clique btnCertificado" "espera 500" \
+    "texto edArquivoCA @RAIZ@/autoridade/ca.pem" "clique BtGravar" "espera 1000" "janela FormPrincipal"
   importar 7101
   importar 7102
+  # A sale of five screws to the client, its note generated and given
+  # freight, insurance and other charges before it is issued.
+  printf '%s\n' "janela FormPrincipal"
+  passos_venda 1 5
+  printf '%s\n' "clique btnGerarNotaFiscal" "janela dlgGerarNotaFiscal" "espera 500" "texto frameCFOP/edCodigo 5102" \
+    "tecla Tab" "clique btnGerar" "janela FormNotasFiscais" "espera 1000" "clique BtAlterar" "espera 500" \
+    "texto edFrete 15" "texto edSeguro 4" "texto edDespesas 2,50" "tecla Tab" \
+    "aba PCEdicao 2" "espera 300" "linha grdPagamentos 1" "tecla Tab grdPagamentos" "tecla Tab grdPagamentos" \
+    "tecla Tab grdPagamentos" "tecla Tab grdPagamentos" "texto grdPagamentos 146,50" "tecla Enter grdPagamentos" \
+    "espera 300" "foto nota-pagamentos.png" "aba PCEdicao 1" "clique BtGravar" "espera 1000" \
+    "foto nota-saida.png" "resposta Sim Confirma o envio?" "clique btnImprimir" "janela FormVisualizaRelatorio" \
+    "espera 500" "clique btFecha" "janela FormNotasFiscais" "arquivo @RAIZ@/arquivos/nfe-saida.xml" \
+    "clique btnSalvarXML" "espera 500" "foto nota-emitida.png"
   apuracao PIS
   apuracao COFINS
   printf '%s\n' "janela FormPrincipal" "menu ApuraodoICMS1" "janela FormApuracaoICMS" "clique BtNovo" "espera 500" \
@@ -189,31 +210,42 @@ campos() { awk -F'|' -v r="$2" '$2 == r' "$1" | tr -d '\r'; }
 # ALIQ_ICMS VL_ICMS VL_BC_ICMS_ST ALIQ_ST VL_ICMS_ST VL_IPI VL_ABAT_NT) and
 # C190s (CST CFOP ALIQ: VL_OPR VL_BC_ICMS VL_ICMS VL_BC_ICMS_ST VL_ICMS_ST
 # VL_IPI), Sintegra's records 50 (CFOP: total base ICMS).
-esperado_c100="7101 375,11 10 0 330 0 30 0 0 260 46,8 132,3 7,61 17,5
+esperado_c100="1 146,5 0 0 125 0 15 4 2,5 146,5 26,37 0 0 0
+7101 375,11 10 0 330 0 30 0 0 260 46,8 132,3 7,61 17,5
 7102 336 0 72 400 1 0 5 3 0 0 0 0 0"
 esperado_c170="7101 1 250 10 000 1102 260 18 46,8 0 0 0 13 0
 7101 2 80 0 060 1403 0 18 0 132,3 18 7,61 4,5 0
 7102 1 400 0 000 1102 0 0 0 0 0 0 0 72"
-esperado_c190="7101 000 1102 18 273 260 46,8 0 0 13
+esperado_c190="1 000 5102 18 146,5 146,5 26,37 0 0 0
+7101 000 1102 18 273 260 46,8 0 0 13
 7101 060 1403 18 102,11 0 0 132,3 7,61 4,5
 7102 000 1102 0 336 0 0 0 0 0"
-esperado_50="7101 1102 273,00 260,00 46,80
+esperado_50="1 5102 146,50 146,50 26,37
+7101 1102 273,00 260,00 46,80
 7101 1403 102,11 0,00 0,00
 7102 1102 336,00 0,00 0,00"
-obtido_c100="$(campos "$sped" C100 | awk -F'|' '{print $9+0, $13, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26}')"
+obtido_c100="$(campos "$sped" C100 | awk -F'|' '{print $9+0, $13, $15, $16, $17, $18, $19, $20, $21, $22, $23, $24, $25, $26}' | sort -n)"
 [ "$obtido_c100" = "$esperado_c100" ] || erro "SPED Fiscal's C100 are not the notes':"$'\n'"$esperado_c100"$'\n'"found:"$'\n'"$obtido_c100"
 obtido_c170="$(awk -F'|' '$2 == "C100" {n = $9 + 0} $2 == "C170" {print n, $3, $8, $9, $11, $12, $14, $15, $16, $17, $18, $19, $25, $39}' "$sped" | tr -d '\r')"
 [ "$obtido_c170" = "$esperado_c170" ] || erro "SPED Fiscal's C170 are not the notes' items:"$'\n'"$esperado_c170"$'\n'"found:"$'\n'"$obtido_c170"
 # EFD-Contribuições' C170: each item's own value and discount.
-esperado_efd_c170="7101 1 250,00 10,00
+esperado_efd_c170="1 1 125,00 0,00
+7101 1 250,00 10,00
 7101 2 80,00 0,00
 7102 1 400,00 0,00"
-obtido_efd_c170="$(awk -F'|' '$2 == "C100" {n = $9 + 0} $2 == "C170" {print n, $3, $8, $9}' "$efd" | tr -d '\r')"
+obtido_efd_c170="$(awk -F'|' '$2 == "C100" {n = $9 + 0} $2 == "C170" {print n, $3, $8, $9}' "$efd" | tr -d '\r' | sort -n)"
 [ "$obtido_efd_c170" = "$esperado_efd_c170" ] ||
   erro "EFD-Contribuições' C170 are not the notes' items:"$'\n'"$esperado_efd_c170"$'\n'"found:"$'\n'"$obtido_efd_c170"
-obtido_c190="$(awk -F'|' '$2 == "C100" {n = $9 + 0} $2 == "C190" {print n, $3, $4, $5, $6, $7, $8, $9, $10, $12}' "$sped" | tr -d '\r')"
+# Block M: the sale's revenue 125,00 and its base 146,50 less its ICMS 26,37
+# = 120,13 under code 01, at the rate its product has (none: 0 %), as in the
+# note's C170 and its NF-e (CST 01, pPIS 0).
+esperado_m="M210 01 125,00 120,13 0,0000 0,00 0,00
+M610 01 125,00 120,13 0,0000 0,00 0,00"
+obtido_m="$(awk -F'|' '$2 == "M210" || $2 == "M610" {print $2, $3, $4, $5, $9, $12, $17}' "$efd" | tr -d '\r')"
+[ "$obtido_m" = "$esperado_m" ] || erro "EFD-Contribuições' block M is not the sale's:"$'\n'"$esperado_m"$'\n'"found:"$'\n'"$obtido_m"
+obtido_c190="$(awk -F'|' '$2 == "C100" {n = $9 + 0} $2 == "C190" {print n, $3, $4, $5, $6, $7, $8, $9, $10, $12}' "$sped" | tr -d '\r' | sort -n -s -k1,1)"
 [ "$obtido_c190" = "$esperado_c190" ] || erro "SPED Fiscal's C190 are not the notes':"$'\n'"$esperado_c190"$'\n'"found:"$'\n'"$obtido_c190"
-obtido_50="$(awk '/^50/ {printf "%d %s %.2f %.2f %.2f\n", substr($0, 46, 6), substr($0, 52, 4), substr($0, 57, 13) / 100, substr($0, 70, 13) / 100, substr($0, 83, 13) / 100}' "$sintegra" | tr . ,)"
+obtido_50="$(awk '/^50/ {printf "%d %s %.2f %.2f %.2f\n", substr($0, 46, 6), substr($0, 52, 4), substr($0, 57, 13) / 100, substr($0, 70, 13) / 100, substr($0, 83, 13) / 100}' "$sintegra" | tr . , | sort -n -s -k1,1)"
 [ "$obtido_50" = "$esperado_50" ] || erro "Sintegra's records 50 are not the notes':"$'\n'"$esperado_50"$'\n'"found:"$'\n'"$obtido_50"
 # The rules every document's lines keep, in each file, whatever the case:
 # a C100's value is its goods less discount and deducted relief plus freight,
@@ -239,10 +271,11 @@ regras="$(awk -F'|' -v arquivo="$(basename "$sped")" -v efd="$(basename "$efd")"
   $2 == "C170" { descItens += v($9); chave = $11 "/" $12 "/" v($15)
     c170[chave "/VL_BC_ICMS"] += v($14); c170[chave "/VL_ICMS"] += v($16); c170[chave "/VL_BC_ICMS_ST"] += v($17)
     c170[chave "/VL_ICMS_ST"] += v($19); c170[chave "/VL_IPI"] += v($25) }
-  $2 == "C190" { opr += v($6); chave = $3 "/" $4 "/" v($5); if (substr($4, 1, 1) < 5) credito += v($8)
+  $2 == "C190" { opr += v($6); chave = $3 "/" $4 "/" v($5); if (substr($4, 1, 1) < 5) credito += v($8); else debito += v($8)
     c190[chave "/VL_BC_ICMS"] += v($7); c190[chave "/VL_ICMS"] += v($8); c190[chave "/VL_BC_ICMS_ST"] += v($9)
     c190[chave "/VL_ICMS_ST"] += v($10); c190[chave "/VL_IPI"] += v($12) }
-  $2 == "E110" { if (sprintf("%.2f", v($7)) != sprintf("%.2f", credito)) printf "%s: E110 credits %.2f, the entries C190 %.2f\n", a, v($7), credito }
+  $2 == "E110" { if (sprintf("%.2f", v($3)) != sprintf("%.2f", debito)) printf "%s: E110 debits %.2f, the exits C190 %.2f\n", a, v($3), debito
+    if (sprintf("%.2f", v($7)) != sprintf("%.2f", credito)) printf "%s: E110 credits %.2f, the entries C190 %.2f\n", a, v($7), credito }
   END { fechar() }' "$sped" "$efd" | tr -d '\r')"
 [ -z "$regras" ] || erro "$regras"
 regras50="$(awk '
@@ -254,7 +287,8 @@ regras50="$(awk '
   END { for (n in total) if (sprintf("%.2f", total[n]) != sprintf("%.2f", itens[n]))
     printf "Sintegra: the records 50 of note %d total %.2f, its records 54 and 53 %.2f\n", n, total[n], itens[n] }' "$sintegra")"
 [ -z "$regras50" ] || erro "$regras50"
-for n in 7101 7102; do
+cp "$raiz/arquivos/nfe-saida.xml" "$raiz/notas/nfe-1.xml" || falha "the issued note's XML was not saved"
+for n in 1 7101 7102; do
   vnf="$(grep -o '<vNF>[^<]*' "$raiz/notas/nfe-$n.xml" | cut -d'>' -f2)"
   soma="$(awk -v n="$n" '/^50/ && substr($0, 46, 6) + 0 == n { t += substr($0, 57, 13) / 100 } END { printf "%.2f", t }' "$sintegra")"
   [ "$soma" = "$vnf" ] || erro "Sintegra: note $n's records 50 total $soma for its vNF $vnf"

@@ -99,6 +99,14 @@ std::string efdpc::SQLItensCompras(const std::string& condicao) {
 }
 namespace {
 
+// The CST of PIS or COFINS a line of the shop's own note carries: a line
+// stored without one went out in its NF-e as 01, and the assessment takes it
+// so too.
+std::string CSTDaNota(db::TIBSQL& q, const char* Campo) {
+    const std::string cst = Trim(TextoC(q, Campo));
+    return cst.empty() ? "01" : cst;
+}
+
 using efdpc::CondicaoCompras;
 using efdpc::SQLCompras;
 using efdpc::SQLItensCompras;
@@ -504,7 +512,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         while (!itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") < id) itens.Next();
         for (; !itens.Eof() && InteiroC(itens, "ID_NOTAFISCAL") == id; itens.Next()) {
             const int cfop = InteiroC(itens, "CFOP");
-            const std::string cstPIS = Trim(TextoC(itens, "PIS_CST")), cstCOFINS = Trim(TextoC(itens, "COFINS_CST"));
+            const std::string cstPIS = CSTDaNota(itens, "PIS_CST"), cstCOFINS = CSTDaNota(itens, "COFINS_CST");
             const std::string numeroItem = Trim(TextoC(itens, "ITEM"));
             auto documento = [&] { return "do item " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
             if (modelo == "65") {
@@ -560,7 +568,7 @@ void TDMSPEDPISCofins::GerarRegistrosC100Notas(TRegistroC001& C001, TRegistroC01
         for (; !servicos.Eof() && InteiroC(servicos, "ID_NOTAFISCAL") == id; servicos.Next()) {
             const int cfop = InteiroC(servicos, "CFOP");
             if (cfop == 5929 || cfop == 6929) continue;
-            const std::string cstPIS = Trim(TextoC(servicos, "PIS_CST")), cstCOFINS = Trim(TextoC(servicos, "COFINS_CST"));
+            const std::string cstPIS = CSTDaNota(servicos, "PIS_CST"), cstCOFINS = CSTDaNota(servicos, "COFINS_CST");
             const std::string numeroItem = std::to_string(ultimoItem + InteiroC(servicos, "ITEM"));
             auto documento = [&] { return "do serviço " + numeroItem + " da nota fiscal " + Trim(r->NUM_DOC); };
             TRegistroC170* i = novaLinha(servicos, numeroItem, 1);
