@@ -118,7 +118,8 @@ importar() {   # the supplier's note $1 into a new entry, saved
 arquivo_fiscal() {   # the layout $1 of the month written into the files' folder
   printf '%s\n' "janela FormPrincipal" "menu Gerararquivofiscal1" "janela dlgArquivosFiscais" \
     "item cbArquivoFiscal $1" "item cbMes $nome_mes" "texto seAno $ano" "texto edDestino @RAIZ@/arquivos/fiscais" \
-    "espera 300" "foto arquivo-$2.png" "resposta Sim Confirma a geração do arquivo?"
+    "espera 300" "foto arquivo-$2.png" "resposta Sim Confirma a geração do arquivo?" \
+    "resposta Sim NF-e 1/2 de $(dia_loja -d "@$agora" +%d/%m/%Y): em edição"
   # A year past the last whose SPED Fiscal layout this version knows (2026,
   # code 020): its code typed as the authority publishes one a year.
   [ "$2" = sped ] && [ "$ano" -gt 2026 ] &&
@@ -166,6 +167,12 @@ apuracao() {   # the month's assessment of $1 ("PIS" or "COFINS"), calculated an
     "foto nota-saida.png" "resposta Sim Confirma o envio?" "clique btnImprimir" "janela FormVisualizaRelatorio" \
     "espera 500" "clique btFecha" "janela FormNotasFiscais" "arquivo @RAIZ@/arquivos/nfe-saida.xml" \
     "clique btnSalvarXML" "espera 500" "foto nota-emitida.png"
+  # A second sale, of a drill, whose note is generated and left in edition:
+  # each file names it before it is written, and declares it not.
+  printf '%s\n' "janela FormPrincipal"
+  passos_venda 3 1
+  printf '%s\n' "clique btnGerarNotaFiscal" "janela dlgGerarNotaFiscal" "espera 500" "texto frameCFOP/edCodigo 5102" \
+    "tecla Tab" "clique btnGerar" "janela FormNotasFiscais" "espera 1000" "foto nota-em-edicao.png"
   apuracao PIS
   apuracao COFINS
   printf '%s\n' "janela FormPrincipal" "menu ApuraodoICMS1" "janela FormApuracaoICMS" "clique BtNovo" "espera 500" \
@@ -189,6 +196,8 @@ esperar_passos "$log" quarverp-1
 # Each file written and told so, nothing else shown but the questions.
 [ "$(grep -c '^mensagem: Arquivo fiscal gerado com sucesso!$' "$log")" = 3 ] ||
   falha "not every file was told written:"$'\n'"$(grep '^mensagem' "$log")"
+[ "$(grep -c "^mensagem: Há 1 documento(s) fiscal(is) em edição, pendente(s) ou em contingência no período informado, que o arquivo não declara: /  / NF-e 1/2 de $(dia_loja -d "@$agora" +%d/%m/%Y): em edição / " "$log")" = 3 ] ||
+  falha "the note in edition was not named before each file:"$'\n'"$(grep '^mensagem' "$log")"
 conferir_logs "$raiz/casa" "$raiz/arquivos"
 fiscais="$raiz/arquivos/fiscais"
 cnpj=11222333000181
