@@ -57,6 +57,12 @@ sql() {
 # The shop's day and month: the company's state's clock. A note issued a
 # minute ago (or at the day's first second, so that it is of the shop's day).
 dia_loja() { TZ=America/Sao_Paulo date "$@"; }
+# The month's documents and files are of one month: started in the last ten
+# minutes of a month, the run waits for the next one.
+if [ "$(dia_loja -d "+10 minutes" +%m)" != "$(dia_loja +%m)" ]; then
+  mes_inicio="$(dia_loja +%m)"
+  while [ "$(dia_loja +%m)" = "$mes_inicio" ]; do sleep 5; done
+fi
 agora="$(dia_loja +%s)"
 emissao=$((agora - 60))
 [ "$(dia_loja -d "@$emissao" +%d)" = "$(dia_loja -d "@$agora" +%d)" ] || emissao="$agora"
