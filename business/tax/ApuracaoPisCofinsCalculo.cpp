@@ -166,11 +166,16 @@ Currency ContribuicaoPorUnidade(double Quantidade, double AliquotaPorUnidade) {
     return rtl::RoundCurrHalfUp(Currency::FromDoubleHalfUp(Quantidade * AliquotaPorUnidade), 2);
 }
 
+std::string CSTLinhaPisCofins(const std::string& CST) {
+    const std::string c = rtl::UpperCase(rtl::Trim(CST));
+    if (std::none_of(std::begin(cstsPisCofins), std::end(cstsPisCofins), [&](const char* x) { return c == x; }))
+        return "01";
+    return c;
+}
+
 TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
                                            double AliquotaPIS, double AliquotaBasicaPIS) {
-    std::string c = rtl::UpperCase(rtl::Trim(CST));
-    if (std::none_of(std::begin(cstsPisCofins), std::end(cstsPisCofins), [&](const char* x) { return c == x; }))
-        c = "01";
+    const std::string c = CSTLinhaPisCofins(CST);
     const bool compra = Origem == TOrigemLinhaPisCofins::Compra;
     if (c == "01" || c == "02" || c == "03") {
         if (compra) return {};

@@ -64,6 +64,10 @@ struct TClassePisCofins {
 };
 TClassePisCofins ClassificarLinhaPisCofins(const std::string& CST, TOrigemLinhaPisCofins Origem, int Incidencia,
                                            double AliquotaPIS, double AliquotaBasicaPIS);
+// The CST of PIS or COFINS a line of a note is taken under: its own, or 01
+// where it has none of the table's (so its NF-e went out), in the assessment
+// and in the file alike.
+std::string CSTLinhaPisCofins(const std::string& CST);
 // Two rates are the same within 1E-12 of the smaller.
 bool MesmaAliquota(double A, double B);
 // The total a social contribution code's amount goes to (M200/M600 fields

@@ -17,6 +17,7 @@
 #include "business/declarations/efd-contribuicoes/REZoTXTUtils.h"
 #include "business/declarations/pis-cofins/CamposEFD.h"
 #include "business/declarations/pis-cofins/DadosSPEDPISCofins.h"
+#include "business/tax/ApuracaoPisCofinsDados.h"
 #include "common/Funcoes.h"
 #include "common/Parametro.h"
 #include "platform/db/IBSQL.h"
@@ -99,13 +100,9 @@ std::string efdpc::SQLItensCompras(const std::string& condicao) {
 }
 namespace {
 
-// The CST of PIS or COFINS a line of the shop's own note carries: a line
-// stored without one went out in its NF-e as 01, and the assessment takes it
-// so too.
-std::string CSTDaNota(db::TIBSQL& q, const char* Campo) {
-    const std::string cst = Trim(TextoC(q, Campo));
-    return cst.empty() ? "01" : cst;
-}
+// The CST of PIS or COFINS a line of the shop's own note carries, as the
+// assessment takes it (a line stored without one went out in its NF-e as 01).
+std::string CSTDaNota(db::TIBSQL& q, const char* Campo) { return CSTLinhaPisCofins(TextoC(q, Campo)); }
 
 using efdpc::CondicaoCompras;
 using efdpc::SQLCompras;
