@@ -25,6 +25,7 @@
 #include "common/PastasTeste.h"
 #include "framework/EdicaoData.h"
 #include "framework/filtroCliente.h"
+#include "framework/filtroDataIniFin.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Spin.h"
@@ -33,6 +34,7 @@
 #include "framework/VariantesTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "common/Funcoes.h"
+#include "common/UnitDados.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
@@ -94,15 +96,19 @@ protected:
         Executar(*bd, {"delete from RECEBIMENTOS", "delete from RENEGOCIACAO_RECEBER", "delete from RECEBER",
                        "delete from SITUACAO_RECEBER"});
     }
-    // A title of 501 due Dias days from the renegotiation date.
+    // A title of 501 issued 60 days before the renegotiation date (the one
+    // Nova() gives, unless a test dates its renegotiations otherwise) and due
+    // Dias days from it.
     void Titulo(const std::string& numdoc, double valor, int dias, int carencia = 0, double multaRegistrada = 0,
                 double promocional = 0, int situacao = 0) {
-        char sql[512];
+        char sql[640];
+        const std::string base = rtl::FormatDateTime("yyyy-mm-dd", dataRenegociacao);
         std::snprintf(sql, sizeof sql,
                       "insert into RECEBER (NUMDOC, CLIENTE, DATAEMISSAO, DATAVENCTO, VALOR, TAXAMULTA, TAXAJUROS, "
-                      "CARENCIA, VALOR_MULTA, PROMOCIONAL, SITUACAO, FORMAPAGTO) values ('%s', 501, '2026-05-01', "
-                      "dateadd(%d day to date '2026-06-30'), %.2f, 2, 3, %d, %.2f, %.2f, %d, 5)",
-                      numdoc.c_str(), dias, valor, carencia, multaRegistrada, promocional, situacao);
+                      "CARENCIA, VALOR_MULTA, PROMOCIONAL, SITUACAO, FORMAPAGTO) values ('%s', 501, "
+                      "dateadd(-60 day to date '%s'), dateadd(%d day to date '%s'), %.2f, 2, 3, %d, %.2f, %.2f, %d, 5)",
+                      numdoc.c_str(), base.c_str(), dias, base.c_str(), valor, carencia, multaRegistrada, promocional,
+                      situacao);
         Executar(*bd, {sql});
     }
     void Nova() {
@@ -126,6 +132,7 @@ protected:
     }
     TUsuario usuarioAntes;
     teste::TModulo<TDMRenegociacaoReceber> dm;
+    rtl::TDateTime dataRenegociacao = rtl::EncodeDate(2026, 6, 30);
 };
 
 // Each title valued on the renegotiation's date: the fine once and on the
@@ -626,11 +633,19 @@ TEST_F(Renegociacao, TheFirstDueDateTypedOrPastedIsTheDayItNames) {
     menu->Item("Renegociao1")->Click();
     auto* f = ui::Screen().FindForm<TFormRenegociacaoReceber>();
     ASSERT_NE(f, nullptr);
+    // "Novo" dates the renegotiation on the shop's day: each one's title
+    // falls due three days before it, whatever the year of the run, and is
+    // the one taken, by its due date typed in the filter (the instalments
+    // of the ones before, due on the days typed, stay out of it).
+    dataRenegociacao = DiaLojaPadrao(bd);
+    const std::string vencido = rtl::FormatDateTime("dd/mm/yyyy", dataRenegociacao - 3);
     int n = 0;
     auto nova = [&](const std::string& titulo) {
         Titulo(titulo, 100, -3);
         f->BtNovo->Click();
         P("PESSOA").SetAsInteger(501);
+        ui::teste::Digitar(f->FrameVencimento->edDataINI, vencido, false);
+        ui::teste::Digitar(f->FrameVencimento->edDataFIN, vencido, false);
         f->btnAddTitulo->Click();
         ASSERT_GE(dm->TabelaDetalhe.RecordCount(), 1) << titulo;
     };
