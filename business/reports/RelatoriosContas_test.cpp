@@ -20,6 +20,7 @@
 #include "business/finance/QuitacaoReceberDados.h"
 #include "business/reports/RelatoriosCompras.h"
 #include "business/reports/RelatoriosComprasTeste.h"
+#include "common/Funcoes.h"
 #include "common/MenuPrincipalTeste.h"
 #include "common/Parametro.h"
 #include "common/UnitDados.h"
@@ -456,6 +457,12 @@ protected:
         Usuario.Codigo = 7;
         Usuario.Master = 1;
         hoje = DiaLoja(bd);
+        // The bills fall due on the shop's first working day from today: a
+        // due date on a Saturday, Sunday or holiday is warned of as it is
+        // typed.
+        vencimento = hoje;
+        while (rtl::DayOfWeek(vencimento) == 1 || rtl::DayOfWeek(vencimento) == 7 || Feriado(vencimento))
+            vencimento = rtl::IncDay(vencimento, 1);
     }
     void TearDown() override {
         limparMes();
@@ -470,7 +477,7 @@ protected:
         t.FieldByName("NUMERO_DOCUMENTO")->SetAsString(numero);
         t.FieldByName("NOME_CREDOR")->SetAsString(std::string("CREDOR ") + numero);
         t.FieldByName("VALOR")->SetAsCurrency(rtl::Currency::FromDouble(valor));
-        t.FieldByName("DATAVENCTO")->SetAsDateTime(hoje);
+        t.FieldByName("DATAVENCTO")->SetAsDateTime(vencimento);
         t.FieldByName("DESPESA")->SetAsString(despesa);
         t.FieldByName("GRUPO")->SetAsString(grupo);
         if (*centro) t.FieldByName("CENTRO_CUSTO")->SetAsString(centro);
@@ -542,7 +549,7 @@ protected:
                        "delete from RECEBER where NUMDOC starting with 'MES-'", "delete from MOVCONTAS where 9207 in "
                        "(coalesce(CONTA_CREDITO, 0), coalesce(CONTA_DEBITO, 0))"});
     }
-    rtl::TDateTime hoje;
+    rtl::TDateTime hoje, vencimento;
 };
 
 TEST_F(MesPeloPagarEReceber, TheCashFlowAndTheExpensesReportListEachUnderItsBillsAndTitlesOwnCategory) {
