@@ -10,7 +10,8 @@ rtl::TDateTime AgoraBoleto();
 // AgoraBoleto's day.
 rtl::TDateTime HojeBoleto();
 
-// While it lives, the engine's clock reads `Agora` now and runs on from it.
+// While it lives, the engine's clock reads `Agora` now and runs on from it,
+// in the thread that made it.
 class TRelogioBoleto {
 public:
     explicit TRelogioBoleto(rtl::TDateTime Agora);

@@ -325,20 +325,28 @@ bool RemessaDeUmTitulo(const TContaCobranca& conta, int cnab, std::string& arqui
     return true;
 }
 
+// Whether the layout writes what tells the two accounts apart into the
+// file: the one's file written before and after the other's both differ
+// from it (a file that differs from both for the second it was written in
+// does not; an account the layout refuses tells nothing).
+bool RemessasDiferem(const TContaCobranca& um, const TContaCobranca& outro, int cnab) {
+    std::string antes, deOutro, depois;
+    try {
+        return RemessaDeUmTitulo(um, cnab, antes) && RemessaDeUmTitulo(outro, cnab, deOutro) &&
+               RemessaDeUmTitulo(um, cnab, depois) && deOutro != antes && deOutro != depois;
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
 // Whether the layout writes the field into the file: the files of two
-// values of it differ (a value the layout refuses tells nothing).
+// values of it differ.
 bool LeiauteEscreve(const TContaCobranca& conta, int cnab, std::string TContaCobranca::*campo, const char* um,
                     const char* outro) {
     TContaCobranca a = conta, b = conta;
     a.*campo = um;
     b.*campo = outro;
-    std::string arquivoA, arquivoB;
-    try {
-        if (!RemessaDeUmTitulo(a, cnab, arquivoA) || !RemessaDeUmTitulo(b, cnab, arquivoB)) return false;
-    } catch (const rtl::Exception&) {
-        return false;
-    }
-    return arquivoA != arquivoB;
+    return RemessasDiferem(a, b, cnab);
 }
 
 }  // namespace
@@ -378,14 +386,7 @@ bool EscreveDigitoDaAgencia(const TContaCobranca& conta) {
             escreve = true;
             continue;
         }
-        // (the one digit's file written before and after the other's: a
-        // file that differs from both for the time it was written at does not)
-        std::string antes, deOutro, depois;
-        try {
-            escreve = RemessaDeUmTitulo(um, cnab, antes) && RemessaDeUmTitulo(outro, cnab, deOutro) &&
-                      RemessaDeUmTitulo(um, cnab, depois) && deOutro != antes && deOutro != depois;
-        } catch (const rtl::Exception&) {
-        }
+        escreve = RemessasDiferem(um, outro, cnab);
     }
     if (!escreve) {
         impboleto::TImpBoleto a, b;
