@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
+#include <regex>
 
 #include "business/invoices/windows/NotasFiscais.h"
 #include "business/invoices/windows/TelasNotasTeste.h"
@@ -281,6 +283,216 @@ struct TCidadeABRASF2 {
     }
 };
 
+// The text of the first element `nome` of the document whatever its prefix
+// ("" absent), and the document without its elements' prefixes.
+std::string TextoLocal(const std::string& doc, const std::string& nome) {
+    const std::regex abre("<([A-Za-z0-9_]+:)?" + nome + "[ >/]");
+    std::smatch m;
+    if (!std::regex_search(doc, m, abre)) return {};
+    const size_t a = size_t(m.position(0));
+    if (doc[doc.find('>', a) - 1] == '/') return {};
+    const size_t dentro = doc.find('>', a) + 1;
+    const std::string fecha = "</" + m[1].str() + nome + ">";
+    const size_t b = doc.find(fecha, dentro);
+    return b == std::string::npos ? std::string() : doc.substr(dentro, b - dentro);
+}
+std::string SemPrefixos(const std::string& doc) {
+    return std::regex_replace(doc, std::regex("<(/?)[A-Za-z0-9_]+:"), "<$1");
+}
+
+// A city of an ABRASF 1.00 member, written from the layout's shipped schema
+// alone: the batch (EnviarLoteRpsEnvio) is taken with protocol P700 or
+// refused (E160); its situation is "4" (processed); its query gives NFS-e
+// 700 of the batch's RPS. Each message is held to the schema before it is
+// answered, and each answer before it goes; the member's namespace is put
+// as the schema's own for the check (the shipped copy declares another).
+struct TCidadeABRASF1 {
+    std::string Membro, Esquema;
+    // The namespace the member's messages carry.
+    std::string NsMembro;
+    // The element of the service's answer holding the answer's text, "*"
+    // standing for the operation's name ("*Result"); none: the answer
+    // itself in the SOAP body.
+    std::string Retorno = "outputXML";
+    // The answer there as text, as an element, or that element of the
+    // answer's type (holding the answer's own elements).
+    enum TForma { Texto, Elemento, Tipo } Forma = Texto;
+    // The member's key, held in each message's own element (its layout's
+    // wrapper); NsMembro is then the namespace the message is read in.
+    std::string Chave;
+    // An element the member's own layout adds to ABRASF's (its own schema
+    // not shipped): each message must carry it, and is checked without it.
+    std::string Acrescimo;
+    bool Recusar = false;
+    std::vector<std::string> Falhas, Mensagens;
+    std::string Rps, Lote;   // the last batch taken
+
+    net::teste::TRespostaTeste Responder(const nfse::teste::TRequisicaoTeste& q) {
+        using nfse::teste::TServidorCidade;
+        const std::string corpo = nfse::teste::DesescaparXml(q.Corpo);
+        static const char* const Raizes[] = {"EnviarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+                                             "ConsultarLoteRpsEnvio", "ConsultarNfseRpsEnvio"};
+        std::string raiz, mensagem;
+        for (const char* r : Raizes) {
+            const std::regex abre(std::string("<([A-Za-z0-9_]+:)?") + r + "[ >]");
+            std::smatch m;
+            if (!std::regex_search(corpo, m, abre)) continue;
+            const std::string fecha = "</" + m[1].str() + r + ">";
+            const size_t a = size_t(m.position(0)), b = corpo.find(fecha, a);
+            if (b == std::string::npos) continue;
+            raiz = r;
+            mensagem = corpo.substr(a, b + fecha.size() - a);
+            break;
+        }
+        if (raiz.empty()) {
+            Falhas.push_back("no ABRASF 1.00 message: " + corpo.substr(0, 400));
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem desconhecida");
+        }
+        if (!Chave.empty()) {
+            // (the member's own element, named as the message's root, holds
+            // the key and the message's content: the key first, or last in
+            // the batch's situation query)
+            const std::string dentro = TextoLocal(mensagem, raiz);
+            const std::string elemento = "<Chave>" + Chave + "</Chave>";
+            const bool ultima = raiz == "ConsultarSituacaoLoteRpsEnvio";
+            const bool noLugar = ultima ? dentro.size() >= elemento.size() &&
+                                              dentro.compare(dentro.size() - elemento.size(), elemento.size(), elemento) == 0
+                                        : dentro.rfind(elemento, 0) == 0;
+            if (!noLugar) {
+                Falhas.push_back(raiz + " without the shop's key " + (ultima ? "last" : "first") + ": " + dentro.substr(0, 200));
+                return TServidorCidade::FalhaSoap11("soap:Client", "Chave ausente");
+            }
+            mensagem = "<" + raiz + " xmlns=\"" + NsMembro + "\">" +
+                       (ultima ? dentro.substr(0, dentro.size() - elemento.size()) : dentro.substr(elemento.size())) +
+                       "</" + raiz + ">";
+        }
+        Mensagens.push_back(mensagem);
+        const std::string nome = std::to_string(Mensagens.size());
+        {
+            // (the namespace the root's prefix, or none, is declared as)
+            const std::string prefixo = mensagem.substr(1, mensagem.find(raiz) - 1);
+            std::smatch m;
+            const std::string cabeca = mensagem.substr(0, mensagem.find('>'));
+            const std::string decl =
+                prefixo.empty() ? "xmlns" : "xmlns:" + prefixo.substr(0, prefixo.size() - 1);
+            const std::string ns = std::regex_search(cabeca, m, std::regex(decl + "=\"([^\"]*)\"")) ? m[1].str() : "";
+            if (ns != NsMembro) {
+                Falhas.push_back(nome + ": namespace '" + ns + "', not the member's '" + NsMembro + "'");
+                return TServidorCidade::FalhaSoap11("soap:Client", "Namespace desconhecido");
+            }
+        }
+        if (!Valido(mensagem, "mensagem-" + nome + ".xml"))
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem fora do leiaute");
+        const std::string ns = " xmlns=\"" + NsMembro + "\"";
+        std::string resposta, operacao = raiz.substr(0, raiz.size() - 5);
+        if (raiz == "EnviarLoteRpsEnvio") {
+            Lote = TextoLocal(mensagem, "NumeroLote");
+            const std::string lista = TextoLocal(mensagem, "ListaRps");
+            Rps = SemPrefixos(TextoLocal(lista, "InfRps"));
+            resposta = Recusar ? "<ListaMensagemRetorno><MensagemRetorno><Codigo>E160</Codigo><Mensagem>Inscricao "
+                                 "municipal do prestador nao encontrada</Mensagem><Correcao>Informe a inscricao do "
+                                 "cadastro da prefeitura</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+                               : "<NumeroLote>" + Lote + "</NumeroLote><DataRecebimento>" +
+                                     TextoLocal(Rps, "DataEmissao").substr(0, 10) +
+                                     "T10:31:00</DataRecebimento><Protocolo>P700</Protocolo>";
+        } else if (raiz == "ConsultarSituacaoLoteRpsEnvio") {
+            resposta = "<NumeroLote>" + Lote + "</NumeroLote><Situacao>4</Situacao>";
+        } else {
+            resposta = CompNfse();
+            if (raiz == "ConsultarLoteRpsEnvio") resposta = "<ListaNfse>" + resposta + "</ListaNfse>";
+        }
+        resposta = "<" + operacao + "Resposta" + ns + ">" + resposta + "</" + operacao + "Resposta>";
+        if (!Valido(resposta, "resposta-" + nome + ".xml"))
+            return TServidorCidade::FalhaSoap11("soap:Server", "Resposta fora do leiaute");
+        rtl::teste::GuardarAmostra("nfse/membros", Membro + "-pedido-" + nome + ".xml",
+                                   "<!-- " + TServidorCidade::AcaoDe(q) + " -->\n" + q.Corpo);
+        if (Retorno.empty()) return TServidorCidade::Soap11(resposta);
+        // (the operation the SOAP body names, answered in its namespace)
+        const std::string envelope = TServidorCidade::CorpoSoap(q.Corpo);
+        std::smatch op;
+        std::regex_search(envelope, op, std::regex("<(([A-Za-z0-9_]+):)?([A-Za-z0-9_]+)"));
+        const std::string acao = op[3].str();
+        std::smatch dec;
+        const std::string declaracao = "xmlns" + (op[2].matched ? ":" + op[2].str() : std::string()) + "=\"([^\"]*)\"";
+        const std::string cabecaOp = envelope.substr(0, envelope.find('>'));
+        const std::string nsOp =
+            std::regex_search(cabecaOp, dec, std::regex(declaracao)) ||
+                    (op[2].matched && std::regex_search(q.Corpo, dec, std::regex(declaracao)))
+                ? " xmlns=\"" + dec[1].str() + "\""
+                : std::string();
+        const std::string fora = rtl::StringReplace(Retorno, "*", acao, rtl::rfReplaceAll);
+        return TServidorCidade::Soap11("<" + acao + "Response" + nsOp + "><" + fora + ">" +
+                                       (Forma == Texto      ? xml::EscapeText(resposta)
+                                        : Forma == Elemento ? resposta
+                                                            : TextoLocal(resposta, operacao + "Resposta")) +
+                                       "</" + fora + "></" + acao + "Response>");
+    }
+    // NFS-e 700 of the RPS taken: its groups, the city's own added.
+    std::string CompNfse() const {
+        const std::string data = TextoLocal(Rps, "DataEmissao").substr(0, 10);
+        std::string inf = "<Numero>700</Numero><CodigoVerificacao>CV700</CodigoVerificacao><DataEmissao>" + data +
+                          "T10:31:00</DataEmissao><IdentificacaoRps>" + TextoLocal(Rps, "IdentificacaoRps") +
+                          "</IdentificacaoRps><DataEmissaoRps>" + data + "</DataEmissaoRps>";
+        for (const char* e : {"NaturezaOperacao", "RegimeEspecialTributacao", "OptanteSimplesNacional",
+                              "IncentivadorCultural"}) {
+            const std::string t = TextoLocal(Rps, e);
+            if (!t.empty()) inf += std::string("<") + e + ">" + t + "</" + e + ">";
+        }
+        const std::string servico = TextoLocal(Rps, "Servico");
+        inf += "<Competencia>" + data + "T00:00:00</Competencia><Servico>" + servico +
+               "</Servico><PrestadorServico><IdentificacaoPrestador>" + TextoLocal(Rps, "Prestador") +
+               "</IdentificacaoPrestador><RazaoSocial>EMPRESA</RazaoSocial><Endereco><Endereco>RUA</Endereco>"
+               "<Numero>1</Numero><Bairro>CENTRO</Bairro><CodigoMunicipio>" + TextoLocal(servico, "CodigoMunicipio") +
+               "</CodigoMunicipio><Cep>76801000</Cep></Endereco></PrestadorServico>";
+        const std::string tomador = TextoLocal(Rps, "Tomador");
+        if (!tomador.empty()) inf += "<TomadorServico>" + tomador + "</TomadorServico>";
+        inf += "<OrgaoGerador><CodigoMunicipio>" + TextoLocal(servico, "CodigoMunicipio") +
+               "</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>";
+        // (the note's attributes as the schema declares them)
+        const std::string esquema = rtl::ReadFileBytes(std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + Esquema);
+        const auto tipo = [&](const std::string& nome) {
+            const size_t a = esquema.find("name=\"" + nome + "\"");
+            return a == std::string::npos ? std::string() : esquema.substr(a, esquema.find("</xsd:complexType>", a) - a);
+        };
+        std::smatch id;
+        const std::string tipoInf = tipo("tcInfNfse");
+        const std::string atributoId =
+            std::regex_search(tipoInf, id, std::regex("attribute name=\"([^\"]*)\" type=\"tsIdTag\"")) ? id[1].str() : "Id";
+        const bool versao = tipo("tcNfse").find("attribute name=\"versao\"") != std::string::npos;
+        return "<CompNfse><Nfse" + std::string(versao ? " versao=\"1.00\"" : "") + "><InfNfse " + atributoId +
+               "=\"nfse\">" + inf + "</InfNfse>" + AssinaturaDaCidade + "</Nfse></CompNfse>";
+    }
+    bool Valido(const std::string& doc, const std::string& nome) {
+        const std::string arquivo = rtl::teste::GuardarAmostra("nfse/membros", Membro + "-" + nome, doc);
+        const std::string esquema = std::string(QUARV_DATA_DIR) + "/schemas/nfse/" + Esquema;
+        std::smatch m;
+        const std::string texto = rtl::ReadFileBytes(esquema);
+        std::regex_search(texto, m, std::regex("targetNamespace=\"([^\"]*)\""));
+        std::string copia = rtl::StringReplace(doc, "\"" + NsMembro + "\"", "\"" + m[1].str() + "\"", rtl::rfReplaceAll);
+        // The shipped ABRASF 1.00 copy is Belo Horizonte's, which names the
+        // layout's identifier attribute "Id" (its own comment says so) and
+        // asks the batch for a version attribute the layout's other cities
+        // do not write: the copy checked has them so.
+        if (Esquema.rfind("ABRASF/1.00/", 0) == 0) {
+            copia = std::regex_replace(copia, std::regex("(<[^>]* )id=\""), "$1Id=\"");
+            copia = std::regex_replace(copia, std::regex("<([A-Za-z0-9_]+:)?LoteRps((?![^>]*versao=)[^>]*)>"),
+                                       "<$1LoteRps$2 versao=\"1.00\">");
+        }
+        if (!Acrescimo.empty()) {
+            const std::regex elemento("<" + Acrescimo + ">[^<]*</" + Acrescimo + ">");
+            if (nome.rfind("mensagem", 0) == 0 && doc.find("<InfRps") != std::string::npos &&
+                !std::regex_search(copia, elemento))
+                Falhas.push_back(nome + " sem " + Acrescimo);
+            copia = std::regex_replace(copia, elemento, "");
+        }
+        const std::string comoOEsquema =
+            rtl::teste::GuardarAmostra("nfse/membros", Membro + "-" + nome + ".esquema.xml", copia);
+        if (nfse::teste::XmlValidoNoSchema(comoOEsquema, esquema)) return true;
+        Falhas.push_back(nome + " fora de " + Esquema + " (" + arquivo + ")");
+        return false;
+    }
+};
+
 // How each member of the shipped table is held to its city: by a note of
 // this register sent to its fake here (its shipped schema), by a test of
 // the installed program through its windows (apps/), or not yet.
@@ -290,7 +502,21 @@ struct TMembroCoberto {
     TComo Como;
     const char* Onde;   // Aqui: the schema as shipped; NoPrograma: the test of apps/
     const char* Instalada = "";   // Aqui: its folder among the installation's schemas
+    // Aqui, an ABRASF 1.00 member (TCidadeABRASF1): the namespace of its
+    // messages, where and how its service puts the answer, and what its own
+    // layout adds to ABRASF's.
+    const char* NsV1 = nullptr;
+    const char* Retorno = "outputXML";
+    TCidadeABRASF1::TForma Forma = TCidadeABRASF1::Texto;
+    const char* Acrescimo = "";
+    // The member's digital key, typed on the NFS-e page with the user and
+    // password, which each of its requests must carry.
+    const char* Chave = "";
+    // A member that connects with no client certificate (its key its
+    // authentication, or none).
+    bool SemCertificado = false;
 };
+constexpr const char* NsABRASF1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const TMembroCoberto Cobertura[] = {
     {"PadraoNacional", TComo::Aqui, "nfse-nacional/v1.00/DPS_v1.00.xsd", "PadraoNacional/1.00"},
     {"ISSPortoVelho", TComo::Aqui, "ISSPortoVelho/2.00/nfse_v201.xsd", "ISSPortoVelho/2.00"},
@@ -302,21 +528,31 @@ const TMembroCoberto Cobertura[] = {
     {"ISSSaoPaulo", TComo::NoPrograma, "nfse_saopaulo_test.sh"},
     {"ISSCamacari", TComo::NoPrograma, "nfse_camacari_test.sh"},
     {"ISSJoinville", TComo::NoPrograma, "pastas_usuario_test.sh"},
+    // The ABRASF 1.00 members: their batch, its situation and its query held
+    // to the layout's shipped schema (Curitiba's to its own), each answer
+    // wrapped as the member's service does.
+    {"ISSNatal", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1},
+    {"ISSSalvador", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "*Result"},
+    // (Recife's layout, not shipped, adds the total received to ABRASF's)
+    {"ISSRecife", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "outputXML", TCidadeABRASF1::Texto,
+     "ValorTotalRecebido"},
+    {"ISSRio", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1},
+    {"ISSCuritiba", TComo::Aqui, "eGoverne/1/4106902.xsd", "ISSCuritiba/1.00",
+     "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd", "*Result", TCidadeABRASF1::Tipo},
+    // (Kalana: its messages in its own wrapper with the key, its answers bare)
+    {"Kalana", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "", TCidadeABRASF1::Texto, "", "chave-kalana-7",
+     true},
+    {"Lexsom", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "*Result", TCidadeABRASF1::Elemento, "", "",
+     true},
+    {"Contass", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "return"},
     // Not yet sent whole from the register to a fake of their own: their
-    // fakes are still to be written, from the schemas shipped for some of
-    // them (the ABRASF 1.00 members', Curitiba's) and from their layouts for
-    // the others (Cruzeiro do Sul's Betha row is of the 1.00 layout, whose
-    // schema is not shipped: the 2.02 one alone is).
-    {"Betha", TComo::AindaNao, ""},          {"Contass", TComo::AindaNao, ""},
+    // fakes are still to be written.
+    {"Betha", TComo::AindaNao, ""},
     {"Governa", TComo::AindaNao, ""},        {"ISSBarueri", TComo::AindaNao, ""},
     {"ISSCambe", TComo::AindaNao, ""},       {"ISSCampinas", TComo::AindaNao, ""},
-    {"ISSCuritiba", TComo::AindaNao, ""},    {"ISSFortaleza", TComo::AindaNao, ""},
+    {"ISSFortaleza", TComo::AindaNao, ""},
     {"ISSGoiania", TComo::AindaNao, ""},     {"ISSLencois", TComo::AindaNao, ""},
-    {"ISSNatal", TComo::AindaNao, ""},       {"ISSRecife", TComo::AindaNao, ""},
-    {"ISSRio", TComo::AindaNao, ""},         {"ISSSJP", TComo::AindaNao, ""},
-    {"ISSSalvador", TComo::AindaNao, ""},
-    {"Kalana", TComo::AindaNao, ""},         {"Lexsom", TComo::AindaNao, ""},
-    {"NFEletronica", TComo::AindaNao, ""},
+    {"ISSSJP", TComo::AindaNao, ""},         {"NFEletronica", TComo::AindaNao, ""},
 };
 
 // For each member the shipped city table names (the table read, not a
@@ -359,6 +595,17 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         abrasf.Esquema = c.Onde;
         abrasf.Cru = membro == "Fiorilli";
         abrasf.Resultado = membro == "ISSVitoria";
+        std::optional<TServidorCidade> semCertificado;
+        if (c.SemCertificado) semCertificado.emplace();
+        TServidorCidade& servico = semCertificado ? *semCertificado : cidade;
+        TCidadeABRASF1 abrasf1;
+        abrasf1.Membro = membro;
+        abrasf1.Esquema = c.Onde;
+        abrasf1.NsMembro = c.NsV1 ? c.NsV1 : "";
+        abrasf1.Retorno = c.Retorno;
+        abrasf1.Forma = c.Forma;
+        abrasf1.Acrescimo = c.Acrescimo;
+        abrasf1.Chave = c.Chave;
         std::vector<std::string> dpsInvalidas;
         bool recusar = false;
         if (nacional) {
@@ -377,8 +624,8 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             });
         } else {
             // The member's schemas where the installation puts them.
-            std::filesystem::create_directories(pastas.raiz + "/Schemas/" + c.Instalada);
-            std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/" +
+            if (*c.Instalada) std::filesystem::create_directories(pastas.raiz + "/Schemas/" + c.Instalada);
+            if (*c.Instalada) std::filesystem::copy(std::string(QUARV_DATA_DIR) + "/schemas/nfse/" +
                                       std::string(c.Onde).substr(0, std::string(c.Onde).rfind('/')),
                                   pastas.raiz + "/Schemas/" + c.Instalada,
                                   std::filesystem::copy_options::overwrite_existing |
@@ -393,7 +640,8 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             parametros->Show();
             parametros->PCEdicao->SetActivePageIndex(7);
             parametros->pcFiscal->SetActivePageIndex(2);
-            for (const auto& [opcao, valor] : {std::pair{"nfse.usuario_ws", "loja"}, std::pair{"nfse.senha_ws", "senha-1"}}) {
+            for (const auto& [opcao, valor] : {std::pair{"nfse.usuario_ws", "loja"}, std::pair{"nfse.senha_ws", "senha-1"},
+                                               std::pair{"nfse.webservice.chave_digital", c.Chave}}) {
                 auto* edit = dynamic_cast<ui::TEdit*>(parametros->ControleOpcao(opcao));
                 ASSERT_NE(edit, nullptr) << opcao;
                 edit->SetText("");
@@ -403,7 +651,7 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
                 auto& d = static_cast<TdlgEnderecosNFSe&>(f);
                 for (ui::TEdit* e : {d.edtProducao, d.edtHomologacao}) {
                     e->SetText("");
-                    ui::TypeText(e, cidade.Url("/membro"));
+                    ui::TypeText(e, servico.Url("/membro"));
                 }
                 if (d.edtNameSpace->Enabled() && d.edtNameSpace->Text().empty())
                     ui::TypeText(d.edtNameSpace, "http://nfse.abrasf.org.br");
@@ -415,11 +663,13 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             ui::Free(parametros);
             ui::Free(dmp);
             RegistrarServicosFiscaisParametros(nullptr);
-            cidade.Rota("POST", "/membro", [&](const TRequisicaoTeste& q) { return abrasf.Responder(q); });
+            servico.Rota("POST", "/membro", [&](const TRequisicaoTeste& q) {
+                return c.NsV1 ? abrasf1.Responder(q) : abrasf.Responder(q);
+            });
         }
         for (const bool recusada : {false, true}) {
             SCOPED_TRACE(recusada ? "refused" : "taken");
-            recusar = abrasf.Recusar = recusada;
+            recusar = abrasf.Recusar = abrasf1.Recusar = recusada;
             id = notaServico(venda++, 81);
             TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
             ASSERT_NE(form, nullptr);
@@ -433,11 +683,14 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             else
                 dialogs->ExpectModal("FormVisualizaRelatorio", [&](ui::TCustomForm& f) { f.SetModalResult(ui::mrCancel); });
             const size_t antes = nacional ? 0 : abrasf.Mensagens.size();
+            abrasf1.Rps.clear();
             dpsRecebida.clear();
             form->btnImprimir->Click();
             EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
             if (nacional)
                 EXPECT_FALSE(dpsRecebida.empty()) << "nothing reached the national service";
+            else if (c.NsV1)
+                EXPECT_FALSE(abrasf1.Rps.empty()) << "the note did not reach the city";
             else
                 EXPECT_EQ(abrasf.Mensagens.size(), antes + 1) << "the note did not reach the city";
             EXPECT_EQ(nota(id, "MODELO"), "3E");
@@ -451,11 +704,12 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             Executar(bd, {"delete from NOTASFISCAIS where ID_NOTAFISCAL = " + std::to_string(id)});
         }
         EXPECT_EQ(abrasf.Falhas, std::vector<std::string>{});
+        EXPECT_EQ(abrasf1.Falhas, std::vector<std::string>{});
         EXPECT_EQ(dpsInvalidas, std::vector<std::string>{});
         if (nacional) rotaEmissao();   // (the route above held this round's own)
     }
     // The company back where the other tests of the database have it.
-    Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.usuario_ws', 'nfse.senha_ws')",
+    Executar(bd, {"delete from CONFIGURACAO where NOME in ('nfse.usuario_ws', 'nfse.senha_ws', 'nfse.webservice.chave_digital')",
                   "update ENDERECOS set CIDADE = " + cidadeDaEmpresa +
                       " where ID = (select ENDERECO from PARAMETROS where EMPRESA = 1)"});
 }
