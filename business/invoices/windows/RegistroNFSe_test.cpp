@@ -320,9 +320,13 @@ struct TCidadeABRASF1 {
     // The member's key, held in each message's own element (its layout's
     // wrapper); NsMembro is then the namespace the message is read in.
     std::string Chave;
-    // An element the member's own layout adds to ABRASF's (its own schema
-    // not shipped): each message must carry it, and is checked without it.
+    // The elements the member's own layout adds to ABRASF's (its own schema
+    // not shipped), separated by commas: each checked without them; one
+    // marked "!" every RPS must carry.
     std::string Acrescimo;
+    // The member's layout qualifies the message's root alone (its other
+    // elements in no namespace): the copy checked has them all in it.
+    bool SoARaiz = false;
     bool Recusar = false;
     std::vector<std::string> Falhas, Mensagens;
     std::string Rps, Lote;   // the last batch taken
@@ -468,7 +472,13 @@ struct TCidadeABRASF1 {
         std::smatch m;
         const std::string texto = rtl::ReadFileBytes(esquema);
         std::regex_search(texto, m, std::regex("targetNamespace=\"([^\"]*)\""));
-        std::string copia = rtl::StringReplace(doc, "\"" + NsMembro + "\"", "\"" + m[1].str() + "\"", rtl::rfReplaceAll);
+        std::string copia = doc;
+        if (SoARaiz) {
+            copia = rtl::StringReplace(SemPrefixos(copia), " xmlns=\"\"", "", rtl::rfReplaceAll);
+            copia = std::regex_replace(copia, std::regex("xmlns:[A-Za-z0-9_]+=\"" + NsMembro + "\""),
+                                       "xmlns=\"" + NsMembro + "\"");
+        }
+        copia = rtl::StringReplace(copia, "\"" + NsMembro + "\"", "\"" + m[1].str() + "\"", rtl::rfReplaceAll);
         // The shipped ABRASF 1.00 copy is Belo Horizonte's, which names the
         // layout's identifier attribute "Id" (its own comment says so) and
         // asks the batch for a version attribute the layout's other cities
@@ -478,12 +488,15 @@ struct TCidadeABRASF1 {
             copia = std::regex_replace(copia, std::regex("<([A-Za-z0-9_]+:)?LoteRps((?![^>]*versao=)[^>]*)>"),
                                        "<$1LoteRps$2 versao=\"1.00\">");
         }
-        if (!Acrescimo.empty()) {
-            const std::regex elemento("<" + Acrescimo + ">[^<]*</" + Acrescimo + ">");
-            if (nome.rfind("mensagem", 0) == 0 && doc.find("<InfRps") != std::string::npos &&
-                !std::regex_search(copia, elemento))
-                Falhas.push_back(nome + " sem " + Acrescimo);
-            copia = std::regex_replace(copia, elemento, "");
+        for (std::string elemento : rtl::SplitString(Acrescimo, ",")) {
+            if (elemento.empty()) continue;
+            const bool exigido = elemento.front() == '!';
+            if (exigido) elemento.erase(0, 1);
+            const std::regex grupo("<" + elemento + ">[\\s\\S]*?</" + elemento + ">");
+            if (exigido && nome.rfind("mensagem", 0) == 0 && doc.find("<InfRps") != std::string::npos &&
+                !std::regex_search(copia, grupo))
+                Falhas.push_back(nome + " sem " + elemento);
+            copia = std::regex_replace(copia, grupo, "");
         }
         const std::string comoOEsquema =
             rtl::teste::GuardarAmostra("nfse/membros", Membro + "-" + nome + ".esquema.xml", copia);
@@ -515,6 +528,7 @@ struct TMembroCoberto {
     // A member that connects with no client certificate (its key its
     // authentication, or none).
     bool SemCertificado = false;
+    bool SoARaiz = false;
 };
 constexpr const char* NsABRASF1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const TMembroCoberto Cobertura[] = {
@@ -535,7 +549,7 @@ const TMembroCoberto Cobertura[] = {
     {"ISSSalvador", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "*Result"},
     // (Recife's layout, not shipped, adds the total received to ABRASF's)
     {"ISSRecife", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "outputXML", TCidadeABRASF1::Texto,
-     "ValorTotalRecebido"},
+     "!ValorTotalRecebido"},
     {"ISSRio", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1},
     {"ISSCuritiba", TComo::Aqui, "eGoverne/1/4106902.xsd", "ISSCuritiba/1.00",
      "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd", "*Result", TCidadeABRASF1::Tipo},
@@ -545,9 +559,13 @@ const TMembroCoberto Cobertura[] = {
     {"Lexsom", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "*Result", TCidadeABRASF1::Elemento, "", "",
      true},
     {"Contass", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", NsABRASF1, "return"},
+    // (Cruzeiro do Sul's Betha row is of the 1.00 layout, whose schema of
+    // its own is not shipped: held to ABRASF 1.00's, its root alone in
+    // Betha's namespace, as the layout has it)
+    {"Betha", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", "http://www.betha.com.br/e-nota-contribuinte-ws", "",
+     TCidadeABRASF1::Texto, "InscricaoEstadual,!CondicaoPagamento,OutrasInformacoes,ValorIssRetido", "", false, true},
     // Not yet sent whole from the register to a fake of their own: their
     // fakes are still to be written.
-    {"Betha", TComo::AindaNao, ""},
     {"Governa", TComo::AindaNao, ""},        {"ISSBarueri", TComo::AindaNao, ""},
     {"ISSCambe", TComo::AindaNao, ""},       {"ISSCampinas", TComo::AindaNao, ""},
     {"ISSFortaleza", TComo::AindaNao, ""},
@@ -606,6 +624,7 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         abrasf1.Forma = c.Forma;
         abrasf1.Acrescimo = c.Acrescimo;
         abrasf1.Chave = c.Chave;
+        abrasf1.SoARaiz = c.SoARaiz;
         std::vector<std::string> dpsInvalidas;
         bool recusar = false;
         if (nacional) {
