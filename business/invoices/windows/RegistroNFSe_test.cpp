@@ -506,6 +506,113 @@ struct TCidadeABRASF1 {
     }
 };
 
+// A city of a member of Ginfes's version 3 layout (ISSFortaleza, ISSSJP),
+// written from its shipped schemas alone: each message in the namespace of
+// its own schema file on the layout's host, its types in the types'
+// namespace; held to that file, and each answer to its answer's file. The
+// batch is taken with protocol P700 or refused (E160), its situation "4",
+// its query NFS-e 700 of the batch's RPS; each answer the text of an
+// element of the operation's answer.
+struct TCidadeGinfes {
+    std::string Membro;
+    // That element: "return", or (empty) one named as the answer itself.
+    std::string Retorno = "return";
+    std::string Host = "http://www.ginfes.com.br";
+    bool Recusar = false;
+    std::vector<std::string> Falhas;
+    int Lotes = 0;
+    TCidadeABRASF1 Nota = [] {   // the RPS taken, and its NFS-e
+        TCidadeABRASF1 n;
+        n.Esquema = "Ginfes/3/tipos_v03.xsd";
+        return n;
+    }();
+
+    static std::string Arquivo(const std::string& raiz) {
+        // (EnviarLoteRpsEnvio: servico_enviar_lote_rps_envio_v03.xsd)
+        std::string r = "servico";
+        for (char ch : raiz) {
+            if (std::isupper(static_cast<unsigned char>(ch))) r += '_';
+            r += char(std::tolower(static_cast<unsigned char>(ch)));
+        }
+        return r + "_v03.xsd";
+    }
+    net::teste::TRespostaTeste Responder(const nfse::teste::TRequisicaoTeste& q) {
+        using nfse::teste::TServidorCidade;
+        const std::string corpo = nfse::teste::DesescaparXml(q.Corpo);
+        std::string raiz, mensagem, ns;
+        for (const char* r : {"EnviarLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio", "ConsultarLoteRpsEnvio"}) {
+            // (the message's root declares its namespace; a wrapper of the same name does not)
+            std::smatch m;
+            if (!std::regex_search(corpo, m, std::regex(std::string("<(([A-Za-z0-9_]+):)?") + r + "\\s[^>]*xmlns(:[A-Za-z0-9_]+)?=\"([^\"]*)\"")))
+                continue;
+            const std::string fecha = "</" + m[1].str() + r + ">";
+            const size_t a = size_t(m.position(0)), b = corpo.find(fecha, a);
+            if (b == std::string::npos) continue;
+            raiz = r;
+            mensagem = corpo.substr(a, b + fecha.size() - a);
+            const std::string cabeca = mensagem.substr(0, mensagem.find('>'));
+            std::smatch d;
+            const std::string decl = m[2].matched ? "xmlns:" + m[2].str() : "xmlns";
+            if (std::regex_search(cabeca, d, std::regex(decl + "=\"([^\"]*)\""))) ns = d[1].str();
+            break;
+        }
+        if (raiz.empty()) {
+            Falhas.push_back("no message of the layout: " + corpo.substr(0, 400));
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem desconhecida");
+        }
+        const std::string arquivo = Arquivo(raiz);
+        const std::string nome = std::to_string(Falhas.size()) + "-" + raiz;
+        if (ns != Host + "/" + arquivo) {
+            Falhas.push_back(raiz + ": namespace '" + ns + "', not the layout's");
+            return TServidorCidade::FalhaSoap11("soap:Client", "Namespace desconhecido");
+        }
+        if (!Valido(mensagem, Membro + "-" + raiz + "-" + std::to_string(Lotes) + ".xml", arquivo))
+            return TServidorCidade::FalhaSoap11("soap:Client", "Mensagem fora do leiaute");
+        const std::string operacao = raiz.substr(0, raiz.size() - 5), arquivoResposta =
+            rtl::StringReplace(arquivo, "_envio_", "_resposta_", rtl::rfReplaceAll);
+        const std::string tipos = " xmlns:ns4=\"" + Host + "/tipos_v03.xsd\"";
+        std::string resposta;
+        if (raiz == "EnviarLoteRpsEnvio") {
+            ++Lotes;
+            Nota.Lote = TextoLocal(mensagem, "NumeroLote");
+            Nota.Rps = SemPrefixos(TextoLocal(TextoLocal(mensagem, "ListaRps"), "InfRps"));
+            resposta = Recusar ? "<ns4:ListaMensagemRetorno><ns4:MensagemRetorno><ns4:Codigo>E160</ns4:Codigo>"
+                                 "<ns4:Mensagem>Inscricao municipal do prestador nao encontrada</ns4:Mensagem>"
+                                 "<ns4:Correcao>Informe a inscricao do cadastro da prefeitura</ns4:Correcao>"
+                                 "</ns4:MensagemRetorno></ns4:ListaMensagemRetorno>"
+                               : "<NumeroLote>" + Nota.Lote + "</NumeroLote><DataRecebimento>" +
+                                     TextoLocal(Nota.Rps, "DataEmissao").substr(0, 10) +
+                                     "T10:31:00</DataRecebimento><Protocolo>P700</Protocolo>";
+        } else if (raiz == "ConsultarSituacaoLoteRpsEnvio") {
+            resposta = "<NumeroLote>" + Nota.Lote + "</NumeroLote><Situacao>4</Situacao>";
+        } else {
+            // (the note's groups in the types' namespace, under the prefix the
+            // layout's cities give it; the city's signature optional here)
+            std::string nota = rtl::StringReplace(Nota.CompNfse(), AssinaturaDaCidade, "", rtl::rfReplaceAll);
+            nota = TextoLocal(nota, "CompNfse");
+            nota = std::regex_replace(nota, std::regex("<(/?)([A-Za-z])"), "<$1ns4:$2");
+            resposta = "<ListaNfse><CompNfse>" + nota + "</CompNfse></ListaNfse>";
+        }
+        resposta = "<" + operacao + "Resposta xmlns=\"" + Host + "/" + arquivoResposta + "\"" + tipos + ">" + resposta +
+                   "</" + operacao + "Resposta>";
+        if (!Valido(resposta, Membro + "-" + operacao + "Resposta-" + std::to_string(Lotes) + ".xml", arquivoResposta))
+            return TServidorCidade::FalhaSoap11("soap:Server", "Resposta fora do leiaute");
+        const std::string envelope = TServidorCidade::CorpoSoap(q.Corpo);
+        std::smatch op;
+        std::regex_search(envelope, op, std::regex("<(([A-Za-z0-9_]+):)?([A-Za-z0-9_]+)"));
+        const std::string fora = Retorno.empty() ? operacao + "Resposta" : Retorno;
+        return TServidorCidade::Soap11("<" + op[3].str() + "Response><" + fora + ">" + xml::EscapeText(resposta) +
+                                       "</" + fora + "></" + op[3].str() + "Response>");
+    }
+    bool Valido(const std::string& doc, const std::string& nome, const std::string& arquivo) {
+        const std::string amostra = rtl::teste::GuardarAmostra("nfse/membros", nome, doc);
+        if (nfse::teste::XmlValidoNoSchema(amostra, std::string(QUARV_DATA_DIR) + "/schemas/nfse/Ginfes/3/" + arquivo))
+            return true;
+        Falhas.push_back(nome + " fora de Ginfes/3/" + arquivo + " (" + amostra + ")");
+        return false;
+    }
+};
+
 // How each member of the shipped table is held to its city: by a note of
 // this register sent to its fake here (its shipped schema), by a test of
 // the installed program through its windows (apps/), or not yet.
@@ -564,13 +671,15 @@ const TMembroCoberto Cobertura[] = {
     // Betha's namespace, as the layout has it)
     {"Betha", TComo::Aqui, "ABRASF/1.00/nfse_v100.xsd", "", "http://www.betha.com.br/e-nota-contribuinte-ws", "",
      TCidadeABRASF1::Texto, "InscricaoEstadual,!CondicaoPagamento,OutrasInformacoes,ValorIssRetido", "", false, true},
+    // The members of Ginfes's version 3 layout (TCidadeGinfes).
+    {"ISSFortaleza", TComo::Aqui, "Ginfes/3/tipos_v03.xsd", "Ginfes/3"},
+    {"ISSSJP", TComo::Aqui, "Ginfes/3/tipos_v03.xsd", "Ginfes/3"},
     // Not yet sent whole from the register to a fake of their own: their
     // fakes are still to be written.
     {"Governa", TComo::AindaNao, ""},        {"ISSBarueri", TComo::AindaNao, ""},
     {"ISSCambe", TComo::AindaNao, ""},       {"ISSCampinas", TComo::AindaNao, ""},
-    {"ISSFortaleza", TComo::AindaNao, ""},
     {"ISSGoiania", TComo::AindaNao, ""},     {"ISSLencois", TComo::AindaNao, ""},
-    {"ISSSJP", TComo::AindaNao, ""},         {"NFEletronica", TComo::AindaNao, ""},
+    {"NFEletronica", TComo::AindaNao, ""},
 };
 
 // For each member the shipped city table names (the table read, not a
@@ -616,6 +725,10 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         std::optional<TServidorCidade> semCertificado;
         if (c.SemCertificado) semCertificado.emplace();
         TServidorCidade& servico = semCertificado ? *semCertificado : cidade;
+        TCidadeGinfes ginfes;
+        ginfes.Membro = membro;
+        if (membro == "ISSFortaleza") ginfes.Retorno.clear();
+        const bool v03 = std::string(c.Onde).rfind("Ginfes/3/", 0) == 0;
         TCidadeABRASF1 abrasf1;
         abrasf1.Membro = membro;
         abrasf1.Esquema = c.Onde;
@@ -683,12 +796,12 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             ui::Free(dmp);
             RegistrarServicosFiscaisParametros(nullptr);
             servico.Rota("POST", "/membro", [&](const TRequisicaoTeste& q) {
-                return c.NsV1 ? abrasf1.Responder(q) : abrasf.Responder(q);
+                return v03 ? ginfes.Responder(q) : c.NsV1 ? abrasf1.Responder(q) : abrasf.Responder(q);
             });
         }
         for (const bool recusada : {false, true}) {
             SCOPED_TRACE(recusada ? "refused" : "taken");
-            recusar = abrasf.Recusar = abrasf1.Recusar = recusada;
+            recusar = abrasf.Recusar = abrasf1.Recusar = ginfes.Recusar = recusada;
             id = notaServico(venda++, 81);
             TFormNotasFiscais* form = AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
             ASSERT_NE(form, nullptr);
@@ -708,6 +821,8 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
             EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
             if (nacional)
                 EXPECT_FALSE(dpsRecebida.empty()) << "nothing reached the national service";
+            else if (v03)
+                EXPECT_EQ(ginfes.Lotes, recusada ? 2 : 1) << "the note did not reach the city";
             else if (c.NsV1)
                 EXPECT_FALSE(abrasf1.Rps.empty()) << "the note did not reach the city";
             else
@@ -724,6 +839,7 @@ TEST_F(RegistroNFSe, EachMemberOfTheShippedTableIssuesFromTheRegister) {
         }
         EXPECT_EQ(abrasf.Falhas, std::vector<std::string>{});
         EXPECT_EQ(abrasf1.Falhas, std::vector<std::string>{});
+        EXPECT_EQ(ginfes.Falhas, std::vector<std::string>{});
         EXPECT_EQ(dpsInvalidas, std::vector<std::string>{});
         if (nacional) rotaEmissao();   // (the route above held this round's own)
     }
