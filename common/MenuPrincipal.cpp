@@ -407,6 +407,17 @@ void RegistrarAcaoMenu(std::string_view item, std::function<void()> acao) {
 
 const TTela* TelaDoItem(std::string_view item) { return TelaRegistrada(item); }
 
+ui::TCustomForm* CriarTela(const TTela& tela, ui::TComponent* dono) {
+    ui::TCustomForm* f = tela.Criar(dono);
+    try {
+        f->AfterConstruction();
+    } catch (...) {
+        ui::Free(f);
+        throw;
+    }
+    return f;
+}
+
 bool TelaDisponivel(std::string_view item) {
     const TItemMenuPrincipal* i = ItemMenuPrincipal(item);
     if (!i || i->Abertura == A::Submenu || i->Abertura == A::Nenhuma) return false;

@@ -82,6 +82,11 @@ void RegistrarTela(std::string_view item) {
 void RegistrarAcaoMenu(std::string_view item, std::function<void()> acao);
 // The screen registered for the item; null when none.
 const TTela* TelaDoItem(std::string_view item);
+// The screen's window made whole before anything uses it: its OnCreate
+// run, so that a register has its module (which it otherwise makes only
+// when first shown) and keeps what is set on it before it shows. Freed when
+// that step throws.
+ui::TCustomForm* CriarTela(const TTela& tela, ui::TComponent* dono = nullptr);
 // Whether the item would open something (a registered screen or handler, or
 // a handler of this unit that needs nothing else).
 bool TelaDisponivel(std::string_view item);

@@ -12,8 +12,8 @@ TClasseFormCadastro ClasseFormCadastroDeTela(const TTela* tela) {
     if (!tela || !tela->Criar) return {};
     auto criar = tela->Criar;
     const std::type_info* classe = tela->Classe;
-    return {[criar](ui::TComponent* owner, TDMCadastro*, bool) -> TFormMCadastro* {
-                ui::TCustomForm* f = criar(owner);
+    return {[criar, classe](ui::TComponent* owner, TDMCadastro*, bool) -> TFormMCadastro* {
+                ui::TCustomForm* f = CriarTela(TTela{classe, criar, {}}, owner);
                 auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
                 if (!cadastro) {
                     ui::Free(f);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/MenuPrincipal.h"
 #include "framework/CadastroTeste.h"
 #include "framework/FiltrosTeste.h"
 #include "framework/FiltroCampoEstrangeiroCombo.h"
@@ -173,6 +174,24 @@ TEST_F(FiltroEstrangeiro, F6AbreCadastroModalNovo) {
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{filtro->lbCaption, filtro->edCodigo,
                                                                 filtro->edDescricao, filtro->btnPesquisar})
         EXPECT_FALSE(c->Enabled()) << c->Name();
+}
+
+// F6 on a filter whose register is the main menu's screen (made with a
+// plain new, its module and state made only at its first show): the
+// register opens modal, closing after a save, as set before it shows.
+TEST_F(FiltroEstrangeiro, F6AbreCadastroDaTelaDoMenuModalNovo) {
+    form->Show();
+    const TTela tela{&typeid(teste::TFormCadastroTeste),
+                     [](ui::TComponent* dono) -> ui::TCustomForm* { return new teste::TFormCadastroTeste(dono); }, {}};
+    filtro->SetClasseForm(ClasseFormCadastroDeTela(&tela));
+    dialogs->ExpectModal("", [](ui::TCustomForm& f) {
+        auto& c = dynamic_cast<teste::TFormCadastroTeste&>(f);
+        EXPECT_TRUE(c.FModoModal);
+        EXPECT_TRUE(c.FFecharAoGravar) << "closing after a save, set before the register showed, was undone";
+        c.Close();
+    });
+    ui::SendKey(filtro->edCodigo, ui::VK_F6);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
 }
 
 TEST_F(FiltroEstrangeiro, FormaDePagamentoPelaSigla) {

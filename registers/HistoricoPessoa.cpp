@@ -155,7 +155,7 @@ void TFrameHistoricoPessoa::AlterarClick() {
                                               : ClasseFormReceber();
     if (!tela) throw rtl::Exception(kSemPermissao);
     // The register on the row's document, as a new window closing after a save.
-    ui::TCustomForm* form = tela->Criar(nullptr);
+    ui::TCustomForm* form = CriarTela(*tela);
     auto* cadastro = dynamic_cast<TFormMCadastro*>(form);
     if (!cadastro || !cadastro->FDM || !cadastro->FDM->Localizar(campo, chave, 0, false)) {
         ui::Free(form);

@@ -11,6 +11,7 @@
 #include "business/products/EdicaoSeriacaoProduto.h"
 #include "business/products/ProdutosTeste.h"
 #include "business/products/RelatorioProdutosTeste.h"
+#include "business/products/UnitProdutos.h"
 #include "business/products/UnitRelTransformacao.h"
 #include "business/products/UnitTransformacao.h"
 #include "common/MenuPrincipal.h"
@@ -353,6 +354,47 @@ TEST_F(Transformacao, OsAnosDoVeiculoFeito) {
 }
 
 // The runs' reports and windows, opened from their menu items.
+// F6 on a product of a run's grid, in the window the menu opens: the
+// product register opens on that product. (Made from
+// the menu's screen, the register had no module until shown: the product
+// was not found, and the register opened anywhere.)
+TEST_F(Transformacao, F6OnARunsProductOpensItsRegisterOnIt) {
+    // (the program's main window, its menu and the product register as the
+    // program registers it, a master user)
+    const TUsuario antes = Usuario;
+    Usuario.Codigo = 1;
+    Usuario.Master = 1;
+    ui::TForm* principal = nullptr;
+    ui::Application().CreateForm(principal);
+    principal->SetName("FormPrincipal");
+    auto* menu = new TMenuPrincipal(*principal);
+    RegistrarTela<TFormProdutos>("ProdutosServios1");
+    // (a product neither first nor last in the register)
+    const std::string codigo = "TR-B";
+    menu->Item("IndustrializaoTransformao1")->Click();
+    auto* f = ui::Screen().FindForm<TFormTransformacao>();
+    ASSERT_NE(f, nullptr);
+    f->BtNovo->Click();
+    db::TDataSet& feitos = f->DMTransformacao()->TBEntrada;
+    feitos.Append();
+    feitos.FieldByName("PRODUTO")->SetAsString(codigo);
+    f->grdEntrada->SetSelectedField(feitos.FieldByName("PRODUTO"));
+    std::string aberto;
+    dialogs->ExpectModal("FormProdutos", [&](ui::TCustomForm& p) {
+        auto& produtos = dynamic_cast<TFormMCadastro&>(p);
+        ASSERT_NE(produtos.GetDM(), nullptr);
+        aberto = produtos.GetDM()->TabelaPrincipal.FieldByName("CODIGO")->AsString();
+        p.SetModalResult(ui::mrCancel);
+    });
+    ui::SendKey(f->grdEntrada, ui::VK_F6);
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_EQ(aberto, codigo);
+    f->BtDesistir->Click();
+    ui::Free(f);
+    ui::Free(principal);
+    Usuario = antes;
+}
+
 class RelatoriosTransformacao : public teste::TTesteRelatorioProdutos {
 protected:
     void SetUp() override {

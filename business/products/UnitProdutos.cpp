@@ -1312,11 +1312,7 @@ const TTela* ClasseFormProdutos() { return ClasseFormDoMenu("ProdutosServios1");
 void AbrirProdutoNoCadastro(const std::string& Codigo) {
     const TTela* tela = ClasseFormProdutos();
     if (!tela || Codigo.empty()) return;
-    ui::TCustomForm* f = tela->Criar(nullptr);
-    // Made with plain new, the window makes its module in its OnCreate, at
-    // its first Show: fired here, so that the product is found before it
-    // shows (and closing after a save is not set back by it).
-    f->AfterConstruction();
+    ui::TCustomForm* f = CriarTela(*tela);
     auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
     if (!cadastro || !cadastro->FDM || !cadastro->FDM->Localizar("CODIGO", Codigo, 0, false)) {
         ui::Free(f);

@@ -66,7 +66,7 @@ void TFormTransformacao::montar() {
     mmObservacoes->SetDataField("OBSERVACOES");
     btTabelaCusto = ui::Place<ui::TButton>(p, this, "btTabelaCusto", 618, 84, 110, 25, "Tabela de Custos");
     btTabelaCusto->OnClick = [](ui::TObject*) {
-        auto* f = new TFormTabelaCusto(nullptr);
+        auto* f = ui::New<TFormTabelaCusto>(nullptr);
         f->SetModoModal(true);
         f->ShowModal();
         ui::Free(f);
@@ -173,7 +173,7 @@ void TFormTransformacao::teclaGrade(ui::TDBGrid& grade, db::TDataSet& lista, ui:
         // The product register (when the user may open it) on the row's product.
         const TTela* tela = ClasseFormProdutos();
         if (!tela) return;
-        ui::TCustomForm* f = tela->Criar(nullptr);
+        ui::TCustomForm* f = CriarTela(*tela);
         auto* cadastro = dynamic_cast<TFormMCadastro*>(f);
         const std::string codigo = lista.FieldByName("PRODUTO")->AsString();
         if (cadastro && cadastro->FDM && !codigo.empty()) cadastro->FDM->Localizar("CODIGO", codigo, 0, false);

@@ -844,7 +844,7 @@ void TdlgGerarNotaFiscal::NovoTexto(int Tipo) {
         ui::MessageDlg(MsgTelaIndisponivel, ui::mtInformation, ui::mbOK);
         return;
     }
-    ui::TCustomForm* f = tela->Criar(nullptr);
+    ui::TCustomForm* f = CriarTela(*tela);
     if (auto* cadastro = dynamic_cast<TFormMCadastro*>(f); cadastro && cadastro->GetDM()) {
         cadastro->GetDM()->Novo();
         if (db::TField* t = cadastro->GetDM()->TabelaPrincipal.FindField("TIPO")) t->SetAsInteger(Tipo);

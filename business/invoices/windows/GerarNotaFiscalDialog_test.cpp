@@ -5,6 +5,7 @@
 #include "business/purchases/filtroCompras.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/Parametro.h"
 #include "business/invoices/windows/FiltrosOrigem.h"
@@ -368,6 +369,44 @@ TEST_F(DialogoGeracao, DeclinedSequenceWarningStops) {
     EXPECT_EQ(d->ModalResult(), ui::mrNone);
     EXPECT_EQ(Notas(), 0);
     ui::Free(d);
+}
+
+// From the note window opened through the menu, "Novo" and, on the dialog's
+// page of additional information, its "Novo": the texts register opens on a
+// new text of that kind, and the text saved there is offered in the page's
+// list. (The register makes its module when first shown: made from the
+// menu's screen and used before that, it had none, and opened on no new
+// text.)
+TEST_F(DialogoGeracao, ANewTextFromTheDialogIsOfItsPagesKindAndOffered) {
+    auto* notas = teste::AbrirTelaNotasPeloMenu<TFormNotasFiscais>("NotasFiscais1");
+    ASSERT_NE(notas, nullptr);
+    const std::string titulo = "GARANTIA DE NOVENTA DIAS " + std::to_string(::getpid());
+    bool oferecido = false;
+    dialogs->ExpectModal("dlgGerarNotaFiscal", [&](ui::TCustomForm& f) {
+        auto& d = dynamic_cast<TdlgGerarNotaFiscal&>(f);
+        auto* novo = dynamic_cast<ui::TButton*>(d.FindComponent("btnNovoInf"));
+        ASSERT_NE(novo, nullptr);
+        dialogs->ExpectModal("FormTextos", [&](ui::TCustomForm& t) {
+            auto& textos = dynamic_cast<TFormTextos&>(t);
+            ASSERT_NE(textos.GetDM(), nullptr);
+            ASSERT_TRUE(textos.GetDM()->EmEdicao()) << "the register opened on no new text";
+            EXPECT_EQ(textos.GetDM()->TabelaPrincipal.FieldByName("TIPO")->AsString(), "0");
+            ui::TypeText(textos.edTitulo, titulo);
+            ui::TypeText(textos.edTexto, "Garantia de 90 dias contra defeitos de fabricacao.");
+            textos.BtGravar->Click();
+            EXPECT_FALSE(textos.GetDM()->EmEdicao());
+            t.SetModalResult(ui::mrCancel);
+        });
+        novo->Click();
+        oferecido = d.cbInfComplementar->Items().IndexOf(titulo) >= 0;
+        d.SetModalResult(ui::mrCancel);
+    });
+    notas->BtNovo->Click();
+    EXPECT_EQ(dialogs->Pending(), 0u) << dialogs->PendingDescription();
+    EXPECT_TRUE(oferecido) << "the text saved is not in the page's list";
+    EXPECT_EQ(Valor(*bd, "select count(*) from TEXTOS where TIPO = 0 and TITULO = '" + titulo + "'"), "1");
+    Executar(*bd, {"delete from TEXTOS where TITULO = '" + titulo + "'"});
+    ui::Free(notas);
 }
 
 // The three entry dialogs: OK copies the controls into the entry, Cancel
