@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <future>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "payments/boleto/BoletoComum.h"
+#include "payments/boleto/RelogioBoleto.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -463,3 +467,29 @@ TEST(BoletoFC, NomeDoPDFIndividualENumCopias) {
 }
 
 }  // namespace
+
+// Two stations of one program writing files at once (two threads, as the
+// tests' stations on one server are): each writes on its own clock, and the
+// one that ends first leaves the other's as it was, and the program's clock
+// as it was once both have ended.
+TEST(RelogioBoleto, CadaEscritaEmCursoNoProcessoComOSeuRelogio) {
+    const rtl::TDateTime a = EncodeDate(2029, 12, 3) + 0.5, b = EncodeDate(2031, 1, 6) + 0.25;
+    auto perto = [](rtl::TDateTime x, rtl::TDateTime y) { return std::fabs(x - y) < 1.0 / 24; };
+    std::promise<void> bComecou, aTerminou;
+    rtl::TDateTime bDepoisDeA = 0;
+    std::thread outra([&] {
+        const TRelogioBoleto relogio(b);
+        bComecou.set_value();
+        aTerminou.get_future().wait();
+        bDepoisDeA = AgoraBoleto();
+    });
+    {
+        const TRelogioBoleto relogio(a);
+        bComecou.get_future().wait();
+        EXPECT_TRUE(perto(AgoraBoleto(), a)) << rtl::FormatDateTime("dd/mm/yyyy hh:nn", AgoraBoleto());
+    }
+    aTerminou.set_value();
+    outra.join();
+    EXPECT_TRUE(perto(bDepoisDeA, b)) << rtl::FormatDateTime("dd/mm/yyyy hh:nn", bDepoisDeA);
+    EXPECT_TRUE(perto(AgoraBoleto(), rtl::Now())) << rtl::FormatDateTime("dd/mm/yyyy hh:nn", AgoraBoleto());
+}
