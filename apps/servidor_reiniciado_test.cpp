@@ -90,8 +90,16 @@ public:
     std::map<std::string, std::function<void(ui::TCustomForm&)>> Janelas;
     // The questions answered No (by a part of their text); every other Yes.
     std::vector<std::string> Nao;
+    int repetidas = 0;
     ui::TModalResult MessageBox(const ui::TMessageRequest& r) override {
+        // A question asked again and again is a loop the user would leave:
+        // answered No from its twentieth time in a row, and the test fails.
+        repetidas = !Mensagens.empty() && Mensagens.back() == r.Text ? repetidas + 1 : 0;
         Mensagens.push_back(r.Text);
+        if (repetidas >= 19 && r.Buttons & ui::mbNo) {
+            ADD_FAILURE() << "the same question asked 20 times in a row: " << r.Text;
+            return ui::mrNo;
+        }
         for (const std::string& n : Nao)
             if (r.Buttons & ui::mbNo && r.Text.find(n) != std::string::npos) return ui::mrNo;
         return r.Buttons & ui::mbYes ? ui::mrYes : ui::mrOk;
