@@ -14,15 +14,29 @@ c2v() { local c="$1" s=""; [ "$c" -lt 0 ] && { s="-"; c=$((-c)); }; printf '%s%d
 # a percentage of a value in centavos, rounded half up: pct VALUE PERCENT*100
 pct() { echo $(( ($1 * $2 + 5000) / 10000 )); }
 
+# Runs a command on the test's clock two days back ($antes).
+nfe_fornecedor_antes() {
+  if [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
+    FAKETIME="@$antes" "$@"
+  else
+    faketime "$antes" "$@"
+  fi
+}
+
 nfe_fornecedor_certificado() {
   local dir="$1" nome="$2" cnpj="$3"
   mkdir -p "$dir"
-  # (A clock two days back for both: the note is issued now, within them.)
-  faketime -f "-2d" openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=AC FORNECEDORES TESTE" \
+  # (A clock two days back for both: the note is issued now, within them.
+  # The instant is the test's own clock's, read here. On a clock already
+  # faked, the instant is given to the library the process runs on: faketime
+  # itself would count its offset from the machine's clock.)
+  local antes
+  antes="$(date -d '2 days ago' '+%Y-%m-%d %H:%M:%S')" || return 1
+  nfe_fornecedor_antes openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=AC FORNECEDORES TESTE" \
     -keyout "$dir/ca-fornecedor.key" -out "$dir/ca-fornecedor.pem" >/dev/null 2>&1 || return 1
-  faketime -f "-2d" openssl req -newkey rsa:2048 -nodes -subj "/O=$nome/CN=$nome:$cnpj" \
+  nfe_fornecedor_antes openssl req -newkey rsa:2048 -nodes -subj "/O=$nome/CN=$nome:$cnpj" \
     -keyout "$dir/fornecedor.key" -out "$dir/fornecedor.csr" >/dev/null 2>&1 || return 1
-  faketime -f "-2d" openssl x509 -req -in "$dir/fornecedor.csr" -CA "$dir/ca-fornecedor.pem" \
+  nfe_fornecedor_antes openssl x509 -req -in "$dir/fornecedor.csr" -CA "$dir/ca-fornecedor.pem" \
     -CAkey "$dir/ca-fornecedor.key" -set_serial 7001 -days 30 -out "$dir/fornecedor.pem" >/dev/null 2>&1
 }
 
