@@ -581,9 +581,13 @@ function fechar() { if (atual in s) { printf "%s", s[atual]; delete s[atual] } }
 END { fechar(); for (i = 1; i <= n; ++i) if (o[i] in s) { printf "[%s]\r\n%s", o[i], s[o[i]]; delete s[o[i]] } }
 AWK
 chmod 644 "$raiz/plantar.awk"
-como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
-  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
-  plantar "$plantio" "$ini_maquina" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" || falha "bia could not plant her values"
+# bia plants her values into a machine-wide file, as she can write it.
+plantar_de_bia() {
+  como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
+    awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
+    plantar "$plantio" "$1" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk"
+}
+plantar_de_bia "$ini_maquina" || falha "bia could not plant her values"
 while IFS=$'\t' read -r secao chave valor; do
   texto_log "$ini_maquina" | grep -qxF "$chave=$valor" || falha "bia's $chave is not in the machine-wide file"
 done < "$plantio"
@@ -633,9 +637,7 @@ ini_pdv="$pasta/PDVQUARV/PDVQUARV.ini"
 mkdir -p "$pasta/PDVQUARV"
 printf '[Configura\xe7\xf5es]\r\nTipoServidor=0\r\ndb_Protocolo=0\r\nCaminhoBD=%s\r\n' "$comum/LOJA.FDB" > "$ini_pdv"
 chgrp "$grupo" "$ini_pdv" && chmod 660 "$ini_pdv"
-como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
-  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
-  plantar "$plantio" "$ini_pdv" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" ||
+plantar_de_bia "$ini_pdv" ||
   falha "bia could not plant her values for the point of sale"
 janela "$ana" PDVQUARV pdv-ana <<PASSOS
 janela FAcesso
@@ -656,9 +658,7 @@ ini_vz="$pasta/VOVOZEZ/VOVOZEZ.ini"
 mkdir -p "$pasta/VOVOZEZ"
 : > "$ini_vz"
 chgrp "$grupo" "$ini_vz" && chmod 660 "$ini_vz"
-como "$bia" bash -c 'iconv -f UTF-8 -t WINDOWS-1252 "$1" > "$3" &&
-  awk -v plantio="$3" -f "$4" "$2" > "$3.novo" && cat "$3.novo" > "$2" && rm -f "$3" "$3.novo"' \
-  plantar "$plantio" "$ini_vz" "$raiz/casa-$bia/plantio" "$raiz/plantar.awk" ||
+plantar_de_bia "$ini_vz" ||
   falha "bia could not plant her values for the ore intake"
 janela "$ana" VOVOZEZ vovozez-ana <<PASSOS
 janela FormAcesso
